@@ -1,0 +1,38 @@
+# Shared build helpers: warnings on every target, one call per library and per test.
+
+function(zk_set_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(ZK_WARNINGS_AS_ERRORS)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# zk_add_library(name SOURCES ... DEPS ...)
+function(zk_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  zk_set_warnings(${name})
+endfunction()
+
+# zk_add_test(name SOURCES ... DEPS ...): a GoogleTest executable registered with CTest.
+function(zk_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  zk_set_warnings(${name})
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                       PROPERTIES ENVIRONMENT "ZK_DISPLAY=headless;ZK_SOURCE_DIR=${PROJECT_SOURCE_DIR};ZK_BINARY_DIR=${PROJECT_BINARY_DIR}"
+                       DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# zk_add_bench(name SOURCES ... DEPS ...): a Google Benchmark executable.
+function(zk_add_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  zk_set_warnings(${name})
+endfunction()

@@ -1,0 +1,70 @@
+// Files as the program sees them: DOS names are case-insensitive, so an existing file asked for
+// under any case is found; new files get the case the program writes. Whole-file writes go to a
+// temporary file in the same folder that is renamed over the old one, so a failed write never
+// destroys the old file. The separator is "/"; directories end with "/".
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zk::platform {
+
+// The path as it exists on disk when some file matches `path` ignoring the case of its
+// components; the path itself when nothing matches.
+std::string resolveCase(std::string_view path);
+bool fileExists(std::string_view path);  // a regular file, found case-insensitively
+bool removeFile(std::string_view path);
+
+// Reads a whole file (found case-insensitively). Empty optional when it cannot be read.
+std::optional<std::string> readWholeFile(std::string_view path);
+
+// Writes through a temporary file and a rename. An existing file found under another case is
+// replaced under its own name. False (with errno text in *error) when anything failed; the old
+// file is then untouched.
+bool writeFileAtomic(std::string_view path, std::string_view bytes, std::string* error = nullptr);
+// Appends; creates the file when missing. Appending cannot be made atomic; a failure is reported.
+bool appendToFile(std::string_view path, std::string_view bytes, std::string* error = nullptr);
+
+// A file written piece by piece and committed at the end (temporary file + rename).
+class AtomicFileWriter {
+ public:
+  explicit AtomicFileWriter(std::string_view path);
+  ~AtomicFileWriter();  // discards the temporary file unless committed
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+  bool ok() const { return ok_; }
+  void write(std::string_view bytes);
+  bool commit(std::string* error = nullptr);
+
+ private:
+  std::string target_, temp_, error_;
+  int fd_ = -1;
+  bool ok_ = false;
+};
+
+// Directory of the running program, ending in "/", and its file name.
+std::string programDir();
+std::string programFileName();
+std::string currentDir();  // ends in "/"
+
+// Splits "dir/NAME.EXT" into "dir/", "NAME", ".EXT" (dir and ext may be empty).
+struct PathParts {
+  std::string dir, name, ext;
+};
+PathParts splitPath(std::string_view path);
+// The path without its extension (directory and name kept).
+std::string stripExtension(std::string_view path);
+
+// Names in a directory matching a DOS mask such as "*.ZKS" (case-insensitive), sorted.
+std::vector<std::string> listMatching(std::string_view dir, std::string_view mask);
+
+// Free-memory figures: memory available to the program and the largest block it could get.
+struct MemoryFigures {
+  std::uint64_t availableBytes = 0, largestBlockBytes = 0;
+};
+MemoryFigures memoryFigures();
+
+}  // namespace zk::platform

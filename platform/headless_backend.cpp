@@ -1,0 +1,124 @@
+// Headless backend; the key-file format is documented in headless_backend.h.
+#include "platform/headless_backend.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/cp437.h"
+#include "platform/platform.h"
+
+namespace zk::platform {
+
+HeadlessBackend::HeadlessBackend(std::string keyFile, std::string screenFile, int lines)
+    : keyFile_(std::move(keyFile)), screenFile_(std::move(screenFile)), lines_(lines < 25 ? 25 : lines) {
+  if (!keyFile_.empty()) {
+    auto f = std::make_unique<std::ifstream>(keyFile_, std::ios::binary);
+    if (*f) {
+      in_ = std::move(f);
+    } else {
+      std::fprintf(stderr, "ZK_KEYS: %s kann nicht gelesen werden\n", keyFile_.c_str());
+    }
+  }
+  if (!in_) exhausted_ = true;
+}
+
+std::string HeadlessBackend::screenText(const TextScreen& screen) {
+  std::string out;
+  for (int r = 0; r < screen.lines(); ++r) {
+    std::string line;
+    for (int c = 0; c < TextScreen::kColumns; ++c) line += static_cast<char>(screen.cell(r, c) & 0xFF);
+    out += toUtf8(line, true);
+    out += '\n';
+  }
+  return out;
+}
+
+void HeadlessBackend::present(const TextScreen& screen) {
+  if (!screenFile_.empty()) lastScreen_ = screenText(screen);
+}
+
+void HeadlessBackend::poll(std::deque<InputEvent>& /*out*/) {}
+
+bool HeadlessBackend::parseLine(const std::string& raw, Item& item) {
+  std::string line = raw;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.empty()) return false;
+  if (line[0] == ':' || line[0] == '!') {
+    const KeyLineDecoder& decode = keyLineDecoder();
+    if (!decode) return false;
+    for (KeyCode k : decode(std::string_view(line).substr(1))) {
+      InputEvent e;
+      e.kind = InputEvent::Kind::Key;
+      e.key = k;
+      item.events.push_back(e);
+    }
+    if (line[0] == ':' && item.events.size() > 1) {
+      // One key per idle wait: the first now, the rest later.
+      for (std::size_t i = 1; i < item.events.size(); ++i) pendingKeys_.push_back(item.events[i]);
+      item.events.resize(1);
+    }
+    return !item.events.empty();
+  }
+  if (line[0] == '@') {
+    int col = 0, row = 0, buttons = 0;
+    if (std::sscanf(line.c_str() + 1, "%d,%d,%d", &col, &row, &buttons) < 2) return false;
+    InputEvent e;
+    e.kind = InputEvent::Kind::Mouse;
+    e.col = col - 1;
+    e.row = row - 1;
+    e.buttons = buttons;
+    item.events.push_back(e);
+    return true;
+  }
+  return false;
+}
+
+bool HeadlessBackend::nextItem(Item& item) {
+  item.events.clear();
+  if (!pendingKeys_.empty()) {
+    item.events.push_back(pendingKeys_.front());
+    pendingKeys_.pop_front();
+    return true;
+  }
+  if (exhausted_) return false;
+  std::string line;
+  while (std::getline(*in_, line)) {
+    if (parseLine(line, item)) return true;
+  }
+  exhausted_ = true;
+  return false;
+}
+
+bool HeadlessBackend::wait(int timeoutMs, std::deque<InputEvent>& out) {
+  Item item;
+  if (nextItem(item)) {
+    for (const auto& e : item.events) out.push_back(e);
+    clockMs_ += 1;  // a key takes a moment to type
+    return true;
+  }
+  const std::uint64_t waited = timeoutMs < 0 ? kIdleEndMs : static_cast<std::uint64_t>(timeoutMs);
+  clockMs_ += waited;
+  idleAfterEndMs_ += waited;
+  if (idleAfterEndMs_ >= kIdleEndMs) endProgram(0);
+  return false;
+}
+
+void HeadlessBackend::shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  if (screenFile_.empty()) return;
+  std::ofstream out(screenFile_, std::ios::binary | std::ios::trunc);
+  out << lastScreen_;
+}
+
+std::unique_ptr<Backend> makeHeadlessBackend() {
+  const char* keys = std::getenv("ZK_KEYS");
+  const char* scr = std::getenv("ZK_SCREEN");
+  const char* lines = std::getenv("ZK_LINES");
+  int n = lines ? std::atoi(lines) : 25;
+  return std::make_unique<HeadlessBackend>(keys ? keys : "", scr ? scr : "", n);
+}
+
+}  // namespace zk::platform

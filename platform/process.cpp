@@ -1,0 +1,85 @@
+// Child processes with posix_spawn; see process.h.
+#include "platform/process.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/platform.h"
+
+extern char** environ;
+
+namespace zk::platform {
+
+std::vector<std::string> splitCommandTail(std::string_view tail) {
+  std::vector<std::string> args;
+  std::string cur;
+  bool inWord = false, quoted = false;
+  for (char c : tail) {
+    if (c == '"') {
+      quoted = !quoted;
+      inWord = true;
+    } else if ((c == ' ' || c == '\t') && !quoted) {
+      if (inWord) args.push_back(cur);
+      cur.clear();
+      inWord = false;
+    } else {
+      cur += c;
+      inWord = true;
+    }
+  }
+  if (inWord) args.push_back(cur);
+  return args;
+}
+
+std::string userShell() {
+  if (const char* c = std::getenv("COMSPEC"); c && *c) return c;
+  if (const char* s = std::getenv("SHELL"); s && *s) return s;
+  return "/bin/sh";
+}
+
+ChildResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                       const std::map<std::string, std::string>& extraEnv) {
+  ChildResult result;
+  std::vector<std::string> argStore;
+  argStore.push_back(program);
+  argStore.insert(argStore.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argStore) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  // The environment of the child: ours without the headless key file, plus the extra entries.
+  std::vector<std::string> envStore;
+  for (char** e = environ; e && *e; ++e) {
+    std::string_view entry(*e);
+    const std::string key(entry.substr(0, entry.find('=')));
+    if (key == "ZK_KEYS" || key == "ZK_SCREEN" || extraEnv.count(key)) continue;
+    envStore.emplace_back(entry);
+  }
+  for (const auto& [k, v] : extraEnv) envStore.push_back(k + "=" + v);
+  std::vector<char*> envp;
+  for (auto& e : envStore) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  suspendScreen();
+  pid_t pid = 0;
+  const int rc = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data());
+  if (rc != 0) {
+    result.startError = rc;
+  } else {
+    result.started = true;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status)) result.exitCode = 128 + WTERMSIG(status);
+  }
+  resumeScreen();
+  return result;
+}
+
+}  // namespace zk::platform

@@ -1,0 +1,29 @@
+// Child processes. Programs are started with an argument list and waited for, never through a
+// shell; a DOS-style command tail is split into arguments first. The terminal is handed back in
+// its normal state while a child runs. A child never reads the parent's headless key file.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zk::platform {
+
+struct ChildResult {
+  bool started = false;
+  int startError = 0;  // errno when the program could not be started
+  int exitCode = 0;    // exit status, or 128 + signal
+};
+
+// Splits a command tail at blanks; double quotes group words containing blanks.
+std::vector<std::string> splitCommandTail(std::string_view tail);
+
+// Starts program with args (argv[1..]) and extra environment entries; waits for it.
+ChildResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                       const std::map<std::string, std::string>& extraEnv = {});
+
+// The user's shell: COMSPEC when set, else SHELL, else /bin/sh.
+std::string userShell();
+
+}  // namespace zk::platform

@@ -1,0 +1,296 @@
+// The live analysis set and its maintenance operations; see analysis_set.h.
+#include "shell/analysis_set.h"
+
+#include <cmath>
+#include <new>
+
+#include "platform/cp437.h"
+#include "tui/messages.h"
+
+namespace zk {
+
+namespace {
+AnalysisSet*& liveSet() {
+  static AnalysisSet* set = new AnalysisSet();
+  return set;
+}
+
+void showOutOfMemory() { tui::ShowText(cp("Nicht genügend Speicher!")); }
+}  // namespace
+
+DataSetHooks& dataSetHooks() {
+  static DataSetHooks hooks;
+  return hooks;
+}
+
+AnalysisSet& analysisSet() { return *liveSet(); }
+
+MarkStack::~MarkStack() { clear(); }
+
+bool MarkStack::push(const MarkArray& marks) {
+  auto node = std::unique_ptr<Node>(new (std::nothrow) Node{marks, nullptr});
+  if (!node) return false;
+  node->below = std::move(top_);
+  top_ = std::move(node);
+  return true;
+}
+
+bool MarkStack::pop(MarkArray& marks) {
+  if (!top_) return false;
+  marks = top_->marks;
+  top_ = std::move(top_->below);
+  return true;
+}
+
+int MarkStack::depth() const {
+  int d = 0;
+  for (const Node* n = top_.get(); n; n = n->below.get()) ++d;
+  return d;
+}
+
+void MarkStack::clear() {
+  // Iteratively, so a deep stack does not recurse in the destructors.
+  while (top_) top_ = std::move(top_->below);
+}
+
+void InitAnalysisSet() {
+  AnalysisSet*& s = liveSet();
+  delete s;
+  s = new AnalysisSet();
+  s->varMarks.fill(1);
+  s->axisMarks.fill(1);
+  s->normFactors.fill(1.0);
+  ResetDisplay();
+}
+
+void MarkAllVars() {
+  AnalysisSet& s = analysisSet();
+  for (int v = 1; v <= s.varCount; ++v) {
+    s.varMarks[v] = 1;
+    s.normFactors[v] = 1.0;
+  }
+  s.markedVarCount = s.varCount;
+}
+
+void MarkAllAxes() {
+  AnalysisSet& s = analysisSet();
+  for (int a = 1; a <= s.axisCount; ++a) s.axisMarks[a] = 1;
+  for (int v = 1; v <= s.varCount; ++v) s.normFactors[v] = 1.0;
+  s.markedAxisCount = s.axisCount;
+}
+
+bool BuildMarkedLists() {
+  AnalysisSet& s = analysisSet();
+  s.markedVarCount = 0;
+  for (int v = 1; v <= s.varCount; ++v)
+    if (s.varMarks[v] == 1) s.markedVars[++s.markedVarCount] = static_cast<std::uint8_t>(v);
+  s.markedAxisCount = 0;
+  for (int a = 1; a <= s.axisCount; ++a)
+    if (s.axisMarks[a] == 1) s.markedAxes[++s.markedAxisCount] = static_cast<std::uint8_t>(a);
+  if (s.options.showKaiser || s.options.rotKaiser) s.normDirty = true;
+  return s.markedVarCount > 0 && s.markedAxisCount > 0;
+}
+
+void UpdateNormFactors(const LoadingMatrix& loadings) {
+  AnalysisSet& s = analysisSet();
+  if (!s.normDirty) return;
+  s.normDirty = false;
+  s.sumsDirty = true;
+  s.display.redraw = true;
+  s.normFactors.fill(0.0);
+  for (int i = 1; i <= s.markedAxisCount; ++i) {
+    const double* col = loadings[s.markedAxes[i]];
+    if (!col) continue;
+    for (int v = 1; v <= s.varCount; ++v) s.normFactors[v] += col[v] * col[v];
+  }
+  for (int v = 1; v <= s.varCount; ++v)
+    if (s.normFactors[v] != 0.0) s.normFactors[v] = 1.0 / std::sqrt(s.normFactors[v]);
+}
+
+void UpdateSums(const LoadingMatrix& loadings) {
+  AnalysisSet& s = analysisSet();
+  if (s.normDirty) UpdateNormFactors(loadings);
+  if (!s.sumsDirty) return;
+  s.sumsDirty = false;
+  s.display.redraw = true;
+  if (s.axisCount == 0) return;
+  double cum = 0.0;
+  for (int a = 1; a <= s.axisCount; ++a) {
+    const double* col = loadings[a];
+    const bool kaiser = s.options.showKaiser && s.axisMarks[a] == 1;
+    double sum = 0.0;
+    if (col) {
+      for (int v = 1; v <= s.varCount; ++v) {
+        if (s.varMarks[v] != 1) continue;
+        double e = col[v];
+        if (s.options.showSdLength) e *= s.stdDevs[v];
+        if (kaiser) e *= s.normFactors[v];
+        sum += e * e;
+      }
+    }
+    s.axisSumSq[a] = sum;
+    if (s.axisMarks[a] == 1) cum += sum;
+    s.axisSumSqCum[a] = cum;
+  }
+}
+
+void ResetDisplay() {
+  AnalysisSet& s = analysisSet();
+  s.display = DisplayState{};
+  if (s.keepMarksOnce) {
+    MarkAllVars();
+    MarkAllAxes();
+  } else {
+    s.keepMarksOnce = true;
+  }
+  s.sumsDirty = true;
+  s.normDirty = false;
+  s.options.showSdLength = false;
+  s.options.rotSdLength = false;
+  s.options.showKaiser = false;
+  s.options.rotKaiser = false;
+  s.resetPending = false;
+  if (dataSetHooks().rememberScreen) dataSetHooks().rememberScreen();
+}
+
+double DisplayValue(const LoadingMatrix& loadings, int axis, int var) {
+  const AnalysisSet& s = analysisSet();
+  double e = loadings[axis][var];
+  if (s.options.showSdLength) e *= s.stdDevs[var];
+  if (s.options.showKaiser) e *= s.normFactors[var];
+  return e;
+}
+
+bool EnterSubAnalysis(std::unique_ptr<SubAnalysisSave>& save, int newAxisCount, int newVarCount) {
+  AnalysisSet& s = analysisSet();
+  save.reset(new (std::nothrow) SubAnalysisSave());
+  if (!save) {
+    showOutOfMemory();
+    return false;
+  }
+  SubAnalysisSave& r = *save;
+  const DisplayState& d = s.display;
+  r.visibleRows = d.visibleRows;
+  r.visibleCols = d.visibleCols;
+  r.lastAxisScroll = d.lastAxisScroll;
+  r.lastVarScroll = d.lastVarScroll;
+  r.labelExtra = d.labelExtra;
+  r.colWidth = d.colWidth;
+  r.decimals = d.decimals;
+  r.curAxis = d.curAxis;
+  r.axisScroll = d.axisScroll;
+  r.curVar = d.curVar;
+  r.varScroll = d.varScroll;
+  r.varNames = s.varNames;
+  r.varLabels = s.varLabels;
+  r.axisCount = s.axisCount;
+  r.varCount = s.varCount;
+  r.axisMarks = s.axisMarks;
+  r.varMarks = s.varMarks;
+  r.normDirty = s.normDirty;
+  r.showKaiser = s.options.showKaiser;
+  r.rotKaiser = s.options.rotKaiser;
+  r.showSdLength = s.options.showSdLength;
+  r.rotSdLength = s.options.rotSdLength;
+  r.stdDevs = s.stdDevs;
+  r.normFactors = s.normFactors;
+
+  for (int i = 1; i <= newVarCount; ++i) {
+    const int from = i <= s.markedVarCount ? s.markedVars[i] : i;
+    s.varNames[i] = r.varNames[from];
+    s.varLabels[i] = r.varLabels[from];
+    s.stdDevs[i] = r.stdDevs[from];
+  }
+  s.varCount = newVarCount;
+  s.axisCount = newAxisCount;
+  for (int v = 1; v <= newVarCount; ++v) s.varMarks[v] = 1;
+  for (int a = 1; a <= newAxisCount; ++a) s.axisMarks[a] = 1;
+  s.sumsDirty = true;
+
+  s.display.curAxis = 1;
+  s.display.curVar = 1;
+  s.display.axisScroll = 0;
+  s.display.varScroll = 0;
+  MarkAllVars();
+  MarkAllAxes();
+  s.display.redraw = true;
+  s.sumsDirty = true;
+  s.options.showKaiser = false;
+  s.options.rotKaiser = false;
+  s.options.showSdLength = false;
+  s.options.rotSdLength = false;
+  return true;
+}
+
+void LeaveSubAnalysis(std::unique_ptr<SubAnalysisSave>& save) {
+  if (!save) return;
+  AnalysisSet& s = analysisSet();
+  const SubAnalysisSave& r = *save;
+  DisplayState& d = s.display;
+  d.visibleRows = r.visibleRows;
+  d.visibleCols = r.visibleCols;
+  d.lastAxisScroll = r.lastAxisScroll;
+  d.lastVarScroll = r.lastVarScroll;
+  d.labelExtra = r.labelExtra;
+  d.colWidth = r.colWidth;
+  d.decimals = r.decimals;
+  d.curAxis = r.curAxis;
+  d.axisScroll = r.axisScroll;
+  d.curVar = r.curVar;
+  d.varScroll = r.varScroll;
+  s.varNames = r.varNames;
+  s.varLabels = r.varLabels;
+  s.axisCount = r.axisCount;
+  s.varCount = r.varCount;
+  s.axisMarks = r.axisMarks;
+  s.varMarks = r.varMarks;
+  s.normDirty = r.normDirty;
+  s.options.showKaiser = r.showKaiser;
+  s.options.rotKaiser = r.rotKaiser;
+  s.options.showSdLength = r.showSdLength;
+  s.options.rotSdLength = r.rotSdLength;
+  s.stdDevs = r.stdDevs;
+  s.normFactors = r.normFactors;
+  s.sumsDirty = true;
+  if (dataSetHooks().recomputeVisibleColumns) dataSetHooks().recomputeVisibleColumns();
+  save.reset();
+}
+
+bool PushMarks() {
+  AnalysisSet& s = analysisSet();
+  if (!s.markStack.push(s.varMarks)) {
+    showOutOfMemory();
+    return false;
+  }
+  if (!s.markStack.push(s.axisMarks)) {
+    MarkArray dropped;
+    s.markStack.pop(dropped);
+    showOutOfMemory();
+    return false;
+  }
+  return true;
+}
+
+void PopMarks() {
+  AnalysisSet& s = analysisSet();
+  if (s.markStack.empty()) return;
+  s.markStack.pop(s.axisMarks);
+  s.markStack.pop(s.varMarks);
+  s.sumsDirty = true;
+}
+
+void CloseDataSet() {
+  AnalysisSet& s = analysisSet();
+  if (!s.loaded) return;
+  s.loaded = false;
+  FreeMatrix(s.corrMatrix, s.varCount);
+  FreeMatrix(s.loadings, s.varCount);
+  s.varCount = 0;
+  s.axisCount = 0;
+  s.caseCount = 0;
+  s.fileBase.clear();
+  s.resetPending = true;
+  if (dataSetHooks().clearWorkArea) dataSetHooks().clearWorkArea();
+}
+
+}  // namespace zk

@@ -1,0 +1,154 @@
+// The analysis data set: the single live AnalysisSet with its options, display state, mark
+// stack and sub-analysis save record, and the maintenance operations every command calls
+// (marked lists, sums of squares, norm factors, display reset, sub-analysis enter/leave).
+// It knows nothing of menus; the table drawing that fills some DisplayState fields lives in
+// the output layer.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "platform/fixed_string.h"
+#include "shell/matrix_store.h"
+
+namespace zk {
+
+using VarName = FixedString<8>;
+using VarLabel = FixedString<40>;
+using FileBase = FixedString<79>;
+using Description = FixedString<255>;
+using MatrixTitle = FixedString<30>;
+
+// Per-variable and per-axis arrays indexed 1..200 (element 0 unused).
+template <typename T>
+using VarArray = std::array<T, kMaxVars + 1>;
+template <typename T>
+using AxisArray = std::array<T, kMaxAxes + 1>;
+using MarkArray = std::array<std::uint8_t, 201>;
+
+struct AnalysisOptions {
+  bool showSdLength = false;
+  bool showKaiser = false;
+  bool rotSdLength = false;
+  bool rotKaiser = false;
+  bool rotDelay = false;
+  bool rawDebug = false;
+  bool rawCovariance = false;
+  bool showPercent = false;
+  bool showItemCorr = false;
+};
+
+struct DisplayState {
+  int colWidth = 8;
+  int decimals = 2;
+  int labelExtra = 0;
+  int valueMode = 1;  // 1 plain, 2 square, 3 signed square, 4 cumulative
+  bool symbolMode = false;
+  int curAxis = 1, curVar = 1;
+  int axisScroll = 0, varScroll = 0;
+  int visibleCols = 0, visibleRows = 0;
+  int lastAxisScroll = 255, lastVarScroll = 255;
+  int tableTop = 2;
+  bool redraw = true;
+  bool displayReady = true;
+};
+
+// Last-in-first-out list of saved mark arrays ("Up Stack" pushes the variable marks, then the
+// axis marks; "Down Stack" pops them back in reverse).
+class MarkStack {
+ public:
+  bool push(const MarkArray& marks);  // false when memory is exhausted
+  bool pop(MarkArray& marks);         // false when empty
+  bool empty() const { return !top_; }
+  int depth() const;
+  void clear();
+  ~MarkStack();
+
+ private:
+  struct Node {
+    MarkArray marks;
+    std::unique_ptr<Node> below;
+  };
+  std::unique_ptr<Node> top_;
+};
+
+// The parent's state while a sub-analysis runs on the live set.
+struct SubAnalysisSave {
+  int visibleRows = 0, visibleCols = 0;
+  int lastAxisScroll = 0, lastVarScroll = 0;
+  int labelExtra = 0, colWidth = 0, decimals = 0;
+  int curAxis = 0, axisScroll = 0, curVar = 0, varScroll = 0;
+  VarArray<VarName> varNames;
+  VarArray<VarLabel> varLabels;
+  int axisCount = 0, varCount = 0;
+  MarkArray axisMarks{}, varMarks{};
+  bool normDirty = false;
+  bool showKaiser = false, rotKaiser = false, showSdLength = false, rotSdLength = false;
+  VarArray<double> stdDevs{}, normFactors{};
+};
+
+struct AnalysisSet {
+  FileBase fileBase;
+  Description description;
+  std::int16_t caseCount = 0;
+  int varCount = 0;
+  int axisCount = 0;
+  VarArray<VarName> varNames;
+  VarArray<VarLabel> varLabels;
+  MarkArray varMarks{};
+  MarkArray axisMarks{};
+  VarArray<double> stdDevs{};
+  VarArray<double> normFactors{};
+  AxisArray<double> axisSumSq{};
+  AxisArray<double> axisSumSqCum{};
+  std::array<std::uint8_t, 201> markedVars{};
+  int markedVarCount = 0;
+  std::array<std::uint8_t, 201> markedAxes{};
+  int markedAxisCount = 0;
+  LoadingMatrix loadings;
+  Matrix corrMatrix;
+  MatrixTitle title = "Faktorladungen";
+  bool loaded = false;
+  int level = 0;
+  bool keepMarksOnce = true;
+  bool resetPending = true;
+  bool sumsDirty = true;
+  bool normDirty = true;
+  MarkStack markStack;
+  AnalysisOptions options;
+  DisplayState display;
+};
+
+// The live set. InitAnalysisSet brings it to its start-up state (also used by tests).
+AnalysisSet& analysisSet();
+void InitAnalysisSet();
+
+void MarkAllVars();
+void MarkAllAxes();
+bool BuildMarkedLists();
+void UpdateNormFactors(const LoadingMatrix& loadings);
+void UpdateSums(const LoadingMatrix& loadings);
+void ResetDisplay();
+double DisplayValue(const LoadingMatrix& loadings, int axis, int var);
+
+// Sub-analyses. EnterSubAnalysis fills save from the live set and turns the set into a sub-set
+// of newVarCount variables (the parent's marked ones) and newAxisCount axes. False when the
+// save record cannot be had (a message was shown; the set is unchanged).
+bool EnterSubAnalysis(std::unique_ptr<SubAnalysisSave>& save, int newAxisCount, int newVarCount);
+void LeaveSubAnalysis(std::unique_ptr<SubAnalysisSave>& save);
+
+bool PushMarks();
+void PopMarks();
+void CloseDataSet();
+
+// Hooks the display layer registers: recompute the visible column count after a restore,
+// remember the screen after a reset, clear the work area and redraw the bar after a close.
+struct DataSetHooks {
+  void (*recomputeVisibleColumns)() = nullptr;
+  void (*rememberScreen)() = nullptr;
+  void (*clearWorkArea)() = nullptr;
+};
+DataSetHooks& dataSetHooks();
+
+}  // namespace zk
