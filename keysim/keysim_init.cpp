@@ -1,0 +1,11 @@
+// Start-up step of the simulation subsystem; the token format itself is in key_tokens.*.
+#include "keysim/keysim_init.h"
+
+#include "keysim/key_tokens.h"
+#include "platform/platform.h"
+
+namespace zk::keysim {
+
+void InitKeySim() { platform::setKeyLineDecoder(decodeKeyLine); }
+
+}  // namespace zk::keysim

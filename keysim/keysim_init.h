@@ -1,0 +1,10 @@
+// Start-up step of the keystroke-simulation subsystem inside zelkoran: hands the key-token
+// decoder (key_tokens.*) to the platform so that headless key files use the simulation format.
+#pragma once
+
+namespace zk::keysim {
+
+// Called once at start-up, before the first key is read.
+void InitKeySim();
+
+}  // namespace zk::keysim
