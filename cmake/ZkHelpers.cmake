@@ -23,8 +23,11 @@ function(zk_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   zk_set_warnings(${name})
+  # Tests find the source and build trees through these (tests/test_paths.h).
+  target_compile_definitions(${name} PRIVATE ZK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                             ZK_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-                       PROPERTIES ENVIRONMENT "ZK_DISPLAY=headless;ZK_SOURCE_DIR=${PROJECT_SOURCE_DIR};ZK_BINARY_DIR=${PROJECT_BINARY_DIR}"
+                       PROPERTIES ENVIRONMENT ZK_DISPLAY=headless
                        DISCOVERY_TIMEOUT 60)
 endfunction()
 

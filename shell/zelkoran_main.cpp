@@ -1,8 +1,4 @@
 // zelkoran: the interactive factor analysis program.
-#include "platform/platform.h"
+#include "shell/startup.h"
 
-int main() {
-  zk::platform::initPlatform();
-  zk::platform::shutdownPlatform();
-  return 0;
-}
+int main(int argc, char** argv) { return zk::RunZelkoran(argc, argv); }

@@ -1,0 +1,110 @@
+// zelkoran's start-up order and main procedure; see startup.h.
+#include "shell/startup.h"
+
+#include <cstdio>
+
+#include "input/system_file.h"
+#include "keysim/keysim_init.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "shell/analysis_set.h"
+
+namespace zk {
+
+namespace {
+
+void writeToStdout(std::string_view cp437) {
+  const std::string utf8 = toUtf8(cp437);
+  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  std::fflush(stdout);
+}
+
+// Modules in their start-up order.
+void InitModules() {
+  platform::initPlatform();
+  keysim::InitKeySim();
+  InitAnalysisSet();
+}
+
+std::string centred(std::string_view text, std::size_t width) {
+  if (text.size() >= width) return std::string(text.substr(0, width));
+  const std::size_t left = (width - text.size()) / 2;
+  return std::string(left, ' ') + std::string(text) + std::string(width - left - text.size(), ' ');
+}
+
+// Loads the data file the command line named; a missing file is passed over in silence.
+void LoadNamedDataFile(const StartupState& state) {
+  AnalysisSet& set = analysisSet();
+  if (state.dataFileKind == 0 && platform::fileExists(set.fileBase.str() + ".ZKS")) {
+    LoadSystemFile(set.fileBase);
+  }
+}
+
+}  // namespace
+
+StartupState& startupState() {
+  static StartupState s;
+  return s;
+}
+
+void DefineZelkoranParams(ParamTable& table) {
+  table.DefineParams("Systemdatei\x01" "Dateipaar\x01" "Dbasedatei\x01" "Simulation");
+  table.SetParamHelp(0, cp("Interaktive Faktorenanalyse:\r\n"
+                           "         Systemdatei,Dateipaar,Dbasedatei,Simulation\r\n"
+                           "       (Dateiangaben ohne Extension!)\r\n"
+                           "       Es sollte nur 1 Dateiparameter angegeben werden.\r\n"
+                           "       -Mehr Hilfe im Programm durch F1- "));
+  table.SetParamHelp(1, cp("Bereits vorhandene Systemdatei (Endung .ZKS)"));
+  table.SetParamHelp(2, cp("Paar Definition/Rohdaten, von SPSSPC im WRITE-CASES-Modus ausgegeben"));
+  table.SetParamHelp(3, cp("DBase III -Daten (Endung .dbf"));
+  table.SetParamHelp(4, cp("Simulationsdatei mit KBD-Eingaben für Demo"));
+}
+
+void ChooseDataFile(ParamTable& table, StartupState& state, std::string& fileBase) {
+  state.dataFileKind = 3;
+  for (int n = 1; n <= 3; ++n) {
+    const std::string value = table.GetParam(n);
+    if (value.empty()) continue;
+    fileBase = platform::stripExtension(value).substr(0, 79);
+    state.dataFileKind = n - 1;
+  }
+}
+
+std::string CommandTail(int argc, char** argv) {
+  std::string tail;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) tail += ' ';
+    tail += argv[i];
+  }
+  return tail;
+}
+
+int RunZelkoran(int argc, char** argv) {
+  // The command tail arrives as UTF-8 from the shell; the program works in CP437.
+  ParamTable params(argc > 0 ? argv[0] : "zelkoran", cp(CommandTail(argc, argv)), writeToStdout);
+  DefineZelkoranParams(params);
+  params.ParseParams();
+  if (params.helpRequested()) return 0;
+
+  InitModules();
+  StartupState& state = startupState();
+  state.programDir = platform::programDir();
+  state.helpHeader = centred(cp("Interaktive Faktorenanalyse — Zelkoran, freie Neufassung für Linux"), 80);
+  state.optionsHelpFile = state.programDir + "F_Swtch.hlp";
+  state.menuHelpFile = state.programDir + "F_Plldn.hlp";
+
+  std::string fileBase;
+  ChooseDataFile(params, state, fileBase);
+  analysisSet().fileBase = fileBase;
+  LoadNamedDataFile(state);
+  if (analysisSet().loaded) ResetDisplay();
+
+  const std::string simulation = params.GetParam(4);
+  if (!simulation.empty()) state.simulationFile = platform::stripExtension(simulation) + ".SIM";
+
+  platform::shutdownPlatform();
+  return 0;
+}
+
+}  // namespace zk

@@ -1,0 +1,35 @@
+// Start-up of zelkoran: the modules come up in a fixed order, the command line is read through
+// the parameter table, the named data set is loaded, a simulation is started if one is named,
+// and the main menu loop runs until the user quits.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "shell/param_table.h"
+
+namespace zk {
+
+struct StartupState {
+  std::string programDir;       // ends in "/"
+  std::string optionsHelpFile;  // F1 in option dialogs
+  std::string menuHelpFile;     // F1 in menus, bars and dialogs
+  std::string helpHeader;       // top line of the help viewer
+  int dataFileKind = 3;         // 0 system file, 1 file pair, 2 dBase file, 3 none
+  std::string simulationFile;
+};
+StartupState& startupState();
+
+// Declares zelkoran's four parameters with their help texts on table.
+void DefineZelkoranParams(ParamTable& table);
+
+// Decides from the parameters which data file to load: sets dataFileKind and the file base.
+void ChooseDataFile(ParamTable& table, StartupState& state, std::string& fileBase);
+
+// The command tail of argv as the program sees it: the arguments joined by blanks.
+std::string CommandTail(int argc, char** argv);
+
+// The whole program; returns the exit code (always 0).
+int RunZelkoran(int argc, char** argv);
+
+}  // namespace zk

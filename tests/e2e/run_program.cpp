@@ -1,0 +1,79 @@
+// Runs programs for the end-to-end tests; see run_program.h.
+#include "tests/e2e/run_program.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+namespace zk::e2e {
+
+namespace {
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string shellQuote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) {
+    if (c == '\'') q += "'\\''";
+    else q += c;
+  }
+  return q + "'";
+}
+}  // namespace
+
+std::vector<std::string> RunResult::screenLines() const {
+  std::vector<std::string> lines;
+  std::istringstream in(screen);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+std::string programPath(const std::string& name) { return std::string(ZK_BINARY_DIR) + "/" + name; }
+
+std::string sourcePath(const std::string& relative) { return std::string(ZK_SOURCE_DIR) + "/" + relative; }
+
+std::string scratchDir(const std::string& name) {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string dir = ::testing::TempDir() + "zk_e2e_" + (info ? std::string(info->test_suite_name()) + "_" + info->name() : "x") + "_" + name;
+  std::system(("rm -rf " + shellQuote(dir)).c_str());
+  ::mkdir(dir.c_str(), 0755);
+  return dir + "/";
+}
+
+RunResult runProgram(const std::string& program, const std::vector<std::string>& args, const RunOptions& options) {
+  const std::string dir = options.workDir.empty() ? scratchDir("run") : options.workDir;
+  ::mkdir(dir.c_str(), 0755);
+  const std::string keyFile = dir + ".keys";
+  const std::string screenFile = dir + ".screen";
+  const std::string outFile = dir + ".out";
+  std::remove(screenFile.c_str());
+  std::string cmd = "cd " + shellQuote(dir) + " && env ZK_DISPLAY=headless ZK_SCREEN=" + shellQuote(screenFile) +
+                    " ZK_LINES=" + std::to_string(options.lines);
+  if (!options.keys.empty()) {
+    std::ofstream(keyFile, std::ios::binary) << options.keys;
+    cmd += " ZK_KEYS=" + shellQuote(keyFile);
+  }
+  for (const auto& [k, v] : options.env) cmd += " " + k + "=" + shellQuote(v);
+  cmd += " " + shellQuote(program);
+  for (const auto& a : args) cmd += " " + shellQuote(a);
+  cmd += " </dev/null >" + shellQuote(outFile) + " 2>&1";
+  const int status = std::system(cmd.c_str());
+  RunResult r;
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.out = readFile(outFile);
+  r.screen = readFile(screenFile);
+  return r;
+}
+
+}  // namespace zk::e2e

@@ -1,0 +1,35 @@
+// Test support for end-to-end tests: runs a built program headless in a scratch directory with
+// a key file, and returns its exit code, standard output and final screen.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zk::e2e {
+
+struct RunResult {
+  int exitCode = -1;
+  std::string out;     // standard output and standard error
+  std::string screen;  // ZK_SCREEN contents (UTF-8, one line per screen line)
+  std::vector<std::string> screenLines() const;
+};
+
+struct RunOptions {
+  std::string workDir;                       // created when missing; "" for a fresh temp dir
+  std::string keys;                          // contents of the ZK_KEYS file ("" for none)
+  std::map<std::string, std::string> env;    // further environment entries
+  int lines = 25;
+};
+
+// Path of a program built into the top of the build tree ("zelkoran", "tastgen", "zk(anim)").
+std::string programPath(const std::string& name);
+// Path of a file in the source tree, e.g. sourcePath("data/HOLZ9.DEF").
+std::string sourcePath(const std::string& relative);
+// A fresh empty directory under the test's temp dir.
+std::string scratchDir(const std::string& name);
+
+RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                     const RunOptions& options = {});
+
+}  // namespace zk::e2e

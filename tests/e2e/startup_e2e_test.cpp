@@ -1,0 +1,44 @@
+// zelkoran's command line, run as the real program.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/run_program.h"
+
+namespace zk::e2e {
+namespace {
+
+TEST(ZelkoranCommandLine, HelpAndErrorTextsEndAtOnce) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string expected;
+  } cases[] = {
+      {{"/?"},
+       "zelkoran:\n        Interaktive Faktorenanalyse:\r\n"
+       "         Systemdatei,Dateipaar,Dbasedatei,Simulation\r\n"
+       "       (Dateiangaben ohne Extension!)\r\n"
+       "       Es sollte nur 1 Dateiparameter angegeben werden.\r\n"
+       "       -Mehr Hilfe im Programm durch F1- \n"},
+      {{"?"}, "SYSTEMDATEI:\n        Bereits vorhandene Systemdatei (Endung .ZKS)\n"},
+      {{"SI=?"}, "SIMULATION:\n        Simulationsdatei mit KBD-Eingaben für Demo\n"},
+      {{"Q=1"}, "Ungültiger Parametername:\"Q\"\n"},
+      {{"A,B,X,Y,Z"}, "zuviele Parameter angegeben:Z\n"},
+      {{"A,B,X,Y,", "Z,W"}, "zuviele Parameter angegeben:Z\nzuviele Parameter angegeben:W\n"},
+  };
+  for (const auto& c : cases) {
+    const RunResult r = runProgram(programPath("zelkoran"), c.args);
+    EXPECT_EQ(r.exitCode, 0) << c.args[0];
+    EXPECT_EQ(r.out, c.expected) << c.args[0];
+    EXPECT_TRUE(r.screen.empty()) << "the user interface never started for " << c.args[0];
+  }
+}
+
+TEST(ZelkoranCommandLine, EmptyTailAndMissingFilesStartNormally) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, {"NICHTDA"}, {",NICHTDA"}, {",,NICHTDA"}, {",,,NICHTDA"}}) {
+    const RunResult r = runProgram(programPath("zelkoran"), args);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "") << "a missing file is passed over in silence";
+  }
+}
+
+}  // namespace
+}  // namespace zk::e2e
