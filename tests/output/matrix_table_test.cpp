@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "output/matrix_table.h"
+#include "platform/cp437.h"
+#include "platform/headless_backend.h"
+#include "platform/platform.h"
+#include "tui/colours.h"
+
+namespace zk {
+namespace {
+
+class MatrixTable : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::useBackend(std::make_unique<platform::HeadlessBackend>("", "", 25));
+    tui::InitColours(false);
+    InitAnalysisSet();
+  }
+
+  // A loaded set with the given loadings, axis by axis.
+  void load(const std::vector<std::vector<double>>& axes) {
+    AnalysisSet& s = analysisSet();
+    s.axisCount = static_cast<int>(axes.size());
+    s.varCount = static_cast<int>(axes[0].size());
+    ASSERT_TRUE(AllocMatrix(s.loadings, s.axisCount, s.varCount));
+    for (int a = 1; a <= s.axisCount; ++a)
+      for (int v = 1; v <= s.varCount; ++v) s.loadings[a][v] = axes[static_cast<std::size_t>(a - 1)][static_cast<std::size_t>(v - 1)];
+    for (int v = 1; v <= s.varCount; ++v) {
+      s.varNames[v] = "V" + std::to_string(v);
+      s.stdDevs[v] = 1.0;
+    }
+    s.loaded = true;
+    ResetDisplay();
+  }
+
+  // Characters of screen line `row` (from 1), columns from..to (from 1).
+  std::string text(int row, int from = 1, int to = 80) {
+    std::string out;
+    for (int c = from; c <= to; ++c) out += static_cast<char>(platform::screen().cell(row - 1, c - 1) & 0xFF);
+    return out;
+  }
+  std::uint8_t attr(int row, int col) { return static_cast<std::uint8_t>(platform::screen().cell(row - 1, col - 1) >> 8); }
+  void draw() {
+    analysisSet().display.redraw = true;
+    DrawTable(analysisSet().loadings);
+  }
+};
+
+TEST_F(MatrixTable, LayoutAndTheZeroDot) {
+  load({{0.004, 0.005, -0.5}, {0.7, 0.0, 0.1}});
+  draw();
+  EXPECT_EQ(text(2, 1, 24), "Faktor:        1       2");
+  EXPECT_EQ(text(3, 1, 8), "Kum.LQS ");
+  EXPECT_EQ(text(4, 1, 8), cp("LQS=Σk² "));
+  EXPECT_EQ(text(5, 1, 8), "      V1");
+  EXPECT_EQ(text(5, 9, 16), "     .  ");  // the dot stands in the decimal-point column
+  EXPECT_EQ(text(6, 9, 16), "    0.01");
+  EXPECT_EQ(text(7, 9, 16), "   -0.50");
+  EXPECT_EQ(text(6, 17, 24), "     .  ");
+  const double lqs1 = 0.004 * 0.004 + 0.005 * 0.005 + 0.25;
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%8.2f", lqs1);
+  EXPECT_EQ(text(4, 9, 16), buf);
+  EXPECT_EQ(attr(2, 1), tui::tableColours().headingColour);
+  EXPECT_EQ(attr(5, 9), tui::tableColours().markedCellColour);
+}
+
+TEST_F(MatrixTable, MarksChangeTheColours) {
+  load({{0.5, 0.5}, {0.5, 0.5}});
+  AnalysisSet& s = analysisSet();
+  s.varMarks[2] = 0;
+  s.axisMarks[2] = 0;
+  draw();
+  const tui::TableColours& c = tui::tableColours();
+  EXPECT_EQ(attr(2, 16), c.markedAxisColour);
+  EXPECT_EQ(attr(2, 24), c.unmarkedAxisColour);
+  EXPECT_EQ(attr(5, 8), c.markedVarColour);
+  EXPECT_EQ(attr(6, 8), c.unmarkedVarColour);
+  EXPECT_EQ(attr(5, 16), c.markedCellColour);
+  EXPECT_EQ(attr(5, 24), c.unmarkedCellColour);
+  EXPECT_EQ(attr(6, 16), c.unmarkedCellColour);
+}
+
+TEST_F(MatrixTable, SymbolMode) {
+  struct Case {
+    double value;
+    char symbol;
+  } cases[] = {{0.04, ' '}, {0.06, '\xFA'}, {0.95, '\xDB'}, {-0.5, '\x02'}, {0.25, '\xF9'}, {0.35, '\x03'}, {2.0, '\xDB'}};
+  for (const auto& c : cases) EXPECT_EQ(SymbolFor(c.value), c.symbol) << c.value;
+  load({{0.04, 0.06, 0.95, -0.5}});
+  AnalysisSet& s = analysisSet();
+  s.display.symbolMode = true;
+  s.display.colWidth = 2;
+  s.display.decimals = 0;
+  draw();
+  EXPECT_EQ(text(5, 9, 10), "  ");
+  EXPECT_EQ(text(6, 9, 10), " \xFA");
+  EXPECT_EQ(text(7, 9, 10), " \xDB");
+  EXPECT_EQ(text(8, 9, 10), " \x02");
+  EXPECT_EQ(attr(8, 10), tui::tableColours().negativeSymbolColour);
+  EXPECT_EQ(attr(7, 10), tui::tableColours().positiveSymbolColour);
+}
+
+TEST_F(MatrixTable, CumulativeModeCarriesTheSumOfScrolledOutAxes) {
+  std::vector<std::vector<double>> axes(12, std::vector<double>{0.1});
+  load(axes);
+  AnalysisSet& s = analysisSet();
+  s.display.valueMode = 4;
+  s.axisMarks[2] = 0;  // unmarked axes add nothing
+  s.display.axisScroll = 3;
+  draw();
+  // Axis 4 is the first drawn: axes 1 and 3 count before it, 4 itself adds the third 0.01.
+  EXPECT_EQ(text(2, 9, 16), "       4");
+  EXPECT_EQ(text(5, 9, 16), "    0.03");
+  EXPECT_EQ(text(5, 17, 24), "    0.04");
+}
+
+TEST_F(MatrixTable, PercentRows) {
+  load({{0.6, 0.8}, {0.0, 0.5}});
+  AnalysisSet& s = analysisSet();
+  s.options.showPercent = true;
+  draw();
+  EXPECT_EQ(text(3, 1, 8), cp("ΣΣ Var.%"));
+  EXPECT_EQ(text(3, 9, 24), "    0.80    1.00");  // 1.0 / 1.25, 1.25 / 1.25
+  EXPECT_EQ(text(4, 9, 24), "    0.80    0.20");
+  // No marked axis: the total is 0 and the rows show the dot instead of dividing by it.
+  s.axisMarks[1] = s.axisMarks[2] = 0;
+  s.sumsDirty = true;
+  draw();
+  EXPECT_EQ(text(3, 9, 16), "     .  ");
+  EXPECT_EQ(text(4, 9, 16), "    1.00");  // unmarked axes show the plain sum
+}
+
+TEST_F(MatrixTable, ItemCorrelationRow) {
+  load({{0.5, 0.4, 0.3}});
+  analysisSet().options.showItemCorr = true;
+  draw();
+  EXPECT_EQ(text(4, 1, 8), "It.Kor.:");
+  EXPECT_EQ(text(4, 9, 16), "    0.47");  // 0.2 + 0.15 + 0.12
+}
+
+TEST_F(MatrixTable, WidthSteps) {
+  load({{0.5}});
+  DisplayState& d = analysisSet().display;
+  struct Case {
+    int decimals;
+    bool wider;
+    int newDecimals;
+    int newWidth;
+  } cases[] = {{2, true, 3, 9}, {7, true, 8, 16}, {1, false, 0, 2}, {0, false, 0, 2}};
+  for (const auto& c : cases) {
+    d.decimals = c.decimals;
+    d.colWidth = ColWidthFor(c.decimals);
+    d.symbolMode = false;
+    c.wider ? DisplayWider() : DisplayNarrower();
+    EXPECT_EQ(d.decimals, c.newDecimals) << c.decimals;
+    EXPECT_EQ(d.colWidth, c.newWidth) << c.decimals;
+  }
+  d.colWidth = 72;
+  d.decimals = 53;
+  EXPECT_FALSE(DisplayWider());
+  d.symbolMode = true;
+  d.decimals = 2;
+  EXPECT_FALSE(DisplayNarrower());
+}
+
+TEST_F(MatrixTable, LongLabels) {
+  load({{0.5}});
+  AnalysisSet& s = analysisSet();
+  s.varLabels[1] = "Wortschatz";
+  s.display.labelExtra = 12;
+  draw();
+  EXPECT_EQ(text(2, 1, 20), " Achse bzw. Faktor: ");
+  EXPECT_EQ(text(3, 1, 20), "      LQS kumuliert:");
+  EXPECT_EQ(text(5, 1, 20), "          Wortschatz");
+}
+
+}  // namespace
+}  // namespace zk
