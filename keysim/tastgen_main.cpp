@@ -2,6 +2,7 @@
 // extension ".sim"). The compiling pass is tastgen_compiler.*; this file owns the command
 // line, the script and output files, and the messages on standard output (UTF-8).
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 

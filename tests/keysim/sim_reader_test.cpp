@@ -16,7 +16,7 @@
 namespace zk::keysim {
 namespace {
 
-// Every record of a file as "kind:line" for keys the key in hex instead of the line.
+// Every record of a file as "kind:line"; key records as "key " and the key in hex.
 std::vector<std::string> records(const std::string& text) {
   SimReader r;
   r.openText(text);
