@@ -1,0 +1,171 @@
+// The menu texts of the main program; see menu_texts.h. Literals are UTF-8 and pass through cp().
+#include "shell/menu_texts.h"
+
+#include "platform/cp437.h"
+
+namespace zk::menus {
+
+namespace {
+
+std::string rule(int n) { return std::string(static_cast<std::size_t>(n), '\xC4'); }
+
+// Pads between the left and the right part so that the text has `total` characters.
+std::string padBar(const std::string& left, const std::string& right, std::size_t total) {
+  const std::size_t used = left.size() + right.size();
+  return left + std::string(total > used ? total - used : 0, ' ') + right;
+}
+
+}  // namespace
+
+std::string VersionText() { return cp("          Version 3.6 (E14) "); }
+
+std::string BarText(bool loaded) {
+  if (!loaded) return padBar(cp("  "), cp(" \\ #Umgebung  \\ #?  "), 84);
+  return padBar(cp("(1) \\ #Matrix \\ #Darstellung \\ #Achsen \\ #Variablen \\ #Rotationen \\ #Tests \\"),
+                cp("\\ #Umgebung  \\ #?  "), 97);
+}
+
+std::string UmgebungText(bool loaded, int level) {
+  if (!loaded)
+    return cp("Umgebung(^U)\\ ( Parameter ...) \\ #Datensatz I/O ...          (^I) \\ \\── Betriebssystem ─\\ "
+              "#Unterprozeß DOS  \\ #Quit:Programmende - zurück zu DOS \\──\\ #Keys \\──\\    #? - Info ");
+  if (level <= 1)
+    return cp("Umgebung(^U)\\ ( Parameter ...) \\ #Datensatz I/O ...  (^I) \\ \\── Betriebssystem ─\\ "
+              "#Unterprozeß DOS  \\ #Quit:Programmende - zurück zu DOS \\──\\ #Subanalyse... \\ \\ "
+              "#Tabellen ausgeben...\\─\\ #Keys \\──\\    #? - Info ");
+  return cp("Umgebung(^U)\\ ( Parameter ...) \\ #Datensatz I/O ...  (^I) \\── Betriebssystem ─\\ "
+            "#Unterprozeß DOS  \\──\\ #Quit Subanalyse \\ #Subanalyse... \\ \\ #Tabellen ausgeben...\\──\\ "
+            "#Keys \\──\\    #? - Info ");
+}
+
+std::string SubprozessText() {
+  return cp("Subprozeß \\ #Standard: gültige Teilmatrix \\ #Transponierte  \\─\\") +
+         cp(" #R - Korrelationsmatrix \\ #C - Kovarianzmatrix \\ #D - \"Distanzmatrix\" \\ "
+            "#I - \"Raum-Sinusmatrix\" \\ #A - Arcusmatrix \\ #X - Schiefwinklig \\─\\ #Ladungsmatrix aus R \\ "
+            "Common #Factors  \\─\\") +
+         cp(" Kriterienmatrizen : \\   #Hauptachsen (=\"Lambdamatrix\") \\   #Quartimax  \\   ( Oktomax   ) \\─\\ "
+            "#? - Hilfe \\");
+}
+
+std::string TabellenText(int tableFormat, bool tableAppend) {
+  auto mark = [&](int format) { return std::string(format == tableFormat ? " (x) " : " ( ) "); };
+  std::string t = cp("  Tabellen (^T)  \\   ");
+  t += mark(0) + cp("#P-laintext \\   ");
+  t += mark(1) + cp("#R-TF -Datei \\   ");
+  t += mark(2) + cp("#H-TML-Darei \\   \\   ");
+  t += cp("  SPSS-Unterstⁿtzung : \\   ");
+  t += mark(4) + cp("#C-ompute-Befehle \\   ");
+  t += mark(5) + cp("#B-inary \\  \\   ");
+  t += mark(6) + cp("#L-inebreaks fⁿr Word \\   ");
+  t += mark(3) + cp("#A-nimation (Matrix-Ascii) \\ - - - - - \\   ");
+  t += std::string(tableAppend ? " (x) Datei " : " ( ) Datei ") + cp("#W-eiterschreiben \\   ");
+  t += std::string(tableAppend ? " ( ) Datei " : " (x) Datei ") + cp("#N-eu schreiben \\");
+  t += cp("-\\ #Drucken! \\-\\     #? - Info \\");
+  return t;
+}
+
+std::string IoText(bool loaded, int level) {
+  if (!loaded)
+    return cp(" Input/Output (^I) \\ #Rohdaten lesen ...  \\   (SPSSPC+ WRITE CASES-Format)\\ #Dbase III-Format \\"
+              "───────────────────── \\ Systemfile #lesen ... \\──────────────────────────────────\\ "
+              "#? - Info            \\");
+  if (level <= 1)
+    return cp(" Input/Output (^I) \\ #Rohdaten lesen ...  \\   (SPSSPC+ WRITE CASES-Format)\\ #Dbase III-Format \\"
+              "──────────────────────────────────\\") +
+           cp(" Systemfile ... ( .zks) \\    #lesen ... \\    #schreiben ... \\    #Info ... \\ Datensatz s#chließen \\"
+              "──────────────────────────────────\\") +
+           cp(" Ausgaben ... \\ ( #Faktor-Scores  )          \\ Matrix für #Grafikprogramm (.mat)\\"
+              "──────────────────────────────────\\ #? - Info            \\");
+  return cp(" Input/Output (^I) \\ Systemfile ... ( .zks) \\    #schreiben ... \\    #Info ... \\"
+            "──────────────────────────────────\\ Ausgaben ... \\   ( #Faktor-Scores  )          \\    "
+            "Matrix für #Grafikprogramm (.mat)\\──────────────────────────────────\\ #? - Info         ");
+}
+
+std::string AchsenText() {
+  return cp(" Achsen (^A) \\ #Markierung invertieren \\ #Alle Markierungen invertieren \\ "
+            "#+ Alle Markierungen setzen \\ #- Alle Markierungen löschen \\") +
+         cp(" #< Alle Markierungen nach links setzen \\ #> Alle Markierungen nach rechts löschen \\") + rule(41) +
+         cp("\\ #Up   Stack\\ #Down Stack\\") + rule(41) + "\\" +
+         cp(" #Sortieren \\ #Vorzeichen umkehren \\ #Einfügen einer Achse \\ #Löschen  einer Achse \\") + rule(41) +
+         cp("\\     #?  - Info ");
+}
+
+std::string VariablenText() {
+  return cp(" Variablen (^V) \\ #Markierubg invertieren \\ #Alle Markierungen invertieren \\ "
+            "#+ Alle Markierungen setzen \\ #- Alle Markierungen löschen \\ #^ Alle Markierungen nach oben setzen \\") +
+         cp(" #v Alle Markierungen nach unten löschen \\") + rule(41) +
+         cp("\\ #Name und Label für Variable \\ #Sortieren \\") + rule(41) + cp("\\ #Up   Stack\\ #Down Stack\\") +
+         rule(41) + cp("\\ \"Markierungsvariable\": \\ #Einfügen  ( Num-Einfg) \\ #Löschen   ( Num-Entf)  \\") +
+         rule(41) + cp("\\     #?  - Info ");
+}
+
+std::string MarkierungText() { return cp(" Markierung (^M) \\ #invertieren \\ #gültig machen \\ #ungültig machen \\"); }
+
+std::string RichtungPadText() {
+  return cp(" Richtung \\          \x18 \\       \x1B     \x1A  \\          \x19 \\ \\    Alles #+   #- Zeile \\"
+            "          #I Spalte \\ ");
+}
+
+std::string RotationenText() {
+  return cp(" Rotationen (^R) \\ #Dreieck \\ #Zentroid \\ #Hauptkomponp.\\ #Quartimax \\ #Varimax \\") +
+         cp("─\\ Kommunalitäten─Abtrennung \\   #Proportional multiple r² \\   #Gleich \\   "
+            "#CFA (Kommunalität nach PC-Faktoren)\\─\\") +
+         cp(" #Experimentelle Rotationen ... \\─\\ #Optionen ... \\  (Aktiv:                        )\\─\\       "
+            "#? - Info \\");
+}
+
+std::string ExperimentalRotationsText() {
+  return cp(" experim. Rotationen  \\ #FaktorVarimax \\ #Oktomax \\ #Gleiche Ladungssummen \\ #Anti-Varimax     \\") +
+         cp(" #Diagonale \\ #Simplex \\ #2 Blöcke Hauptkomponenten \\ #Max Korrelation \\ #Wählbare Achsenzahl \\") +
+         cp("──────── spezialtest ──────────\\ #Verdoppele alle Raumwinkel \\ #Raumwinkel wieder halbieren \\──\\      "
+            "#? - Info \\");
+}
+
+std::string DarstellungText() {
+  return cp(" Darstellung (^D) \\ #Normal \\──\\ #Schmaler \\ #Breiter \\ weitere #Modi ...  \\──\\") +
+         cp(" #Grafikmodus \\ #Animation  \\─\\ #Labels an/aus \\ #eingeben Namen+Labels \\") +
+         cp(" #Farben einstellen \\ #Prozent Varianzaufkl. \\ #Item-Korrelationen \\─\\ #? Info \\");
+}
+
+std::string TestsText() {
+  return cp(" Zelkoran  ") + VersionText() + cp(" \\") + cp("─\\") + cp(" \\") + cp(" Test-Optionen :\\") +
+         cp(" - noch nicht implementiert- ");
+}
+
+std::string InfoMenuText() {
+  return cp("Info\\ \\  #Bedienungshinweise   \\ \\  #Menuepunkte \\ \\  #Info über Methoden \\ \\");
+}
+
+std::string InfoBoxText() {
+  return cp("            Interaktive Faktorenanalyse            \\       ") + VersionText() + cp(" \\ \\") +
+         cp("   Neufassung für Linux: Zelkoran-Entwickler   \\") +
+         cp("   Textkonsole, Tastatur und Maus             ");
+}
+
+std::string QuitQuestionTitle() { return cp("Achtung:"); }
+std::string QuitQuestionText() {
+  return cp(" \\  Wollen Sie wirklich das Programm beenden? \\ \\                  #nein \\                  #ja ");
+}
+
+std::string RotationOptionsText() {
+  return cp(" Rotations-Optionen \\ \\ Bewertung der Variablenlängen:\\ \\   Gesamtvariable:   #Normal     "
+            "√Standardabweichung \\   Markierter Teil:  #Original   √1 (Kaiser-Norm.) \\") +
+         cp("   DelayOption    :  #Keine      √Langsam \\─\\  Enter:Akzeptieren   ESC:Abbruch \\");
+}
+
+std::string DisplayOptionsText() {
+  return cp(" Anzeige-Optionen \\ \\ Vektorlänge:  #Normal      √Standardabweichung \\ Länge im markierten Bereich :\\"
+            "               #Original    √1 (Kaiser-Norm.) \\") +
+         rule(44) + cp(" \\") + cp(" Darstellung:  #Zahlen      √Übersicht \\") + rule(44) +
+         cp(" \\ Werte         #Einfach     √Quadrat  \\            #Vorzeichen  √Absolut  \\") +
+         cp("         #Faktorweise  √Kumuliert \\ \\    Enter:akzeptieren  ESC:Abbruch ");
+}
+
+std::string RawDataOptionsText() {
+  return cp(" Rohdatenverarbeitungs-Optionen \\ \\ Bei Umwandeln der Rohdaten in Korrelationsmatrix:  \\   "
+            "#Debug-Option          √nein \\ \\") +
+         cp(" Benutzung der \\   #R-Korrelationsmatrix  √V-Kovarianzmatrix \\") + rule(51) +
+         cp(" \\    Enter:akzeptieren  ESC:Abbruch ");
+}
+
+}  // namespace zk::menus

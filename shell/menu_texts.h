@@ -1,0 +1,36 @@
+// Every menu text of the main program, as MenuText strings in CP437: the two menu bars, the
+// pull-down menus with their variants, the Tabellen menu built from its current marks, and the
+// option dialogs. The menus that run them are in main_menus.*.
+#pragma once
+
+#include <string>
+
+namespace zk::menus {
+
+std::string BarText(bool loaded);  // padded so that the visible bar is exactly 80 columns
+
+std::string UmgebungText(bool loaded, int level);
+std::string SubprozessText();
+std::string TabellenText(int tableFormat, bool tableAppend);
+std::string IoText(bool loaded, int level);
+std::string AchsenText();
+std::string VariablenText();
+std::string MarkierungText();
+std::string RichtungPadText();
+std::string RotationenText();
+std::string ExperimentalRotationsText();
+std::string DarstellungText();
+std::string TestsText();
+std::string InfoMenuText();
+std::string InfoBoxText();
+std::string QuitQuestionTitle();
+std::string QuitQuestionText();
+
+std::string RotationOptionsText();
+std::string DisplayOptionsText();
+std::string RawDataOptionsText();
+
+// The version text shown in the info box and the test message.
+std::string VersionText();
+
+}  // namespace zk::menus
