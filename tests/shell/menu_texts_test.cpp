@@ -19,7 +19,7 @@ TEST(MenuTexts, BarsAreEightyColumnsWide) {
   EXPECT_EQ(visible(BarText(false)).size(), 80u);
   EXPECT_EQ(visible(BarText(true)).size(), 80u);
   EXPECT_EQ(visible(BarText(true)).substr(0, 4), "(1) ");
-  EXPECT_EQ(visible(BarText(true)).substr(65), "  Umgebung    ?  ");
+  EXPECT_EQ(visible(BarText(true)).substr(65), " Umgebung   ?  ");
 }
 
 TEST(MenuTexts, TabellenMarksFollowTheChoice) {
