@@ -34,6 +34,15 @@ class FixedString {
     assign(s);
     return *this;
   }
+  FixedString& operator=(const std::string& s) {
+    assign(s);
+    return *this;
+  }
+  template <std::size_t M>
+  FixedString& operator=(const FixedString<M>& other) {
+    assign(other.view());
+    return *this;
+  }
 
   void assign(std::string_view s) {
     len_ = static_cast<unsigned char>(std::min(s.size(), N));
