@@ -1,0 +1,121 @@
+// Case sums in blocks; see case_sums.h. The block update C += BᵀB (B: cases × variables) runs as
+// 4 × 8 register tiles over the upper triangle of C, so the sums cost matrix-multiply time.
+#include "input/case_sums.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace zk::input {
+
+namespace {
+
+constexpr int kTileRows = 4;
+constexpr int kTileCols = 8;
+
+using Vec4 = double __attribute__((vector_size(32)));
+
+// Where the processor offers it, a second copy of the update is built for AVX2 with FMA and
+// chosen at load time; the results differ only by rounding.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define ZK_SUMS_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define ZK_SUMS_CLONES
+#endif
+
+// sum2[i][j] += Σ_k block[k][i] · block[k][j] for the tiles on and above the diagonal.
+ZK_SUMS_CLONES
+void addBlockProducts(const double* block, int rows, int stride, double* sum2) {
+  for (int i0 = 0; i0 < stride; i0 += kTileRows) {
+    for (int j0 = i0 - i0 % kTileCols; j0 < stride; j0 += kTileCols) {
+      Vec4 acc[kTileRows][2] = {};
+      const double* row = block;
+      for (int k = 0; k < rows; ++k, row += stride) {
+        Vec4 b0, b1;
+        std::memcpy(&b0, row + j0, sizeof b0);
+        std::memcpy(&b1, row + j0 + 4, sizeof b1);
+        for (int a = 0; a < kTileRows; ++a) {
+          const double s = row[i0 + a];
+          const Vec4 sv = {s, s, s, s};
+          acc[a][0] += sv * b0;
+          acc[a][1] += sv * b1;
+        }
+      }
+      for (int a = 0; a < kTileRows; ++a) {
+        double* c = sum2 + static_cast<std::size_t>(i0 + a) * static_cast<std::size_t>(stride) + j0;
+        Vec4 c0, c1;
+        std::memcpy(&c0, c, sizeof c0);
+        std::memcpy(&c1, c + 4, sizeof c1);
+        c0 += acc[a][0];
+        c1 += acc[a][1];
+        std::memcpy(c, &c0, sizeof c0);
+        std::memcpy(c + 4, &c1, sizeof c1);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+bool CaseSums::start(int varCount, int blockCases) {
+  vars_ = varCount;
+  stride_ = std::max(kTileCols, (varCount + kTileCols - 1) / kTileCols * kTileCols);
+  blockCases_ = std::max(1, blockCases);
+  filled_ = 0;
+  count_ = 0;
+  try {
+    const auto s = static_cast<std::size_t>(stride_);
+    origin_.assign(static_cast<std::size_t>(varCount), 0.0);
+    sum1_.assign(static_cast<std::size_t>(varCount), 0.0);
+    sum2_.assign(s * s, 0.0);
+    block_.assign(static_cast<std::size_t>(blockCases_) * s, 0.0);
+  } catch (const std::bad_alloc&) {
+    origin_.clear();
+    sum1_.clear();
+    sum2_.clear();
+    block_.clear();
+    vars_ = 0;
+    return false;
+  }
+  return true;
+}
+
+void CaseSums::accumulateCase(const double* x) {
+  if (count_ == 0 && filled_ == 0)
+    for (int i = 0; i < vars_; ++i) origin_[static_cast<std::size_t>(i)] = x[i + 1];
+  double* row = block_.data() + static_cast<std::size_t>(filled_) * static_cast<std::size_t>(stride_);
+  for (int i = 0; i < vars_; ++i) row[i] = x[i + 1] - origin_[static_cast<std::size_t>(i)];
+  if (++filled_ == blockCases_) flush();
+}
+
+void CaseSums::flush() {
+  if (filled_ == 0) return;
+  const auto s = static_cast<std::size_t>(stride_);
+  for (int k = 0; k < filled_; ++k) {
+    const double* row = block_.data() + static_cast<std::size_t>(k) * s;
+    for (int i = 0; i < vars_; ++i) sum1_[static_cast<std::size_t>(i)] += row[i];
+  }
+  addBlockProducts(block_.data(), filled_, stride_, sum2_.data());
+  count_ += filled_;
+  filled_ = 0;
+}
+
+double CaseSums::sumDevProduct(int i, int j) const {
+  if (j < i) std::swap(i, j);
+  return sum2_[static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(stride_) +
+               static_cast<std::size_t>(j - 1)];
+}
+
+double CaseSums::coDeviation(int i, int j) const {
+  if (count_ == 0) return 0.0;
+  return sumDevProduct(i, j) - sumDev(i) * sumDev(j) / static_cast<double>(count_);
+}
+
+double CaseSums::sumX(int i) const { return sumDev(i) + static_cast<double>(count_) * origin(i); }
+
+double CaseSums::sumXY(int i, int j) const {
+  const double n = static_cast<double>(count_);
+  return sumDevProduct(i, j) + origin(i) * sumDev(j) + origin(j) * sumDev(i) + n * origin(i) * origin(j);
+}
+
+}  // namespace zk::input

@@ -1,0 +1,118 @@
+// The dBase III load; see dbase_reader.h.
+#include "input/dbase_reader.h"
+
+#include <new>
+#include <string>
+#include <vector>
+
+#include "input/case_sums.h"
+#include "input/dbf_file.h"
+#include "input/raw_load.h"
+#include "input/raw_statistics.h"
+#include "input/reader_screen.h"
+#include "platform/cp437.h"
+#include "platform/platform.h"
+#include "tui/messages.h"
+
+namespace zk::input {
+
+namespace {
+
+void dbaseError(std::string_view text) { tui::ShowText(cp("Dbase-Fehler:") + std::string(text)); }
+
+// The steps between opening the file and the statistics; true when load is complete.
+bool loadTable(AnalysisSet& set, std::string_view fileBase, ReaderScreen& out, RawLoad& load) {
+  DbfFile file;
+  const std::string path = std::string(fileBase) + ".dbf";
+  if (DbfOpen(file, path) != kDbfOk) {
+    dbaseError(file.errorText);
+    return false;
+  }
+
+  load.description = " -kein Rohdateninfo -";
+  std::vector<int> fieldOfVar(1, 0);
+  for (int i = 1; i <= file.fieldCount && load.varCount < kMaxVars; ++i) {
+    if (file.fields[i].type != 'N') continue;
+    const int k = ++load.varCount;
+    fieldOfVar.push_back(i);
+    load.varNames[k] = file.fields[i].name.view();
+    load.varLabels[k] = file.fields[i].name.view();
+    out.writeLine("Nr:(numerisch)" + rightAligned(k, 3) + " " + file.fields[i].name.str());
+  }
+  out.writeLine("definierte Variablen:" + std::to_string(load.varCount));
+  platform::present();
+  if (load.varCount == 0) {
+    DbfClose(file);
+    dbaseError("Variablenzahl ist null.");
+    return false;
+  }
+
+  CaseSums sums;
+  if (!sums.start(load.varCount)) {
+    DbfClose(file);
+    tui::ShowText(cp("Nicht genügend Speicher für die Summen!"));
+    return false;
+  }
+  std::vector<double> x(static_cast<std::size_t>(load.varCount) + 1, 0.0);
+  for (std::uint32_t r = 1; r <= file.recordCount; ++r) {
+    const int code = DbfReadRecord(file, r);
+    // Records are in file order: once one is cut off by the end of the file, so are the rest.
+    if (code == kDbfRecordShort) break;
+    if (code != kDbfOk || file.recordDeleted()) continue;
+    bool missing = false;
+    for (int k = 1; k <= load.varCount && !missing; ++k) {
+      double v = kDbfMissingValue;
+      if (DbfGetNumber(file, fieldOfVar[static_cast<std::size_t>(k)], v) != kDbfOk) v = kDbfMissingValue;
+      if (v == kDbfMissingValue) missing = true;
+      x[static_cast<std::size_t>(k)] = v;
+    }
+    if (!missing) sums.accumulateCase(x.data());
+  }
+  sums.flush();
+  DbfClose(file);
+
+  const StatsStatus status = ComputeStatistics(sums, set.options.rawCovariance, CellRule::Noted, load);
+  if (sums.count() > 0)
+    ReaderScreen::writeAt(1, out.lines(),
+                          "Variablenzahl:" + std::to_string(load.varCount) + " ValidN:" + std::to_string(sums.count()),
+                          kColourText);
+  platform::present();
+  if (status != StatsStatus::Ok) {
+    if (status != StatsStatus::NoCase) tui::ShowText(StatsFailureText(status));
+    return false;
+  }
+  return true;
+}
+
+bool readDbase(AnalysisSet& set, std::string_view fileBase) {
+  const ScreenSnapshot saved;
+  ReaderScreen out;
+  out.clear();
+  out.setColour(kColourHeading);
+  out.writeLine("Lies Dbase-File:");
+  out.setColour(kColourText);
+  RawLoad load;
+  const bool ok = loadTable(set, fileBase, out, load);
+  if (ok) CommitRawLoad(set, fileBase, load);
+  tui::ShowText(ok ? cp("DBasedaten sind eingelesen.\\ Bitte Enter drücken...")
+                   : cp("Fehler beim einlesen der DBase-Daten.\\ Bitte Enter drücken..."));
+  saved.restore();
+  return ok;
+}
+
+}  // namespace
+
+}  // namespace zk::input
+
+namespace zk {
+
+bool ReadDbase(AnalysisSet& set, std::string_view fileBase) {
+  try {
+    return input::readDbase(set, fileBase);
+  } catch (const std::bad_alloc&) {
+    tui::ShowText(cp("Nicht genügend Speicher für die DBase-Daten!"));
+    return false;
+  }
+}
+
+}  // namespace zk

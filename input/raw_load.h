@@ -1,0 +1,30 @@
+// The staged result of a raw-data load (SPSS pair or dBase table): names, labels, description,
+// standard deviations and the correlation matrix are collected here and moved into the live set
+// only when the whole load succeeded, so a failed load leaves the set as it was. The readers
+// (raw_pair, dbase_reader) fill it; coordinates turns its matrix into loadings.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "shell/analysis_set.h"
+
+namespace zk::input {
+
+struct RawLoad {
+  Description description;
+  int varCount = 0;
+  VarArray<VarName> varNames;
+  VarArray<VarLabel> varLabels;
+  VarArray<double> stdDevs{};
+  std::int64_t validCases = 0;
+  Matrix corrMatrix;  // varCount vectors of varCount reals
+};
+
+// Frees the set's matrices, fills it from load (fileBase, counts, names, labels, description,
+// standard deviations, correlation matrix; axisCount := varCount) and leaves it not loaded until
+// the coordinates are computed. The case count is kept at 32767 at most, the largest count the
+// set and the system file can hold.
+void CommitRawLoad(AnalysisSet& set, std::string_view fileBase, RawLoad& load);
+
+}  // namespace zk::input
