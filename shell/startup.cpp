@@ -3,12 +3,12 @@
 
 #include <cstdio>
 
-#include "input/system_file.h"
 #include "keysim/keysim_init.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "shell/analysis_set.h"
+#include "shell/data_loading.h"
 
 namespace zk {
 
@@ -35,9 +35,19 @@ std::string centred(std::string_view text, std::size_t width) {
 
 // Loads the data file the command line named; a missing file is passed over in silence.
 void LoadNamedDataFile(const StartupState& state) {
-  AnalysisSet& set = analysisSet();
-  if (state.dataFileKind == 0 && platform::fileExists(set.fileBase.str() + ".ZKS")) {
-    LoadSystemFile(set.fileBase);
+  const std::string base = analysisSet().fileBase.str();
+  switch (state.dataFileKind) {
+    case 0:
+      if (platform::fileExists(base + ".ZKS")) LoadSystemFileSet(base);
+      break;
+    case 1:
+      if (platform::fileExists(base + ".RAW") && platform::fileExists(base + ".DEF")) LoadRawPairSet(base);
+      break;
+    case 2:
+      if (platform::fileExists(base + ".dbf")) LoadDbaseSet(base);
+      break;
+    default:
+      break;
   }
 }
 
@@ -98,7 +108,6 @@ int RunZelkoran(int argc, char** argv) {
   ChooseDataFile(params, state, fileBase);
   analysisSet().fileBase = fileBase;
   LoadNamedDataFile(state);
-  if (analysisSet().loaded) ResetDisplay();
 
   const std::string simulation = params.GetParam(4);
   if (!simulation.empty()) state.simulationFile = platform::stripExtension(simulation) + ".SIM";
