@@ -23,33 +23,38 @@ using Vec4 = double __attribute__((vector_size(32)));
 #define ZK_SUMS_CLONES
 #endif
 
-// sum2[i][j] += Σ_k block[k][i] · block[k][j] for the tiles on and above the diagonal.
+// sum2[i][j] += Σ_k block[k][i] · block[k][j] for the tiles on and above the diagonal. The eight
+// accumulators of a tile are named so that they stay in registers.
 ZK_SUMS_CLONES
 void addBlockProducts(const double* block, int rows, int stride, double* sum2) {
+  const auto s = static_cast<std::size_t>(stride);
   for (int i0 = 0; i0 < stride; i0 += kTileRows) {
     for (int j0 = i0 - i0 % kTileCols; j0 < stride; j0 += kTileCols) {
-      Vec4 acc[kTileRows][2] = {};
+      Vec4 a0 = {}, a1 = {}, b0 = {}, b1 = {}, c0 = {}, c1 = {}, d0 = {}, d1 = {};
       const double* row = block;
-      for (int k = 0; k < rows; ++k, row += stride) {
-        Vec4 b0, b1;
-        std::memcpy(&b0, row + j0, sizeof b0);
-        std::memcpy(&b1, row + j0 + 4, sizeof b1);
-        for (int a = 0; a < kTileRows; ++a) {
-          const double s = row[i0 + a];
-          const Vec4 sv = {s, s, s, s};
-          acc[a][0] += sv * b0;
-          acc[a][1] += sv * b1;
-        }
+      for (int k = 0; k < rows; ++k, row += s) {
+        Vec4 lo, hi;
+        std::memcpy(&lo, row + j0, sizeof lo);
+        std::memcpy(&hi, row + j0 + 4, sizeof hi);
+        const double* x = row + i0;
+        a0 += x[0] * lo;
+        a1 += x[0] * hi;
+        b0 += x[1] * lo;
+        b1 += x[1] * hi;
+        c0 += x[2] * lo;
+        c1 += x[2] * hi;
+        d0 += x[3] * lo;
+        d1 += x[3] * hi;
       }
+      const Vec4 acc[kTileRows][2] = {{a0, a1}, {b0, b1}, {c0, c1}, {d0, d1}};
       for (int a = 0; a < kTileRows; ++a) {
-        double* c = sum2 + static_cast<std::size_t>(i0 + a) * static_cast<std::size_t>(stride) + j0;
-        Vec4 c0, c1;
-        std::memcpy(&c0, c, sizeof c0);
-        std::memcpy(&c1, c + 4, sizeof c1);
-        c0 += acc[a][0];
-        c1 += acc[a][1];
-        std::memcpy(c, &c0, sizeof c0);
-        std::memcpy(c + 4, &c1, sizeof c1);
+        double* c = sum2 + static_cast<std::size_t>(i0 + a) * s + static_cast<std::size_t>(j0);
+        for (int h = 0; h < 2; ++h) {
+          Vec4 old;
+          std::memcpy(&old, c + 4 * h, sizeof old);
+          old += acc[a][h];
+          std::memcpy(c + 4 * h, &old, sizeof old);
+        }
       }
     }
   }

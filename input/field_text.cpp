@@ -3,12 +3,44 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <system_error>
 
 namespace zk::input {
 
 namespace {
+
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Plain decimals of at most 15 digits without an exponent, the usual raw-data field: the digits
+// as an integer and the power of ten are both exact doubles, so their quotient is the correctly
+// rounded value, the same that from_chars gives. False when the text is of another form.
+bool parseShortDecimal(std::string_view text, double& value) {
+  constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::size_t i = 0;
+  const bool negative = text[0] == '-';
+  if (negative) i = 1;
+  std::uint64_t mantissa = 0;
+  int digits = 0, fraction = -1;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (isDigit(c)) {
+      if (++digits > 15) return false;
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+      if (fraction >= 0) ++fraction;
+    } else if (c == '.' && fraction < 0) {
+      fraction = 0;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0) return false;
+  double v = static_cast<double>(mantissa);
+  if (fraction > 0) v /= kPowers[fraction];
+  value = negative ? -v : v;
+  return true;
+}
+
 }  // namespace
 
 std::string_view trimBlanks(std::string_view text) {
@@ -25,6 +57,7 @@ bool parseReal(std::string_view text, double& value) {
   if (plus && digits == 1) return false;
   // from_chars would also take "inf" and "nan": a number starts with a digit or a point.
   if (digits >= body.size() || !(isDigit(body[digits]) || body[digits] == '.')) return false;
+  if (parseShortDecimal(body, value)) return true;
   const char* end = body.data() + body.size();
   double v = 0;
   const auto [ptr, ec] = std::from_chars(body.data(), end, v, std::chars_format::general);
