@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,18 +22,24 @@ constexpr int kVars = 200;
 constexpr int kVarsPerRecord = 10;
 constexpr int kWidth = 8;
 
-std::string benchBase(int cases) {
-  const char* tmp = std::getenv("TMPDIR");
-  return std::string(tmp ? tmp : "/tmp") + "/zk_bench_pair_" + std::to_string(cases);
-}
-
-// Writes BASE.DEF and BASE.RAW once per case count.
-std::string makePair(int cases) {
-  const std::string base = benchBase(cases);
-  if (std::FILE* probe = std::fopen((base + ".RAW").c_str(), "rb")) {
-    std::fclose(probe);
-    return base;
+// The generated pair lives in a folder of its own, removed when the benchmark ends.
+struct ScratchFolder {
+  std::filesystem::path path;
+  ScratchFolder() {
+    std::random_device rd;
+    path = std::filesystem::temp_directory_path() / ("zk_bench_input_" + std::to_string(rd()));
+    std::filesystem::create_directories(path);
   }
+  ~ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+
+// Writes BASE.DEF and BASE.RAW for the case count.
+std::string makePair(int cases) {
+  static const ScratchFolder folder;
+  const std::string base = (folder.path / ("PAIR" + std::to_string(cases))).string();
   std::FILE* def = std::fopen((base + ".DEF").c_str(), "wb");
   std::fprintf(def, "WRITE has generated\n-\n%d records per case\n", kVars / kVarsPerRecord);
   for (int k = 0; k < kVars; ++k) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <random>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -34,7 +36,25 @@ inline std::vector<std::vector<double>> referenceTable(const std::string& file) 
   return rows;
 }
 
-inline std::string scratchPath(const std::string& name) { return ::testing::TempDir() + "zk_input_" + name; }
+// A folder of this test process's own (test programs may run side by side), removed at its end.
+inline const std::string& scratchDir() {
+  struct Dir {
+    std::string path;
+    Dir() {
+      std::random_device rd;
+      path = ::testing::TempDir() + "zk_input_" + std::to_string(rd()) + std::to_string(rd()) + "/";
+      std::filesystem::create_directories(path);
+    }
+    ~Dir() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  };
+  static const Dir dir;
+  return dir.path;
+}
+
+inline std::string scratchPath(const std::string& name) { return scratchDir() + name; }
 
 inline void writeFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
