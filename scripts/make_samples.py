@@ -81,18 +81,18 @@ def write_dbf(names, cases):
     path = os.path.join(OUT, "holz9.dbf")
     if os.path.exists(path):
         os.remove(path)
-    spec = "; ".join("%s N(%d,8)" % (n.upper(), FIELD_WIDTH) for n in names)
-    table = dbf.Table(path, spec, dbf_type="db3")
+    field_list = "; ".join("%s N(%d,8)" % (n.upper(), FIELD_WIDTH) for n in names)
+    table = dbf.Table(path, field_list, dbf_type="db3")
     table.open(mode=dbf.READ_WRITE)
     for case in cases:
         table.append(tuple(float(v) for v in case))
     table.close()
 
 
-def new_table(path, spec):
+def new_table(path, field_list):
     if os.path.exists(path):
         os.remove(path)
-    table = dbf.Table(path, spec, dbf_type="db3")
+    table = dbf.Table(path, field_list, dbf_type="db3")
     table.open(mode=dbf.READ_WRITE)
     return table
 
