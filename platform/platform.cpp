@@ -181,6 +181,14 @@ KeyCode readKey() {
 
 void pushKey(KeyCode key) { state().pushed.push_back(key); }
 void clearPushedKeys() { state().pushed.clear(); }
+bool pushedKeyPending() { return !state().pushed.empty(); }
+bool takePushedKey(KeyCode& key) {
+  auto& s = state();
+  if (s.pushed.empty()) return false;
+  key = s.pushed.front();
+  s.pushed.pop_front();
+  return true;
+}
 
 bool mousePresent() { return backend().mousePresent(); }
 MouseState mouseState() {
@@ -189,6 +197,7 @@ MouseState mouseState() {
   absorbNonKeyEvents();
   return s.mouse;
 }
+MouseState peekMouseState() { return state().mouse; }
 void setMousePosition(int col, int row) {
   state().mouse.col = col;
   state().mouse.row = row;

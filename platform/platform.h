@@ -32,6 +32,9 @@ bool keyAvailable();
 KeyCode readKey();  // idle-waits until a key is there
 void pushKey(KeyCode key);
 void clearPushedKeys();
+// The pushed-key queue alone (the key input layer serves it first whatever its mode).
+bool pushedKeyPending();
+bool takePushedKey(KeyCode& key);
 // The idle wait: shows the screen, then blocks up to timeoutMs (negative: no limit) until an
 // event is waiting. Returns true when a key or mouse event is waiting. Loops that wait for
 // input call this; loops that only poll for ESC during a computation call keyAvailable.
@@ -43,6 +46,9 @@ struct MouseState {
 };
 bool mousePresent();
 MouseState mouseState();
+// The state as the last poll left it, without polling: every poll moves the state on by at most
+// one press or release, so a caller that polls through keyAvailable or waitInput reads it here.
+MouseState peekMouseState();
 void setMousePosition(int col, int row);
 
 // Clock: 18.2 Hz ticks since start, millisecond delays, tones.
