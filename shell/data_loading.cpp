@@ -14,19 +14,17 @@ namespace zk {
 
 namespace {
 
-void freeBothMatrices(AnalysisSet& set) {
-  FreeMatrix(set.loadings, set.varCount);
-  FreeMatrix(set.corrMatrix, set.varCount);
-}
-
-// After a raw-data reader: loadings from the correlations, the correlations freed again.
+// After a raw-data reader: loadings from the correlations, the correlations freed again. The
+// readers change the set only when they succeed, so a failed read keeps the old data set.
 bool finishRawLoad(AnalysisSet& set, bool readOk) {
-  set.loaded = readOk && ComputeCoordinates(set);
+  if (!readOk) return false;
+  set.loaded = ComputeCoordinates(set);
   FreeMatrix(set.corrMatrix, set.varCount);
   set.resetPending = true;
   if (set.loaded) {
     set.keepMarksOnce = true;
     ResetDisplay();
+    BuildMarkedLists();
   }
   return set.loaded;
 }
@@ -37,14 +35,12 @@ bool LoadSystemFileSet(std::string_view fileBase) { return LoadSystemFile(fileBa
 
 bool LoadRawPairSet(std::string_view fileBase) {
   AnalysisSet& set = analysisSet();
-  freeBothMatrices(set);
   const std::string base = platform::stripExtension(fileBase);
   return finishRawLoad(set, ReadDefRaw(set, base));
 }
 
 bool LoadDbaseSet(std::string_view fileBase) {
   AnalysisSet& set = analysisSet();
-  freeBothMatrices(set);
   const std::string base = platform::stripExtension(fileBase);
   return finishRawLoad(set, ReadDbase(set, base));
 }
