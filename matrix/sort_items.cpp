@@ -1,0 +1,138 @@
+// The sort of variables and axes and its dialog; see sort_items.h.
+#include "matrix/sort_items.h"
+
+#include <vector>
+
+#include "matrix/axis_ops.h"
+#include "shell/analysis_set.h"
+#include "shell/faktbase.h"
+
+namespace zk {
+
+namespace {
+
+// The display value as the sort sees it: standard deviation when showSdLength, norm factor
+// when showKaiser and `kaiserApplies`.
+double sortValue(const AnalysisSet& s, int a, int v, bool kaiserApplies) {
+  double e = s.loadings[a][v];
+  if (s.options.showSdLength) e *= s.stdDevs[v];
+  if (s.options.showKaiser && kaiserApplies) e *= s.normFactors[v];
+  return e;
+}
+
+double variableKey(const AnalysisSet& s, int v) {
+  const int axis = s.display.curAxis;
+  const bool axisMarked = s.axisMarks[axis] == 1;
+  if (s.display.valueMode == 4 && axisMarked) {
+    double sum = 0.0;
+    for (int a = 1; a <= axis; ++a) {
+      if (s.axisMarks[a] != 1) continue;
+      const double e = sortValue(s, a, v, true);
+      sum += e * e;
+    }
+    return sum;
+  }
+  return sortValue(s, axis, v, axisMarked);
+}
+
+double axisKey(const AnalysisSet& s, int a) {
+  const int v = s.display.curVar;
+  return sortValue(s, a, v, s.varMarks[v] == 1);
+}
+
+// The new order: slot t receives the item that stood at source[t] (1-based, source[0] unused).
+std::vector<int> sortedPlacement(const std::string& choices, int count, const MarkArray& marks,
+                                 double (*key)(const AnalysisSet&, int)) {
+  const AnalysisSet& s = analysisSet();
+  const bool whole = choices[0] == '2';
+  const bool descending = choices[1] == '2';
+  const bool ignoreSign = choices[2] == '2';
+  const bool moveToFront = choices[4] == '1' && !whole;
+
+  std::vector<int> candidates{0};
+  for (int i = 1; i <= count; ++i)
+    if (whole || marks[i] == 1) candidates.push_back(i);
+  const int n = static_cast<int>(candidates.size()) - 1;
+  std::vector<double> keys{0.0};
+  for (int k = 1; k <= n; ++k) {
+    double x = key(s, candidates[k]);
+    if (ignoreSign && x < 0.0) x = -x;
+    if (descending) x = -x;
+    keys.push_back(x);
+  }
+  const std::vector<int> order = SortIndex(keys);
+
+  std::vector<int> source(count + 1);
+  for (int i = 0; i <= count; ++i) source[i] = i;
+  if (moveToFront) {
+    int t = 0;
+    for (int k = 1; k <= n; ++k) source[++t] = candidates[order[k]];
+    for (int i = 1; i <= count; ++i)
+      if (marks[i] != 1) source[++t] = i;
+  } else {
+    for (int k = 1; k <= n; ++k)
+      source[candidates[k]] = candidates[order[k]];
+  }
+  return source;
+}
+
+template <typename Array>
+void permute(Array& values, const std::vector<int>& source, int count) {
+  const Array old = values;
+  for (int t = 1; t <= count; ++t) values[t] = old[source[t]];
+}
+
+void moveVariables(AnalysisSet& s, const std::vector<int>& source) {
+  std::vector<double> old(s.varCount + 1);
+  for (int a = 1; a <= s.axisCount; ++a) {
+    double* col = s.loadings[a];
+    if (!col) continue;
+    old.assign(col, col + s.varCount + 1);
+    for (int t = 1; t <= s.varCount; ++t) col[t] = old[source[t]];
+  }
+  permute(s.varNames, source, s.varCount);
+  permute(s.varLabels, source, s.varCount);
+  permute(s.varMarks, source, s.varCount);
+  permute(s.stdDevs, source, s.varCount);
+  permute(s.normFactors, source, s.varCount);
+}
+
+void moveAxes(AnalysisSet& s, const std::vector<int>& source) {
+  // The vectors move by swaps: slotOf[i] is where the vector that stood in slot i is now.
+  std::vector<int> slotOf(s.axisCount + 1), itemIn(slotOf.size());
+  for (int i = 1; i <= s.axisCount; ++i) slotOf[i] = itemIn[i] = i;
+  for (int t = 1; t <= s.axisCount; ++t) {
+    const int item = source[t];
+    const int p = slotOf[item];
+    if (p == t) continue;
+    s.loadings.swapSlots(t, p);
+    const int displaced = itemIn[t];
+    itemIn[p] = displaced;
+    slotOf[displaced] = p;
+    itemIn[t] = item;
+    slotOf[item] = t;
+  }
+  permute(s.axisMarks, source, s.axisCount);
+  permute(s.axisSumSq, source, s.axisCount);
+}
+
+}  // namespace
+
+std::string& sortChoices() {
+  static std::string choices = "12122";
+  return choices;
+}
+void InitSortChoices() { sortChoices() = "12122"; }
+
+void SortByChoices(const std::string& choices) {
+  AnalysisSet& s = analysisSet();
+  if (choices.size() < 5 || s.varCount < 1 || s.axisCount < 1) return;
+  if (choices[3] == '2') {
+    moveVariables(s, sortedPlacement(choices, s.varCount, s.varMarks, variableKey));
+  } else {
+    moveAxes(s, sortedPlacement(choices, s.axisCount, s.axisMarks, axisKey));
+  }
+  MarkAxesChanged();
+}
+
+}  // namespace zk

@@ -1,0 +1,105 @@
+// The sub-analysis frame and the derived-matrix command; see sub_analysis.h.
+#include "matrix/sub_analysis.h"
+
+#include <memory>
+#include <string>
+
+#include "input/coordinates.h"
+#include "matrix/view_toolkit.h"
+#include "shell/analysis_set.h"
+#include "tui/messages.h"
+
+namespace zk {
+
+namespace {
+
+MainMenuLoopFunction& mainMenuLoop() {
+  static MainMenuLoopFunction loop = nullptr;
+  return loop;
+}
+
+// Names the sub-set's rows; EnterSubAnalysis has already given them the marked variables'.
+void nameRows(AnalysisSet& s, const SubAnalysisSave& parent, RowNaming naming,
+              const std::array<std::uint8_t, 201>& parentAxes) {
+  switch (naming) {
+    case RowNaming::MarkedVariables: break;
+    case RowNaming::AllVariables:
+      for (int v = 1; v <= s.varCount; ++v) {
+        s.varNames[v] = parent.varNames[v];
+        s.varLabels[v] = parent.varLabels[v];
+        s.stdDevs[v] = parent.stdDevs[v];
+      }
+      break;
+    case RowNaming::MarkedAxes:
+      for (int v = 1; v <= s.varCount; ++v) {
+        const std::string number = std::to_string(parentAxes[v]);
+        s.varNames[v] = "Fakt" + number;
+        s.varLabels[v] = "Faktor " + number;
+        s.stdDevs[v] = 1.0;
+      }
+      break;
+  }
+}
+
+}  // namespace
+
+void RegisterMainMenuLoop(MainMenuLoopFunction loop) { mainMenuLoop() = loop; }
+MainMenuLoopFunction registeredMainMenuLoop() { return mainMenuLoop(); }
+
+bool RunSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string_view title, RowNaming naming,
+                    bool factor) {
+  AnalysisSet& s = analysisSet();
+  // What the save record does not hold is kept here, so the parent returns exactly.
+  const DisplayState parentDisplay = s.display;
+  const AnalysisOptions parentOptions = s.options;
+  const MatrixTitle parentTitle = s.title;
+  const auto parentAxes = s.markedAxes;
+  SaveWholeScreen();
+
+  std::unique_ptr<SubAnalysisSave> save;
+  if (!EnterSubAnalysis(save, axisCount, varCount)) {
+    FreeMatrix(sub, varCount);
+    RestoreWholeScreen();
+    return false;
+  }
+  nameRows(s, *save, naming, parentAxes);
+  s.title = title;
+  Matrix parentLoadings = std::move(s.loadings);
+  Matrix parentCorr = std::move(s.corrMatrix);
+  bool ready = true;
+  if (factor) {
+    s.corrMatrix = std::move(sub);
+    ready = ComputeCoordinates(s);
+    FreeMatrix(s.corrMatrix, varCount);
+  } else {
+    s.loadings = std::move(sub);
+  }
+  BuildMarkedLists();
+
+  if (ready && mainMenuLoop()) mainMenuLoop()(1, 1, s.loadings);
+
+  FreeMatrix(s.loadings, s.varCount);
+  s.loadings = std::move(parentLoadings);
+  s.corrMatrix = std::move(parentCorr);
+  LeaveSubAnalysis(save);
+  s.display = parentDisplay;
+  s.options = parentOptions;
+  s.title = parentTitle;
+  s.display.redraw = true;
+  s.sumsDirty = true;
+  BuildMarkedLists();
+  RestoreWholeScreen();
+  return ready;
+}
+
+bool RunDerivedMatrix(DerivedKind kind) {
+  if (!BuildMarkedLists()) return false;
+  DerivedMatrix derived;
+  const bool built = BuildDerivedMatrix(kind, derived);
+  if (!derived.note.empty()) tui::ShowNote(derived.note);
+  if (!built) return false;
+  return RunSubAnalysis(derived.m, derived.axisCount, derived.varCount, DerivedTitle(kind),
+                        DerivedRowNaming(kind), DerivedIsFactored(kind));
+}
+
+}  // namespace zk
