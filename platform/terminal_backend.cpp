@@ -307,11 +307,13 @@ void TerminalBackend::suspend() {
   if (suspended_ || shutDown_) return;
   suspended_ = true;
   tty::leaveProgramMode();
+  tty::setChildRunning(true);
 }
 
 void TerminalBackend::resume() {
   if (!suspended_ || shutDown_) return;
   suspended_ = false;
+  tty::setChildRunning(false);
   tty::enterProgramMode();
   renderer_.forgetTerminalState();
   input_.clear();

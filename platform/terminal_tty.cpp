@@ -31,6 +31,7 @@ bool g_open = false;
 volatile sig_atomic_t g_active = 0;     // raw mode and our modes are on
 volatile sig_atomic_t g_resized = 0;
 volatile sig_atomic_t g_continued = 0;
+volatile sig_atomic_t g_childRunning = 0;  // the terminal is a child program's for now
 int g_kitty = -1;                        // keyboard protocol: -1 none yet, 0 modifyOtherKeys, 1 kitty
 int g_wake[2] = {-1, -1};
 // What leaves our modes, as one string for the handlers: two buffers, so that a new one is
@@ -89,8 +90,24 @@ void wake() {
   errno = saved;
 }
 
+void onFatalSignal(int sig);
+
+void installFatalHandler(int sig) {
+  struct sigaction sa {};
+  sa.sa_handler = onFatalSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESETHAND;
+  ::sigaction(sig, &sa, nullptr);
+}
+
 void onFatalSignal(int sig) {
   const int saved = errno;
+  // Ctrl+C and Ctrl+\ typed in a child's terminal reach us too: they are the child's.
+  if (g_childRunning && (sig == SIGINT || sig == SIGQUIT)) {
+    installFatalHandler(sig);
+    errno = saved;
+    return;
+  }
   restoreTerminal();
   errno = saved;
   // The handler was reset to the default (SA_RESETHAND); the signal, blocked while we run,
@@ -142,12 +159,7 @@ void installStopHandler() {
 }
 
 void installHandlers() {
-  struct sigaction sa {};
-  sa.sa_handler = onFatalSignal;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESETHAND;
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL})
-    ::sigaction(sig, &sa, nullptr);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) installFatalHandler(sig);
 
   installStopHandler();
 
@@ -207,6 +219,7 @@ void setKeyboardProtocol(bool kitty) {
 }
 
 void leaveProgramMode() { restoreTerminal(); }
+void setChildRunning(bool running) { g_childRunning = running ? 1 : 0; }
 bool inProgramMode() { return g_active; }
 
 void writeAll(std::string_view bytes) {

@@ -22,6 +22,9 @@ void setKeyboardProtocol(bool kitty);
 // Undoes every mode switched on and restores the saved settings. Safe to repeat.
 void leaveProgramMode();
 bool inProgramMode();
+// While a child program has the terminal, SIGINT and SIGQUIT (its Ctrl+C and Ctrl+\) do not end
+// this program.
+void setChildRunning(bool running);
 
 // Writes all of `bytes` to the terminal (retries on interruption).
 void writeAll(std::string_view bytes);

@@ -1,6 +1,7 @@
 // Test program for the terminal backend, run by terminal_tmux_test.cpp inside tmux: draws the
 // pattern of terminal_probe_pattern.h and echoes every KeyCode and mouse change it receives on
-// the report lines. F10 ends it; "palette" as argument changes one palette entry first.
+// the report lines. F10 ends it; F8 runs a child shell command that waits for a line (the
+// terminal is handed over meanwhile); "palette" as argument changes one palette entry first.
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/process.h"
 #include "terminal_probe_pattern.h"
 
 namespace {
@@ -79,6 +81,12 @@ int main(int argc, char** argv) {
       if (k == 0x4400) {  // F10
         platform::shutdownPlatform();
         return 0;
+      }
+      if (k == 0x4200) {  // F8
+        const auto r = platform::runProgram("sh", {"-c", "echo CHILD RUNS; stty -a | tr ' ' '\\n' | grep -x icanon; read x"});
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "CHILD ENDED code=%d", r.exitCode);
+        writeLine(probe::kStatusLine - 1, buf);
       }
     }
     report.noteMouse();

@@ -360,6 +360,20 @@ TEST_F(TerminalInTmux, StopHandsTheTerminalBackAndContinueRedraws) {
   EXPECT_TRUE(tmux.waitForText("ENDED")) << tmux.screen();
 }
 
+TEST_F(TerminalInTmux, ChildProgramGetsTheTerminalInItsNormalState) {
+  startProbe("-u COLORTERM");
+  tmux.keys("F8");
+  // The child sees a cooked terminal on the main screen, and Ctrl+C there is the child's.
+  ASSERT_TRUE(tmux.waitForText("CHILD RUNS\nicanon")) << tmux.screen();
+  EXPECT_EQ(tmux.format("#{alternate_on}#{mouse_any_flag}"), "00");
+  tmux.keys("C-c");
+  ASSERT_TRUE(tmux.waitForText("CHILD ENDED code=130")) << tmux.screen();
+  EXPECT_EQ(tmux.format("#{alternate_on}#{mouse_any_flag}"), "11");
+  expectPattern(ansiOf);
+  tmux.keys("Up");
+  EXPECT_TRUE(tmux.waitForText("KEYS n=2 last=4800")) << tmux.screen();
+}
+
 TEST_F(TerminalInTmux, TooSmallTerminalWaitsForALargerOne) {
   startProbe("-u COLORTERM", "", 20);
   ASSERT_TRUE(tmux.waitForText("zu klein")) << tmux.screen();
