@@ -19,6 +19,8 @@ struct PlatformState {
   std::deque<KeyCode> pushed;
   std::deque<InputEvent> events;
   MouseState mouse;
+  MouseState press;  // the first press since takeMousePress, with every button pressed since
+  bool pressed = false;
   std::uint64_t lastPresentMs = 0;
   bool presentPending = false;
   bool shutDown = false;
@@ -49,6 +51,11 @@ void absorbNonKeyEvents() {
   for (auto it = s.events.begin(); it != s.events.end();) {
     if (it->kind == InputEvent::Kind::Mouse) {
       s.mouse = {it->col, it->row, it->buttons};
+      if (it->buttons != 0) {
+        if (!s.pressed) s.press = s.mouse;
+        s.press.buttons |= it->buttons;
+        s.pressed = true;
+      }
       it = s.events.erase(it);
       // A press or release must be seen before the next one changes the state again.
       if (it != s.events.end() && it->kind == InputEvent::Kind::Mouse) break;
@@ -79,6 +86,7 @@ void useBackend(std::unique_ptr<Backend> backend) {
   s.pushed.clear();
   s.events.clear();
   s.mouse = {};
+  s.pressed = false;
   s.shutDown = false;
   s.screen = TextScreen(s.backend->screenLines());
 }
@@ -198,6 +206,14 @@ MouseState mouseState() {
   return s.mouse;
 }
 MouseState peekMouseState() { return state().mouse; }
+bool takeMousePress(MouseState& press) {
+  auto& s = state();
+  if (!s.pressed) return false;
+  press = s.press;
+  s.pressed = false;
+  s.press = {};
+  return true;
+}
 void setMousePosition(int col, int row) {
   state().mouse.col = col;
   state().mouse.row = row;

@@ -49,6 +49,9 @@ MouseState mouseState();
 // The state as the last poll left it, without polling: every poll moves the state on by at most
 // one press or release, so a caller that polls through keyAvailable or waitInput reads it here.
 MouseState peekMouseState();
+// A press seen by any poll since the last call: where the first button went down, and every
+// button pressed since. A click whose press and release came in one poll is not lost.
+bool takeMousePress(MouseState& press);
 void setMousePosition(int col, int row);
 
 // Clock: 18.2 Hz ticks since start, millisecond delays, tones.

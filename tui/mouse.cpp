@@ -1,6 +1,6 @@
-// The toolkit's mouse; see mouse.h. Each platform poll moves the mouse state on by at most one
-// press or release, so the state is read (peekMouseState) after every call that polls, and a
-// click is never lost between a press and its release.
+// The toolkit's mouse; see mouse.h. Presses come from the platform's press record
+// (takeMousePress), so a click whose press and release were both taken in by some other poll
+// (ReadPosition, keyAvailable) is still seen.
 #include "tui/mouse.h"
 
 #include "platform/platform.h"
@@ -27,26 +27,31 @@ void notePosition(const platform::MouseState& s) {
 // while a button is held ends the wait, so a lost release never holds the program up.
 int waitForRelease(int buttons) {
   int seen = buttons;
-  while (buttonsNow() != 0) {
+  platform::MouseState more;
+  for (;;) {
     const bool keyWaiting = platform::keyAvailable();
-    seen |= buttonsNow();
+    if (platform::takeMousePress(more)) seen |= more.buttons;
     if (buttonsNow() == 0 || keyWaiting) break;
     platform::waitInput(kPollIdleMs);
-    seen |= buttonsNow();
+    if (platform::takeMousePress(more)) seen |= more.buttons;
   }
   return seen;
 }
 
 int pollOnce() {
   platform::keyAvailable();  // moves the mouse state on, whatever mode the keys come in
-  platform::MouseState s = platform::peekMouseState();
   const bool key = keyAvailable();
-  if (s.buttons == 0) s = platform::peekMouseState();
+  platform::MouseState press;
+  bool pressed = platform::takeMousePress(press);
+  if (!pressed && buttonsNow() != 0) {  // held down since before the last poll
+    press = platform::peekMouseState();
+    pressed = true;
+  }
   int kind = key ? kEventKey : 0;
-  if (s.buttons != 0) {
+  if (pressed) {
     kind |= kEventClick;
-    notePosition(s);
-    mouse().buttons = waitForRelease(s.buttons);
+    notePosition(press);
+    mouse().buttons = waitForRelease(press.buttons);
   }
   return kind;
 }

@@ -52,6 +52,14 @@ class EventBackend : public platform::Backend {
     e.buttons = buttons;
     steps_.push_back({e});
   }
+  // Press and release arriving together, as a terminal often sends them.
+  void click(int column, int line, int buttons) {
+    mouse(column, line, buttons);
+    mouse(column, line, 0);
+    auto release = steps_.back();
+    steps_.pop_back();
+    steps_.back().insert(steps_.back().end(), release.begin(), release.end());
+  }
   void resize(int lines) {
     lines_ = lines;
     platform::InputEvent e;

@@ -171,6 +171,20 @@ TEST_F(Mouse, PressAndReleaseArrivingTogetherAreOneClick) {
   EXPECT_EQ(mouse().buttons, 2);
 }
 
+TEST_F(Mouse, ClickTakenInByAnotherPollIsNotLost) {
+  events().click(7, 8, 1);
+  platform::waitInput(0);  // takes in the press ...
+  int column = 0, line = 0, buttons = 0;
+  ReadPosition(column, line, buttons);  // ... and the menu's pointer-following read the release
+  EXPECT_EQ(buttons, 0);
+  int kind = 0;
+  ASSERT_TRUE(PollEvent(kind));
+  EXPECT_EQ(kind, kEventClick);
+  EXPECT_EQ(mouse().buttons, 1);
+  EXPECT_EQ(mouse().column, 7);
+  EXPECT_EQ(mouse().line, 8);
+}
+
 TEST_F(Mouse, NothingHappeningWaitsIdleAndCallsTheHook) {
   int hookCalls = 0;
   SetIdleHook([&] { ++hookCalls; });
