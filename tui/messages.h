@@ -1,14 +1,18 @@
-// Messages, questions and inputs: the "Meldung" box, notes, yes/no questions, file-name and
-// value prompts with the line editor, and the main program's file-name questions. All texts
-// are CP437. The boxes save what they cover and put it back exactly.
+// Messages, questions and inputs: the "Meldung" box, notes, yes/no questions in warning colours,
+// file-name and value prompts with the line editor (line_editor.*). All texts are CP437. The
+// boxes save what they cover and put it back exactly. The file-name questions built on them
+// are file_questions.*.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "tui/file_questions.h"
+
 namespace zk::tui {
 
+// The three parts are joined into the box's lines between the title "Meldung" and " OK (√)".
 void ShowMessage(std::string_view text1, std::string_view text2, std::string_view text3);
 void ShowText(std::string_view text);  // ShowMessage(text, "", "")
 void ShowNote(std::string_view text);  // first line of text is the title
@@ -16,18 +20,18 @@ void ShowNote(std::string_view text);  // first line of text is the title
 // Grid questions in warning colours; the result is the chosen hot key (27 for ESC).
 char Confirm(std::string_view title, std::string_view text);
 char ConfirmWarning(std::string_view text);
-bool ConfirmOverwrite();  // true when "J" was chosen
+bool ConfirmOverwrite();  // true when a "J" was chosen
 
+// False on ESC (the name or text is then unchanged).
 bool InputFileName(std::string_view prompt, std::string& name);
 bool InputValue(std::string& text, std::string_view prompt, int width, int column, int row);
+// Drops waiting real keys, then reads keys until Enter.
 void WaitEnter();
 
-bool AskRawPair(std::string& name, std::string_view pattern);
-bool AskDbase(std::string& name, std::string_view pattern);
-bool AskExisting(std::string& name, std::string_view pattern);
-bool AskForWrite(std::string& name, std::string_view pattern);
-
-// Tests and logs see every message and note text as it is shown (the three parts joined).
+// Tests and logs see every message, note and question text as it is shown (the parts joined).
+// While an observer is set it stands in for the user: no box is drawn, messages return at
+// once, questions answer ESC (27, false) and inputs are cancelled, so code under test that
+// reports something never waits for a key.
 using MessageObserver = std::function<void(std::string_view text)>;
 void setMessageObserver(MessageObserver observer);
 void notifyMessageObserver(std::string_view text);
