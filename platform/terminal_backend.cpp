@@ -232,13 +232,12 @@ void TerminalBackend::handleSignals(std::deque<InputEvent>& out) {
 }
 
 void TerminalBackend::showTooSmallNote() {
-  const std::string note = toUtf8(cp("Das Terminal ist zu klein: Zelkoran braucht mindestens 80 Spalten und 25 Zeilen. "
-                                     "Bitte das Fenster vergrößern."));
-  char size[64];
-  std::snprintf(size, sizeof size, " (jetzt %d × %d)", cols_, rows_);
-  tty::writeAll("\x1B[0m\x1B[2J\x1B[H\x1B[?25l\x1B[?7h");
+  char size[80];
+  std::snprintf(size, sizeof size, " (jetzt %d Spalten, %d Zeilen).", cols_, rows_);
+  const std::string note = toUtf8(cp("Das Terminal ist zu klein") + size + "\r\n" +
+                                  cp("Zelkoran braucht mindestens 80 Spalten und 25 Zeilen; bitte vergrößern."));
+  tty::writeAll("\x1B[0m\x1B[2J\x1B[H\x1B[?25l\x1B[?7h");  // wrapped for a narrow terminal
   tty::writeAll(note);
-  tty::writeAll(size);
   tty::writeAll("\x1B[?7l");
   renderer_.invalidate();
   renderer_.forgetTerminalState();
