@@ -28,9 +28,9 @@ void appendColour(std::string& out, bool background, int pc, const std::array<Rg
   appendNumber(out, (background ? (bright ? 100 : 40) : (bright ? 90 : 30)) + ansi);
 }
 
-// Cursor style for DECSCUSR: a block when the shape covers the upper half of the cell, else an
-// underline; both steady.
-int cursorStyleFor(const TextScreen& s) { return s.cursorStart() <= 3 && s.cursorEnd() >= 5 ? 2 : 4; }
+// Cursor style for DECSCUSR: an underline for the thin shapes of one or two scan lines (the
+// PC's 6..7), a block for anything thicker (the toolkit's 2..4); both steady.
+int cursorStyleFor(const TextScreen& s) { return s.cursorEnd() - s.cursorStart() >= 2 ? 2 : 4; }
 
 }  // namespace
 

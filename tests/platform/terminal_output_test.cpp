@@ -95,7 +95,7 @@ TEST(TerminalOutput, CursorIsPlacedShownAndHidden) {
   s.setCursor(4, 9);
   s.setCursorVisible(true);
   EXPECT_EQ(render(r, s), "\x1B[4 q\x1B[5;10H\x1B[?25h");  // underline cursor (shape 6..7)
-  s.setCursorShape(0, 7);
+  s.setCursorShape(2, 4);
   EXPECT_EQ(render(r, s), "\x1B[2 q");  // block
   s.setCursorVisible(false);
   EXPECT_EQ(render(r, s), "\x1B[?25l");
