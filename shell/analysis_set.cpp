@@ -1,6 +1,7 @@
 // The live analysis set and its maintenance operations; see analysis_set.h.
 #include "shell/analysis_set.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -277,6 +278,28 @@ void PopMarks() {
   s.markStack.pop(s.axisMarks);
   s.markStack.pop(s.varMarks);
   s.sumsDirty = true;
+}
+
+bool InsertAxis() {
+  AnalysisSet& s = analysisSet();
+  if (s.axisCount >= kMaxAxes) return false;
+  const int at = std::clamp(s.display.curAxis, 1, s.axisCount + 1);
+  if (!s.loadings.allocSlot(s.axisCount + 1, s.varCount)) {
+    showOutOfMemory();
+    return false;
+  }
+  // The new zero vector moves down from the end to its slot; the marks move up with the axes.
+  for (int k = s.axisCount; k >= at; --k) {
+    s.loadings.swapSlots(k, k + 1);
+    s.axisMarks[k + 1] = s.axisMarks[k];
+  }
+  s.axisMarks[at] = 1;
+  ++s.axisCount;
+  ++s.markedAxisCount;
+  s.display.redraw = true;
+  s.sumsDirty = true;
+  if (s.options.showKaiser || s.options.rotKaiser) s.normDirty = true;
+  return true;
 }
 
 void CloseDataSet() {

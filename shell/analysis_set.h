@@ -142,6 +142,11 @@ bool PushMarks();
 void PopMarks();
 void CloseDataSet();
 
+// Inserts an axis of varCount zeros, marked, at display.curAxis (1..axisCount + 1), moving the
+// axes from there up by one slot; markedAxisCount grows by one (callers rebuild the lists).
+// False and nothing changed at 200 axes, or when memory is exhausted (a message was shown).
+bool InsertAxis();
+
 // Hooks the display layer registers: recompute the visible column count after a restore,
 // remember the screen after a reset, clear the work area and redraw the bar after a close.
 struct DataSetHooks {

@@ -1,0 +1,50 @@
+// What the numerical engine asks of the user interface: value prompts, the "Achtung!" warning,
+// messages, the keyboard poll for ESC and the table redraw. By default these are the toolkit's
+// (tui/messages.h) and the platform keyboard; tests replace them, and the shell registers the
+// table redraw at start-up. The iteration window itself is iteration_window.h.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zk::numerics {
+
+struct EngineUi {
+  bool (*inputValue)(std::string& text, std::string_view prompt, int width, int column, int row);
+  char (*confirmWarning)(std::string_view text);
+  void (*showText)(std::string_view text);
+  void (*redrawTable)();  // null until the table layer registers itself
+};
+
+EngineUi& engineUi();
+// Back to the toolkit's boxes and no table redraw (tests).
+void ResetEngineUi();
+
+// Polls the keyboard for ESC during a computation. The device is asked on the first call after
+// start() and then again whenever work (a rough count of arithmetic terms) worth about a
+// tenth of a millisecond has been done, so the poll costs nothing measurable however small the
+// pairs are. A key that is not ESC is read and dropped.
+// The keys come from platform::keyAvailable/readKey until the toolkit's key input layer
+// (tui/key_input.h: keyAvailable / readKeyCode) exists; switch escapeNow() to it then.
+class EscapePoll {
+ public:
+  static constexpr long kWorkPerPoll = 50000;
+
+  void start() { credit_ = 0; }
+  // True when ESC was read. work: the terms done since the last call.
+  bool pressed(long work) {
+    credit_ -= work;
+    if (credit_ > 0) return false;
+    credit_ = kWorkPerPoll;
+    return escapeNow();
+  }
+  // Reads one waiting key, if any: true when it is ESC.
+  static bool escapeNow();
+  // Reads one waiting key, if any, and returns its character (0 when none).
+  static int readWaitingKey();
+
+ private:
+  long credit_ = 0;
+};
+
+}  // namespace zk::numerics

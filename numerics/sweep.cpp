@@ -1,0 +1,108 @@
+// The sweep engine and principal axes; see sweep.h.
+#include "numerics/sweep.h"
+
+#include "numerics/engine_ui.h"
+#include "numerics/iteration_window.h"
+#include "numerics/pair_sums.h"
+#include "numerics/rotation_kinds.h"
+#include "platform/platform.h"
+
+namespace zk::numerics {
+
+namespace {
+constexpr double kNoDirection = 1e-64;  // X² + Y² below this: no rotation
+constexpr double kStillAngle = 1e-9;    // a turn this small counts as none
+constexpr int kDelayMs = 500;
+
+PairTotals PrincipalAxesSum(const PairCoordinates& z, int, int) { return SumOnly(SumZ2(z.x, z.y, z.m), z.m); }
+
+Complex PrincipalAxesDirection(const PairTotals& t, int, int) {
+  if (Negligible(t.w, t.noise)) return {};
+  return ComplexSqrt(Complex{t.w.x, -t.w.y});
+}
+}  // namespace
+
+PairTotals SumOnly(const TermSum& w, int m) {
+  PairTotals t;
+  t.w = w.sum;
+  t.noise = RoundingBound(m, w.size);
+  return t;
+}
+
+MarkedCoordinates::MarkedCoordinates(const AnalysisSet& s) : s_(s), m_(s.markedVarCount) {
+  first_ = m_ > 0 ? s.markedVars[1] : 1;
+  bool block = true;
+  for (int i = 1; i <= m_; ++i) block = block && s.markedVars[i] == first_ + i - 1;
+  inPlace_ = block && !s.options.rotSdLength && !s.options.rotKaiser;
+}
+
+void MarkedCoordinates::gather(const double* column, double* out) const {
+  const bool sd = s_.options.rotSdLength, kaiser = s_.options.rotKaiser;
+  for (int i = 1; i <= m_; ++i) {
+    const int v = s_.markedVars[i];
+    double e = column[v];
+    if (sd) e *= s_.stdDevs[v];
+    if (kaiser) e *= s_.normFactors[v];
+    out[i - 1] = e;
+  }
+}
+
+PairCoordinates MarkedCoordinates::pair(int a, int b) {
+  if (inPlace_) return {s_.loadings[a] + first_, s_.loadings[b] + first_, m_};
+  gather(s_.loadings[a], x_.data());
+  gather(s_.loadings[b], y_.data());
+  return {x_.data(), y_.data(), m_};
+}
+
+bool TryRotatePair(AnalysisSet& s, int a, int b, double X, double Y) {
+  const double e = X * X + Y * Y;
+  if (e < kNoDirection) return false;
+  const double r = SafeSqrt(e);
+  double p = X / r, q = Y / r;
+  if (p < 0.0) {
+    p = -p;
+    q = -q;
+  }
+  if (std::fabs(q) <= kStillAngle && 1.0 - std::fabs(p) <= kStillAngle) return false;
+  ApplyPlaneRotation(s, a, b, p, q);
+  return true;
+}
+
+bool SweepRotate(AnalysisSet& s, const Criterion& criterion) {
+  RotationState& st = rotationState();
+  const int n = s.markedAxisCount;
+  MarkedCoordinates coords(s);
+  const long termsPerPair = static_cast<long>(coords.count()) * criterion.termsPerVariable + 1;
+  EscapePoll escape;
+  escape.start();
+  st.iteration = 0;
+  bool changed = true;
+  while (changed) {
+    ++st.iteration;
+    ShowIteration(st.iteration);
+    changed = false;
+    st.sweepMax = 0.0;
+    for (int j = n - 1; j >= 1; --j) {
+      ClearStepMax();
+      const int a = s.markedAxes[j];
+      for (int k = n; k > j; --k) {
+        if (escape.pressed(termsPerPair)) return false;
+        const int b = s.markedAxes[k];
+        const PairTotals totals = criterion.sum(coords.pair(a, b), j, k);
+        const Complex d = criterion.direction(totals, j, k);
+        if (TryRotatePair(s, a, b, d.x, d.y)) changed = true;
+      }
+      if (std::fabs(st.stepMax) > std::fabs(st.sweepMax)) st.sweepMax = st.stepMax;
+      ShowAngles();
+      if (s.options.rotDelay) platform::delayMs(kDelayMs);
+    }
+  }
+  MoveEmptyAxesLast(s);
+  return true;
+}
+
+Criterion PrincipalAxesCriterion() { return {&PrincipalAxesSum, &PrincipalAxesDirection}; }
+
+void PrincipalAxesRotation(AnalysisSet& s) { RunRotation(s, RotationKind::PrincipalAxes); }
+
+}  // namespace zk::numerics
