@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "keysim/key_player.h"
 #include "keysim/keysim_init.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -111,6 +112,10 @@ int RunZelkoran(int argc, char** argv) {
 
   const std::string simulation = params.GetParam(4);
   if (!simulation.empty()) state.simulationFile = platform::stripExtension(simulation) + ".SIM";
+  if (!state.simulationFile.empty() && platform::fileExists(state.simulationFile)) {
+    keysim::armRecorder();
+    keysim::startSimulation(state.simulationFile);
+  }
 
   platform::shutdownPlatform();
   return 0;
