@@ -138,7 +138,7 @@ inline void fillPattern() {
 inline std::string screenText(int row, int from = 1, int to = 80) {
   std::string out;
   for (int c = from; c <= to; ++c) out += static_cast<char>(platform::screen().cell(row - 1, c - 1) & 0xFF);
-  return toUtf8(out);
+  return toUtf8(out, true);
 }
 inline int screenAttr(int row, int col) { return platform::screen().cell(row - 1, col - 1) >> 8; }
 

@@ -1,0 +1,251 @@
+// Message, question and input boxes: their layout, colours and placement, the answers they
+// give, the observer standing in for the user, and the screen left exactly as it was.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "toolkit_fixture.h"
+#include "tui/messages.h"
+
+namespace zk::tui {
+namespace {
+
+using namespace zk::test;
+
+std::string repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+class Boxes : public ToolkitTest {
+ protected:
+  // Columns from..to of the screen lines first..last (from 1) as the user saw them at the
+  // first idle wait.
+  void captureLines(int first, int last, int from, int to) {
+    lines.clear();
+    script->onWait = [=, this] {
+      if (!lines.empty()) return;
+      for (int r = first; r <= last; ++r) lines.push_back(screenText(r, from, to));
+    };
+  }
+  std::vector<std::string> lines;
+};
+
+TEST_F(Boxes, EmptyMessageStillShowsTheBox) {
+  int pointerLine = 0, pointerColumn = 0;
+  std::vector<int> attrs;
+  script->onWait = [&] {
+    for (int r = 10; r <= 15; ++r) lines.push_back(screenText(r, 35, 43));
+    pointerLine = mouse().line;
+    pointerColumn = mouse().column;
+    attrs = {screenAttr(10, 35), screenAttr(14, 37)};
+    script->onWait = nullptr;
+  };
+  script->keys({ch('x')});
+  ShowText("");
+  EXPECT_EQ(lines, (std::vector<std::string>{"╔Meldung╗", "║       ║", "║       ║", "║       ║", "║ OK (√)║", "╚═══════╝"}));
+  EXPECT_EQ(attrs, (std::vector<int>{0xD0, 0xD0}));
+  EXPECT_EQ(pointerLine, 14) << "the pointer waits on the OK line";
+  EXPECT_EQ(pointerColumn, 41);
+}
+
+TEST_F(Boxes, MessageJoinsItsThreePartsAndCentres) {
+  // Lines: title, blank, "Datei:ABC", " nicht lesbar", blank, OK: height 7 and width 15, so
+  // line (25 - 7) / 2 + 1 = 10 and column (80 - 15) / 2 = 32.
+  captureLines(10, 16, 32, 46);
+  script->keys({kEnter});
+  ShowMessage("Datei:", "ABC", "\\ nicht lesbar");
+  EXPECT_EQ(lines, (std::vector<std::string>{"╔═══Meldung═══╗", "║             ║", "║Datei:ABC    ║",
+                                             "║ nicht lesbar║", "║             ║", "║ OK (√)      ║",
+                                             "╚═════════════╝"}));
+}
+
+TEST_F(Boxes, NoteHasItsTitleItsColourAndSitsOneLineHigher) {
+  // Lines: "Hinweis", "Alles gut   ", blank, OK: height 5 and width 14, so line
+  // (25 - 5) / 2 = 10 (a message would be on 11) and column 33.
+  int attr = 0;
+  captureLines(10, 11, 33, 46);
+  const auto capture = script->onWait;
+  script->onWait = [&] {
+    capture();
+    attr = screenAttr(10, 33);
+  };
+  script->keys({kEnter});
+  ShowNote("Hinweis\\Alles gut   ");
+  EXPECT_EQ(lines, (std::vector<std::string>{"╔══Hinweis═══╗", "║Alles gut   ║"}));
+  EXPECT_EQ(attr, 0x9E);
+}
+
+TEST_F(Boxes, EveryBoxLeavesTheScreenAsItWas) {
+  struct Case {
+    const char* name;
+    std::function<void(ScriptBackend&)> script;
+    std::function<void()> show;
+  } cases[] = {
+      {"ShowText", [](ScriptBackend& s) { s.keys({ch('x')}); }, [] { ShowText("Hallo"); }},
+      {"ShowMessage by click", [](ScriptBackend& s) { s.click(5, 5, 1); }, [] { ShowMessage("a", "b", "c"); }},
+      {"ShowNote", [](ScriptBackend& s) { s.keys({kEnter}); }, [] { ShowNote("Titel\\Text"); }},
+      {"Confirm", [](ScriptBackend& s) { s.keys({ch('j')}); },
+       [] { Confirm("Achtung:", " \\  Beenden? \\ \\   #nein \\   #ja "); }},
+      {"ConfirmWarning", [](ScriptBackend& s) { s.keys({kDown, kEsc}); }, [] { ConfirmWarning("Test"); }},
+      {"InputFileName", [](ScriptBackend& s) { s.keys({ch('a'), kEnter}); },
+       [] {
+         std::string n = "ALT";
+         InputFileName("Datei", n);
+       }},
+      {"InputValue", [](ScriptBackend& s) { s.keys({kEsc}); },
+       [] {
+         std::string t = "1";
+         InputValue(t, " Anzahl Achsen? ", 3, 35, 12);
+       }},
+  };
+  for (const auto& c : cases) {
+    HideCursor();
+    GotoXY(7, 3);
+    const ScreenSnapshot before = snapshot();
+    const std::uint8_t attr = TextAttr();
+    c.script(*script);
+    c.show();
+    EXPECT_EQ(snapshot(), before) << c.name;
+    EXPECT_EQ(TextAttr(), attr) << c.name;
+    EXPECT_EQ(AreaStackDepth(), 0u) << c.name;
+    EXPECT_EQ(colourWords().menuAttr, 0x8700) << c.name << ": the toolkit's colours are back";
+    EXPECT_EQ(colourWords().hotKeyDelta, 0xFB00) << c.name;
+  }
+}
+
+TEST_F(Boxes, QuestionInWarningColours) {
+  std::vector<int> attrs;
+  script->onWait = [&] {
+    for (int r = 1; r <= 25; ++r)
+      for (int c = 1; c <= 80; ++c)
+        if (screenText(r, c, c + 3) == "nein") attrs = {screenAttr(r, c - 1), screenAttr(r, c + 1), screenAttr(r, c)};
+  };
+  script->keys({kEsc});
+  EXPECT_EQ(Confirm("Achtung:", " \\  Wollen Sie wirklich das Programm beenden? \\ \\                  #nein \\                  #ja "), 27);
+  // The blank before the current item, its plain and its hot letter (0x40 - 0x80 highlight).
+  EXPECT_EQ(attrs, (std::vector<int>{0x4F, (0x4F - 0x80) & 0xFF, (0x40 - 0x80) & 0xFF}));
+}
+
+TEST_F(Boxes, ConfirmAnswers) {
+  const std::string quit = " \\  Wollen Sie wirklich das Programm beenden? \\ \\                  #nein \\                  #ja ";
+  struct Case {
+    std::vector<KeyCode> keys;
+    char code;
+  } cases[] = {{{kEnter}, 'N'}, {{ch('j')}, 'J'}, {{kDown, kEnter}, 'J'}, {{kEsc}, 27}, {{kBackspace}, 8}};
+  for (const auto& c : cases) {
+    for (KeyCode k : c.keys) script->keys({k});
+    EXPECT_EQ(Confirm("Achtung:", quit), c.code);
+  }
+}
+
+TEST_F(Boxes, ConfirmOverwriteIsTrueForBothJs) {
+  struct Case {
+    std::vector<KeyCode> keys;
+    bool overwrite;
+    const char* why;
+  } cases[] = {
+      {{ch('J')}, true, "J: the first J is \"ja\""},
+      {{ch('j')}, true, "j"},
+      {{kDown, kEnter}, true, "Enter on \"ja\""},
+      {{kDown, kDown, kEnter}, true, "Enter on \"Ja\" of the last line"},
+      {{kEnd, kLeft, kEnter}, true, "\"Ja\" reached from the other side"},
+      {{kEnter}, false, "Enter on \"nein\""},
+      {{ch('N')}, false, "N"},
+      {{ch('n')}, false, "n"},
+      {{kEnd, kEnter}, false, "\"Nein\""},
+      {{kEsc}, false, "ESC"},
+  };
+  for (const auto& c : cases) {
+    for (KeyCode k : c.keys) script->keys({k});
+    EXPECT_EQ(ConfirmOverwrite(), c.overwrite) << c.why;
+  }
+}
+
+TEST_F(Boxes, ObserverStandsInForTheUser) {
+  std::vector<std::string> seen;
+  setMessageObserver([&](std::string_view t) { seen.emplace_back(t); });
+  const ScreenSnapshot before = snapshot();
+  ShowMessage("a", "b", "c");
+  ShowNote("Notiz");
+  EXPECT_EQ(Confirm("T", "Frage"), 27);
+  EXPECT_FALSE(ConfirmOverwrite());
+  std::string name = "ALT";
+  EXPECT_FALSE(InputFileName("Datei", name));
+  EXPECT_FALSE(InputValue(name, "Wert", 5, 10, 10));
+  WaitEnter();
+  EXPECT_EQ(name, "ALT");
+  EXPECT_EQ(snapshot(), before);
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[0], "abc");
+  EXPECT_EQ(seen[1], "Notiz");
+  EXPECT_EQ(seen[2], "T\\Frage");
+  setMessageObserver(nullptr);
+}
+
+TEST_F(Boxes, InputFileNameLayoutAndFirstKeyRule) {
+  struct Case {
+    std::vector<KeyCode> keys;
+    bool ok;
+    std::string name;
+    const char* why;
+  } cases[] = {
+      {{ch('X'), ch('Y'), kEnter}, true, "XY", "the first typed character replaces the offered name"},
+      {{kEnd, ch('2'), kEnter}, true, "DATEN2", "End keeps it"},
+      {{kEnter}, true, "DATEN", "Enter keeps it"},
+      {{kBackspace, kEnter}, true, "", "Backspace as the first key empties the field"},
+      {{ch('X'), kEsc}, false, "DATEN", "ESC leaves the name"},
+  };
+  for (const auto& c : cases) {
+    captureLines(10, 12, 9, 80);
+    for (KeyCode k : c.keys) script->keys({k});
+    std::string name = "DATEN";
+    EXPECT_EQ(InputFileName("Angabe ohne Extension", name), c.ok) << c.why;
+    EXPECT_EQ(name, c.name) << c.why;
+    // Width 72 at column 10 would stick out: the box starts in column 9.
+    EXPECT_EQ(lines[0], "╔" + repeat("═", 23) + " Angabe ohne Extension " + repeat("═", 24) + "╗") << c.why;
+    EXPECT_EQ(lines[1], "║    Dateiname eingeben:(^D:Dos)" + std::string(39, ' ') + "║") << c.why;
+    const std::string field = "║  ►DATEN ";
+    EXPECT_EQ(lines[2].substr(0, field.size()), field) << c.why;
+    EXPECT_TRUE(CursorHidden());
+  }
+}
+
+TEST_F(Boxes, InputValuePlacesItsFieldInTheBox) {
+  captureLines(10, 12, 1, 30);
+  script->keys({ch('N'), ch('e'), ch('u'), kEnter});
+  std::string text = "Alt";
+  HideCursor();
+  EXPECT_TRUE(InputValue(text, "Datenbasis der Datei:", 74, 2, 10));
+  EXPECT_EQ(text, "Neu");
+  // Width 80: the box moves to column 1; the "►" stands (80 - 74 - 2) / 2 = 2 columns in.
+  EXPECT_EQ(lines[0], "╔" + repeat("═", 27) + " D");
+  EXPECT_EQ(lines[1], "║ ►Alt" + std::string(24, ' ')) << "height 3: the field is on the blank line";
+  EXPECT_TRUE(CursorHidden()) << "hidden again as it was";
+}
+
+TEST_F(Boxes, InputValueWidthLimitsTheFieldAndNotLaterFileNames) {
+  script->keys({ch('1'), ch('2'), ch('3'), ch('4'), kEnter});
+  std::string value = "2";
+  EXPECT_TRUE(InputValue(value, " Anzahl Achsen? ", 3, 35, 12));
+  EXPECT_EQ(value, "123");
+  script->text("LANGERNAME");
+  script->keys({kEnter});
+  std::string name;
+  EXPECT_TRUE(InputFileName("Datei?", name));
+  EXPECT_EQ(name, "LANGERNAME");
+}
+
+TEST_F(Boxes, WaitEnterDropsTypeAheadAndWaitsForEnter) {
+  platform::pushKey(kEnter);  // typed ahead: dropped
+  script->keys({ch('a'), kEsc, kEnter});
+  WaitEnter();
+  EXPECT_TRUE(script->used());
+  EXPECT_FALSE(platform::pushedKeyPending());
+}
+
+}  // namespace
+}  // namespace zk::tui
