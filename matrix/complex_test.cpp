@@ -5,9 +5,9 @@
 #include <numbers>
 
 #include "matrix/number_text.h"
-#include "matrix/view_toolkit.h"
+#include "tui/stacks.h"
 #include "platform/cp437.h"
-#include "platform/platform.h"
+#include "tui/screen.h"
 #include "shell/analysis_set.h"
 #include "tui/messages.h"
 
@@ -102,40 +102,40 @@ std::string ComplexRowText(const ComplexMatrix& m, int r) {
 namespace {
 
 // A console on the cleared screen: text goes on from the cursor, wraps at column 80 and scrolls
-// up at the bottom, as the program's plain text output does.
+// up at the bottom, as plain console output does, so that the last rows stay in view.
 class ScreenConsole {
  public:
   ScreenConsole() {
-    platform::screen().fill(0x0720);
-    platform::screen().setCursor(0, 0);
+    tui::SetTextAttr(0x07);
+    tui::ClrScr();
   }
   void write(std::string_view text) {
     for (char c : text) put(c);
   }
   void newLine() {
-    platform::TextScreen& screen = platform::screen();
-    int row = screen.cursorRow() + 1;
-    if (row >= screen.lines()) {
+    int line = tui::WhereY() + 1;
+    if (line > tui::screenLines()) {
       scroll();
-      row = screen.lines() - 1;
+      line = tui::screenLines();
     }
-    screen.setCursor(row, 0);
+    tui::GotoXY(1, line);
+    column_ = 1;
   }
 
  private:
   void put(char c) {
-    platform::TextScreen& screen = platform::screen();
-    if (screen.cursorCol() >= platform::TextScreen::kColumns) newLine();
-    screen.setCell(screen.cursorRow(), screen.cursorCol(), static_cast<std::uint16_t>(0x0700 | static_cast<unsigned char>(c)));
-    screen.setCursor(screen.cursorRow(), screen.cursorCol() + 1);
+    if (column_ > tui::kScreenColumns) newLine();
+    tui::PutCell(tui::WhereY(), column_, static_cast<std::uint16_t>(0x0700 | static_cast<unsigned char>(c)));
+    ++column_;
+    if (column_ <= tui::kScreenColumns) tui::GotoXY(column_, tui::WhereY());
   }
   void scroll() {
-    platform::TextScreen& screen = platform::screen();
-    const int lines = screen.lines();
-    for (int r = 1; r < lines; ++r)
-      for (int c = 0; c < platform::TextScreen::kColumns; ++c) screen.setCell(r - 1, c, screen.cell(r, c));
-    for (int c = 0; c < platform::TextScreen::kColumns; ++c) screen.setCell(lines - 1, c, 0x0720);
+    const int lines = tui::screenLines();
+    for (int line = 2; line <= lines; ++line)
+      for (int c = 1; c <= tui::kScreenColumns; ++c) tui::PutCell(line - 1, c, tui::GetCell(line, c));
+    for (int c = 1; c <= tui::kScreenColumns; ++c) tui::PutCell(lines, c, 0x0720);
   }
+  int column_ = 1;
 };
 
 ScreenConsole* activeConsole = nullptr;
@@ -163,7 +163,7 @@ void ComplexTest() {
     tui::ShowNote(cp(" Komplex-Test \\ Verweigert - es gibt weniger Achsen \\ als Variablen. "));
     return;
   }
-  SaveWholeScreen();
+  tui::PushScreen();
   {
     ScreenConsole console;
     activeConsole = &console;
@@ -177,7 +177,7 @@ void ComplexTest() {
     activeConsole = nullptr;
   }
   tui::WaitEnter();
-  RestoreWholeScreen();
+  tui::PopScreen();
 }
 
 }  // namespace zk

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "input/coordinates.h"
-#include "matrix/view_toolkit.h"
+#include "tui/stacks.h"
 #include "shell/analysis_set.h"
 #include "tui/messages.h"
 
@@ -54,12 +54,12 @@ bool RunSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string_view t
   const AnalysisOptions parentOptions = s.options;
   const MatrixTitle parentTitle = s.title;
   const auto parentAxes = s.markedAxes;
-  SaveWholeScreen();
+  tui::PushScreen();
 
   std::unique_ptr<SubAnalysisSave> save;
   if (!EnterSubAnalysis(save, axisCount, varCount)) {
     FreeMatrix(sub, varCount);
-    RestoreWholeScreen();
+    tui::PopScreen();
     return false;
   }
   nameRows(s, *save, naming, parentAxes);
@@ -88,7 +88,7 @@ bool RunSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string_view t
   s.display.redraw = true;
   s.sumsDirty = true;
   BuildMarkedLists();
-  RestoreWholeScreen();
+  tui::PopScreen();
   return ready;
 }
 

@@ -10,7 +10,7 @@
 #include "matrix/view_screen.h"
 #include "matrix/view_keys.h"
 #include "platform/cp437.h"
-#include "platform/platform.h"
+#include "tui/screen.h"
 #include "shell/analysis_set.h"
 #include "tui/messages.h"
 
@@ -61,7 +61,7 @@ void EditValue() {
   if (s.axisCount < 1 || s.varCount < 1) return;
   const ValueOffer offer = OfferForCursorCell();
   double entered = 0.0;
-  if (!askNumber(offer.offered, "Wert:", 10, platform::screen().lines() - 1, entered)) return;
+  if (!askNumber(offer.offered, "Wert:", 10, tui::screenLines() - 1, entered)) return;
   s.loadings[s.display.curAxis][s.display.curVar] = LoadingForEntry(offer, entered);
   loadingsChanged(s);
 }

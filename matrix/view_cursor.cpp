@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "matrix/view_keys.h"
-#include "platform/platform.h"
+#include "tui/screen.h"
 #include "shell/analysis_set.h"
 
 namespace zk {
@@ -33,7 +33,7 @@ void page(int& cur, int& scroll, int capacity, int count, int direction) {
 
 int RowCapacity() {
   const DisplayState& d = analysisSet().display;
-  return std::max(1, platform::screen().lines() - d.tableTop - 3);
+  return std::max(1, tui::screenLines() - d.tableTop - 3);
 }
 
 int ColumnCapacity() {

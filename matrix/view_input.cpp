@@ -1,28 +1,30 @@
-// Keys and clicks of the matrix view from the platform's keyboard queue and mouse; see
+// Keys and clicks of the matrix view through the toolkit's key input layer and mouse; see
 // view_input.h.
 #include "matrix/view_input.h"
 
-#include "platform/platform.h"
+#include "tui/key_input.h"
+#include "tui/mouse.h"
 
 namespace zk {
 
 ViewEvent WaitViewEvent() {
   for (;;) {
-    if (platform::keyAvailable()) return ViewEvent{true, platform::readKey(), 0, 0, 0};
-    const platform::MouseState pressed = platform::mouseState();
-    if (pressed.buttons != 0) {
-      // The click counts when the buttons are released; its place is where they went down.
-      while (platform::mouseState().buttons != 0) platform::waitInput(-1);
-      return ViewEvent{false, 0, pressed.row + 1, pressed.col + 1, pressed.buttons};
+    int kind = 0;
+    if (!tui::PollEvent(kind)) continue;
+    if (kind & tui::kEventKey) return ViewEvent{true, tui::readKeyCode(), 0, 0, 0};
+    if (kind & tui::kEventClick) {
+      const tui::MouseInfo& m = tui::mouse();
+      return ViewEvent{false, 0, m.line, m.column, m.buttons};
     }
-    platform::waitInput(-1);
   }
 }
 
-std::uint16_t ReadViewKey() { return platform::readKey(); }
+std::uint16_t ReadViewKey() { return tui::readKeyCode(); }
 
-bool ViewKeyWaiting() { return platform::keyAvailable(); }
+bool ViewKeyWaiting() { return tui::keyAvailable(); }
 
-void QueueViewKey(std::uint16_t key) { platform::pushKey(key); }
+void QueueViewKey(std::uint16_t key) {
+  tui::PushKey(static_cast<unsigned char>(key & 0xFF), static_cast<std::uint8_t>(key >> 8));
+}
 
 }  // namespace zk

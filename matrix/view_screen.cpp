@@ -6,9 +6,10 @@
 #include "matrix/view_cursor.h"
 #include "output/matrix_table.h"
 #include "platform/cp437.h"
-#include "platform/platform.h"
 #include "shell/analysis_set.h"
 #include "tui/colours.h"
+#include "tui/screen.h"
+#include "tui/stacks.h"
 
 namespace zk {
 
@@ -22,18 +23,8 @@ std::uint16_t highlighted(std::uint16_t cell, unsigned delta, bool add) {
 }
 
 void applyHighlight(const CellHighlight& h, bool add) {
-  platform::TextScreen& screen = platform::screen();
-  for (int c = h.column; c < h.column + h.width && c <= platform::TextScreen::kColumns; ++c)
-    screen.setCell(h.row - 1, c - 1, highlighted(screen.cell(h.row - 1, c - 1), h.delta, add));
-}
-
-void putText(int row, int column, std::string_view text, std::uint8_t attr) {
-  platform::TextScreen& screen = platform::screen();
-  for (char c : text) {
-    if (column > platform::TextScreen::kColumns) break;
-    screen.setCell(row - 1, column - 1, static_cast<std::uint16_t>((attr << 8) | static_cast<unsigned char>(c)));
-    ++column;
-  }
+  for (int c = h.column; c < h.column + h.width && c <= tui::kScreenColumns; ++c)
+    tui::PutCell(h.row, c, highlighted(tui::GetCell(h.row, c), h.delta, add));
 }
 }  // namespace
 
@@ -43,15 +34,14 @@ std::string_view StatusMouseSymbols() {
 }
 
 void DrawViewStatus(std::string_view text) {
-  platform::TextScreen& screen = platform::screen();
-  const int cursorRow = screen.cursorRow(), cursorCol = screen.cursorCol();
   const tui::TableColours& colours = tui::tableColours();
-  const int line = screen.lines();
-  putText(line, 1, std::string(80, ' '), colours.statusColour);
-  putText(line, 1, "F1-Hilfe  ESC-MENU         [" + std::string(text) + "]", colours.statusColour);
-  putText(line, 57, "Maus: ", colours.statusColour);
-  putText(line, kStatusSymbolColumn, StatusMouseSymbols(), colours.statusMouseColour);
-  screen.setCursor(cursorRow, cursorCol);
+  const int line = tui::screenLines();
+  tui::PushPos();
+  tui::WriteAt(1, line, std::string(80, ' '), colours.statusColour);
+  tui::WriteAt(1, line, "F1-Hilfe  ESC-MENU         [" + std::string(text) + "]", colours.statusColour);
+  tui::WriteAt(57, line, "Maus: ", colours.statusColour);
+  tui::WriteAt(kStatusSymbolColumn, line, StatusMouseSymbols(), colours.statusMouseColour);
+  tui::PopPos();
 }
 
 void RedrawViewTable() {
