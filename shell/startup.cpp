@@ -10,6 +10,13 @@
 #include "platform/platform.h"
 #include "shell/analysis_set.h"
 #include "shell/data_loading.h"
+#include "shell/main_menu_loop.h"
+#include "shell/main_menus.h"
+#include "shell/os_commands.h"
+#include "tui/key_input.h"
+#include "tui/mouse.h"
+#include "tui/screen.h"
+#include "tui/stacks.h"
 
 namespace zk {
 
@@ -21,10 +28,18 @@ void writeToStdout(std::string_view cp437) {
   std::fflush(stdout);
 }
 
-// Modules in their start-up order.
+// Modules in their start-up order: screen information, character tables (constant here),
+// mouse, help header, toolkit, key input, then the data set with its display reset.
 void InitModules() {
   platform::initPlatform();
+  tui::InitVideoInfo();
+  tui::ResetMouse();
+  tui::InitStacks();
+  tui::InitToolkit();
+  tui::InitKeyInput();
   keysim::InitKeySim();
+  InitOsCommands();
+  RegisterMainMenus();
   InitAnalysisSet();
 }
 
@@ -99,6 +114,8 @@ int RunZelkoran(int argc, char** argv) {
   if (params.helpRequested()) return 0;
 
   InitModules();
+  tui::PushScreen();  // the screen the program was started from comes back at the end
+  tui::ClrScr();
   StartupState& state = startupState();
   state.programDir = platform::programDir();
   state.helpHeader = centred(cp("Interaktive Faktorenanalyse — Zelkoran, freie Neufassung für Linux"), 80);
@@ -117,6 +134,10 @@ int RunZelkoran(int argc, char** argv) {
     keysim::startSimulation(state.simulationFile);
   }
 
+  AnalysisSet& set = analysisSet();
+  MainMenuLoop(1, 1, set.loadings);
+  tui::PopScreen();
+  tui::ShowPointer();
   platform::shutdownPlatform();
   return 0;
 }

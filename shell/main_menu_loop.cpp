@@ -1,0 +1,144 @@
+// The main menu loop with its bars, status line and info box; see main_menu_loop.h.
+#include "shell/main_menu_loop.h"
+
+#include <cstdio>
+#include <string>
+
+#include "output/matrix_table.h"
+#include "platform/cp437.h"
+#include "shell/main_menus.h"
+#include "shell/menu_texts.h"
+#include "tui/menu_place.h"
+#include "tui/menu_runners.h"
+#include "tui/menu_text.h"
+#include "tui/messages.h"
+#include "tui/mouse.h"
+#include "tui/screen.h"
+#include "tui/stacks.h"
+
+namespace zk {
+
+namespace {
+
+constexpr char kBackspace = 8;
+constexpr char kEsc = 27;
+
+struct Bars {
+  tui::MenuRef unloaded, loaded;
+  bool infoShown = false;
+};
+
+Bars& bars() {
+  static Bars b;
+  return b;
+}
+
+tui::MenuRef& barFor(bool loaded) { return loaded ? bars().loaded : bars().unloaded; }
+
+void compileBarsOnce() {
+  Bars& b = bars();
+  if (b.unloaded) return;
+  tui::SetPosition(40, tui::screenLines() / 2);
+  tui::CompileBar(b.unloaded, menus::BarText(false));
+  tui::CompileBar(b.loaded, menus::BarText(true));
+}
+
+void showLevel(int level) {
+  tui::PushPos();
+  tui::SetTextAttr(0x83);
+  tui::GotoXY(1, 1);
+  tui::WriteText("(" + std::to_string(level) + ")");
+  tui::PopPos();
+}
+
+void drawScreen(LoadingMatrix& loadings) {
+  AnalysisSet& s = analysisSet();
+  tui::ShowBar(barFor(s.loaded), 1, 1);
+  DrawStatusLine();
+  if (s.loaded) DrawTable(loadings);
+}
+
+bool confirmQuit() {
+  return tui::Confirm(menus::QuitQuestionTitle(), menus::QuitQuestionText()) == 'J';
+}
+
+}  // namespace
+
+void RefreshTable(LoadingMatrix& loadings) {
+  AnalysisSet& s = analysisSet();
+  FitColumns();
+  if (s.loaded) DrawTable(loadings);
+}
+
+void DrawStatusLine() {
+  AnalysisSet& s = analysisSet();
+  const int line = tui::screenLines();
+  tui::PushPos();
+  tui::GotoXY(1, line);
+  tui::SetTextAttr(0x87);
+  tui::ClrEol();
+  if (s.loaded) {
+    char cases[16];
+    std::snprintf(cases, sizeof cases, "%4d", static_cast<int>(s.caseCount));
+    tui::WriteText(cp("Datei:") + s.fileBase.str() + cp("   Fälle:") + cases);
+    const int col = 71 - static_cast<int>(s.title.size());
+    tui::GotoXY(col < 1 ? 1 : col, line);
+    tui::WriteText(cp("Anzeige :") + s.title.str());
+  } else {
+    tui::WriteText(cp("Datei: ─── "));
+    tui::WriteText(cp("   Fälle: ───"));
+  }
+  tui::PopPos();
+}
+
+void ShowInfoBox() { tui::ShowMessage(menus::InfoBoxText(), "", ""); }
+
+void MainMenuLoop(int /*row*/, int /*column*/, LoadingMatrix& loadings) {
+  AnalysisSet& s = analysisSet();
+  compileBarsOnce();
+  tui::SaveLine(1);
+  int row = 1, column = 1, current = 1;
+  char state = 'M';
+  ++s.level;
+  if (s.level == 1) {
+    if (s.resetPending) ResetDisplay();
+    drawScreen(loadings);
+    if (!bars().infoShown) {
+      bars().infoShown = true;
+      ShowInfoBox();
+    }
+  }
+  do {
+    if (s.resetPending) ResetDisplay();
+    drawScreen(loadings);
+    showLevel(s.level);
+    column = 1;
+    const char key = tui::RunBar(barFor(s.loaded), row, column, current);
+    switch (key) {
+      case kBackspace:
+        state = 'Q';
+        break;
+      case kEsc:
+      case 'M':
+        if (s.loaded) {
+          tui::DimBarKeys(barFor(true), true);
+          state = RunMatrixViewFromBar(loadings);
+          tui::DimBarKeys(barFor(true), false);
+        }
+        break;
+      case 'R': RotationenMenu(row + 1, column, loadings); break;
+      case 'D': DarstellungMenu(row + 1, column, loadings); break;
+      case 'V': VariablenMenu(row + 1, column, loadings); break;
+      case 'A': AchsenMenu(row + 1, column, loadings); break;
+      case 'T': TestsMessage(); break;
+      case 'U': state = UmgebungMenu(row + 1, column, loadings); break;
+      case '?': InfoMenu(row + 1, column, loadings); break;
+      default: break;
+    }
+    if (state == 'Q' && s.level == 1 && s.loaded && !confirmQuit()) state = ' ';
+  } while (state != 'Q');
+  tui::RestoreArea();  // the top line saved on entry
+  --s.level;
+}
+
+}  // namespace zk

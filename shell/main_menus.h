@@ -1,0 +1,50 @@
+// The pull-down menus of the main program and their dispatch to the commands: Umgebung with
+// Subprozeß, Tabellen and I/O; Achsen, Variablen and Markierung, which send command texts to the
+// matrix view; Rotationen and the experimental rotations; Darstellung, Tests and Info.
+// Each opens at the wished corner (clamped) and works on the live set.
+#pragma once
+
+#include <string_view>
+
+#include "shell/analysis_set.h"
+
+namespace zk {
+
+// Output format and write mode chosen in the Tabellen menu.
+struct TableOutputChoice {
+  int tableFormat = 0;  // 0 plain text, 1 RTF, 2 HTML, 3 animation matrix, 4 compute, 5 binary, 6 word
+  bool tableAppend = true;
+};
+TableOutputChoice& tableOutputChoice();
+
+char UmgebungMenu(int row, int column, LoadingMatrix& loadings);  // returns the last key
+void SubprozessMenu(int row, int column, LoadingMatrix& loadings);
+void TabellenMenu(int row, int column, LoadingMatrix& loadings);
+void IoMenu(int row, int column, LoadingMatrix& loadings);
+void AchsenMenu(int row, int column, LoadingMatrix& loadings);
+void VariablenMenu(int row, int column, LoadingMatrix& loadings);
+void MarkierungMenu(int row, int column, LoadingMatrix& loadings);
+void RotationenMenu(int row, int column, LoadingMatrix& loadings);
+void ExperimentalRotationsMenu(int row, int column, LoadingMatrix& loadings);
+void DarstellungMenu(int row, int column, LoadingMatrix& loadings);
+void TestsMessage();
+void InfoMenu(int row, int column, LoadingMatrix& loadings);
+
+// The Aktiv line of the Rotationen menu: the active rotation options right-aligned in 23 columns.
+std::string ActiveRotationOptionsText();
+// The Markierung direction pad: the command code of a key (10..90 by keypad position, 192 all,
+// 176 row, 160 column), 27 for ESC, 0 for keys it ignores.
+int DirectionPadCode(std::uint16_t key);
+
+// The matrix view, with a command text the view runs as if typed (empty: the user's keys);
+// returns the key that ended it.
+char RunMatrixViewFromBar(LoadingMatrix& loadings);
+char RunMatrixViewText(LoadingMatrix& loadings, std::string_view text);
+
+// The Umgebung "Keys" entry arms the keystroke recorder through this hook.
+void SetArmRecorderHook(void (*hook)());
+
+// Hands the menus to the matrix view and the main loop to the derived-matrix commands.
+void RegisterMainMenus();
+
+}  // namespace zk

@@ -1,0 +1,118 @@
+// The Darstellung menu (column widths, value modes, labels, percentages), the Tests message, the
+// Info menu, and the registration that hands the menus to the matrix view and the main loop to
+// the derived-matrix commands.
+#include "matrix/matrix_view.h"
+#include "matrix/sub_analysis.h"
+#include "output/matrix_table.h"
+#include "output/table_popup.h"
+#include "shell/main_menu_loop.h"
+#include "shell/main_menus.h"
+#include "shell/menu_texts.h"
+#include "shell/menus_common.h"
+#include "shell/option_dialogs.h"
+#include "tui/menu_place.h"
+#include "tui/messages.h"
+
+namespace zk {
+
+namespace {
+constexpr char kEsc = 27;
+constexpr char kBackspace = 8;
+
+void toggleLabels() {
+  DisplayState& d = analysisSet().display;
+  d.labelExtra = d.labelExtra == 0 ? 16 : 0;
+}
+}  // namespace
+
+void DarstellungMenu(int row, int column, LoadingMatrix& loadings) {
+  static menus::MenuSlot slot;
+  const std::string t = menus::DarstellungText();
+  menus::EnsureCompiled(slot, t);
+  menus::Place(slot, row, column);
+  AnalysisSet& s = analysisSet();
+  for (;;) {
+    const char key = menus::Run(slot);
+    if (key == kEsc || key == kBackspace) break;
+    switch (key) {
+      case 'N':
+        DisplayNormal();
+        menus::RefreshUnderMenu(slot, loadings, true);
+        break;
+      case 'S':
+        DisplayNarrower();
+        menus::RefreshUnderMenu(slot, loadings, false);
+        break;
+      case 'B':
+        DisplayWider();
+        menus::RefreshUnderMenu(slot, loadings, false);
+        break;
+      case 'M':
+        DisplayOptions();
+        menus::RefreshUnderMenu(slot, loadings, true);
+        break;
+      case 'G': RunMatrixViewText(loadings, std::string{'\x07', kEsc}); break;
+      case 'A': break;  // the viewer comes with the statistics exports
+      case 'L':
+        toggleLabels();
+        menus::RefreshUnderMenu(slot, loadings, false);
+        break;
+      case 'E':
+        RunMatrixViewText(loadings, std::string{'\x0E', kEsc});
+        menus::RefreshUnderMenu(slot, loadings, false);
+        break;
+      case 'F': break;  // the colour settings come with the palette editor
+      case 'P':
+        s.options.showPercent = !s.options.showPercent;
+        menus::RefreshUnderMenu(slot, loadings, true);
+        break;
+      case 'I':
+        s.options.showItemCorr = !s.options.showItemCorr;
+        menus::RefreshUnderMenu(slot, loadings, true);
+        break;
+      case '?': menus::ShowHelpFile("F_Anzeig.hlp"); break;
+      default: break;
+    }
+    if (key == 'N') break;
+  }
+  tui::CloseMenu();
+}
+
+void TestsMessage() { tui::ShowText(menus::TestsText()); }
+
+void InfoMenu(int row, int column, LoadingMatrix& /*loadings*/) {
+  static menus::MenuSlot slot;
+  const std::string t = menus::InfoMenuText();
+  menus::EnsureCompiled(slot, t);
+  menus::Place(slot, row, column);
+  ShowInfoBox();
+  for (;;) {
+    const char key = menus::Run(slot);
+    if (key == kEsc) break;
+    if (key == 'B') menus::ShowHelpFile("F_Bedi.HLP");
+    if (key == 'M') menus::ShowHelpFile("F_Menue.HLP");
+    if (key == 'I') menus::ShowHelpFile("F_Meth.HLP");
+  }
+  tui::CloseMenu();
+}
+
+void RegisterMainMenus() {
+  MatrixViewMenus m;
+  m.umgebung = UmgebungMenu;
+  m.subprozess = SubprozessMenu;
+  m.markierung = MarkierungMenu;
+  m.achsen = AchsenMenu;
+  m.variablen = VariablenMenu;
+  m.tabellen = TabellenMenu;
+  m.rotationen = RotationenMenu;
+  m.darstellung = DarstellungMenu;
+  m.io = IoMenu;
+  RegisterMatrixViewMenus(m);
+  MatrixViewServices services;
+  services.showHelpFile = menus::ShowHelpFile;
+  services.cellPopup = TablePopupMenu;
+  RegisterMatrixViewServices(services);
+  RegisterMainMenuLoop(MainMenuLoop);
+}
+
+}  // namespace zk

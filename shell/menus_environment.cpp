@@ -1,0 +1,187 @@
+// The Umgebung menu and what hangs from it: Subprozeß (derived matrices), Tabellen (output
+// format) and Datensatz I/O (reading, writing, closing data sets).
+#include <string>
+
+#include "input/system_file.h"
+#include "matrix/derived_matrices.h"
+#include "matrix/sub_analysis.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "shell/data_loading.h"
+#include "shell/main_menu_loop.h"
+#include "shell/main_menus.h"
+#include "shell/menu_texts.h"
+#include "shell/menus_common.h"
+#include "shell/option_dialogs.h"
+#include "shell/os_commands.h"
+#include "tui/file_questions.h"
+#include "tui/menu_place.h"
+#include "tui/messages.h"
+#include "tui/screen.h"
+#include "tui/stacks.h"
+
+namespace zk {
+
+namespace {
+
+constexpr char kEsc = 27;
+constexpr char kBackspace = 8;
+
+void (*&armRecorderHook())() {
+  static void (*hook)() = nullptr;
+  return hook;
+}
+
+// The name the user chose, as the set keeps it: directory and name, no extension.
+std::string chosenBase(const std::string& name) { return platform::stripExtension(name); }
+
+// The I/O commands; true when the command ends the menu.
+bool ioCommand(char key, menus::MenuSlot& slot, LoadingMatrix& loadings) {
+  AnalysisSet& s = analysisSet();
+  std::string name = s.fileBase.str();
+  switch (key) {
+    case 'R':
+      if (!tui::AskRawPair(name, "*.def")) return false;
+      if (!RawDataOptions(slot.row + slot.current + 2, slot.column + 5)) return false;
+      s.resetPending = true;
+      return LoadRawPairSet(chosenBase(name));
+    case 'D':
+      if (!tui::AskDbase(name, "*.DBF")) return false;
+      s.resetPending = true;
+      return LoadDbaseSet(chosenBase(name));
+    case 'L':
+      if (!tui::AskExisting(name, "*.ZKS")) return false;
+      return LoadSystemFileSet(chosenBase(name));
+    case 'S':
+      if (!tui::AskForWrite(name, ".ZKS")) return false;
+      s.fileBase = chosenBase(name);
+      WriteSystemFile(s.fileBase.str() + ".ZKS", loadings);
+      return true;
+    case 'I': {
+      tui::PushPos();
+      tui::SetTextAttr(15);
+      std::string text = s.description.str();
+      if (tui::InputValue(text, cp("Datenbasis der Datei:"), 74, 2, 10)) s.description = text;
+      tui::PopPos();
+      return false;
+    }
+    case 'C':
+      if (!s.loaded) return false;
+      CloseDataSet();
+      tui::CloseMenu();
+      tui::SetTextAttr(15);
+      for (int line = 2; line <= tui::screenLines() - 1; ++line) {
+        tui::GotoXY(1, line);
+        tui::ClrEol();
+      }
+      menus::Place(slot, slot.row, slot.column);
+      return false;
+    case 'F':  // factor scores and the viewer come with the statistics exports
+    case 'G':
+      return true;
+    case '?':
+      menus::ShowHelpFile("F_IO.HLP");
+      return false;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+TableOutputChoice& tableOutputChoice() {
+  static TableOutputChoice choice;
+  return choice;
+}
+
+void SetArmRecorderHook(void (*hook)()) { armRecorderHook() = hook; }
+
+void IoMenu(int row, int column, LoadingMatrix& loadings) {
+  static menus::MenuSlot unloaded, top, sub;
+  const AnalysisSet& s = analysisSet();
+  menus::MenuSlot& slot = !s.loaded ? unloaded : (s.level <= 1 ? top : sub);
+  const std::string text = menus::IoText(s.loaded, s.level);
+  menus::EnsureCompiled(slot, text);
+  menus::Place(slot, row, column);
+  for (;;) {
+    const char key = menus::Run(slot);
+    if (key == kEsc || key == kBackspace) break;
+    if (ioCommand(key, slot, loadings)) break;
+  }
+  tui::CloseMenu();
+}
+
+void TabellenMenu(int row, int column, LoadingMatrix& /*loadings*/) {
+  static int current = 1;
+  TableOutputChoice& choice = tableOutputChoice();
+  for (;;) {
+    menus::MenuSlot slot;
+    slot.current = current;
+    tui::CompileMenu(slot.record, menus::TabellenText(choice.tableFormat, choice.tableAppend));
+    const char key = menus::RunOnce(slot, row, column);
+    current = slot.current;
+    tui::FreeMenu(slot.record);
+    switch (key) {
+      case 'P': choice.tableFormat = 0; continue;
+      case 'R': choice.tableFormat = 1; continue;
+      case 'H': choice.tableFormat = 2; continue;
+      case 'A': choice.tableFormat = 3; continue;
+      case 'C': choice.tableFormat = 4; continue;
+      case 'B': choice.tableFormat = 5; continue;
+      case 'L': choice.tableFormat = 6; continue;
+      case 'W': choice.tableAppend = true; continue;
+      case 'N': choice.tableAppend = false; continue;
+      case '?': menus::ShowHelpFile("F_TABEL.HLP"); return;
+      default: return;  // "D" writes the table once the exports exist; ESC and Backspace close
+    }
+  }
+}
+
+void SubprozessMenu(int row, int column, LoadingMatrix& /*loadings*/) {
+  static menus::MenuSlot slot;
+  const std::string t = menus::SubprozessText();
+  menus::EnsureCompiled(slot, t);
+  slot.current = 1;  // this menu always starts at its first item
+  const char key = menus::RunOnce(slot, row, column);
+  if (key == '?') {
+    menus::ShowHelpFile("F_SUBPRZ.HLP");
+    return;
+  }
+  DerivedKind kind;
+  if (!DerivedKindForKey(key, kind)) return;
+  AnalysisSet& s = analysisSet();
+  const MatrixTitle savedTitle = s.title;
+  RunDerivedMatrix(kind);
+  s.title = savedTitle;
+}
+
+char UmgebungMenu(int row, int column, LoadingMatrix& loadings) {
+  static menus::MenuSlot unloaded, top, sub;
+  AnalysisSet& s = analysisSet();
+  const bool loadedOnEntry = s.loaded;
+  char key = 0;
+  do {
+    menus::MenuSlot& slot = !s.loaded ? unloaded : (s.level <= 1 ? top : sub);
+    const std::string text = menus::UmgebungText(s.loaded, s.level);
+    menus::EnsureCompiled(slot, text);
+    key = menus::RunOnce(slot, row, column);
+    const int subRow = slot.row + slot.current + 2;
+    const int subColumn = slot.column - 10;
+    switch (key) {
+      case 'D': IoMenu(subRow, subColumn, loadings); break;
+      case 'U': RunDosShell(); break;
+      case 'S': SubprozessMenu(subRow, subColumn, loadings); break;
+      case 'T': TabellenMenu(subRow, subColumn, loadings); break;
+      case 'K':
+        if (armRecorderHook()) armRecorderHook()();
+        break;
+      case '?': menus::ShowHelpFile("F_UMGEB.HLP"); break;
+      default: break;
+    }
+  } while (key != kEsc && key != 'Q' && s.loaded == loadedOnEntry);
+  if (s.resetPending) ResetDisplay();
+  if (s.loaded) RefreshTable(loadings);
+  return key;
+}
+
+}  // namespace zk

@@ -1,0 +1,84 @@
+// The interactive program run headless: the main screen, the bar, the menus and the quit rule.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "input/system_file.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "tests/e2e/run_program.h"
+
+namespace zk::e2e {
+namespace {
+
+// Keys in the key-file format: plain characters with the filler ".", extended keys as "·" + scan.
+std::string keys(std::initializer_list<std::string> tokens) {
+  std::string line = ":";
+  for (const auto& t : tokens) line += t;
+  return line + "\n";
+}
+const std::string kEnter = "\r.";
+const std::string kEsc = "^[";
+const std::string kBackspace = "\b.";
+
+std::string copySample(const std::string& dir) {
+  for (const char* name : {"HOLZ9.DEF", "HOLZ9.RAW"}) {
+    const auto bytes = platform::readWholeFile(sourcePath(std::string("data/") + name));
+    std::ofstream(dir + name, std::ios::binary) << *bytes;
+  }
+  return dir + "HOLZ9";
+}
+
+TEST(MainLoop, EmptyStartShowsTheShortBarAndQuitsWithBackspace) {
+  const std::string dir = scratchDir("empty");
+  RunOptions o;
+  o.workDir = dir;
+  o.keys = keys({kEnter, kBackspace});  // the info box, then quit without a question
+  const RunResult r = runProgram(programPath("zelkoran"), {}, o);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "");
+}
+
+TEST(MainLoop, SamplePairShowsTheTable) {
+  const std::string dir = scratchDir("pair");
+  copySample(dir);
+  RunOptions o;
+  o.workDir = dir;
+  o.keys = keys({kEnter, kEnter});  // past the load message and the info box; then the bar waits
+  const RunResult r = runProgram(programPath("zelkoran"), {",HOLZ9"}, o);
+  EXPECT_EQ(r.exitCode, 0);
+  const auto lines = r.screenLines();
+  ASSERT_EQ(lines.size(), 25u) << r.screen;
+  EXPECT_EQ(lines[0].substr(0, 3), "(1)") << r.screen;
+  EXPECT_NE(lines[0].find("Rotationen"), std::string::npos);
+  EXPECT_EQ(lines[1].substr(0, 8), "Faktor: ") << r.screen;
+  EXPECT_EQ(lines[4].substr(0, 8), "      x1");
+  EXPECT_NE(lines[24].find("Datei:HOLZ9   Fälle: 301"), std::string::npos) << lines[24];
+  EXPECT_NE(lines[24].find("Anzeige :Faktorladungen"), std::string::npos) << lines[24];
+}
+
+TEST(MainLoop, QuitWithADataSetAsksFirst) {
+  const std::string dir = scratchDir("quit");
+  copySample(dir);
+  RunOptions o;
+  o.workDir = dir;
+  // Backspace asks; "N" keeps the program running in its bar.
+  o.keys = keys({kEnter, kEnter, kBackspace, "n."});
+  RunResult r = runProgram(programPath("zelkoran"), {",HOLZ9"}, o);
+  EXPECT_EQ(r.exitCode, 0);
+  ASSERT_FALSE(r.screenLines().empty());
+  EXPECT_EQ(r.screenLines()[0].substr(0, 3), "(1)") << r.screen;
+  EXPECT_EQ(r.screen.find("Wollen Sie wirklich"), std::string::npos) << "the question box is gone";
+  // While the question is open it shows in warning colours over the table.
+  o.keys = keys({kEnter, kEnter, kBackspace});
+  r = runProgram(programPath("zelkoran"), {",HOLZ9"}, o);
+  EXPECT_NE(r.screen.find("Wollen Sie wirklich das Programm beenden?"), std::string::npos) << r.screen;
+  // "J" ends the program: the start screen (blank here) is back.
+  o.keys = keys({kEnter, kEnter, kBackspace, "j."});
+  r = runProgram(programPath("zelkoran"), {",HOLZ9"}, o);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.screen.find("(1)"), std::string::npos) << r.screen;
+}
+
+}  // namespace
+}  // namespace zk::e2e
