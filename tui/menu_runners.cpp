@@ -3,7 +3,9 @@
 #include "tui/menu_runners.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "tui/colours.h"

@@ -3,6 +3,7 @@
 // With a message observer set, the observer stands in for the user (see messages.h).
 #include "tui/messages.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/cp437.h"
