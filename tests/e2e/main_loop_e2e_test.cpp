@@ -80,5 +80,55 @@ TEST(MainLoop, QuitWithADataSetAsksFirst) {
   EXPECT_EQ(r.screen.find("(1)"), std::string::npos) << r.screen;
 }
 
+// Runs zelkoran on the sample pair with the keys after the two opening Enters; the final screen.
+RunResult runOnSample(const std::string& name, const std::string& keyLines) {
+  const std::string dir = scratchDir(name);
+  copySample(dir);
+  RunOptions o;
+  o.workDir = dir;
+  o.keys = keys({kEnter, kEnter}) + keyLines;
+  return runProgram(programPath("zelkoran"), {",HOLZ9"}, o);
+}
+
+std::string line(const RunResult& r, int n) {
+  const auto lines = r.screenLines();
+  return n <= static_cast<int>(lines.size()) ? lines[static_cast<std::size_t>(n - 1)] : std::string();
+}
+
+TEST(MainLoop, TabellenMarksMoveAndTheMenuReopens) {
+  const RunResult r = runOnSample("tabellen", keys({"u.", "t.", "r."}));
+  EXPECT_NE(r.screen.find("(x) R-TF -Datei"), std::string::npos) << r.screen;
+  EXPECT_NE(r.screen.find("( ) P-laintext"), std::string::npos) << r.screen;
+}
+
+TEST(MainLoop, AktivLineShowsBothRotationOptions) {
+  // Rotationen, Optionen, "S" (Standardabweichung), "1" (Kaiser-Norm.), Enter.
+  const RunResult r = runOnSample("aktiv", keys({"r.", "o.", "s.", "1.", kEnter}));
+  EXPECT_NE(r.screen.find("(Aktiv:Kaiser-Norm., rel.Länge )"), std::string::npos) << r.screen;
+}
+
+TEST(MainLoop, SubAnalysisShowsItsLevelAndReturns) {
+  // Umgebung, Subanalyse..., Standard: the valid part becomes a sub-analysis at level 2.
+  RunResult r = runOnSample("sub", keys({"u.", "s.", "s."}));
+  EXPECT_EQ(line(r, 1).substr(0, 3), "(2)") << r.screen;
+  // Umgebung, Quit Subanalyse: back at level 1 with the parent's table.
+  r = runOnSample("subquit", keys({"u.", "s.", "s.", "u.", "q."}));
+  EXPECT_EQ(line(r, 1).substr(0, 3), "(1)") << r.screen;
+  EXPECT_EQ(line(r, 5).substr(0, 16), "      x1    1.00") << r.screen;
+}
+
+TEST(MainLoop, MarkierungPadSendsItsCommandCodes) {
+  // In the matrix view "m" inverts every mark: nothing is marked, the sums of squares are 0.
+  RunResult r = runOnSample("nomarks", keys({kEsc, "m."}));
+  EXPECT_EQ(line(r, 4).substr(0, 16), "LQS=Σk²     0.00") << r.screen;
+  // Ctrl+M, "gültig machen", Down: code 22 marks the cursor variable and all below it.
+  r = runOnSample("pad22", keys({kEsc, "m.", "^M", "g.", "~P"}));
+  EXPECT_EQ(line(r, 4).substr(0, 18), "LQS=Σk²     1.84") << r.screen;
+  // Ctrl+M, "invertieren", "+": code 195 inverts everything.
+  r = runOnSample("pad195", keys({kEsc, "m.", "^M", "i.", "+."}));
+  EXPECT_EQ(line(r, 4).substr(0, 18), "LQS=Σk²     1.84") << r.screen;
+  EXPECT_EQ(line(r, 3).substr(0, 16), "Kum.LQS     1.84") << r.screen;
+}
+
 }  // namespace
 }  // namespace zk::e2e
