@@ -120,7 +120,7 @@ TEST(MainLoop, SubAnalysisShowsItsLevelAndReturns) {
 TEST(MainLoop, MarkierungPadSendsItsCommandCodes) {
   // In the matrix view "m" inverts every mark: nothing is marked, the sums of squares are 0.
   RunResult r = runOnSample("nomarks", keys({kEsc, "m."}));
-  EXPECT_EQ(line(r, 4).substr(0, 16), "LQS=Σk²     0.00") << r.screen;
+  EXPECT_EQ(line(r, 4).substr(0, 18), "LQS=Σk²     0.00") << r.screen;
   // Ctrl+M, "gültig machen", Down: code 22 marks the cursor variable and all below it.
   r = runOnSample("pad22", keys({kEsc, "m.", "^M", "g.", "~P"}));
   EXPECT_EQ(line(r, 4).substr(0, 18), "LQS=Σk²     1.84") << r.screen;
