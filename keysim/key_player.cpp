@@ -36,7 +36,8 @@ std::string recorderIndicator(const KeyPlayerState& s) {
   switch (mode()) {
     case KeyMode::Armed: return "^R   ";
     case KeyMode::Recording: return s.count < kMaxRecordedKeys ? "^E" + number(s.count + 1u, 3) : "^Evoll";
-    case KeyMode::Replaying: return "!" + number(s.position + 1u, 3);
+    // One blank more, so that no digit of a longer indicator before stays behind.
+    case KeyMode::Replaying: return "!" + number(s.position + 1u, 3) + " ";
     case KeyMode::Recorded: return "^P" + number(s.count, 3);
     default: return {};
   }
@@ -65,17 +66,23 @@ void endSimulation(KeyPlayerState& s) {
   mode() = KeyMode::Normal;
 }
 
+// " Simulationsdatei NAME.SIM " above the reason, on a line of its own.
+void reportSimulationFile(const std::string& path, const char* reasonUtf8) {
+  const platform::PathParts parts = platform::splitPath(path);
+  tui::ShowMessage(cp(" Simulationsdatei ") + parts.name + parts.ext + " ", "\\", cp(reasonUtf8));
+}
+
 bool startNamedSimulation(KeyPlayerState& s) {
   if (s.simulationFile.empty()) {
     tui::ShowText(cp(" Keine Simulationsdatei angegeben "));
     return false;
   }
   if (!platform::fileExists(s.simulationFile)) {
-    tui::ShowMessage(cp(" Simulationsdatei "), s.simulationFile, cp(" nicht gefunden "));
+    reportSimulationFile(s.simulationFile, " nicht gefunden ");
     return false;
   }
   if (!s.simulation.open(s.simulationFile)) {
-    tui::ShowMessage(cp(" Simulationsdatei "), s.simulationFile, cp(" kann nicht gelesen werden "));
+    reportSimulationFile(s.simulationFile, " kann nicht gelesen werden ");
     return false;
   }
   mode() = KeyMode::Simulating;

@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kScreenColumns = 80;
 constexpr int kTicksPerSecond = 18;  // the countdown counts 18 ticks as a second
-constexpr std::int32_t kHeld = 999;
 
 // The frame goes over the first and last character of every row.
 void drawFrame(std::vector<std::string>& rows, int width) {
@@ -82,7 +81,7 @@ bool waitForPanel(const PanelLayout& p, PanelPacing& pacing) {
   bool first = true;
   std::int32_t shownBand = -1;
   for (;;) {
-    std::int32_t remaining = kHeld;
+    std::int32_t remaining = 0;
     if (!pacing.hold) {
       remaining = total - static_cast<std::int32_t>(platform::ticks() - t0);
       const std::int32_t band = secondsBand(remaining);
@@ -95,25 +94,24 @@ bool waitForPanel(const PanelLayout& p, PanelPacing& pacing) {
       drawHeld(p);
     }
     if (tui::realKeyWaiting()) {
-      remaining = 0;
       pacing.factor = kPanelStartFactor;
       const char c = germanUpCase(static_cast<char>(tui::keyChar(tui::readRealKey())));
-      const bool abort = c == 27;
-      if (c == 'H') {
-        remaining = kHeld;
-        t0 = platform::ticks();
-        total = panelTicks(p, pacing);
-        pacing.hold = !pacing.hold;
-        first = true;
-      }
       discardRealKeys();
-      if (abort) return true;
+      if (c == 27) return true;
+      if (c != 'H') return false;  // any other key closes the panel at once
+      // Hold switched: shown before the next wait; switched off, the countdown starts again.
+      pacing.hold = !pacing.hold;
+      t0 = platform::ticks();
+      total = panelTicks(p, pacing);
+      first = true;
+      continue;
     }
-    if (remaining <= 0) return false;
     if (pacing.hold) {
       platform::waitInput(-1);
+    } else if (remaining <= 0) {
+      return false;
     } else {
-      // Sleep until the next change of the countdown (or the end), unless a key comes first.
+      // Sleep until the countdown changes (or runs out), unless a key comes first.
       const std::int32_t next = kTicksPerSecond * ((remaining - 1) / kTicksPerSecond);
       platform::waitInput(msUntilTick(t0 + static_cast<std::uint32_t>(total - next)));
     }
