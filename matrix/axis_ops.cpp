@@ -4,9 +4,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/cp437.h"
 #include "shell/analysis_set.h"
-#include "tui/messages.h"
 
 namespace zk {
 
@@ -23,28 +21,6 @@ void ReverseAxis() {
   if (!col) return;
   for (int v = 1; v <= s.varCount; ++v) col[v] = -col[v];
   MarkAxesChanged();
-}
-
-bool InsertAxisAtCursor() {
-  AnalysisSet& s = analysisSet();
-  if (s.axisCount >= kMaxAxes) return false;
-  const int at = std::clamp(s.display.curAxis, 1, s.axisCount + 1);
-  if (!s.loadings.allocSlot(s.axisCount + 1, s.varCount)) {
-    tui::ShowText(cp("Nicht genügend Speicher!"));
-    return false;
-  }
-  // The new zero vector moves down from the end to its place; marks and sums move up.
-  for (int k = s.axisCount; k >= at; --k) {
-    s.loadings.swapSlots(k, k + 1);
-    s.axisMarks[k + 1] = s.axisMarks[k];
-    s.axisSumSq[k + 1] = s.axisSumSq[k];
-  }
-  s.axisMarks[at] = 1;
-  s.axisSumSq[at] = 0.0;
-  ++s.axisCount;
-  ++s.markedAxisCount;
-  MarkAxesChanged();
-  return true;
 }
 
 bool DeleteAxis() {

@@ -1,5 +1,5 @@
-// Structural operations on the axes of the live set: reversing, inserting, deleting and swapping
-// axes. The variable side is
+// Structural operations on the axes of the live set: reversing, deleting and swapping axes
+// (inserting is the data set's own InsertAxis, shell/analysis_set.h). The variable side is
 // variable_ops.*; the keys and command strings that lead here are view_commands.*.
 #pragma once
 
@@ -7,10 +7,6 @@ namespace zk {
 
 // loadings[curAxis][v] := −loadings[curAxis][v] for every variable; sums and table marked.
 void ReverseAxis();
-
-// Inserts an axis of zeros, marked, at curAxis; the axes from there move up one slot. Nothing
-// at 200 axes or when memory is exhausted (a message was shown): false.
-bool InsertAxisAtCursor();
 
 // Removes the cursor axis: later vectors and marks move down one slot, the last slot becomes
 // empty and unmarked, curAxis is clipped. Nothing with fewer than two axes (false).

@@ -1,12 +1,21 @@
-// The rotation keys of the matrix view; see rotation_keys.h. The hand rotation and the axis
-// equalising come with the numerics library; until it is linked here the keys are recognised
-// and do nothing.
+// The rotation keys of the matrix view, passed on to the numerics library; see rotation_keys.h.
 #include "matrix/rotation_keys.h"
 
-#include <string_view>
+#include "numerics/geometric.h"
+#include "shell/analysis_set.h"
 
 namespace zk {
 
-bool RotationKey(char key) { return std::string_view("#+-*_^").find(key) != std::string_view::npos && key != 0; }
+bool RotationKey(char key) {
+  AnalysisSet& s = analysisSet();
+  if (key == '^') {
+    numerics::EqualiseAxisLengthCommand(s);
+    return true;
+  }
+  const auto degrees = numerics::HandAngleForKey(key);
+  if (!degrees) return false;
+  numerics::HandRotate(s, *degrees);
+  return true;
+}
 
 }  // namespace zk

@@ -31,7 +31,7 @@ bool AxisCommand(char command) {
   bool known = true;
   if (!sharedCommand(s.axisMarks, s.axisCount, s.display.curAxis, command)) {
     switch (command) {
-      case 'E': InsertAxisAtCursor(); break;
+      case 'E': InsertAxis(); break;
       case 'L': DeleteAxis(); break;
       case 'S': SortDialog(SortPreset::Axes); break;
       case 'V': ReverseAxis(); break;

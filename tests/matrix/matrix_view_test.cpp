@@ -364,6 +364,25 @@ TEST_F(View, Clicks) {
   EXPECT_EQ(menuCalls[1].curVar, 3);
 }
 
+TEST_F(View, HandRotationKeys) {
+  loadRows({{1.0, 0.0}, {0.0, 1.0}});
+  run({ch('*'), kEsc});  // +10° on the first two marked axes
+  const double t = 10.0 * std::acos(-1.0) / 180.0;
+  EXPECT_NEAR(analysisSet().loadings[1][1], std::cos(t), 1e-14);
+  EXPECT_NEAR(analysisSet().loadings[2][1], std::sin(t), 1e-14);
+  run({ch('_'), ch('+'), ch('-'), ch('#'), kEsc});  // −10°, +1°, −1°, +0.1°
+  EXPECT_NEAR(analysisSet().loadings[1][1], std::cos(t / 100), 1e-14);
+}
+
+TEST_F(View, CaretEqualisesTheFirstAxisWithTheCursorAxis) {
+  loadRows({{0.8, 0.5, 0.0}, {0.0, 0.5, 0.6}});  // axes 1 and 3 orthogonal
+  analysisSet().display.curAxis = 2;
+  run({ch('^'), kEsc});
+  const auto sumSq = [&](int a) { return std::pow(axis(a)[0], 2) + std::pow(axis(a)[1], 2); };
+  EXPECT_NEAR(sumSq(1), 0.5, 1e-12);
+  EXPECT_NEAR(sumSq(2), 0.5, 1e-15);
+}
+
 TEST_F(View, FreeMemoryNote) {
   load3x3();
   std::string note;
