@@ -24,13 +24,13 @@ Complex OktomaxDirection(const PairTotals& t, int, int) {
 
 // W = Σz⁴ with S = Σz² and n the number of terms.
 PairTotals VarimaxSum(const PairCoordinates& z, int, int) {
-  TermSum s2, s4;
-  SumZ2AndZ4(z.x, z.y, z.m, s2, s4);
+  TermSum s4;
   PairTotals t;
+  SumZ2AndZ4(z.x, z.y, z.m, t.s, s4);
   t.w = s4.sum;
-  t.s = s2.sum;
   t.n = z.m;
-  if (z.m > 0) t.noise = RoundingBound(z.m, s4.size + s2.size * s2.size / z.m);
+  // |S|²/n ≤ Σ|z|⁴, so twice the size of Σz⁴ bounds both parts of W − S²/n.
+  t.noise = RoundingBound(z.m, 2.0 * s4.size);
   return t;
 }
 

@@ -87,23 +87,6 @@ void ApplyPlaneRotation(AnalysisSet& s, int a, int b, double p, double q) {
   BookAngle(p, q);
 }
 
-void ComplexSqrt(double& x, double& y) {
-  const double r = SafeSqrt(x * x + y * y);
-  if (r == 0.0) return;
-  double re, im;
-  if (x >= 0.0) {
-    re = SafeSqrt(std::fabs((r + x) * 0.5));  // > 0, since r > 0
-    im = y / (2.0 * re);
-    if (im == 0.0) im = 0.0;  // +0 also for y = −0
-  } else {
-    im = SafeSqrt(std::fabs((r - x) * 0.5));  // > 0, since x < 0
-    re = std::fabs(y) / (2.0 * im);
-    if (y < 0.0) im = -im;
-  }
-  x = re;
-  y = im;
-}
-
 void SortAxesBySumSq(AnalysisSet& s) {
   s.sumsDirty = true;
   UpdateSums(s.loadings);

@@ -73,7 +73,22 @@ inline Complex ComplexSquare(Complex z) {
 // The principal square root (real part ≥ 0, imaginary part with the sign of y; y = −0 counts
 // as positive); the origin stays. The larger component comes from its half-angle formula, the
 // smaller one from y = 2·x'·y', so neither suffers the cancellation of r − |x|.
-void ComplexSqrt(double& x, double& y);
+inline void ComplexSqrt(double& x, double& y) {
+  const double r = SafeSqrt(x * x + y * y);
+  if (r == 0.0) return;
+  double re, im;
+  if (x >= 0.0) {
+    re = SafeSqrt(std::fabs((r + x) * 0.5));  // > 0, since r > 0
+    im = y / (2.0 * re);
+    if (im == 0.0) im = 0.0;  // +0 also for y = −0
+  } else {
+    im = SafeSqrt(std::fabs((r - x) * 0.5));  // > 0, since x < 0
+    re = std::fabs(y) / (2.0 * im);
+    if (y < 0.0) im = -im;
+  }
+  x = re;
+  y = im;
+}
 inline Complex ComplexSqrt(Complex z) {
   ComplexSqrt(z.x, z.y);
   return z;

@@ -1,66 +1,160 @@
 // Pair sums and the vector turn; see pair_sums.h.
+// Each loop works on blocks of four variables held in one vector of four lanes, with one lane
+// accumulator per partial sum; a last short block is padded with zeros, which add nothing to
+// any of these sums. The lanes are added in the fixed order (0 + 1) + (2 + 3) at the end.
+// Each function is built twice, for AVX2 and for plain x86-64, and the matching one is chosen
+// when the program starts; both do the same operations in the same order (no fused
+// multiply-add), so they give identical results.
 #include "numerics/pair_sums.h"
 
+#include <cstring>
 #include <limits>
 
 namespace zk::numerics {
 
 namespace {
-void Add(TermSum& s, Complex z, double size) {
-  s.sum.x += z.x;
-  s.sum.y += z.y;
-  s.size += size;
+using Lanes = double __attribute__((vector_size(4 * sizeof(double))));
+constexpr int kLanes = 4;
+
+// The block of x and y at position i: in place, or padded with zeros after m.
+inline void LoadBlock(const double* x, const double* y, int i, int m, Lanes& bx, Lanes& by) {
+  if (m - i >= kLanes) {
+    std::memcpy(&bx, x + i, sizeof bx);
+    std::memcpy(&by, y + i, sizeof by);
+  } else {
+    double px[kLanes] = {}, py[kLanes] = {};
+    const int left = m - i > 0 ? m - i : 0;
+    std::memcpy(px, x + i, sizeof(double) * static_cast<std::size_t>(left));
+    std::memcpy(py, y + i, sizeof(double) * static_cast<std::size_t>(left));
+    std::memcpy(&bx, px, sizeof bx);
+    std::memcpy(&by, py, sizeof by);
+  }
 }
+
+inline double Total(const Lanes& v) { return (v[0] + v[1]) + (v[2] + v[3]); }
+inline void AddAbs(Lanes& sum, const Lanes& v) { sum += v < 0.0 ? -v : v; }
 }  // namespace
 
+__attribute__((target_clones("avx2", "default")))
 TermSum SumZ(const double* x, const double* y, int m) {
-  TermSum s;
-  for (int i = 0; i < m; ++i) Add(s, {x[i], y[i]}, std::fabs(x[i]) + std::fabs(y[i]));
-  return s;
+  Lanes sx{}, sy{}, size{};
+  for (int i = 0; i < m; i += kLanes) {
+    Lanes bx, by;
+    LoadBlock(x, y, i, m, bx, by);
+    sx += bx;
+    sy += by;
+    AddAbs(size, bx);
+    AddAbs(size, by);
+  }
+  return {{Total(sx), Total(sy)}, Total(size)};
 }
 
+// z² = (x² − y²) + i·2xy, |z|² = x² + y².
+__attribute__((target_clones("avx2", "default")))
 TermSum SumZ2(const double* x, const double* y, int m) {
-  TermSum s;
-  for (int i = 0; i < m; ++i) Add(s, ComplexSquare(Complex{x[i], y[i]}), x[i] * x[i] + y[i] * y[i]);
-  return s;
+  Lanes d{}, c{}, r{};
+  for (int i = 0; i < m; i += kLanes) {
+    Lanes bx, by;
+    LoadBlock(x, y, i, m, bx, by);
+    const Lanes x2 = bx * bx, y2 = by * by;
+    d += x2 - y2;
+    c += bx * by;
+    r += x2 + y2;
+  }
+  return {{Total(d), 2.0 * Total(c)}, Total(r)};
 }
 
+// With z² = d + i·2c: z⁴ = (d² − 4c²) + i·4dc and |z|⁴ = d² + 4c².
+__attribute__((target_clones("avx2", "default")))
 TermSum SumZ4(const double* x, const double* y, int m) {
-  TermSum s;
-  for (int i = 0; i < m; ++i) {
-    const double r2 = x[i] * x[i] + y[i] * y[i];
-    Add(s, ComplexSquare(ComplexSquare(Complex{x[i], y[i]})), r2 * r2);
+  Lanes dd{}, cc{}, dc{};
+  for (int i = 0; i < m; i += kLanes) {
+    Lanes bx, by;
+    LoadBlock(x, y, i, m, bx, by);
+    const Lanes d = bx * bx - by * by, c = bx * by;
+    dd += d * d;
+    cc += c * c;
+    dc += d * c;
   }
-  return s;
+  const double sdd = Total(dd), scc = Total(cc);
+  return {{sdd - 4.0 * scc, 4.0 * Total(dc)}, sdd + 4.0 * scc};
 }
 
+// z⁴ = u + i·w, z⁸ = (u² − w²) + i·2uw, |z|⁸ = u² + w².
+__attribute__((target_clones("avx2", "default")))
 TermSum SumZ8(const double* x, const double* y, int m) {
-  TermSum s;
-  for (int i = 0; i < m; ++i) {
-    const double r2 = x[i] * x[i] + y[i] * y[i];
-    Add(s, ComplexSquare(ComplexSquare(ComplexSquare(Complex{x[i], y[i]}))), r2 * r2 * r2 * r2);
+  Lanes re{}, im{}, size{};
+  for (int i = 0; i < m; i += kLanes) {
+    Lanes bx, by;
+    LoadBlock(x, y, i, m, bx, by);
+    const Lanes d = bx * bx - by * by, c = bx * by;
+    const Lanes u = d * d - 4.0 * c * c, w = 4.0 * d * c;
+    const Lanes u2 = u * u, w2 = w * w;
+    re += u2 - w2;
+    im += u * w;
+    size += u2 + w2;
   }
-  return s;
+  return {{Total(re), 2.0 * Total(im)}, Total(size)};
 }
 
+__attribute__((target_clones("avx2", "default")))
 void SumZAndZ2(const double* x, const double* y, int m, TermSum& s1, TermSum& s2) {
-  s1 = SumZ(x, y, m);
-  s2 = SumZ2(x, y, m);
-}
-
-void SumZ2AndZ4(const double* x, const double* y, int m, TermSum& s2, TermSum& s4) {
-  s2 = TermSum{};
-  s4 = TermSum{};
-  for (int i = 0; i < m; ++i) {
-    const double r2 = x[i] * x[i] + y[i] * y[i];
-    const Complex q = ComplexSquare(Complex{x[i], y[i]});
-    Add(s2, q, r2);
-    Add(s4, ComplexSquare(q), r2 * r2);
+  Lanes sx{}, sy{}, size1{}, d{}, c{}, r{};
+  for (int i = 0; i < m; i += kLanes) {
+    Lanes bx, by;
+    LoadBlock(x, y, i, m, bx, by);
+    sx += bx;
+    sy += by;
+    AddAbs(size1, bx);
+    AddAbs(size1, by);
+    const Lanes x2 = bx * bx, y2 = by * by;
+    d += x2 - y2;
+    c += bx * by;
+    r += x2 + y2;
   }
+  s1 = {{Total(sx), Total(sy)}, Total(size1)};
+  s2 = {{Total(d), 2.0 * Total(c)}, Total(r)};
 }
 
+// The Varimax sums: Σz² and Σz⁴ from the same d = x² − y², c = xy. Two blocks per step, each
+// with its own accumulators, so that the additions of one block need not wait for the other's.
+__attribute__((target_clones("avx2", "default")))
+void SumZ2AndZ4(const double* x, const double* y, int m, Complex& s2, TermSum& s4) {
+  Lanes sd0{}, sc0{}, dd0{}, cc0{}, dc0{}, sd1{}, sc1{}, dd1{}, cc1{}, dc1{};
+  for (int i = 0; i < m; i += 2 * kLanes) {
+    Lanes bx, by;
+    LoadBlock(x, y, i, m, bx, by);
+    const Lanes d0 = bx * bx - by * by, c0 = bx * by;
+    LoadBlock(x, y, i + kLanes, m, bx, by);
+    const Lanes d1 = bx * bx - by * by, c1 = bx * by;
+    sd0 += d0;
+    sc0 += c0;
+    dd0 += d0 * d0;
+    cc0 += c0 * c0;
+    dc0 += d0 * c0;
+    sd1 += d1;
+    sc1 += c1;
+    dd1 += d1 * d1;
+    cc1 += c1 * c1;
+    dc1 += d1 * c1;
+  }
+  const double sdd = Total(dd0 + dd1), scc = Total(cc0 + cc1);
+  s2 = {Total(sd0 + sd1), 2.0 * Total(sc0 + sc1)};
+  s4 = {{sdd - 4.0 * scc, 4.0 * Total(dc0 + dc1)}, sdd + 4.0 * scc};
+}
+
+__attribute__((target_clones("avx2", "default")))
 void TurnVectors(double* a, double* b, int n, double p, double q) {
-  for (int i = 0; i < n; ++i) {
+  int i = 0;
+  for (; i + kLanes <= n; i += kLanes) {
+    Lanes x, y;
+    std::memcpy(&x, a + i, sizeof x);
+    std::memcpy(&y, b + i, sizeof y);
+    const Lanes u = p * x - q * y, w = q * x + p * y;
+    std::memcpy(a + i, &u, sizeof u);
+    std::memcpy(b + i, &w, sizeof w);
+  }
+  for (; i < n; ++i) {
     const double x = a[i], y = b[i];
     a[i] = p * x - q * y;
     b[i] = q * x + p * y;

@@ -21,7 +21,8 @@ TermSum SumZ2(const double* x, const double* y, int m);  // Σ z²
 TermSum SumZ4(const double* x, const double* y, int m);  // Σ z⁴
 TermSum SumZ8(const double* x, const double* y, int m);  // Σ z⁸
 void SumZAndZ2(const double* x, const double* y, int m, TermSum& s1, TermSum& s2);
-void SumZ2AndZ4(const double* x, const double* y, int m, TermSum& s2, TermSum& s4);
+// Σz² (without its size: |Σz²|² ≤ m·Σ|z|⁴ bounds it) and Σz⁴, the sums of Varimax.
+void SumZ2AndZ4(const double* x, const double* y, int m, Complex& s2, TermSum& s4);
 
 // a[i] := p·a[i] − q·b[i], b[i] := q·a[i] + p·b[i] for i in [0, n), from the old values.
 void TurnVectors(double* a, double* b, int n, double p, double q);

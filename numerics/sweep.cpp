@@ -57,8 +57,8 @@ PairCoordinates MarkedCoordinates::pair(int a, int b) {
 bool TryRotatePair(AnalysisSet& s, int a, int b, double X, double Y) {
   const double e = X * X + Y * Y;
   if (e < kNoDirection) return false;
-  const double r = SafeSqrt(e);
-  double p = X / r, q = Y / r;
+  const double inv = 1.0 / SafeSqrt(e);
+  double p = X * inv, q = Y * inv;
   if (p < 0.0) {
     p = -p;
     q = -q;

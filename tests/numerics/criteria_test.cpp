@@ -7,6 +7,7 @@
 
 #include "numerics/criteria.h"
 #include "numerics/rotation_kinds.h"
+#include "factor_start.h"
 #include "numerics_fixture.h"
 
 namespace zk::numerics {
@@ -171,6 +172,20 @@ TEST_F(NumericsTest, MaxCorrelationMakesTheWeightedProductSumReal) {
     }
   EXPECT_NEAR(im, 0.0, 1e-12);
   EXPECT_GT(re, 0.0);
+}
+
+// With the square root's smaller component taken from its half-angle formula the turns of the
+// weak dimensions never fall below the convergence test (about 1e-8 rad left in every sweep,
+// already on this 30 × 30 factor); with the stable root the sweeps end.
+TEST_F(NumericsTest, VarimaxConvergesOnManyWeakDimensions) {
+  Load(testing::FactorStart(30));
+  const std::vector<double> lengths = Lengths();
+  VarimaxRotation(set());
+  EXPECT_LT(rotationState().iteration, 25);
+  const std::vector<double> after = Lengths();
+  for (int v = 1; v <= 30; ++v) EXPECT_NEAR(after[v], lengths[v], 1e-12);
+  QuartimaxRotation(set());
+  EXPECT_LT(rotationState().iteration, 40);
 }
 
 TEST_F(NumericsTest, KaiserWeightsLetAnEmptyVariableDropOut) {

@@ -271,7 +271,8 @@ TEST(PairSums, MatchTheDefiningSums) {
     expectNear(SumZ4(x.data(), y.data(), m), s4, r4, "Σz⁴");
     expectNear(SumZ8(x.data(), y.data(), m), s8, r8, "Σz⁸");
     TermSum a, b;
-    SumZ2AndZ4(x.data(), y.data(), m, a, b);
+    SumZ2AndZ4(x.data(), y.data(), m, a.sum, b);
+    a.size = SumZ2(x.data(), y.data(), m).size;
     expectNear(a, s2, r2, "Σz² with Σz⁴");
     expectNear(b, s4, r4, "Σz⁴ with Σz²");
     SumZAndZ2(x.data(), y.data(), m, a, b);
