@@ -132,3 +132,42 @@ TEST(MainLoop, MarkierungPadSendsItsCommandCodes) {
 
 }  // namespace
 }  // namespace zk::e2e
+
+namespace zk::e2e {
+namespace {
+
+TEST(MainLoopIo, RawPairThroughTheMenusThenSystemFileRoundTrip) {
+  const std::string dir = scratchDir("io");
+  copySample(dir);
+  RunOptions o;
+  o.workDir = dir;
+  // Info box; Umgebung, Datensatz I/O, Rohdaten lesen; the name; the options dialog; the load
+  // message. The I/O menu and Umgebung close because a data set is loaded now.
+  o.keys = keys({kEnter, "u.", "d.", "r."}) + keys({"H.", "O.", "L.", "Z.", "9.", kEnter}) + keys({kEnter, kEnter}) +
+           // Umgebung, Datensatz I/O, Systemfile schreiben under the offered name.
+           keys({"u.", "d.", "s.", kEnter});
+  RunResult r = runProgram(programPath("zelkoran"), {}, o);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(line(r, 1).substr(0, 3), "(1)") << r.screen;
+  EXPECT_NE(r.screen.find("Fälle: 301"), std::string::npos) << r.screen;
+  ASSERT_TRUE(platform::fileExists(dir + "HOLZ9.ZKS")) << r.screen;
+  const auto size = platform::readWholeFile(dir + "HOLZ9.ZKS")->size();
+  EXPECT_EQ(size, 42u + 80 + 6 + 57 * 9 + 9 + 6 * 81);
+
+  // The system file named on the command line shows the same table.
+  RunOptions o2;
+  o2.workDir = dir;
+  o2.keys = keys({kEnter});
+  const RunResult fromFile = runProgram(programPath("zelkoran"), {"HOLZ9"}, o2);
+  const RunOptions o3 = [&] {
+    RunOptions x;
+    x.workDir = dir;
+    x.keys = keys({kEnter, kEnter});
+    return x;
+  }();
+  const RunResult fromPair = runProgram(programPath("zelkoran"), {",HOLZ9"}, o3);
+  for (int n = 2; n <= 13; ++n) EXPECT_EQ(line(fromFile, n), line(fromPair, n)) << "line " << n;
+}
+
+}  // namespace
+}  // namespace zk::e2e
