@@ -20,6 +20,7 @@
 #include "output/matrix_table.h"
 #include "output/table_mouse.h"
 #include "shell/analysis_set.h"
+#include "tui/menu_keys.h"
 #include "tui/screen.h"
 #include "tui/stacks.h"
 
@@ -101,8 +102,9 @@ bool controlKey(LoadingMatrix& loadings, KeyCode key, bool fromMenu, char& end) 
     const char last = m.umgebung ? m.umgebung(6, 20, loadings) : 0;
     FitColumns();
     s.display.redraw = true;
+    // After a load or a close the main loop resets the display and shows the other bar.
     if (last == 'Q') end = 'Q';
-    else if (s.loaded != wasLoaded || !s.loaded) end = 27;
+    else if (s.loaded != wasLoaded || !s.loaded || s.resetPending) end = 27;
   } else if (menuKey(2, 48)) {
     openMenu(m.subprozess, 6, 20, loadings);
   } else if (menuKey(13, 50)) {
@@ -121,7 +123,7 @@ bool controlKey(LoadingMatrix& loadings, KeyCode key, bool fromMenu, char& end) 
     openMenu(m.darstellung, 10, 30, loadings);
   } else if (menuKey(9, 23)) {
     openMenu(m.io, 10, 30, loadings);
-    if (!s.loaded) end = 27;
+    if (!s.loaded || s.resetPending) end = 27;
   } else if (ch == 9 && scan == kScanTab) {
     ReverseAxis();
   } else if (ch == 19) {
@@ -132,7 +134,8 @@ bool controlKey(LoadingMatrix& loadings, KeyCode key, bool fromMenu, char& end) 
   } else if (ch == 14) {
     EditNameLabel();
   } else if (ch == 7) {
-    if (BuildMarkedLists(), s.markedAxisCount >= 2 && services().graphicsMode) {
+    BuildMarkedLists();
+    if (s.markedAxisCount >= 2 && services().graphicsMode) {
       tui::PushScreen();
       services().graphicsMode(loadings);
       tui::PopScreen();
@@ -149,15 +152,16 @@ bool controlKey(LoadingMatrix& loadings, KeyCode key, bool fromMenu, char& end) 
 }
 
 // Function keys and the keys of direct commands.
-bool commandKey(LoadingMatrix& loadings, KeyCode key) {
-  (void)loadings;
+bool commandKey(KeyCode key) {
   AnalysisSet& s = analysisSet();
   switch (key) {
     case kF1:
       if (services().showHelpFile) services().showHelpFile("f_edit.hlp");
       return true;
     case kF2:
+      // Without a service of its own the view opens what the menus open on F2.
       if (services().chooseColours) services().chooseColours();
+      else tui::RunHelpOrColourKey(tui::MenuKey{0, tui::scan::kF2}, tui::HelpTopic::Menus);
       s.display.redraw = true;
       return true;
     case kF3: ComplexTest(); s.display.redraw = true; return true;
@@ -242,7 +246,7 @@ char MatrixViewKey(LoadingMatrix& loadings, std::uint16_t rawKey, bool fromMenu)
   if (charOf(key) == 27) return 27;
   char end = 0;
   if (charOf(key) >= 1 && charOf(key) <= 26 && controlKey(loadings, key, fromMenu, end)) return end;
-  commandKey(loadings, key);
+  commandKey(key);
   if (s.varCount > 0 && s.axisCount > 0) KeepCursorVisible();
   return 0;
 }

@@ -37,7 +37,7 @@ const MatrixViewMenus& matrixViewMenus();
 struct MatrixViewServices {
   // F1: the help viewer on a help file of the program directory (the name without directory).
   void (*showHelpFile)(std::string_view fileName) = nullptr;
-  // F2: the colour settings.
+  // F2: the colour settings (when empty, the toolkit's F2 hook of the menus).
   void (*chooseColours)() = nullptr;
   // Ctrl+G with at least two marked axes: the graphics mode (the text screen is saved around it).
   void (*graphicsMode)(LoadingMatrix& loadings) = nullptr;

@@ -1,4 +1,5 @@
-// The sort of variables and axes and its dialog; see sort_items.h.
+// The sort of variables and axes by the choice string; see sort_items.h (the dialog is
+// sort_dialog.cpp).
 #include "matrix/sort_items.h"
 
 #include <vector>

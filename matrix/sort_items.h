@@ -1,6 +1,6 @@
 // Sorting variables or axes of the live set by the cursor column or row: the five-character
 // choice string kept for the run, the sort itself, and the "Sortieren" dialog that edits the
-// string. The moves themselves reuse the row and axis arrays of variable_ops / axis_ops.
+// string. The sort is sort_items.cpp, the dialog sort_dialog.cpp.
 #pragma once
 
 #include <string>

@@ -112,7 +112,6 @@ TEST_F(View, DirectKeys) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     load3x3();
-    script->keys({});
     for (KeyCode k : c.keys) script->keys({k});
     EXPECT_EQ(run({kEsc}), 27);
     EXPECT_EQ(varMarks(), c.varMarks);
@@ -145,6 +144,8 @@ TEST_F(View, ControlKeysAreToldApartByScanCode) {
   EXPECT_EQ(analysisSet().loadings[1][1], -0.1);  // Tab reversed the axis
 }
 
+void closingIoMenu(int, int, LoadingMatrix&) { CloseDataSet(); }
+
 TEST_F(View, EndingKeys) {
   load3x3();
   EXPECT_EQ(run({kCtrlQ}), 'Q');
@@ -152,6 +153,10 @@ TEST_F(View, EndingKeys) {
   EXPECT_EQ(run({kCtrlU}), 'Q');
   umgebungAnswer = 27;
   EXPECT_EQ(run({kCtrlU, kEsc}), 27);
+  MatrixViewMenus m = matrixViewMenus();
+  m.io = closingIoMenu;
+  RegisterMatrixViewMenus(m);
+  EXPECT_EQ(run({kCtrlI}), 27);  // no data set afterwards: the view ends
 }
 
 TEST_F(View, CommandTextsRunAsIfTypedAndReturnAtTheirEsc) {
