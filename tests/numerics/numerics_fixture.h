@@ -106,8 +106,7 @@ class NumericsTest : public ::testing::Test {
 
 // Reference data: the copies kept with the tests.
 inline std::string DataPath(const std::string& name) {
-  const char* root = std::getenv("ZK_SOURCE_DIR");
-  return std::string(root ? root : ".") + "/tests/numerics/data/" + name;
+  return std::string(ZK_SOURCE_DIR) + "/tests/numerics/data/" + name;
 }
 
 // A CSV table with one heading line; the first column is a name when it is not a number.
