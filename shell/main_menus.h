@@ -41,9 +41,6 @@ int DirectionPadCode(std::uint16_t key);
 char RunMatrixViewFromBar(LoadingMatrix& loadings);
 char RunMatrixViewText(LoadingMatrix& loadings, std::string_view text);
 
-// The Umgebung "Keys" entry arms the keystroke recorder through this hook.
-void SetArmRecorderHook(void (*hook)());
-
 // Hands the menus to the matrix view and the main loop to the derived-matrix commands.
 void RegisterMainMenus();
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "input/system_file.h"
+#include "keysim/key_player.h"
 #include "matrix/derived_matrices.h"
 #include "matrix/sub_analysis.h"
 #include "platform/cp437.h"
@@ -26,11 +27,6 @@ namespace {
 
 constexpr char kEsc = 27;
 constexpr char kBackspace = 8;
-
-void (*&armRecorderHook())() {
-  static void (*hook)() = nullptr;
-  return hook;
-}
 
 // The name the user chose, as the set keeps it: directory and name, no extension.
 std::string chosenBase(const std::string& name) { return platform::stripExtension(name); }
@@ -93,8 +89,6 @@ TableOutputChoice& tableOutputChoice() {
   static TableOutputChoice choice;
   return choice;
 }
-
-void SetArmRecorderHook(void (*hook)()) { armRecorderHook() = hook; }
 
 void IoMenu(int row, int column, LoadingMatrix& loadings) {
   static menus::MenuSlot unloaded, top, sub;
@@ -172,9 +166,7 @@ char UmgebungMenu(int row, int column, LoadingMatrix& loadings) {
       case 'U': RunDosShell(); break;
       case 'S': SubprozessMenu(subRow, subColumn, loadings); break;
       case 'T': TabellenMenu(subRow, subColumn, loadings); break;
-      case 'K':
-        if (armRecorderHook()) armRecorderHook()();
-        break;
+      case 'K': keysim::armRecorder(); break;
       case '?': menus::ShowHelpFile("F_UMGEB.HLP"); break;
       default: break;
     }
