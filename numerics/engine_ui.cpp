@@ -1,7 +1,7 @@
 // The engine's user-interface seam and the ESC poll; see engine_ui.h.
 #include "numerics/engine_ui.h"
 
-#include "platform/platform.h"
+#include "tui/key_input.h"
 #include "tui/messages.h"
 
 namespace zk::numerics {
@@ -20,12 +20,10 @@ EngineUi& engineUi() {
 void ResetEngineUi() { engineUi() = toolkitUi(); }
 
 int EscapePoll::readWaitingKey() {
-  // Switch to the key input layer (tui/key_input.h) when it exists, so that simulated keys
-  // reach the computation too.
-  if (!platform::keyAvailable()) return 0;
-  const platform::KeyCode key = platform::readKey();
-  const int ch = key & 0xFF;
-  return ch != 0 ? ch : 0x100 | (key >> 8);
+  if (!tui::keyAvailable()) return 0;
+  const tui::KeyCode key = tui::readKeyCode();
+  const int ch = tui::keyChar(key);
+  return ch != 0 ? ch : 0x100 | tui::keyScan(key);
 }
 
 bool EscapePoll::escapeNow() { return readWaitingKey() == 27; }

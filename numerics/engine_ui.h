@@ -1,7 +1,7 @@
 // What the numerical engine asks of the user interface: value prompts, the "Achtung!" warning,
 // messages, the keyboard poll for ESC and the table redraw. By default these are the toolkit's
-// (tui/messages.h) and the platform keyboard; tests replace them, and the shell registers the
-// table redraw at start-up. The iteration window itself is iteration_window.h.
+// (tui/messages.h, tui/key_input.h); tests replace the boxes, and the table layer registers
+// the redraw at start-up. The iteration window itself is iteration_window.h.
 #pragma once
 
 #include <string>
@@ -20,12 +20,11 @@ EngineUi& engineUi();
 // Back to the toolkit's boxes and no table redraw (tests).
 void ResetEngineUi();
 
-// Polls the keyboard for ESC during a computation. The device is asked on the first call after
-// start() and then again whenever work (a rough count of arithmetic terms) worth about a
-// tenth of a millisecond has been done, so the poll costs nothing measurable however small the
-// pairs are. A key that is not ESC is read and dropped.
-// The keys come from platform::keyAvailable/readKey until the toolkit's key input layer
-// (tui/key_input.h: keyAvailable / readKeyCode) exists; switch escapeNow() to it then.
+// Polls the key input layer (tui/key_input.h) for ESC during a computation, so that simulated
+// keys reach it too. The layer is asked on the first call after start() and then again
+// whenever work (a rough count of arithmetic terms) worth some tens of microseconds has been
+// done, so the poll costs nothing measurable however small the pairs are. A key that is not ESC
+// is read and dropped.
 class EscapePoll {
  public:
   static constexpr long kWorkPerPoll = 50000;

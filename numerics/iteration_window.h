@@ -1,7 +1,7 @@
 // The iteration window a rotation command shows while it runs: the command title, the sweep
 // count, the largest angles of the sweep and of the current step, and the marks of the two
-// rotation weights. Drawn straight into the text screen cells; sweep.cpp and the commands
-// write its fields. Rows and columns here count from 1, as the toolkit counts them.
+// rotation weights. A toolkit menu record (tui/); sweep.cpp and the commands write its fields.
+// Rows and columns count from 1, as the toolkit counts them.
 #pragma once
 
 #include <string_view>
@@ -12,8 +12,9 @@ namespace zk::numerics {
 
 // Opens the window for a CP437 title. A "\" in the title splits it over the first two lines
 // (the second then replaces the empty line). The frame's top-left corner goes to column 30,
-// line 10, moved up or left where the window would not fit. The screen under the window is
-// saved and comes back with CloseIterationWindow.
+// line 10, moved up or left where the window would not fit. Cursor and text attribute are
+// saved (PushPos) and the covered area too (PlaceMenu); CloseIterationWindow puts both back.
+// The counters are written in text attribute 0x8F.
 void OpenIterationWindow(std::string_view title, const AnalysisOptions& options);
 void CloseIterationWindow();
 bool iterationWindowOpen();

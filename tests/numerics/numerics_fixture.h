@@ -19,6 +19,8 @@
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
 #include "shell/analysis_set.h"
+#include "tests/test_paths.h"
+#include "tui/stacks.h"
 
 namespace zk::numerics::testing {
 
@@ -60,6 +62,7 @@ class NumericsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::useBackend(std::make_unique<platform::HeadlessBackend>("", "", 25));
+    tui::InitStacks();
     uiRecord() = UiRecord{};
     engineUi() = EngineUi{&FakeInput, &FakeWarning, &FakeText, &FakeRedraw};
     InitAnalysisSet();
@@ -104,10 +107,8 @@ class NumericsTest : public ::testing::Test {
   }
 };
 
-// Reference data: the copies kept with the tests.
-inline std::string DataPath(const std::string& name) {
-  return std::string(ZK_SOURCE_DIR) + "/tests/numerics/data/" + name;
-}
+// Reference data computed independently (tests/reference, with its README).
+inline std::string DataPath(const std::string& name) { return zk::test::referenceDir() + "/" + name; }
 
 // A CSV table with one heading line; the first column is a name when it is not a number.
 inline std::vector<std::vector<double>> ReadCsv(const std::string& path, bool firstColumnIsName) {
