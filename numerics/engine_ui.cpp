@@ -19,9 +19,13 @@ EngineUi& engineUi() {
 
 void ResetEngineUi() { engineUi() = toolkitUi(); }
 
+// Only a key the user really typed interrupts a computation: while a simulation or a replay
+// runs, its own keys are waiting all the time and belong to the menus after the computation.
 int EscapePoll::readWaitingKey() {
-  if (!tui::keyAvailable()) return 0;
-  const tui::KeyCode key = tui::readKeyCode();
+  if (!tui::realKeyPending()) return 0;
+  const tui::KeyMode mode = tui::keyInput().mode;
+  const bool playing = mode == tui::KeyMode::Replaying || mode == tui::KeyMode::Simulating;
+  const tui::KeyCode key = playing ? tui::readRealKey() : tui::readKeyCode();
   const int ch = tui::keyChar(key);
   return ch != 0 ? ch : 0x100 | tui::keyScan(key);
 }

@@ -6,6 +6,7 @@
 //   8 " ( ) Rel.Länge (Cov)"   9 "       Abbruch: ESC"
 #include "numerics/iteration_window.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -63,13 +64,38 @@ void Place(Window& w) {
   platform::present();
 }
 
+// Writes a counter; the caller presents the screen once its counters are written.
 void WriteCounter(int dx, int dy, std::string_view text) {
   Window& w = window();
   if (!isOpen() || !w.shown) return;
   tui::WriteAt(w.menu->column + dx, w.menu->row + dy, text, tui::TextAttr());
-  platform::present();
 }
 }  // namespace
+
+std::string FormatFixed(double value, int width, int decimals) {
+  double scale = 1.0;
+  for (int d = 0; d < decimals; ++d) scale *= 10.0;
+  const bool negative = std::signbit(value) && value == value;
+  const double magnitude = std::fabs(value) * scale;
+  if (!(magnitude < 1e15)) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%*.*f", width, decimals, value);
+    return text;
+  }
+  auto units = static_cast<unsigned long long>(std::llround(magnitude));
+  char digits[32];
+  int n = 0;
+  for (int d = 0; d < decimals; ++d, units /= 10) digits[n++] = static_cast<char>('0' + units % 10);
+  if (decimals > 0) digits[n++] = '.';
+  do {
+    digits[n++] = static_cast<char>('0' + units % 10);
+    units /= 10;
+  } while (units != 0);
+  if (negative) digits[n++] = '-';
+  std::string text(n < width ? static_cast<std::size_t>(width - n) : 0, ' ');
+  while (n > 0) text += digits[--n];
+  return text;
+}
 
 void OpenIterationWindow(std::string_view title, const AnalysisOptions& options) {
   if (isOpen()) CloseIterationWindow();
@@ -115,22 +141,22 @@ void ShowIterationWindowAgain() {
 
 void ShowIteration(int n) {
   if (!isOpen()) return;
-  char text[16];
-  std::snprintf(text, sizeof text, "%6d", n);
-  WriteCounter(13, 3, text);
+  WriteCounter(13, 3, FormatFixed(n, 6, 0));
+  platform::present();
 }
 
 void ShowAngles() {
   if (!isOpen()) return;
   const RotationState& st = rotationState();
-  char text[48];
-  std::snprintf(text, sizeof text, "%10.4f", st.sweepMax);
-  WriteCounter(11, 4, text);
-  std::snprintf(text, sizeof text, "%10.4f", st.stepMax);
-  WriteCounter(11, 5, text);
+  WriteCounter(11, 4, FormatFixed(st.sweepMax, 10, 4));
+  WriteCounter(11, 5, FormatFixed(st.stepMax, 10, 4));
+  platform::present();
 }
 
-void WriteCountField(std::string_view text) { WriteCounter(13, 3, text); }
+void WriteCountField(std::string_view text) {
+  WriteCounter(13, 3, text);
+  platform::present();
+}
 
 int iterationWindowLeft() { return isOpen() ? window().menu->column : 0; }
 int iterationWindowTop() { return isOpen() ? window().menu->row : 0; }

@@ -4,6 +4,7 @@
 // Rows and columns count from 1, as the toolkit counts them.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "shell/analysis_set.h"
@@ -31,6 +32,12 @@ void ShowIteration(int n);
 void ShowAngles();
 // Text (CP437) at column X+13 of line Y+3, the field of the sweep count.
 void WriteCountField(std::string_view text);
+
+// value right-aligned in `width` characters with `decimals` places, as printf's "%*.*f" writes
+// it (a negative value that rounds to zero keeps its "-"; exact binary ties may round away
+// from zero). In integer arithmetic: the counters are written after every outer step, and
+// printf would cost more than the sums of a small pair.
+std::string FormatFixed(double value, int width, int decimals);
 
 // Position of the frame's top-left corner (X, Y) of the open window; 0 when none is open.
 int iterationWindowLeft();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "numerics/criteria.h"
@@ -219,6 +220,20 @@ TEST_F(NumericsTest, NothingMarkedMeansNoWindowAndNoChange) {
   EXPECT_EQ(AllCells(), before);
   EXPECT_TRUE(testing::uiRecord().prompts.empty());
   EXPECT_TRUE(testing::uiRecord().messages.empty());
+}
+
+TEST(IterationWindow, FormatFixedWritesAsPrintfDoes) {
+  struct Case {
+    double value;
+    int width, decimals;
+  } cases[] = {{0.0, 10, 4},      {-0.0, 10, 4},   {-0.00001, 10, 4}, {12.34567, 10, 4},
+               {-179.99996, 10, 4}, {180.0, 10, 4}, {0.1, 8, 4},       {1e-300, 10, 4},
+               {7.0, 6, 0},       {12345.0, 6, 0}, {1234567.0, 6, 0}, {0.7853981, 8, 4}};
+  for (const Case& c : cases) {
+    char want[64];
+    std::snprintf(want, sizeof want, "%*.*f", c.width, c.decimals, c.value);
+    EXPECT_EQ(FormatFixed(c.value, c.width, c.decimals), want) << c.value;
+  }
 }
 
 TEST(RotationKinds, TableRows) {
