@@ -3,6 +3,7 @@
 // the derived-matrix commands.
 #include "matrix/matrix_view.h"
 #include "matrix/sub_analysis.h"
+#include "numerics/engine_ui.h"
 #include "output/matrix_table.h"
 #include "output/table_popup.h"
 #include "shell/main_menu_loop.h"
@@ -113,6 +114,12 @@ void RegisterMainMenus() {
   services.cellPopup = TablePopupMenu;
   RegisterMatrixViewServices(services);
   RegisterMainMenuLoop(MainMenuLoop);
+  numerics::engineUi().redrawTable = [] {
+    AnalysisSet& s = analysisSet();
+    s.sumsDirty = true;
+    s.display.redraw = true;
+    if (s.loaded) DrawTable(s.loadings);
+  };
 }
 
 }  // namespace zk
