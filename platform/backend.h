@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 
 #include "platform/text_screen.h"
 
 namespace zk::platform {
 
 using KeyCode = std::uint16_t;
+
+class GraphicsDisplay;  // platform/graphics.h
 
 struct InputEvent {
   enum class Kind { Key, Mouse, Resize };
@@ -48,6 +51,10 @@ class Backend {
   virtual bool headless() const { return false; }
   virtual void setMousePosition(int /*col*/, int /*row*/) {}
   virtual bool mousePresent() const { return false; }
+  // Where the graphics surface is shown while graphics is open (platform/graphics.h). The
+  // default opens an SDL window of its own beside the text screen; false with the reason when
+  // none can be opened. A backend may leave `display` empty: the picture stays in memory.
+  virtual bool openGraphicsDisplay(std::unique_ptr<GraphicsDisplay>& display, std::string& error);
 };
 
 // Null when standard input/output is not a terminal or the terminal cannot be set up.

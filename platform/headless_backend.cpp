@@ -7,12 +7,17 @@
 #include <sstream>
 
 #include "platform/cp437.h"
+#include "platform/graphics.h"
 #include "platform/platform.h"
+#include "platform/window_backend.h"
 
 namespace zk::platform {
 
-HeadlessBackend::HeadlessBackend(std::string keyFile, std::string screenFile, int lines)
-    : keyFile_(std::move(keyFile)), screenFile_(std::move(screenFile)), lines_(lines < 25 ? 25 : lines) {
+HeadlessBackend::HeadlessBackend(std::string keyFile, std::string screenFile, int lines, std::string graphicsFile)
+    : keyFile_(std::move(keyFile)),
+      screenFile_(std::move(screenFile)),
+      graphicsFile_(std::move(graphicsFile)),
+      lines_(lines < 25 ? 25 : lines) {
   if (!keyFile_.empty()) {
     auto f = std::make_unique<std::ifstream>(keyFile_, std::ios::binary);
     if (*f) {
@@ -105,9 +110,24 @@ bool HeadlessBackend::wait(int timeoutMs, std::deque<InputEvent>& out) {
   return false;
 }
 
+bool HeadlessBackend::openGraphicsDisplay(std::unique_ptr<GraphicsDisplay>& display, std::string& error) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver && std::string_view(driver) == "offscreen") {
+    display = makeSdlGraphicsWindow(true, error);
+    return display != nullptr;
+  }
+  display.reset();  // memory only
+  return true;
+}
+
 void HeadlessBackend::shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
+  if (!graphicsFile_.empty() && graphicsUsed()) {
+    std::string error;
+    if (!writeGraphicsSnapshot(graphicsFile_, &error))
+      std::fprintf(stderr, "ZK_GRAPHICS: %s: %s\n", graphicsFile_.c_str(), error.c_str());
+  }
   if (screenFile_.empty()) return;
   std::ofstream out(screenFile_, std::ios::binary | std::ios::trunc);
   out << lastScreen_;
@@ -117,8 +137,9 @@ std::unique_ptr<Backend> makeHeadlessBackend() {
   const char* keys = std::getenv("ZK_KEYS");
   const char* scr = std::getenv("ZK_SCREEN");
   const char* lines = std::getenv("ZK_LINES");
+  const char* graphicsFile = std::getenv("ZK_GRAPHICS");
   int n = lines ? std::atoi(lines) : 25;
-  return std::make_unique<HeadlessBackend>(keys ? keys : "", scr ? scr : "", n);
+  return std::make_unique<HeadlessBackend>(keys ? keys : "", scr ? scr : "", n, graphicsFile ? graphicsFile : "");
 }
 
 }  // namespace zk::platform

@@ -1,5 +1,8 @@
 // The headless backend: nothing is shown; keys and mouse events come from the key file named by
 // ZK_KEYS, the clock is virtual, and the screen is written as UTF-8 text to ZK_SCREEN at the end.
+// Graphics stays in memory; if graphics was used, its last picture is written as a PNG to the
+// file named by ZK_GRAPHICS at the end. With SDL_VIDEODRIVER=offscreen the picture also goes
+// through an invisible SDL window and the PNG is read back from that window.
 //
 // Key file lines (CR LF or LF):
 //   ":" tokens   keys in the simulation-file token format; one key arrives per idle wait
@@ -8,6 +11,7 @@
 //                a mouse event: pointer at column col, line row (both counted from 1) with the
 //                buttons held (bits: 1 left, 2 right, 4 middle); "@10,5,1" then "@10,5,0" is a
 //                click on line 5, column 10. Each such line arrives at one idle wait.
+//                While graphics is open, col and row are pixels (counted from 1 as well).
 //   anything else is ignored (";" comments, blank lines).
 // When the file is used up and the program waits idle for ten virtual minutes, it ends with
 // exit code 0. ZK_LINES sets the number of screen lines (25 by default).
@@ -27,7 +31,7 @@ namespace zk::platform {
 class HeadlessBackend : public Backend {
  public:
   // keyFile: path of the key file ("" for none); screenFile: where the final screen goes.
-  HeadlessBackend(std::string keyFile, std::string screenFile, int lines);
+  HeadlessBackend(std::string keyFile, std::string screenFile, int lines, std::string graphicsFile = "");
 
   const char* name() const override { return "headless"; }
   int screenLines() override { return lines_; }
@@ -39,6 +43,7 @@ class HeadlessBackend : public Backend {
   void shutdown() override;
   bool headless() const override { return true; }
   bool mousePresent() const override { return true; }
+  bool openGraphicsDisplay(std::unique_ptr<GraphicsDisplay>& display, std::string& error) override;
 
   // Idle time after the key file is used up that ends the program.
   static constexpr std::uint64_t kIdleEndMs = 10 * 60 * 1000;
@@ -53,7 +58,7 @@ class HeadlessBackend : public Backend {
   bool nextItem(Item& item);
   bool parseLine(const std::string& line, Item& item);
 
-  std::string keyFile_, screenFile_;
+  std::string keyFile_, screenFile_, graphicsFile_;
   int lines_;
   std::unique_ptr<std::istream> in_;
   std::deque<InputEvent> pendingKeys_;  // rest of a ":" line, one per idle wait

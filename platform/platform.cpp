@@ -4,10 +4,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <string>
+
+#include "platform/graphics.h"
+#include "platform/window_backend.h"
 
 namespace zk::platform {
 
@@ -101,7 +105,8 @@ void initPlatform() {
   const char* display = std::getenv("ZK_DISPLAY");
   const std::string choice = display ? display : "";
   std::unique_ptr<Backend> chosen;
-  if (choice != "headless" && (choice == "terminal" || choice == "window" || (isatty(0) && isatty(1))))
+  if (choice == "window") chosen = makeWindowBackend();
+  if (!chosen && choice != "headless" && (choice == "terminal" || choice == "window" || (isatty(0) && isatty(1))))
     chosen = makeTerminalBackend();
   if (!chosen) chosen = makeHeadlessBackend();
   useBackend(std::move(chosen));
@@ -145,10 +150,39 @@ void present(bool force) {
   b.present(s.screen);
 }
 
+namespace {
+
+// The backend's input and that of a graphics window of its own.
+void pollAll(std::deque<InputEvent>& events) {
+  backend().poll(events);
+  pollGraphicsInput(events);
+}
+
+// The backend's idle wait; with a graphics window beside the terminal both are watched, in
+// short slices (the virtual clock of a headless run is not sliced).
+void waitAll(Backend& b, int timeoutMs, std::deque<InputEvent>& events) {
+  if (!graphicsHasOwnInput() || b.headless()) {
+    b.wait(timeoutMs, events);
+    pollGraphicsInput(events);
+    return;
+  }
+  constexpr int kSliceMs = 10;
+  int remaining = timeoutMs;
+  for (;;) {
+    pollGraphicsInput(events);
+    if (!events.empty()) return;
+    const int slice = remaining < 0 ? kSliceMs : std::min(kSliceMs, remaining);
+    if (b.wait(slice, events) || !events.empty()) return;
+    if (remaining >= 0 && (remaining -= slice) <= 0) return;
+  }
+}
+
+}  // namespace
+
 bool keyAvailable() {
   auto& s = state();
   if (!s.pushed.empty()) return true;
-  backend().poll(s.events);
+  pollAll(s.events);
   absorbNonKeyEvents();
   return keyQueued();
 }
@@ -157,10 +191,11 @@ bool waitInput(int timeoutMs) {
   auto& s = state();
   if (!s.pushed.empty()) return true;
   Backend& b = backend();
-  b.poll(s.events);
+  pollAll(s.events);
   if (!eventQueued()) {
     present(true);
-    b.wait(timeoutMs, s.events);
+    presentGraphics(true);
+    waitAll(b, timeoutMs, s.events);
   }
   const bool any = eventQueued();
   absorbNonKeyEvents();
@@ -201,7 +236,7 @@ bool takePushedKey(KeyCode& key) {
 bool mousePresent() { return backend().mousePresent(); }
 MouseState mouseState() {
   auto& s = state();
-  backend().poll(s.events);
+  pollAll(s.events);
   absorbNonKeyEvents();
   return s.mouse;
 }
@@ -225,6 +260,7 @@ std::uint32_t ticks() { return static_cast<std::uint32_t>(backend().nowMs() * 18
 void delayMs(int ms) {
   if (ms <= 0) return;
   if (state().presentPending) present(true);
+  presentGraphics(true);
   backend().delayMs(ms);
 }
 void tone(int hz, int ms) { backend().tone(hz, ms); }

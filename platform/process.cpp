@@ -52,12 +52,13 @@ ChildResult runProgram(const std::string& program, const std::vector<std::string
   for (auto& a : argStore) argv.push_back(a.data());
   argv.push_back(nullptr);
 
-  // The environment of the child: ours without the headless key file, plus the extra entries.
+  // The environment of the child: ours without the headless key, screen and graphics files
+  // (they are the parent's), plus the extra entries.
   std::vector<std::string> envStore;
   for (char** e = environ; e && *e; ++e) {
     std::string_view entry(*e);
     const std::string key(entry.substr(0, entry.find('=')));
-    if (key == "ZK_KEYS" || key == "ZK_SCREEN" || extraEnv.count(key)) continue;
+    if (key == "ZK_KEYS" || key == "ZK_SCREEN" || key == "ZK_GRAPHICS" || extraEnv.count(key)) continue;
     envStore.emplace_back(entry);
   }
   for (const auto& [k, v] : extraEnv) envStore.push_back(k + "=" + v);
