@@ -128,6 +128,7 @@ bool ExportTable(LoadingMatrix& loadings, int format, bool append) {
   if (!exports::RemarksBox(tableCounter() + 1, table.remarks)) return false;
   if (s.description.empty() && !askDescription(s)) return false;
   BuildMarkedLists();
+  s.sumsDirty = true;  // the sums rows follow the marks as they stand now
   UpdateSums(loadings);
   if (format == kRtf || format == kHtml) blankControlCharacters(s);
 
