@@ -37,9 +37,12 @@ constexpr std::uint8_t kPgUp = 73, kPgDn = 81;
 // The file's bytes, at most kMaxHelpFileBytes; false when it is not a readable file.
 bool readHelpBytes(const std::string& path, std::string& bytes) {
   if (!platform::fileExists(path)) return false;
-  std::ifstream in(platform::resolveCase(path), std::ios::binary);
+  std::ifstream in(platform::resolveCase(path), std::ios::binary | std::ios::ate);
   if (!in) return false;
-  bytes.assign(kMaxHelpFileBytes, '\0');
+  const std::streamoff size = in.tellg();
+  if (size < 0) return false;
+  in.seekg(0);
+  bytes.assign(std::min<std::size_t>(static_cast<std::size_t>(size), kMaxHelpFileBytes), '\0');
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (in.bad()) return false;
   bytes.resize(static_cast<std::size_t>(in.gcount()));

@@ -290,6 +290,23 @@ TEST_F(PaletteEditor, ShowsBarsValuesAndTheCurrentColour) {
   EXPECT_EQ(ScreenStackDepth(), 0u);
 }
 
+TEST_F(PaletteEditor, BarsStayInsideTheListBoxOnATallScreen) {
+  // On 25 lines the list box is pulled up to line 6 and its bars fill lines 7..22; on 50 lines
+  // it stays at line 7, and the bars move with it.
+  start(50);
+  ResetPaletteTable();
+  const ScreenSnapshot tall = snapshot();
+  frames.clear();
+  script->onWait = [this] { frames.push_back(snapshot()); };
+  script->keys({kEsc});
+  SetColours();
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(cellOf(frames[0], 7, 1) & 0xFF, 0xC9);
+  for (int k = 0; k < 16; ++k) EXPECT_EQ(cellOf(frames[0], 23 - k, 4) >> 12, k) << "bar of colour " << k;
+  EXPECT_EQ(cellOf(frames[0], 23, 3) & 0xFF, '>');
+  EXPECT_EQ(snapshot(), tall);
+}
+
 TEST_F(PaletteEditor, KeysChangeTheCurrentColourOrAll) {
   set(1, Rgb6{10, 20, 62});
   set(2, Rgb6{20, 12, 0});
