@@ -46,6 +46,7 @@ class ExportFixture : public ::testing::Test {
     tui::setMessageObserver({});
     std::filesystem::current_path(oldCwd);
     ::unsetenv("ZK_DATETIME");
+    if (!HasFailure()) std::filesystem::remove_all(dir);  // kept for a look when a test failed
   }
 
   // A loaded set; rows[v] holds the loadings of variable v + 1 on axes 1, 2, ... Variables are
