@@ -3,6 +3,8 @@
 
 #include "output/matrix_table.h"
 #include "shell/main_menu_loop.h"
+#include "shell/startup.h"
+#include "tui/help_viewer.h"
 #include "tui/menu_place.h"
 #include "tui/menu_runners.h"
 
@@ -37,6 +39,8 @@ void RefreshUnderMenu(MenuSlot& slot, LoadingMatrix& loadings, bool sumsFirst) {
   Place(slot, slot.row, slot.column);
 }
 
-void ShowHelpFile(std::string_view /*fileName*/) {}
+void ShowHelpFile(std::string_view fileName) {
+  tui::ShowHelpFile(startupState().programDir + std::string(fileName));
+}
 
 }  // namespace zk::menus

@@ -27,7 +27,7 @@ char RunOnce(MenuSlot& slot, int row, int column);
 // Recomputes the layout, closes the menu, draws the table (sums first when asked) and places
 // the menu again at the same corner, so the table changes under the open menu.
 void RefreshUnderMenu(MenuSlot& slot, LoadingMatrix& loadings, bool sumsFirst);
-// Help files come with the help viewer; until then F1 and the "?" lines show nothing.
+// Shows a help file of the program directory in the help viewer.
 void ShowHelpFile(std::string_view fileName);
 
 }  // namespace zk::menus

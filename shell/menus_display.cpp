@@ -11,7 +11,12 @@
 #include "shell/menu_texts.h"
 #include "shell/menus_common.h"
 #include "shell/option_dialogs.h"
+#include "shell/startup.h"
+#include "tui/colour_choice.h"
+#include "tui/help_viewer.h"
+#include "tui/menu_keys.h"
 #include "tui/menu_place.h"
+#include "tui/palette_editor.h"
 #include "tui/messages.h"
 
 namespace zk {
@@ -62,7 +67,15 @@ void DarstellungMenu(int row, int column, LoadingMatrix& loadings) {
         RunMatrixViewText(loadings, std::string{'\x0E', kEsc});
         menus::RefreshUnderMenu(slot, loadings, false);
         break;
-      case 'F': break;  // the colour settings come with the palette editor
+      case 'F':
+        tui::CloseMenu();
+        tui::ChooseColours(s.display.labelExtra, [&] {
+          s.display.redraw = true;
+          if (s.loaded) DrawTable(loadings);
+          DrawStatusLine();
+        });
+        menus::Place(slot, slot.row, slot.column);
+        break;
       case 'P':
         s.options.showPercent = !s.options.showPercent;
         menus::RefreshUnderMenu(slot, loadings, true);
@@ -111,9 +124,15 @@ void RegisterMainMenus() {
   RegisterMatrixViewMenus(m);
   MatrixViewServices services;
   services.showHelpFile = menus::ShowHelpFile;
+  services.chooseColours = tui::SetColours;
   services.cellPopup = TablePopupMenu;
   RegisterMatrixViewServices(services);
   RegisterMainMenuLoop(MainMenuLoop);
+  tui::setHelpKeyHook([](tui::HelpTopic topic) {
+    const StartupState& st = startupState();
+    tui::ShowHelpFile(topic == tui::HelpTopic::Menus ? st.menuHelpFile : st.optionsHelpFile);
+  });
+  tui::setColourKeyHook(tui::SetColours);
   numerics::engineUi().redrawTable = [] {
     AnalysisSet& s = analysisSet();
     s.sumsDirty = true;

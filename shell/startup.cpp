@@ -13,6 +13,7 @@
 #include "shell/main_menu_loop.h"
 #include "shell/main_menus.h"
 #include "shell/os_commands.h"
+#include "tui/help_viewer.h"
 #include "tui/key_input.h"
 #include "tui/mouse.h"
 #include "tui/screen.h"
@@ -118,7 +119,9 @@ int RunZelkoran(int argc, char** argv) {
   tui::ClrScr();
   StartupState& state = startupState();
   state.programDir = platform::programDir();
-  state.helpHeader = centred(cp("Interaktive Faktorenanalyse — Zelkoran, freie Neufassung für Linux"), 80);
+  state.helpHeader = centred(cp("Interaktive Faktorenanalyse - Zelkoran, freie Neufassung für Linux"), 80);
+  tui::InitHelpViewer();
+  tui::SetHelpHeader(state.helpHeader);
   state.optionsHelpFile = state.programDir + "F_Swtch.hlp";
   state.menuHelpFile = state.programDir + "F_Plldn.hlp";
 

@@ -136,6 +136,15 @@ TEST(MainLoop, MarkierungPadSendsItsCommandCodes) {
 namespace zk::e2e {
 namespace {
 
+TEST(MainLoopHelp, InfoMenuOpensTheHelpFiles) {
+  RunOptions o;
+  o.keys = keys({kEnter, "?.", kEnter, "b."});  // the info box shows again over the Info menu
+  const RunResult r = runProgram(programPath("zelkoran"), {}, o);
+  EXPECT_NE(r.screen.find("Interaktive Faktorenanalyse - Zelkoran"), std::string::npos) << r.screen;
+  EXPECT_NE(r.screen.find("Bedienungshinweise"), std::string::npos) << r.screen;
+  EXPECT_NE(r.screen.find("Zelkoran ist ein Programm"), std::string::npos) << r.screen;
+}
+
 TEST(MainLoopIo, RawPairThroughTheMenusThenSystemFileRoundTrip) {
   const std::string dir = scratchDir("io");
   copySample(dir);
