@@ -5,7 +5,9 @@
 #include "matrix/sub_analysis.h"
 #include "numerics/engine_ui.h"
 #include "output/matrix_table.h"
+#include "output/table_export.h"
 #include "output/table_popup.h"
+#include "output/viewer_file.h"
 #include "shell/main_menu_loop.h"
 #include "shell/main_menus.h"
 #include "shell/menu_texts.h"
@@ -58,7 +60,7 @@ void DarstellungMenu(int row, int column, LoadingMatrix& loadings) {
         menus::RefreshUnderMenu(slot, loadings, true);
         break;
       case 'G': RunMatrixViewText(loadings, std::string{'\x07', kEsc}); break;
-      case 'A': break;  // the viewer comes with the statistics exports
+      case 'A': StartAnimation(loadings); break;
       case 'L':
         toggleLabels();
         menus::RefreshUnderMenu(slot, loadings, false);
@@ -125,6 +127,7 @@ void RegisterMainMenus() {
   MatrixViewServices services;
   services.showHelpFile = menus::ShowHelpFile;
   services.chooseColours = tui::SetColours;
+  services.quickAppend = [](LoadingMatrix& loadings) { QuickAppendTable(loadings); };
   services.cellPopup = TablePopupMenu;
   RegisterMatrixViewServices(services);
   RegisterMainMenuLoop(MainMenuLoop);

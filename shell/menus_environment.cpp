@@ -6,6 +6,9 @@
 #include "keysim/key_player.h"
 #include "matrix/derived_matrices.h"
 #include "matrix/sub_analysis.h"
+#include "output/factor_scores.h"
+#include "output/table_export.h"
+#include "output/viewer_file.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "shell/data_loading.h"
@@ -72,8 +75,13 @@ bool ioCommand(char key, menus::MenuSlot& slot, LoadingMatrix& loadings) {
       }
       menus::Place(slot, slot.row, slot.column);
       return false;
-    case 'F':  // factor scores and the viewer come with the statistics exports
+    case 'F':
+      FactorScores(loadings, [](Matrix& m, int size, std::string_view title) {
+        return RunSubAnalysis(m, size, size, title, RowNaming::MarkedAxes);
+      });
+      return true;
     case 'G':
+      StartAnimation(loadings);
       return true;
     case '?':
       menus::ShowHelpFile("F_IO.HLP");
@@ -105,7 +113,7 @@ void IoMenu(int row, int column, LoadingMatrix& loadings) {
   tui::CloseMenu();
 }
 
-void TabellenMenu(int row, int column, LoadingMatrix& /*loadings*/) {
+void TabellenMenu(int row, int column, LoadingMatrix& loadings) {
   static int current = 1;
   TableOutputChoice& choice = tableOutputChoice();
   for (;;) {
@@ -126,7 +134,8 @@ void TabellenMenu(int row, int column, LoadingMatrix& /*loadings*/) {
       case 'W': choice.tableAppend = true; continue;
       case 'N': choice.tableAppend = false; continue;
       case '?': menus::ShowHelpFile("F_TABEL.HLP"); return;
-      default: return;  // "D" writes the table once the exports exist; ESC and Backspace close
+      case 'D': WriteTable(loadings, choice.tableFormat, choice.tableAppend); return;
+      default: return;  // ESC and Backspace close
     }
   }
 }

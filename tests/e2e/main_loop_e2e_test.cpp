@@ -145,6 +145,16 @@ TEST(MainLoopHelp, InfoMenuOpensTheHelpFiles) {
   EXPECT_NE(r.screen.find("Zelkoran ist ein Programm"), std::string::npos) << r.screen;
 }
 
+TEST(MainLoopIo, TabellenDruckenWritesThePlainTable) {
+  // Umgebung, Tabellen, Drucken!, three empty remark lines, the box that names the file.
+  const RunResult r = runOnSample("drucken", keys({"u.", "t.", "d.", kEnter, kEnter, kEnter, kEnter}));
+  const auto table = platform::readWholeFile(scratchDirPath("drucken") + "HOLZ9.TXT");
+  ASSERT_TRUE(table) << r.screen;
+  EXPECT_EQ(table->substr(0, 12), "Tabelle   1:");
+  EXPECT_NE(table->find("visual perception    1.00"), std::string::npos) << *table;
+  EXPECT_EQ(line(r, 1).substr(0, 3), "(1)") << r.screen;
+}
+
 TEST(MainLoopIo, RawPairThroughTheMenusThenSystemFileRoundTrip) {
   const std::string dir = scratchDir("io");
   copySample(dir);

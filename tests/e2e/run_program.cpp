@@ -43,9 +43,15 @@ std::string programPath(const std::string& name) { return std::string(ZK_BINARY_
 
 std::string sourcePath(const std::string& relative) { return std::string(ZK_SOURCE_DIR) + "/" + relative; }
 
-std::string scratchDir(const std::string& name) {
+std::string scratchDirPath(const std::string& name) {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string dir = ::testing::TempDir() + "zk_e2e_" + (info ? std::string(info->test_suite_name()) + "_" + info->name() : "x") + "_" + name;
+  return ::testing::TempDir() + "zk_e2e_" + (info ? std::string(info->test_suite_name()) + "_" + info->name() : "x") +
+         "_" + name + "/";
+}
+
+std::string scratchDir(const std::string& name) {
+  std::string dir = scratchDirPath(name);
+  dir.pop_back();
   std::system(("rm -rf " + shellQuote(dir)).c_str());
   ::mkdir(dir.c_str(), 0755);
   return dir + "/";

@@ -26,8 +26,9 @@ struct RunOptions {
 std::string programPath(const std::string& name);
 // Path of a file in the source tree, e.g. sourcePath("data/HOLZ9.DEF").
 std::string sourcePath(const std::string& relative);
-// A fresh empty directory under the test's temp dir.
+// A fresh empty directory under the test's temp dir; scratchDirPath names it without touching it.
 std::string scratchDir(const std::string& name);
+std::string scratchDirPath(const std::string& name);
 
 RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
                      const RunOptions& options = {});
