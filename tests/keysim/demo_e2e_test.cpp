@@ -68,6 +68,11 @@ TEST(Demonstration, PlaysFromStartToEndAndSavesTheResult) {
   } highest[] = {{4, 1, 0.89}, {5, 1, 0.90}, {3, 2, 0.78}, {2, 2, 0.72}, {7, 3, 0.83}, {8, 3, 0.81}};
   for (const auto& h : highest) EXPECT_NEAR(loadings[h.axis][h.variable], h.loading, 0.006) << "x" << h.variable;
 
+  // The report table exported as HTML.
+  const auto html = platform::readWholeFile(dir + "HOLZ9.htm");
+  ASSERT_TRUE(html.has_value());
+  EXPECT_NE(html->find("Varimax"), std::string::npos);
+
   // Played again where the file is there already: the overwrite question is answered, the
   // demonstration ends the same way.
   EXPECT_EQ(playDemo(dir).screen, expected);
