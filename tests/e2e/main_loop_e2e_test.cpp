@@ -145,6 +145,22 @@ TEST(MainLoopHelp, InfoMenuOpensTheHelpFiles) {
   EXPECT_NE(r.screen.find("Zelkoran ist ein Programm"), std::string::npos) << r.screen;
 }
 
+TEST(MainLoopIo, DbaseTableNamedOnTheCommandLineAndThroughTheMenu) {
+  const std::string dir = scratchDir("dbf");
+  const auto bytes = platform::readWholeFile(sourcePath("data/holz9.dbf"));
+  std::ofstream(dir + "holz9.dbf", std::ios::binary) << *bytes;
+  RunOptions o;
+  o.workDir = dir;
+  o.keys = keys({kEnter, kEnter});  // the load message, the info box
+  RunResult r = runProgram(programPath("zelkoran"), {",,HOLZ9"}, o);
+  EXPECT_EQ(line(r, 5).substr(0, 16), "      X1    1.00") << r.screen;
+  EXPECT_NE(line(r, 25).find("Fälle: 301"), std::string::npos) << r.screen;
+  // Umgebung, Datensatz I/O, Dbase III-Format, the name typed in any case.
+  o.keys = keys({kEnter, "u.", "d.", "d."}) + keys({"h.", "o.", "l.", "z.", "9.", kEnter, kEnter});
+  r = runProgram(programPath("zelkoran"), {}, o);
+  EXPECT_EQ(line(r, 5).substr(0, 16), "      X1    1.00") << r.screen;
+}
+
 TEST(MainLoopIo, TabellenDruckenWritesThePlainTable) {
   // Umgebung, Tabellen, Drucken!, three empty remark lines, the box that names the file.
   const RunResult r = runOnSample("drucken", keys({"u.", "t.", "d.", kEnter, kEnter, kEnter, kEnter}));
