@@ -43,12 +43,6 @@ bool parseShortDecimal(std::string_view text, double& value) {
 
 }  // namespace
 
-std::string_view trimBlanks(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 bool parseReal(std::string_view text, double& value) {
   std::string_view body = text;
   const bool plus = !body.empty() && body[0] == '+';

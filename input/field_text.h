@@ -4,9 +4,11 @@
 
 #include <string_view>
 
+#include "platform/text.h"
+
 namespace zk::input {
 
-std::string_view trimBlanks(std::string_view text);
+using zk::trimBlanks;
 
 // A decimal number: an optional sign, digits with an optional point and fraction (either side
 // may be empty, not both), an optional exponent; nothing else. False for anything else,

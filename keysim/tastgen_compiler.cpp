@@ -6,15 +6,10 @@
 #include "keysim/tastgen_keys.h"
 #include "keysim/tastgen_tables.h"
 #include "platform/cp437.h"
+#include "platform/text.h"
 
 namespace zk::keysim::tastgen {
 namespace {
-
-std::string_view stripSpaces(std::string_view s) {
-  const std::size_t first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 
 std::string_view stripTrailingSpaces(std::string_view s) {
   return s.substr(0, s.find_last_not_of(' ') + 1);
@@ -43,7 +38,7 @@ class Compiler {
   CompileResult run() {
     while (next_ < script_.size()) {
       const std::size_t lineNo = next_++;
-      if (!compileLine(stripSpaces(script_[lineNo]))) break;
+      if (!compileLine(trimBlanks(script_[lineNo]))) break;
     }
     return std::move(result_);
   }
@@ -57,7 +52,7 @@ class Compiler {
     }
     const std::size_t space = line.find(' ');
     const std::string word = germanUpCase(line.substr(0, space));
-    const std::string_view arg = space == std::string_view::npos ? std::string_view() : stripSpaces(line.substr(space + 1));
+    const std::string_view arg = space == std::string_view::npos ? std::string_view() : trimBlanks(line.substr(space + 1));
     switch (lookupCode(kDirectiveTable, word)) {
       case 'K':
         for (std::string& keyLine : keyLines(keyTokens(arg))) emit(keyLine);
@@ -83,7 +78,7 @@ class Compiler {
     while (next_ < script_.size()) {
       const std::size_t textNo = next_++;
       const std::string_view raw = script_[textNo];
-      if (stripSpaces(raw) == endWord) break;
+      if (trimBlanks(raw) == endWord) break;
       std::string_view text = stripTrailingSpaces(raw);
       text = text.empty() ? text : text.substr(1);  // the margin character is not shown
       if (text.size() > kPanelTextWidth) warnLongPanelLine(textNo);

@@ -5,15 +5,10 @@
 #include "keysim/key_tokens.h"
 #include "keysim/tastgen_tables.h"
 #include "platform/cp437.h"
+#include "platform/text.h"
 
 namespace zk::keysim::tastgen {
 namespace {
-
-std::string_view stripSpaces(std::string_view s) {
-  const std::size_t first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 
 // The rest of the argument after the next space (empty when there is none).
 std::string_view afterNextSpace(std::string_view s) {
@@ -39,14 +34,14 @@ void appendNamedKey(std::string& out, std::string_view name) {
 // "{name name ...}" at the start of `arg`; returns the rest of the argument.
 std::string_view appendBraceGroup(std::string& out, std::string_view arg) {
   const std::size_t close = arg.find('}');
-  const std::string names = germanUpCase(stripSpaces(arg.substr(1, close == std::string_view::npos ? arg.npos : close - 1)));
+  const std::string names = germanUpCase(trimBlanks(arg.substr(1, close == std::string_view::npos ? arg.npos : close - 1)));
   std::string_view rest = std::string_view(names);
   while (!rest.empty()) {
     const std::size_t space = rest.find(' ');
     appendNamedKey(out, rest.substr(0, space));
     rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
   }
-  return close == std::string_view::npos ? std::string_view() : stripSpaces(arg.substr(close + 1));
+  return close == std::string_view::npos ? std::string_view() : trimBlanks(arg.substr(close + 1));
 }
 
 // A word typed key by key; "\\" is one backslash key, a single "\" the Esc key.
@@ -70,7 +65,7 @@ void appendTypedWord(std::string& out, std::string_view word) {
 
 std::string keyTokens(std::string_view argument) {
   std::string out;
-  std::string_view arg = stripSpaces(argument);
+  std::string_view arg = trimBlanks(argument);
   while (!arg.empty()) {
     if (arg[0] == '{') {
       arg = appendBraceGroup(out, arg);

@@ -2,16 +2,11 @@
 #include "shell/param_table.h"
 
 #include "platform/cp437.h"
+#include "platform/text.h"
 
 namespace zk {
 
 namespace {
-
-std::string_view trimBlanks(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
 
 constexpr char kSeparator = '\x01';
 constexpr char kObligatoryMark = '\x02';
