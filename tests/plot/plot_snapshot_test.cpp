@@ -1,7 +1,6 @@
 // The plot through the real headless backend: its picture is written as a PNG at the end of
 // the run (ZK_GRAPHICS), decoded here with libpng and checked at known pixels.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -12,32 +11,10 @@
 #include "platform/headless_backend.h"
 #include "plot/loadings_plot.h"
 #include "tests/plot/plot_fixture.h"
+#include "tests/plot/png_picture.h"
 
 namespace zk::test {
 namespace {
-
-struct RgbPicture {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgb;
-  platform::Rgb8 at(int x, int y) const {
-    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
-    return {rgb[i], rgb[i + 1], rgb[i + 2]};
-  }
-};
-
-bool ReadPng(const std::string& path, RgbPicture& out) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  out.width = static_cast<int>(image.width);
-  out.height = static_cast<int>(image.height);
-  out.rgb.resize(PNG_IMAGE_SIZE(image));
-  const bool ok = png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr) != 0;
-  png_image_free(&image);
-  return ok;
-}
-
 
 TEST_F(PlotFixture, HeadlessRunWritesThePlotAsPng) {
   const std::string png = (std::filesystem::path(testing::TempDir()) / "zk_plot_snapshot.png").string();
