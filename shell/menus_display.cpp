@@ -5,6 +5,7 @@
 #include "matrix/sub_analysis.h"
 #include "numerics/engine_ui.h"
 #include "output/matrix_table.h"
+#include "plot/loadings_plot.h"
 #include "output/table_export.h"
 #include "output/table_popup.h"
 #include "output/viewer_file.h"
@@ -127,6 +128,7 @@ void RegisterMainMenus() {
   MatrixViewServices services;
   services.showHelpFile = menus::ShowHelpFile;
   services.chooseColours = tui::SetColours;
+  services.graphicsMode = plot::RunPlot;
   services.quickAppend = [](LoadingMatrix& loadings) { QuickAppendTable(loadings); };
   services.cellPopup = TablePopupMenu;
   RegisterMatrixViewServices(services);
