@@ -40,7 +40,9 @@ bool startSdlVideo(bool headlessRun, std::string& error) {
   const SdlDriverChoice choice = chooseSdlDriver(headlessRun, std::getenv("SDL_VIDEODRIVER"), std::getenv("DISPLAY"),
                                                  std::getenv("WAYLAND_DISPLAY"));
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the terminal backend owns the signals
-  if (!choice.driver.empty()) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, choice.driver.c_str(), SDL_HINT_OVERRIDE);
+  // Our choice overrides SDL_VIDEODRIVER; the user's own choice replaces an earlier one of ours.
+  const char* driver = choice.driver.empty() ? std::getenv("SDL_VIDEODRIVER") : choice.driver.c_str();
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return false;

@@ -215,22 +215,23 @@ double SearchAngle(const ViewLevel& level, int a) {
     }
     return f;
   };
+  // The climb: steps of 1 degree towards the larger F while F does not fall, then back with a
+  // quarter of the step, and so on down to 1/64 degree. Each turn-round starts from the best
+  // angle found so far.
   double phi = 0, step = std::numbers::pi / 180;
-  double f0 = value(0), f1 = value(step);
-  if (f0 > f1) step = 4 * step;
+  double best = value(0);
+  if (best > value(step)) step = -step;
   while (std::fabs(step) > std::numbers::pi / 11520) {
     // A climb that goes once round without falling has nothing to find (F does not depend on
     // the angle): no turn.
     const int limit = static_cast<int>(2 * std::numbers::pi / std::fabs(step)) + 2;
     int steps = 0;
-    while (f0 <= f1) {
+    for (double next = value(phi + step); next >= best; next = value(phi + step)) {
       if (++steps > limit) return 0;
-      f0 = f1;
       phi += step;
-      f1 = value(phi);
+      best = next;
     }
     step = -0.25 * step;
-    std::swap(f0, f1);
   }
   return phi;
 }

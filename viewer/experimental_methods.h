@@ -51,7 +51,7 @@ void TiltBlock(ViewLevel& level, int i, int k);
 // the first and of the "-" vectors on the second axis, found by a climb in steps from 1 degree
 // down to 1/64 degree. Sweeps until Esc.
 bool Search(ViewLevel& level, RotationUi& ui);
-// The climb of one pair (a, a + 1): the angle in radians.
+// The climb of one pair (a, a + 1): the angle in radians; its finest step is 1/16 degree.
 double SearchAngle(const ViewLevel& level, int a);
 
 // Recombination: vector 1 becomes the unit vector along the signed sum of the listed "+" and

@@ -40,6 +40,7 @@ std::string ReadVectorName() {
     }
   }
   EraseText(kPromptX, kPromptY, kRowChars);
+  DrawNestingLevel();  // the prompt's row cuts through it
   return name;
 }
 

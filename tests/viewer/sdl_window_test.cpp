@@ -1,0 +1,137 @@
+// SDL windows: the video driver chosen by our rules, "no display" outside headless runs, and a
+// real graphics window under SDL's offscreen driver: the picture read back from the window
+// surface, pushed key, text and mouse events turned into input events.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "platform/graphics.h"
+#include "platform/window_backend.h"
+
+namespace zk::platform {
+namespace {
+
+TEST(SdlDriver, ChosenByTheEnvironment) {
+  struct Case {
+    const char* why;
+    bool headless;
+    const char *sdl, *display, *wayland;
+    std::string driver;
+    bool explicitByUser;
+  } cases[] = {
+      {"X display", false, nullptr, ":0", nullptr, "x11", false},
+      {"X wins over Wayland", false, nullptr, ":0", "wayland-0", "x11", false},
+      {"Wayland only when named", false, nullptr, nullptr, "wayland-0", "wayland", false},
+      {"empty values count as unset", false, "", "", "", "x11", false},
+      {"nothing: x11, which fails with SDL's text", false, nullptr, nullptr, nullptr, "x11", false},
+      {"the user's own choice", false, "kmsdrm", ":0", nullptr, "", true},
+      {"headless runs are offscreen", true, "x11", ":0", nullptr, "offscreen", false},
+  };
+  for (const auto& c : cases) {
+    const SdlDriverChoice choice = chooseSdlDriver(c.headless, c.sdl, c.display, c.wayland);
+    EXPECT_EQ(choice.driver, c.driver) << c.why;
+    EXPECT_EQ(choice.explicitByUser, c.explicitByUser) << c.why;
+  }
+  EXPECT_FALSE(driverShowsWindows("offscreen", false));
+  EXPECT_FALSE(driverShowsWindows("dummy", false));
+  EXPECT_TRUE(driverShowsWindows("x11", false));
+  EXPECT_TRUE(driverShowsWindows("offscreen", true));
+}
+
+// Sets environment variables for one test and puts the old values back.
+class Environment {
+ public:
+  void set(const char* name, const char* value) {
+    const char* old = std::getenv(name);
+    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+    if (value) ::setenv(name, value, 1);
+    else ::unsetenv(name);
+  }
+  ~Environment() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->second) ::setenv(it->first.c_str(), it->second->c_str(), 1);
+      else ::unsetenv(it->first.c_str());
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(SdlWindow, WithoutADisplayThereIsNoWindowAndSdlSaysWhy) {
+  Environment env;
+  env.set("DISPLAY", nullptr);
+  env.set("WAYLAND_DISPLAY", nullptr);
+  env.set("SDL_VIDEODRIVER", nullptr);
+  std::string error;
+  EXPECT_EQ(makeSdlGraphicsWindow(false, error), nullptr);
+  EXPECT_NE(error.find("not available"), std::string::npos) << error;
+  // SDL's invisible drivers do not count as a display outside headless runs.
+  env.set("SDL_VIDEODRIVER", "offscreen");
+  error.clear();
+  EXPECT_EQ(makeSdlGraphicsWindow(false, error), nullptr);
+  EXPECT_EQ(error, "no display (SDL video driver offscreen)");
+}
+
+TEST(SdlWindow, OffscreenWindowShowsTheSurfaceAndDeliversInput) {
+  std::string error;
+  std::unique_ptr<GraphicsDisplay> window = makeSdlGraphicsWindow(true, error);
+  ASSERT_NE(window, nullptr) << error;
+  EXPECT_TRUE(window->hasOwnInput());
+
+  GraphicsSurface g;
+  for (int c = 0; c < 16; ++c) g.bar(c * 40, 0, c * 40 + 39, 479, c);
+  g.line(0, 0, 639, 479, 15);
+  window->show(g);
+  std::vector<std::uint8_t> rgb;
+  int w = 0, h = 0;
+  ASSERT_TRUE(window->snapshot(rgb, w, h));
+  ASSERT_EQ(w, 640);
+  ASSERT_EQ(h, 480);
+  const auto& pal = g.palette();
+  for (int y : {1, 240, 470})
+    for (int x = 0; x < 640; ++x) {
+      const std::uint8_t* px = rgb.data() + (static_cast<std::size_t>(y) * w + x) * 3;
+      const Rgb8 want = pal[g.pixel(x, y)];
+      ASSERT_EQ((Rgb8{px[0], px[1], px[2]}), want) << x << "," << y;
+    }
+
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.scancode = SDL_SCANCODE_C;
+  e.key.keysym.mod = KMOD_LCTRL;
+  SDL_PushEvent(&e);
+  SDL_Event t{};
+  t.type = SDL_TEXTINPUT;
+  std::snprintf(t.text.text, sizeof t.text.text, "%s", "c");  // dropped: Ctrl is held
+  SDL_PushEvent(&t);
+  SDL_Event up{};
+  up.type = SDL_KEYUP;
+  up.key.keysym.scancode = SDL_SCANCODE_C;
+  SDL_PushEvent(&up);
+  std::snprintf(t.text.text, sizeof t.text.text, "%s", "ü");
+  SDL_PushEvent(&t);
+  SDL_Event b{};
+  b.type = SDL_MOUSEBUTTONDOWN;
+  b.button.button = SDL_BUTTON_LEFT;
+  b.button.x = 300;
+  b.button.y = 200;
+  SDL_PushEvent(&b);
+
+  std::deque<InputEvent> events;
+  window->poll(events);
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].key, 0x2E03);
+  EXPECT_EQ(events[1].key, 0x1A81);  // CP437 ü on its German key
+  EXPECT_EQ(events[2].kind, InputEvent::Kind::Mouse);
+  EXPECT_EQ(events[2].col, 300);  // pixels while graphics is on
+  EXPECT_EQ(events[2].row, 200);
+  EXPECT_EQ(events[2].buttons, 1);
+}
+
+}  // namespace
+}  // namespace zk::platform
