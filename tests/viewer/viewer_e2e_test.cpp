@@ -4,6 +4,8 @@
 // change the picture, and the same picture through an SDL window under the offscreen driver.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -240,6 +242,25 @@ TEST(ViewerLog, EachPAppendsABlockToAFreshFile) {
       "   1.632    0.844:    0.01      0.19      0.64  \r\n"
       "   1.722    0.090:    0.00      0.00      0.09  \r\n\r\n";
   EXPECT_EQ(log, head + rows + head + rows);
+}
+
+TEST(ViewerLog, AWriteErrorIsShownAndTheViewerGoesOn) {
+  const std::string dir = e2e::scratchDir("logerror");
+  ::mkdir((dir + "ZKA-GRAF.TAB").c_str(), 0755);  // the log cannot be written
+  std::ofstream(dir + "rechnen.LAD", std::ios::binary) << fixture("rechnen.LAD");
+  RunOptions options;
+  options.workDir = dir;
+  options.keys = keyLine("r.p.");
+  options.env["ZK_GRAPHICS"] = dir + "out.png";
+  const RunResult waiting = e2e::runProgram(e2e::programPath("zk(anim)"), {"rechnen.LAD", "/q"}, options);
+  EXPECT_EQ(waiting.exitCode, 0);
+  const Picture shown = test::readPng(dir + "out.png");
+  EXPECT_TRUE(showsText(shown, 0, 440, "Schreibfehler ZKA-GRAF.TAB: ", 12));
+  options.keys = keyLine("r.p.a.2.");  // a key takes the message away; the viewer goes on
+  e2e::runProgram(e2e::programPath("zk(anim)"), {"rechnen.LAD", "/q"}, options);
+  const Picture after = test::readPng(dir + "out.png");
+  EXPECT_EQ(test::countColour(after, 0, 440, 639, 447, 0), 640 * 8);
+  EXPECT_TRUE(showsText(after, 0, 0, "Anzeige:Ladungsquadrate   ", 15));
 }
 
 TEST(ViewerModes, InsertInTheAxisModeAddsANamedVector) {

@@ -35,10 +35,7 @@ class ViewerLog : public ::testing::Test {
     ASSERT_EQ(::chdir(dir_.c_str()), 0);
     InitViewerState();
   }
-  void TearDown() override {
-    ::chdir(previous_.c_str());
-    ::chmod(dir_.c_str(), 0755);
-  }
+  void TearDown() override { ASSERT_EQ(::chdir(previous_.c_str()), 0); }
   std::string previous_, dir_;
 };
 
@@ -68,8 +65,7 @@ TEST_F(ViewerLog, TheFirstBlockOfARunReplacesTheFileLaterOnesAppend) {
 }
 
 TEST_F(ViewerLog, AWriteErrorIsReported) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-  ::chmod(dir_.c_str(), 0555);
+  ::mkdir(kLogFileName, 0755);  // a folder where the file should be: even root cannot write it
   const ViewLevel level = test::levelOf({{1, 0}, {0, 1}});
   std::string error;
   EXPECT_FALSE(AppendLogBlock(level, error));
