@@ -222,7 +222,7 @@ class WindowBackend final : public Backend {
  public:
   explicit WindowBackend(int lines) : lines_(lines < 25 ? 25 : lines), start_(std::chrono::steady_clock::now()) {}
 
-  bool open(std::string& error) { return window_.open("zk", width(), height(), false, error); }
+  bool open(bool offscreen, std::string& error) { return window_.open("zk", width(), height(), offscreen, error); }
 
   const char* name() const override { return "window"; }
   int screenLines() override { return lines_; }
@@ -345,10 +345,16 @@ std::unique_ptr<Backend> makeWindowBackend() {
   const char* lines = std::getenv("ZK_LINES");
   auto backend = std::make_unique<WindowBackend>(lines ? std::atoi(lines) : 25);
   std::string error;
-  if (!backend->open(error)) {
+  if (!backend->open(false, error)) {
     std::fprintf(stderr, "ZK_DISPLAY=window: %s\n", error.c_str());
     return nullptr;
   }
+  return backend;
+}
+
+std::unique_ptr<Backend> makeOffscreenWindowBackend(int lines, std::string& error) {
+  auto backend = std::make_unique<WindowBackend>(lines);
+  if (!backend->open(true, error)) return nullptr;
   return backend;
 }
 

@@ -31,5 +31,8 @@ std::unique_ptr<GraphicsDisplay> makeSdlGraphicsWindow(bool headlessRun, std::st
 
 // The `window` backend; null (with the reason on standard error) when SDL cannot open a window.
 std::unique_ptr<Backend> makeWindowBackend();
+// The same backend in an invisible window of SDL's offscreen driver, for tests; lines as
+// ZK_LINES would give them. Null with SDL's error text when it cannot be opened.
+std::unique_ptr<Backend> makeOffscreenWindowBackend(int lines, std::string& error);
 
 }  // namespace zk::platform

@@ -9,7 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/bitmap_font.h"
 #include "platform/graphics.h"
+#include "platform/text_screen.h"
 #include "platform/window_backend.h"
 
 namespace zk::platform {
@@ -131,6 +133,87 @@ TEST(SdlWindow, OffscreenWindowShowsTheSurfaceAndDeliversInput) {
   EXPECT_EQ(events[2].col, 300);  // pixels while graphics is on
   EXPECT_EQ(events[2].row, 200);
   EXPECT_EQ(events[2].buttons, 1);
+}
+
+Rgb8 textColour(int index) {
+  const Rgb6 c = TextScreen::defaultPalette()[index];
+  auto widen = [](std::uint8_t v) { return static_cast<std::uint8_t>((v * 255 + 31) / 63); };
+  return {widen(c.r), widen(c.g), widen(c.b)};
+}
+
+Rgb8 at(const std::vector<std::uint8_t>& rgb, int width, int x, int y) {
+  const std::uint8_t* px = rgb.data() + (static_cast<std::size_t>(y) * width + x) * 3;
+  return {px[0], px[1], px[2]};
+}
+
+// A cell of the window's text: the 8 x 16 glyph in the foreground colour over the background.
+void expectCell(const std::vector<std::uint8_t>& rgb, int width, int row, int col, unsigned char c, int fg, int bg) {
+  const std::uint8_t* glyph = windowTextFont().glyph(c);
+  for (int r = 0; r < 16; ++r)
+    for (int b = 0; b < 8; ++b) {
+      const Rgb8 want = textColour((glyph[r] & (0x80 >> b)) ? fg : bg);
+      ASSERT_EQ(at(rgb, width, col * 8 + b, row * 16 + r), want) << "cell " << row << "," << col << " pixel " << b << "," << r;
+    }
+}
+
+TEST(WindowBackend, ShowsTheTextScreenThenTheGraphicsSurfaceAndBackAgain) {
+  std::string error;
+  std::unique_ptr<Backend> backend = makeOffscreenWindowBackend(25, error);
+  ASSERT_NE(backend, nullptr) << error;
+  EXPECT_STREQ(backend->name(), "window");
+  EXPECT_EQ(backend->screenLines(), 25);
+  TextScreen screen(25);
+  screen.setCursorVisible(false);
+  screen.setBlinking(false);
+  screen.setCell(0, 0, 0x1F41);    // "A", white on blue
+  screen.setCell(24, 79, 0xCE42);  // "B", yellow on light red (no blinking: 16 backgrounds)
+  backend->present(screen);
+
+  std::unique_ptr<GraphicsDisplay> display;
+  ASSERT_TRUE(backend->openGraphicsDisplay(display, error));
+  ASSERT_NE(display, nullptr);
+  std::vector<std::uint8_t> rgb;
+  int w = 0, h = 0;
+  ASSERT_TRUE(display->snapshot(rgb, w, h));
+  ASSERT_EQ(w, 640);
+  ASSERT_EQ(h, 480);
+  expectCell(rgb, w, 0, 0, 'A', 15, 1);
+  expectCell(rgb, w, 24, 79, 'B', 14, 12);
+  expectCell(rgb, w, 10, 40, ' ', 7, 0);
+
+  GraphicsSurface g;
+  g.bar(0, 0, 319, 479, 5);
+  display->show(g);
+  ASSERT_TRUE(display->snapshot(rgb, w, h));
+  EXPECT_EQ(at(rgb, w, 10, 10), g.palette()[5]);
+  EXPECT_EQ(at(rgb, w, 400, 10), g.palette()[0]);
+
+  // Mouse positions are pixels while graphics is shown, cells otherwise.
+  SDL_Event b{};
+  b.type = SDL_MOUSEBUTTONDOWN;
+  b.button.button = SDL_BUTTON_LEFT;
+  b.button.x = 100;
+  b.button.y = 50;
+  SDL_PushEvent(&b);
+  std::deque<InputEvent> events;
+  backend->poll(events);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].col, 100);
+  display.reset();
+  b.type = SDL_MOUSEBUTTONUP;
+  SDL_PushEvent(&b);
+  events.clear();
+  backend->poll(events);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].col, 12);
+  EXPECT_EQ(events[0].row, 3);
+  EXPECT_EQ(events[0].buttons, 0);
+
+  ASSERT_TRUE(backend->openGraphicsDisplay(display, error));  // not shown yet: the text is back
+  ASSERT_TRUE(display->snapshot(rgb, w, h));
+  expectCell(rgb, w, 0, 0, 'A', 15, 1);
+  display.reset();
+  backend->shutdown();
 }
 
 }  // namespace
