@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/bitmap_font.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/sdl_keys.h"
 
@@ -34,6 +35,12 @@ bool driverShowsWindows(std::string_view currentDriver, bool headlessRun) {
 }
 
 namespace {
+
+// The window is named after the program ("zk(anim)", "zelkoran").
+std::string windowTitle() {
+  const std::string name = programFileName();
+  return name.empty() ? "zelkoran" : name;
+}
 
 // Starts SDL's video subsystem (reference-counted by SDL) with our driver choice.
 bool startSdlVideo(bool headlessRun, std::string& error) {
@@ -63,10 +70,10 @@ class SdlWindow {
   SdlWindow& operator=(const SdlWindow&) = delete;
   ~SdlWindow() { close(); }
 
-  bool open(const char* title, int width, int height, bool headlessRun, std::string& error) {
+  bool open(const std::string& title, int width, int height, bool headlessRun, std::string& error) {
     if (!startSdlVideo(headlessRun, error)) return false;
     videoStarted_ = true;
-    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
     if (!window_) {
       error = SDL_GetError();
       close();
@@ -195,7 +202,7 @@ class SdlWindow {
 class GraphicsWindow final : public GraphicsDisplay {
  public:
   bool open(bool headlessRun, std::string& error) {
-    return window_.open("zk", GraphicsSurface::kWidth, GraphicsSurface::kHeight, headlessRun, error);
+    return window_.open(windowTitle(), GraphicsSurface::kWidth, GraphicsSurface::kHeight, headlessRun, error);
   }
   void show(const GraphicsSurface& surface) override {
     last_ = &surface;
@@ -222,7 +229,7 @@ class WindowBackend final : public Backend {
  public:
   explicit WindowBackend(int lines) : lines_(lines < 25 ? 25 : lines), start_(std::chrono::steady_clock::now()) {}
 
-  bool open(bool offscreen, std::string& error) { return window_.open("zk", width(), height(), offscreen, error); }
+  bool open(bool offscreen, std::string& error) { return window_.open(windowTitle(), width(), height(), offscreen, error); }
 
   const char* name() const override { return "window"; }
   int screenLines() override { return lines_; }

@@ -152,7 +152,7 @@ void DrawLegend(const ViewLevel& level) {
 void DrawNestingLevel() { OutPlain(600, 9, "(" + std::to_string(viewerState().nestingLevel) + ")"); }
 
 void DrawWholeScreen(ViewLevel& level) {
-  for (int line = 1; line <= 3; ++line) DrawKeyLine(440 + 10 * line, MainKeyLine(line));
+  for (int keyLine = 1; keyLine <= 3; ++keyLine) DrawKeyLine(440 + 10 * keyLine, MainKeyLine(keyLine));
   level.stillDrawn = 0;
   level.spinDrawn = 0;
   level.markedRowX = level.markedRowY = 0;

@@ -302,15 +302,20 @@ TEST(ViewerModes, VarianceGraphDrawsItsCurve) {
 }
 
 TEST(ViewerWindow, TheOffscreenWindowShowsTheSamePicture) {
-  const ViewerRun memory = runViewer({"rechnen.LAD", "/q"}, keyLine("r.2."), {"rechnen.LAD"}, "memory");
-  const ViewerRun window = runViewer({"rechnen.LAD", "/q"}, keyLine("r.2."), {"rechnen.LAD"}, "window",
-                                     {{"SDL_VIDEODRIVER", "offscreen"}});
-  EXPECT_EQ(window.result.exitCode, 0) << window.result.out;
-  ASSERT_TRUE(memory.picture.ok);
-  ASSERT_TRUE(window.picture.ok);
-  EXPECT_TRUE(window.picture.samePixels(memory.picture));
-  // The window's PNG is read back from the window (RGB), the memory one is indexed.
-  EXPECT_NE(readFile(window.dir + "out.png"), readFile(memory.dir + "out.png"));
+  // Ended while waiting (the window still open) and ended by Esc, Esc (the window closed first).
+  for (const std::string& end : {std::string(), kEsc + kEsc}) {
+    SCOPED_TRACE(end.empty() ? "waiting" : "Esc, Esc");
+    const std::string keys = keyLine("r.2." + end);
+    const ViewerRun memory = runViewer({"rechnen.LAD", "/q"}, keys, {"rechnen.LAD"}, "memory");
+    const ViewerRun window =
+        runViewer({"rechnen.LAD", "/q"}, keys, {"rechnen.LAD"}, "window", {{"SDL_VIDEODRIVER", "offscreen"}});
+    EXPECT_EQ(window.result.exitCode, 0) << window.result.out;
+    ASSERT_TRUE(memory.picture.ok);
+    ASSERT_TRUE(window.picture.ok);
+    EXPECT_TRUE(window.picture.samePixels(memory.picture));
+    // The window's PNG is read back from the window (RGB), the memory one is indexed.
+    EXPECT_NE(readFile(window.dir + "out.png"), readFile(memory.dir + "out.png"));
+  }
 }
 
 }  // namespace
