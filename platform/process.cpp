@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -43,7 +44,7 @@ std::string userShell() {
 }
 
 ChildResult runProgram(const std::string& program, const std::vector<std::string>& args,
-                       const std::map<std::string, std::string>& extraEnv) {
+                       const std::map<std::string, std::string>& extraEnv, std::string_view banner) {
   ChildResult result;
   std::vector<std::string> argStore;
   argStore.push_back(program);
@@ -67,6 +68,10 @@ ChildResult runProgram(const std::string& program, const std::vector<std::string
   envp.push_back(nullptr);
 
   suspendScreen();
+  if (!banner.empty()) {
+    std::fwrite(banner.data(), 1, banner.size(), stdout);
+    std::fflush(stdout);
+  }
   pid_t pid = 0;
   const int rc = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data());
   if (rc != 0) {

@@ -19,9 +19,10 @@ struct ChildResult {
 // Splits a command tail at blanks; double quotes group words containing blanks.
 std::vector<std::string> splitCommandTail(std::string_view tail);
 
-// Starts program with args (argv[1..]) and extra environment entries; waits for it.
+// Starts program with args (argv[1..]) and extra environment entries; waits for it. A banner
+// (UTF-8) is written to the handed-back terminal just before the child starts.
 ChildResult runProgram(const std::string& program, const std::vector<std::string>& args,
-                       const std::map<std::string, std::string>& extraEnv = {});
+                       const std::map<std::string, std::string>& extraEnv = {}, std::string_view banner = {});
 
 // The user's shell: COMSPEC when set, else SHELL, else /bin/sh.
 std::string userShell();

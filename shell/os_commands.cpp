@@ -36,8 +36,11 @@ void takeBackScreen(int videoMode) {
   tui::SetBackgroundIntensity(true);
 }
 
+// The reminder also goes out as a line before the shell starts: a start-up file of the shell
+// may set its own prompt.
 platform::ChildResult runShell() {
-  return platform::runProgram(platform::userShell(), {}, ShellEnvironment());
+  const std::string banner = toUtf8(cp("(gib EXIT für Rückkehr zum Programm)")) + "\n";
+  return platform::runProgram(platform::userShell(), {}, ShellEnvironment(), banner);
 }
 
 // Writes a note at the editor's start column of the cursor line and waits for a key.
