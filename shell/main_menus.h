@@ -4,6 +4,8 @@
 // Each opens at the wished corner (clamped) and works on the live set.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "shell/analysis_set.h"
