@@ -23,7 +23,7 @@ constexpr std::uint8_t kBoxColour = 0x17, kEditColour = 0x07;
 void drawBox(int number) {
   const AnalysisSet& s = analysisSet();
   for (int r = kTop; r < kTop + kHeight; ++r) tui::WriteAt(kLeft, r, std::string(kWidth, ' '), kBoxColour);
-  tui::WriteAt(kLeft + 1, kTop, cp("Erläuterung Tab.") + std::to_string(number) + ":", kBoxColour);
+  tui::WriteAt(kLeft, kTop, cp("Erläuterung Tab.") + std::to_string(number) + ":", kBoxColour);
   char cases[16];
   std::snprintf(cases, sizeof cases, "%5d", static_cast<int>(s.caseCount));
   std::string fileLine = "Datei:" + s.fileBase.str() + cp("   Fälle:") + cases;

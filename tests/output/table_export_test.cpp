@@ -125,7 +125,7 @@ TEST_F(TableExport, RemarksBoxLayout) {
   ASSERT_TRUE(accepted);
   EXPECT_EQ(remarks[0], "a");
   ASSERT_EQ(seen.size(), 5u);
-  EXPECT_EQ(seen[0].substr(5, 70), cp(" Erläuterung Tab.7:") + std::string(51, ' '));
+  EXPECT_EQ(seen[0].substr(5, 70), cp("Erläuterung Tab.7:") + std::string(52, ' ')) << "from the box's first column";
   EXPECT_EQ(seen[4].substr(5, 70), std::string(44, ' ') + cp("Datei:HOLZ9   Fälle:  301 "));
   EXPECT_EQ(tui::GetCell(22, 7) >> 8, 0x07) << "the edit area";
 }
