@@ -27,7 +27,8 @@ int previousSlot(int i) { return i == 1 ? EditHistory::kSlots : i - 1; }
 class Field {
  public:
   Field(int row, int start, int maxLength) : row_(row), start_(start) {
-    limit_ = std::min(start + std::max(maxLength, 0), 81);
+    // Typing stops before column 80, so a box frame in that column stays whole.
+    limit_ = std::min(start + std::max(maxLength, 0), kScreenColumns);
     if (limit_ < start_) limit_ = start_;
     const std::uint16_t* line = LineCells(row);
     saved_.assign(line, line + kScreenColumns);
@@ -152,17 +153,17 @@ void typeLiterally(Field& f) {
 // Returns true when the key ended the edit.
 bool applyKey(Field& f, KeyCode code, EditResult& result) {
   const MenuKey k{static_cast<char>(code & 0xFF), static_cast<std::uint8_t>(code >> 8)};
+  // Moves keep the end mark of a recalled text; keys that change the text remove it.
   if (k.extended()) {
-    f.plainLook();
     switch (k.scan) {
       case scan::kLeft: f.left(); break;
       case scan::kRight: f.right(); break;
       case scan::kHome: f.home(); break;
       case scan::kEnd: f.end(); break;
       case scan::kTab: f.previousWord(); break;  // Shift+Tab
-      case scan::kDel: f.erase(); break;
-      case scan::kCtrlEnd: f.eraseToEnd(); break;
-      case scan::kCtrlHome: f.clear(); break;
+      case scan::kDel: f.plainLook(); f.erase(); break;
+      case scan::kCtrlEnd: f.plainLook(); f.eraseToEnd(); break;
+      case scan::kCtrlHome: f.plainLook(); f.clear(); break;
       case scan::kIns: editSettings().insertMode = !editSettings().insertMode; break;
       case scan::kUp: recall(f, previousSlot(editHistory().browseIndex)); break;
       case scan::kDown: recall(f, nextSlot(editHistory().browseIndex)); break;
@@ -170,7 +171,7 @@ bool applyKey(Field& f, KeyCode code, EditResult& result) {
     }
     return false;
   }
-  f.plainLook();
+  if (k.ch != kTabChar && k.ch != kCtrlD) f.plainLook();
   switch (k.ch) {
     case kEnter: {
       EditHistory& h = editHistory();

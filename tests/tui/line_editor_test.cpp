@@ -82,7 +82,7 @@ TEST_F(LineEditor, FieldLimits) {
   editSettings().maxLength = 80;
   editSettings().offerText = false;
   GotoXY(75, 5);
-  EXPECT_EQ(EditLine(">").text, "xxxxx") << "the right screen edge";
+  EXPECT_EQ(EditLine(">").text, "xxxx") << "the right screen edge: typing stops before column 80";
 }
 
 TEST_F(LineEditor, EscEndsWithoutAResult) {
@@ -123,16 +123,22 @@ TEST_F(LineEditor, ColoursOfTheFieldAndTheRestoredLine) {
   PutCell(5, 10, prefixCell);
   const ScreenSnapshot withPrefix = snapshot();
   std::vector<std::vector<int>> seen;  // per wait: attributes of columns 10, 11, 12 and 14
-  script->onWait = [&] { seen.push_back({screenAttr(5, 10), screenAttr(5, 11), screenAttr(5, 12), screenAttr(5, 14)}); };
+  std::vector<std::string> shown;      // per wait: columns 11..14
+  script->onWait = [&] {
+    seen.push_back({screenAttr(5, 10), screenAttr(5, 11), screenAttr(5, 12), screenAttr(5, 14)});
+    shown.push_back(screenText(5, 11, 14));
+  };
   const int before14 = screenAttr(5, 14);
   const int prefixAttr = withPrefix.cells[4 * 80 + 9] >> 8;
   const EditResult r = edit({kEnd, kEnter}, "ABC");
   EXPECT_EQ(r.text, "ABC");
   ASSERT_EQ(seen.size(), 2u);
   // The prefix keeps the cell's colour; the first field cell is 0x17 at once, the offered text
-  // is in the text attribute; after the first key the text is in the field colour.
+  // is in the text attribute; an extended first key shows it again in the field colour with
+  // the end mark after it, as a recalled text, and the End move keeps that look.
   EXPECT_EQ(seen[0], (std::vector<int>{prefixAttr, 0x17, 0x0E, before14}));
-  EXPECT_EQ(seen[1], (std::vector<int>{prefixAttr, 0x17, 0x17, before14}));
+  EXPECT_EQ(seen[1], (std::vector<int>{prefixAttr, 0x17, 0x17, 0x17}));
+  EXPECT_EQ(shown[1], "ABC←");
   ScreenSnapshot after = snapshot();
   after.cursorCol = withPrefix.cursorCol;
   EXPECT_EQ(after.cells, withPrefix.cells) << "the line is put back, prefix included";
@@ -172,6 +178,33 @@ TEST_F(LineEditor, UpInAFreshEditorShowsSlotTen) {
   InitLineEditor();
   editHistory().slot(2) = "ZWEI";
   EXPECT_EQ(edit({kDown, kEnter}).text, "ZWEI") << "Down from slot 1";
+}
+
+TEST_F(LineEditor, EndMarkStaysUntilTheTextChanges) {
+  struct Case {
+    std::vector<KeyCode> keys;  // after Up, before ESC
+    std::string shown;          // columns 11..15 at the last wait
+    const char* why;
+  } cases[] = {
+      {{kLeft}, "ZEHN←", "a move keeps it"},
+      {{kHome, kTab}, "ZEHN←", "so does a word move"},
+      {{kEnd, ch('S')}, "ZEHNS", "typing at the end writes over it"},
+      {{kBackspace}, "ZEH", "Backspace changes the text"},
+  };
+  for (const auto& c : cases) {
+    InitLineEditor();
+    editHistory().slot(10) = "ZEHN";
+    std::string shown;
+    script->onWait = [&] { shown = screenText(5, 11, 15); };
+    std::vector<KeyCode> keys{kUp};
+    keys.insert(keys.end(), c.keys.begin(), c.keys.end());
+    keys.push_back(kEsc);
+    edit(keys);
+    EXPECT_EQ(shown.substr(0, c.shown.size()), c.shown) << c.why;
+    if (c.shown.size() < 5) {
+      EXPECT_EQ(shown.find("←"), std::string::npos) << c.why;
+    }
+  }
 }
 
 TEST_F(LineEditor, RecalledTextsAreCutAndTheOfferedTextTakesTheBrowseSlot) {

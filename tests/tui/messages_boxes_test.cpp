@@ -214,6 +214,18 @@ TEST_F(Boxes, InputFileNameLayoutAndFirstKeyRule) {
   }
 }
 
+TEST_F(Boxes, InputFileNameFieldStopsBeforeTheFrame) {
+  // The box stands in columns 9..80; the field starts at 13 and ends before column 80.
+  std::string right;
+  script->onWait = [&] { right = screenText(12, 78, 80); };
+  script->text(std::string(70, 'A'));
+  script->keys({kEnter});
+  std::string name;
+  EXPECT_TRUE(InputFileName("Datei?", name));
+  EXPECT_EQ(name, std::string(67, 'A'));
+  EXPECT_EQ(right, "AA║") << "the frame stays whole";
+}
+
 TEST_F(Boxes, InputValuePlacesItsFieldInTheBox) {
   captureLines(10, 12, 1, 30);
   script->keys({ch('N'), ch('e'), ch('u'), kEnter});
