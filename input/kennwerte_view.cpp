@@ -7,6 +7,7 @@
 #include "input/reader_screen.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
+#include "tui/key_input.h"
 
 namespace zk::input {
 
@@ -142,7 +143,7 @@ void ShowKennwerte(const KennwerteData& data) {
   View view{data};
   for (;;) {
     draw(view);
-    const platform::KeyCode key = platform::readKey();
+    const platform::KeyCode key = tui::readKeyCode();  // through the key input layer, as a simulation plays it
     const char c = germanUpCase(static_cast<char>(key & 0xFF));
     if (c == 27 || c == 8) break;
     if (scroll(view, key)) continue;

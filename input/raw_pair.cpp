@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kVariableEchoMs = 50;
 constexpr int kDebugRecordMs = 100;
+constexpr std::size_t kPaddedLength = 80;  // shorter records are padded to this length
 
 // The variables of one record in definition order: index into the case vector and columns.
 struct FieldSlot {
@@ -27,11 +28,13 @@ struct FieldSlot {
   std::size_t start, width;
 };
 
-// The value of a field: its columns trimmed, a decimal comma read as a point. A field that is
-// not wholly on the line (short lines are padded with ░, which is no number) or does not read as
-// a number is missing.
+// The value of a field: its columns trimmed, a decimal comma read as a point. A line shorter
+// than 80 characters is padded with ░, which is no number, so a field reaching past its end is
+// missing; on a longer line a field is read as far as the line goes. A field that does not read
+// as a number is missing.
 double fieldValue(std::string_view line, const FieldSlot& f) {
-  if (f.start + f.width > line.size()) return kMissingValue;
+  if (line.size() < kPaddedLength && f.start + f.width > line.size()) return kMissingValue;
+  if (f.start >= line.size()) return kMissingValue;
   double v = 0;
   if (!parseRealWithComma(trimBlanks(line.substr(f.start, f.width)), v)) return kMissingValue;
   return v;

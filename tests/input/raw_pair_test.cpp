@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "input/coordinates.h"
 #include "input/def_listing.h"
+#include "input/kennwerte_view.h"
 #include "input/raw_pair.h"
 #include "platform/cp437.h"
 #include "platform/headless_backend.h"
 #include "tests/input/input_test_support.h"
+#include "tui/key_input.h"
 
 namespace zk {
 namespace {
@@ -183,6 +186,24 @@ TEST_F(PairReader, FieldsAreReadAsTheListingSaysWithListwiseDeletion) {
   EXPECT_NE(screen.find("gültig:   3 von    7"), std::string::npos) << screen;
 }
 
+// Records of 80 characters and more are not padded: a field past their end is read as far as
+// the line goes (a line cut after its last digits keeps its case); shorter lines read ░.
+TEST_F(PairReader, FieldsPastTheEndOfLongAndShortLines) {
+  MessageLog log;
+  const std::string def = listing("1", {var("A", 1, 1, 10), var("B", 1, 81, 90)});
+  const std::string blanks(70, ' ');
+  const std::string raw = "         1" + blanks + "     2\n"   // 86 characters: B is 2
+                          "         2" + blanks + "   4\n"     // 84 characters: B is 4
+                          "         3" + blanks + "\n"         // 80 characters: B empty, missing
+                          "         4" + std::string(69, ' ') + "\n"  // 79 characters: missing
+                          "         5" + blanks + "        10\n";   // the whole field
+  AnalysisSet& s = analysisSet();
+  ASSERT_TRUE(ReadDefRaw(s, writePair("longlines", def, raw))) << log.all();
+  EXPECT_EQ(s.caseCount, 3);
+  EXPECT_NEAR(s.stdDevs[1], std::sqrt((1 + 4 + 25 - 64.0 / 3) / 2), 1e-14);  // of A = 1, 2, 5
+  EXPECT_NEAR(s.stdDevs[2], 2 * s.stdDevs[1], 1e-14);
+}
+
 TEST_F(PairReader, CovarianceOptionAndLinesLongerThan255Characters) {
   MessageLog log;
   AnalysisSet& s = analysisSet();
@@ -220,6 +241,41 @@ TEST_F(PairReader, DebugOptionPacesRecordsAndShowsTheKennwerte) {
   EXPECT_TRUE(log.contains("Debug-Option. Bitte Enter..."));
   EXPECT_FALSE(platform::keyAvailable()) << "the Kennwerte display read its keys up to ESC";
   EXPECT_EQ(s.caseCount, 3);
+}
+
+// A simulation drives the whole program through the key input layer, the debug display too.
+TEST_F(PairReader, KennwerteDisplayReadsItsKeysThroughTheKeyInputLayer) {
+  // Reading the keyboard past the layer would idle until the headless end: fail, not pass.
+  static bool inDisplay = false;
+  std::atexit([] {
+    if (inDisplay) std::_Exit(1);
+  });
+  input::CaseSums sums;
+  ASSERT_TRUE(sums.start(2));
+  for (double a : {1.0, 2.0, 4.0}) {
+    const double x[] = {0.0, a, 2 * a};
+    sums.accumulateCase(x);
+  }
+  sums.flush();
+  VarArray<VarName> names;
+  names[1] = "A";
+  names[2] = "B";
+  Matrix r;
+  ASSERT_TRUE(AllocMatrix(r, 2, 2));
+  const input::KennwerteData data{2, &names, &sums, &r};
+
+  std::vector<tui::KeyCode> script{'x', '\x1b'};
+  std::size_t served = 0;
+  tui::SetKeyModeHandler({[] { return true; }, [] { return false; },
+                          [&] { return served < script.size() ? script[served++] : tui::KeyCode{27}; }});
+  tui::keyInput().mode = tui::KeyMode::Simulating;
+  inDisplay = true;
+  input::ShowKennwerte(data);
+  inDisplay = false;
+  tui::keyInput().mode = tui::KeyMode::Normal;
+  tui::SetKeyModeHandler({});
+  EXPECT_EQ(served, script.size());
+  FreeMatrix(r, 2);
 }
 
 TEST_F(PairReader, DamagedInputsEndWithAMessageAndKeepTheSet) {
