@@ -61,7 +61,7 @@ void ShowFreeMemory() {
   const platform::MemoryFigures m = platform::memoryFigures();
   tui::ShowNote(cp("  Freier Speicher:  \\ \\                   Frei insgesamt:") + std::to_string(m.availableBytes) +
                 "  \\" + cp("  größter zusammexhängender Block:") + std::to_string(m.largestBlockBytes) + "  \\" +
-                "             ENTER oder ESC drücken");
+                cp("             ENTER oder ESC drücken"));
 }
 
 }  // namespace zk

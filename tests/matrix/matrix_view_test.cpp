@@ -390,13 +390,18 @@ TEST_F(View, CaretEqualisesTheFirstAxisWithTheCursorAxis) {
 
 TEST_F(View, FreeMemoryNote) {
   load3x3();
-  std::string note;
+  std::string note, closing;
   script->onWait = [&] {
-    for (int line = 1; line <= 25; ++line)
-      if (test::screenText(line).find("Frei insgesamt:") != std::string::npos) note = test::screenText(line);
+    for (int line = 1; line <= 25; ++line) {
+      const std::string text = test::screenText(line);
+      if (text.find("Frei insgesamt:") != std::string::npos) note = text;
+      if (text.find("ENTER oder ESC") != std::string::npos) closing = text;
+    }
   };
   run({ch('?'), kEnter, kEsc});
   EXPECT_NE(note.find("Frei insgesamt:"), std::string::npos);
+  // Every line of the note is code page 437, the umlaut of the last one too.
+  EXPECT_NE(closing.find("ENTER oder ESC drücken"), std::string::npos) << closing;
 }
 
 }  // namespace
