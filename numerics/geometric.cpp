@@ -1,6 +1,7 @@
 // The geometric and target rotations; see geometric.h.
 #include "numerics/geometric.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -154,7 +155,8 @@ void ComplexPower(double& x, double& y, double p) {
 }
 
 bool ScaledTurn(AnalysisSet& s, int a, int b, double X, double Y, double p) {
-  if (std::fabs(X) + std::fabs(Y) < kNoDirection) return false;
+  // An overflowed sum (inf or NaN) has no direction: no turn.
+  if (!(std::fabs(X) + std::fabs(Y) >= kNoDirection) || !std::isfinite(X) || !std::isfinite(Y)) return false;
   double arg = PolarAngle(X, Y);
   if (arg > kPi) arg -= 2.0 * kPi;
   const double phi = ReduceAngle(p * arg);

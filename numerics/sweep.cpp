@@ -1,6 +1,8 @@
 // The sweep engine and principal axes; see sweep.h.
 #include "numerics/sweep.h"
 
+#include <cmath>
+
 #include "numerics/engine_ui.h"
 #include "numerics/iteration_window.h"
 #include "numerics/pair_sums.h"
@@ -55,8 +57,17 @@ PairCoordinates MarkedCoordinates::pair(int a, int b) {
 }
 
 bool TryRotatePair(AnalysisSet& s, int a, int b, double X, double Y) {
-  const double e = X * X + Y * Y;
+  // An overflowed sum (inf or NaN) has no direction either; turning by it would spoil the
+  // loadings and keep the sweeps going for ever.
+  if (!std::isfinite(X) || !std::isfinite(Y)) return false;
+  double e = X * X + Y * Y;
   if (e < kNoDirection) return false;
+  if (!std::isfinite(e)) {  // a long but finite direction: scaled first, so that p, q stay a unit pair
+    const double m = std::fmax(std::fabs(X), std::fabs(Y));
+    X /= m;
+    Y /= m;
+    e = X * X + Y * Y;
+  }
   const double inv = 1.0 / SafeSqrt(e);
   double p = X * inv, q = Y * inv;
   if (p < 0.0) {

@@ -150,6 +150,8 @@ TEST_F(NumericsTest, TryRotatePairThresholds) {
       {1.0, 1e-8, true, "a turn above 1e-9 rad"},
       {-1.0, 1e-10, false, "the left half-plane is flipped first: still no turn"},
       {0.0, 1.0, true, "a quarter turn"},
+      {INFINITY, 1.0, false, "an overflowed sum has no direction"},
+      {NAN, 0.0, false, "nor has a NaN"},
   };
   for (const Case& c : cases) EXPECT_EQ(TryRotatePair(set(), 1, 2, c.X, c.Y), c.turns) << c.why;
   // The flip keeps the turn within ±90°: (−1, −1) turns by +45°.
@@ -159,6 +161,33 @@ TEST_F(NumericsTest, TryRotatePairThresholds) {
   ASSERT_TRUE(TryRotatePair(set(), 1, 2, -1.0, -1.0));
   EXPECT_NEAR(rotationState().stepMax, 45.0, 1e-12);
   EXPECT_NEAR(L(2, 1), kHalfRoot2, 1e-15);
+  // A direction whose squared length overflows is still turned by as a unit pair.
+  InitAnalysisSet();
+  Load({{1.0, 0.0}});
+  ClearStepMax();
+  ASSERT_TRUE(TryRotatePair(set(), 1, 2, 1e200, 1e200));
+  EXPECT_NEAR(rotationState().stepMax, 45.0, 1e-12);
+  EXPECT_NEAR(L(1, 1), kHalfRoot2, 1e-15);
+  EXPECT_NEAR(L(2, 1), kHalfRoot2, 1e-15);
+}
+
+// Sums that overflow (loadings typed in as 1e200) give directions of inf or NaN: such a pair is
+// left alone, so the sweeps end and no loading becomes NaN.
+TEST_F(NumericsTest, OverflowingSumsTurnNothing) {
+  struct Case {
+    RotationKind kind;
+    const char* answer;
+  } cases[] = {{RotationKind::PrincipalAxes, nullptr}, {RotationKind::Varimax, nullptr},
+               {RotationKind::Quartimax, nullptr},     {RotationKind::Oktomax, nullptr},
+               {RotationKind::ChosenAxes, "3"}};
+  for (const Case& c : cases) {
+    InitAnalysisSet();
+    Load({{1e200, 0.5}, {0.3, 1e200}, {0.2, 0.1}});
+    if (c.answer) testing::uiRecord().answers = {std::string(c.answer)};
+    RunRotation(set(), c.kind);
+    for (const auto& row : Snapshot())
+      for (double x : row) EXPECT_FALSE(std::isnan(x)) << rotationKind(c.kind).menuEntry;
+  }
 }
 
 TEST_F(NumericsTest, IterationWindowLayoutAndRestore) {
