@@ -73,7 +73,7 @@ bool loadTable(AnalysisSet& set, std::string_view fileBase, ReaderScreen& out, R
 
   const StatsStatus status = ComputeStatistics(sums, set.options.rawCovariance, CellRule::Noted, load);
   if (sums.count() > 0)
-    ReaderScreen::writeAt(1, out.lines(),
+    ReaderScreen::writeAt(1, kSummaryLine,
                           "Variablenzahl:" + std::to_string(load.varCount) + " ValidN:" + std::to_string(sums.count()),
                           kColourText);
   platform::present();

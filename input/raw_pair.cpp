@@ -113,7 +113,7 @@ bool readPair(AnalysisSet& set, std::string_view fileBase) {
   }
   const StatsStatus status = ComputeStatistics(sums, set.options.rawCovariance, CellRule::Plain, load);
   if (sums.count() > 0)
-    ReaderScreen::writeAt(1, out.lines(),
+    ReaderScreen::writeAt(1, kSummaryLine,
                           "Variablenzahl:" + std::to_string(p) + " ValidN:" + std::to_string(sums.count()),
                           kColourText);
   platform::present();

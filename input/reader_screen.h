@@ -19,6 +19,9 @@ constexpr std::uint8_t kColourMapLine = 23;
 constexpr std::uint8_t kColourMapField = 135;
 constexpr std::uint8_t kColourStatusTitle = 143;
 
+// The line the readers write their "Variablenzahl:" summary to, whatever the screen height.
+constexpr int kSummaryLine = 25;
+
 // v right-aligned in `width` columns (wider when it needs more), as Pascal's Str(v:width).
 std::string rightAligned(long long v, int width);
 std::string rightAligned(std::string_view text, int width);

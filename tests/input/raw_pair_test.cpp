@@ -166,6 +166,28 @@ TEST_F(PairReader, SamplePairGivesTheReferenceResults) {
   test::expectProductsReproduce(s, cor, 1e-12);
 }
 
+// On a taller screen the record map keeps to the last lines and the summary to line 25.
+TEST_F(PairReader, SummaryStandsOnLine25OfATallerScreen) {
+  ::setenv("ZK_LINES", "30", 1);
+  platform::initPlatform();
+  ::unsetenv("ZK_LINES");
+  MessageLog log;
+  AnalysisSet& s = analysisSet();
+  const bool read = ReadDefRaw(s, test::sourceDir() + "/data/HOLZ9");
+  const std::string screen = platform::HeadlessBackend::screenText(platform::screen());
+  platform::initPlatform();
+  ASSERT_TRUE(read) << log.all();
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < screen.size();) {
+    const std::size_t end = screen.find('\n', at);
+    lines.push_back(screen.substr(at, end - at));
+    at = end == std::string::npos ? screen.size() : end + 1;
+  }
+  ASSERT_GE(lines.size(), 30u) << screen;
+  EXPECT_EQ(lines[24].rfind("Variablenzahl:9 ValidN:301", 0), 0u) << screen;
+  EXPECT_EQ(lines[27].rfind("Case-Dokumentation:", 0), 0u) << screen;
+}
+
 TEST_F(PairReader, FieldsAreReadAsTheListingSaysWithListwiseDeletion) {
   MessageLog log;
   const std::string raw =
