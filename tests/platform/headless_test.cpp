@@ -18,8 +18,14 @@ std::vector<KeyCode> plainTokens(std::string_view tokens) {
   return keys;
 }
 
+// A file name of the running test's own: ctest runs the tests of this binary in parallel.
+std::string testFile(const std::string& suffix) {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return ::testing::TempDir() + "headless_" + info->test_suite_name() + "_" + info->name() + "_" + suffix;
+}
+
 std::string writeKeyFile(const std::string& text) {
-  const std::string path = ::testing::TempDir() + "keys.txt";
+  const std::string path = testFile("keys.txt");
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }
@@ -80,7 +86,7 @@ TEST_F(Headless, DelaysAdvanceTheVirtualClock) {
 }
 
 TEST(HeadlessEnd, UsedUpKeyFileEndsCleanlyAndWritesTheScreen) {
-  const std::string screenFile = ::testing::TempDir() + "screen.txt";
+  const std::string screenFile = testFile("screen.txt");
   std::remove(screenFile.c_str());
   EXPECT_EXIT(
       {
