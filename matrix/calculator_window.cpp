@@ -47,6 +47,7 @@ std::uint8_t scanOfEntryKey(char k) {
 // digit or point arrives as its first key and replaces the offered text.
 void enterNumber(CalculatorState& c, int row, int column, char firstKey) {
   tui::EditSettings& settings = tui::editSettings();
+  const int previousMaxLength = settings.maxLength;  // later file-name prompts keep their length
   settings.maxLength = 15;
   settings.offerText = true;
   settings.initialText = FormatExp(c.s[1], 15);
@@ -54,6 +55,7 @@ void enterNumber(CalculatorState& c, int row, int column, char firstKey) {
   tui::GotoXY(column + 3, row + 11);
   const tui::EditResult result = tui::EditLine("");
   settings.offerText = false;
+  settings.maxLength = previousMaxLength;
   double x = 0.0;
   if (result.endKey == 13 && ReadNumber(result.text, x)) c.s[1] = x;
 }

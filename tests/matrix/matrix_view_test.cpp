@@ -314,6 +314,15 @@ TEST_F(View, CalculatorThreeTimesFour) {
   EXPECT_EQ(calculatorState().count, 1);
 }
 
+TEST_F(View, CalculatorNumberEntryLeavesTheEditLengthAsItWas) {
+  load3x3();
+  tui::editSettings().maxLength = 80;
+  script->keys({kF9, ch('I'), ch('3'), kEnter, kEsc});
+  run({kEsc});
+  EXPECT_EQ(calculatorState().s[1], 3);
+  EXPECT_EQ(tui::editSettings().maxLength, 80) << "a later file name may be long again";
+}
+
 TEST_F(View, CalculatorToAndFromTheMatrix) {
   load3x3();
   script->keys({kF9, ch('I'), ch('E')});
