@@ -9,6 +9,7 @@
 #include "output/table_export.h"
 #include "output/table_popup.h"
 #include "output/viewer_file.h"
+#include "shell/kennwerte_display.h"
 #include "shell/main_menu_loop.h"
 #include "shell/main_menus.h"
 #include "shell/menu_texts.h"
@@ -133,6 +134,7 @@ void RegisterMainMenus() {
   services.cellPopup = TablePopupMenu;
   RegisterMatrixViewServices(services);
   RegisterMainMenuLoop(MainMenuLoop);
+  input::setKennwerteDisplay(KennwerteDisplay);
   tui::setHelpKeyHook([](tui::HelpTopic topic) {
     const StartupState& st = startupState();
     tui::ShowHelpFile(topic == tui::HelpTopic::Menus ? st.menuHelpFile : st.optionsHelpFile);

@@ -161,6 +161,30 @@ TEST(MainLoopIo, DbaseTableNamedOnTheCommandLineAndThroughTheMenu) {
   EXPECT_EQ(line(r, 5).substr(0, 16), "      X1    1.00") << r.screen;
 }
 
+TEST(MainLoopIo, KennwerteDisplayWithTheDebugOption) {
+  const std::string dir = scratchDir("kennwerte");
+  copySample(dir);
+  RunOptions o;
+  o.workDir = dir;
+  // Rohdaten lesen, the name, "D" switches the debug option on, Enter; the debug note.
+  const std::string toDisplay = keys({kEnter, "u.", "d.", "r."}) + keys({"H.", "O.", "L.", "Z.", "9.", kEnter, "d.", kEnter, kEnter});
+  o.keys = toDisplay;
+  RunResult r = runProgram(programPath("zelkoran"), {}, o);
+  EXPECT_EQ(line(r, 1).substr(0, 11), "Kennwerte |") << r.screen;
+  EXPECT_EQ(line(r, 25).substr(0, 26), "Anzeige:Korrelationsmatrix") << r.screen;
+  EXPECT_EQ(line(r, 5).substr(0, 22), "      x1          1.00") << r.screen;  // 14 columns, 2 decimals
+  // "x": the sums of products in the matrix view.
+  o.keys = toDisplay + keys({"x."});
+  r = runProgram(programPath("zelkoran"), {}, o);
+  EXPECT_NE(line(r, 5).find("7741.78"), std::string::npos) << r.screen;
+  EXPECT_NE(line(r, 25).find("F1-Hilfe"), std::string::npos) << r.screen;
+  // ESC leaves the view, ESC the display; the load goes on to its two Enter waits.
+  o.keys = toDisplay + keys({"x.", kEsc, kEsc, kEnter, kEnter});
+  r = runProgram(programPath("zelkoran"), {}, o);
+  EXPECT_EQ(line(r, 1).substr(0, 3), "(1)") << r.screen;
+  EXPECT_EQ(line(r, 5).substr(0, 16), "      x1    1.00") << r.screen;
+}
+
 TEST(MainLoopIo, TabellenDruckenWritesThePlainTable) {
   // Umgebung, Tabellen, Drucken!, three empty remark lines, the box that names the file.
   const RunResult r = runOnSample("drucken", keys({"u.", "t.", "d.", kEnter, kEnter, kEnter, kEnter}));
@@ -169,6 +193,14 @@ TEST(MainLoopIo, TabellenDruckenWritesThePlainTable) {
   EXPECT_EQ(table->substr(0, 12), "Tabelle   1:");
   EXPECT_NE(table->find("visual perception    1.00"), std::string::npos) << *table;
   EXPECT_EQ(line(r, 1).substr(0, 3), "(1)") << r.screen;
+}
+
+TEST(MainLoopIo, SchreibenEndsTheIoMenuEvenWhenTheNameIsCancelled) {
+  // Umgebung, Datensatz I/O, schreiben, ESC at the name: back in Umgebung, nothing written.
+  const RunResult r = runOnSample("schreiben-esc", keys({"u.", "d.", "s.", kEsc}));
+  EXPECT_EQ(r.screen.find("Input/Output"), std::string::npos) << r.screen;
+  EXPECT_NE(r.screen.find("Umgebung(^U)"), std::string::npos) << r.screen;
+  EXPECT_FALSE(platform::fileExists(scratchDirPath("schreiben-esc") + "HOLZ9.ZKS"));
 }
 
 TEST(MainLoopIo, RawPairThroughTheMenusThenSystemFileRoundTrip) {
