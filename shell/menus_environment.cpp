@@ -51,8 +51,8 @@ bool ioCommand(char key, menus::MenuSlot& slot, LoadingMatrix& loadings) {
     case 'L':
       if (!tui::AskExisting(name, "*.ZKS")) return false;
       return LoadSystemFileSet(chosenBase(name));
-    case 'S':
-      if (!tui::AskForWrite(name, ".ZKS")) return false;
+    case 'S':  // ends the menu whether or not a name was chosen
+      if (!tui::AskForWrite(name, ".ZKS")) return true;
       s.fileBase = chosenBase(name);
       WriteSystemFile(s.fileBase.str() + ".ZKS", loadings);
       return true;

@@ -134,8 +134,8 @@ void ParamTable::writeExpanded(std::string_view text, std::size_t indent, std::s
 void ParamTable::printHelp(int n) {
   const std::string& name = names_[static_cast<std::size_t>(n)];
   const auto& help = helps_[static_cast<std::size_t>(n)];
-  // The heading line, then the text indented by 8 on the next line.
-  std::string out = name + ":\n" + std::string(8, ' ');
+  // The heading line, then line feed, carriage return and the text indented by 8.
+  std::string out = name + ":\n\r" + std::string(8, ' ');
   std::size_t pos = 8;
   writeExpanded(help ? std::string_view(*help) : std::string_view("-keine Syntaxhilfe vorhanden-"),
                 name.size() + 1, pos, out);

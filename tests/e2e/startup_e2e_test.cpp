@@ -12,13 +12,13 @@ TEST(ZelkoranCommandLine, HelpAndErrorTextsEndAtOnce) {
     std::string expected;
   } cases[] = {
       {{"/?"},
-       "zelkoran:\n        Interaktive Faktorenanalyse:\r\n"
+       "zelkoran:\n\r        Interaktive Faktorenanalyse:\r\n"
        "         Systemdatei,Dateipaar,Dbasedatei,Simulation\r\n"
        "       (Dateiangaben ohne Extension!)\r\n"
        "       Es sollte nur 1 Dateiparameter angegeben werden.\r\n"
        "       -Mehr Hilfe im Programm durch F1- \n"},
-      {{"?"}, "SYSTEMDATEI:\n        Bereits vorhandene Systemdatei (Endung .ZKS)\n"},
-      {{"SI=?"}, "SIMULATION:\n        Simulationsdatei mit KBD-Eingaben für Demo\n"},
+      {{"?"}, "SYSTEMDATEI:\n\r        Bereits vorhandene Systemdatei (Endung .ZKS)\n"},
+      {{"SI=?"}, "SIMULATION:\n\r        Simulationsdatei mit KBD-Eingaben für Demo\n"},
       {{"Q=1"}, "Ungültiger Parametername:\"Q\"\n"},
       {{"A,B,X,Y,Z"}, "zuviele Parameter angegeben:Z\n"},
       {{"A,B,X,Y,", "Z,W"}, "zuviele Parameter angegeben:Z\nzuviele Parameter angegeben:W\n"},

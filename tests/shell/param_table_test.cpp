@@ -57,8 +57,8 @@ TEST(ParamTable, CommandTails) {
       {"A,B,X,Y,Z", {"A", "B", "X", "Y"}, 2, "X", true, "zuviele Parameter angegeben:Z\n"},
       {"Q=1", {"", "", "", ""}, 3, "", true, "Ung\x81ltiger Parametername:\"Q\"\n"},
       {"=1", {"", "", "", ""}, 3, "", true, "Ung\x81ltiger Parametername:\"\"\n"},
-      {"?", {"?", "", "", ""}, 0, "?", true, "SYSTEMDATEI:\n        Bereits vorhandene Systemdatei"},
-      {"/?", {"", "", "", ""}, 3, "", true, "zelkoran:\n        Interaktive Faktorenanalyse:\r\n"},
+      {"?", {"?", "", "", ""}, 0, "?", true, "SYSTEMDATEI:\n\r        Bereits vorhandene Systemdatei"},
+      {"/?", {"", "", "", ""}, 3, "", true, "zelkoran:\n\r        Interaktive Faktorenanalyse:\r\n"},
   };
   for (const auto& c : cases) {
     const Parsed p = parse(c.tail);
@@ -88,10 +88,10 @@ TEST(ParamTable, PrintingRules) {
   out.clear();
   t.ShowAllParamHelp();
   EXPECT_EQ(out,
-            "PROG.EXE:\n        -keine Syntaxhilfe vorhanden-\n"
-            "ERST:\n        a       b\n     c\n"
-            "ZWEI:\n        -keine Syntaxhilfe vorhanden-\n"
-            "DRITT:\n        -keine Syntaxhilfe vorhanden-\n");
+            "PROG.EXE:\n\r        -keine Syntaxhilfe vorhanden-\n"
+            "ERST:\n\r        a       b\n     c\n"
+            "ZWEI:\n\r        -keine Syntaxhilfe vorhanden-\n"
+            "DRITT:\n\r        -keine Syntaxhilfe vorhanden-\n");
 }
 
 TEST(ParamTable, MissingObligatoryParameters) {
@@ -101,9 +101,9 @@ TEST(ParamTable, MissingObligatoryParameters) {
   t.ParseParams();
   EXPECT_TRUE(t.helpRequested());
   EXPECT_EQ(out,
-            "EINS:\n        +++ obligater Parameter nicht angegeben +++\n"
-            "ZWEI:\n        +++ obligater Parameter nicht angegeben +++\n"
-            "prog:\n        -keine Syntaxhilfe vorhanden-\n");
+            "EINS:\n\r        +++ obligater Parameter nicht angegeben +++\n"
+            "ZWEI:\n\r        +++ obligater Parameter nicht angegeben +++\n"
+            "prog:\n\r        -keine Syntaxhilfe vorhanden-\n");
 }
 
 }  // namespace
