@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/test_data_set.h"
+
 #include <string>
 #include <vector>
 
@@ -32,22 +34,7 @@ class MatrixFixture : public ::testing::Test {
 
   // A loaded set; rows[v] holds the loadings of variable v + 1 on axes 1, 2, ...
   // Variables are named V1, V2, ... and labelled L1, L2, ...; standard deviations 1.
-  void loadRows(const std::vector<std::vector<double>>& rows) {
-    AnalysisSet& s = analysisSet();
-    s.varCount = static_cast<int>(rows.size());
-    s.axisCount = static_cast<int>(rows[0].size());
-    ASSERT_TRUE(AllocMatrix(s.loadings, s.axisCount, s.varCount));
-    for (int v = 1; v <= s.varCount; ++v) {
-      for (int a = 1; a <= s.axisCount; ++a) s.loadings[a][v] = rows[v - 1][a - 1];
-      s.varNames[v] = "V" + std::to_string(v);
-      s.varLabels[v] = "L" + std::to_string(v);
-      s.stdDevs[v] = 1.0;
-    }
-    s.loaded = true;
-    s.fileBase = "TEST";
-    ResetDisplay();
-    BuildMarkedLists();
-  }
+  void loadRows(const std::vector<std::vector<double>>& rows) { ASSERT_TRUE(test::LoadTestRows(rows)); }
 
   // Loadings of one axis / one variable, from 1.
   std::vector<double> axis(int a) const {
