@@ -46,14 +46,20 @@ Complex VarimaxDirection(const PairTotals& t, int, int) {
   return ComplexSqrt(ComplexSqrt(Conj(w)));
 }
 
-// W′ = W − n·(S/n)², real part negated, fourth root: W′ ends real and negative.
-Complex AntiVarimaxDirection(const PairTotals& t, int, int) {
+// W − n·(S/n)²: the sum with the mean's share taken out (W and S as the pair sum gives them).
+inline Complex WithoutMean(const PairTotals& t) {
   Complex w = t.w;
   if (t.n != 0.0) {
     const Complex mean2 = ComplexSquare(Complex{t.s.x / t.n, t.s.y / t.n});
     w.x -= t.n * mean2.x;
     w.y -= t.n * mean2.y;
   }
+  return w;
+}
+
+// W′ = W − n·(S/n)², real part negated, fourth root: W′ ends real and negative.
+Complex AntiVarimaxDirection(const PairTotals& t, int, int) {
+  const Complex w = WithoutMean(t);
   if (Negligible(w, t.noise)) return {};
   return ComplexSqrt(ComplexSqrt(NegReal(w)));
 }
@@ -72,12 +78,7 @@ PairTotals FaktorVarimaxSum(const PairCoordinates& z, int, int) {
 
 // W″ = Σz² − n·z̄², real part negated, square root: the second axis takes the larger variance.
 Complex FaktorVarimaxDirection(const PairTotals& t, int, int) {
-  Complex w = t.w;
-  if (t.n != 0.0) {
-    const Complex mean2 = ComplexSquare(Complex{t.s.x / t.n, t.s.y / t.n});
-    w.x -= t.n * mean2.x;
-    w.y -= t.n * mean2.y;
-  }
+  const Complex w = WithoutMean(t);
   if (Negligible(w, t.noise)) return {};
   return ComplexSqrt(NegReal(w));
 }
