@@ -3,7 +3,7 @@
 // (raw_pair, dbase_reader) leave R in the set; this turns it into the set's loadings.
 #pragma once
 
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 
 namespace zk::input {
 

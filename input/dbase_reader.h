@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 
 namespace zk::input {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "input/case_sums.h"
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 
 namespace zk::input {
 

@@ -11,7 +11,7 @@
 #include "input/def_listing.h"
 #include "input/reader_screen.h"
 #include "input/text_lines.h"
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 
 namespace zk {
 

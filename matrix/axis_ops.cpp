@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 
 namespace zk {
 

@@ -6,7 +6,7 @@
 
 #include "matrix/number_text.h"
 #include "platform/cp437.h"
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 
 namespace zk {
 

@@ -10,7 +10,7 @@
 #include "matrix/view_keys.h"
 #include "matrix/view_screen.h"
 #include "platform/cp437.h"
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 #include "tui/line_editor.h"
 #include "tui/menu_place.h"
 #include "tui/menu_runners.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 
 namespace zk {
 

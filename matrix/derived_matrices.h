@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "shell/matrix_store.h"
+#include "dataset/matrix_store.h"
 
 namespace zk {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 
 namespace zk {
 

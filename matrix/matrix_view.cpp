@@ -19,7 +19,7 @@
 #include "matrix/view_screen.h"
 #include "output/matrix_table.h"
 #include "output/table_mouse.h"
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 #include "tui/menu_keys.h"
 #include "tui/screen.h"
 #include "tui/stacks.h"

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "shell/matrix_store.h"
+#include "dataset/matrix_store.h"
 
 namespace zk {
 

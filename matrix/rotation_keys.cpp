@@ -2,7 +2,7 @@
 #include "matrix/rotation_keys.h"
 
 #include "numerics/geometric.h"
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 
 namespace zk {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "matrix/axis_ops.h"
-#include "shell/analysis_set.h"
-#include "shell/faktbase.h"
+#include "dataset/analysis_set.h"
+#include "dataset/faktbase.h"
 
 namespace zk {
 

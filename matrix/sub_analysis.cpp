@@ -6,7 +6,7 @@
 
 #include "input/coordinates.h"
 #include "tui/stacks.h"
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 #include "tui/messages.h"
 
 namespace zk {

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "matrix/derived_matrices.h"
-#include "shell/matrix_store.h"
+#include "dataset/matrix_store.h"
 
 namespace zk {
 

@@ -11,7 +11,7 @@
 #include "matrix/view_keys.h"
 #include "platform/cp437.h"
 #include "tui/screen.h"
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 #include "tui/messages.h"
 
 namespace zk {

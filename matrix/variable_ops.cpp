@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 #include "tui/messages.h"
 
 namespace zk {

@@ -9,7 +9,7 @@
 #include "matrix/variable_ops.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 #include "tui/messages.h"
 
 namespace zk {

@@ -5,7 +5,7 @@
 
 #include "matrix/view_keys.h"
 #include "tui/screen.h"
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 
 namespace zk {
 

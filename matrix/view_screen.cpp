@@ -6,7 +6,7 @@
 #include "matrix/view_cursor.h"
 #include "output/matrix_table.h"
 #include "platform/cp437.h"
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 #include "tui/colours.h"
 #include "tui/screen.h"
 #include "tui/stacks.h"

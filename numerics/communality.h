@@ -5,7 +5,7 @@
 // insert axes through the data set's InsertAxis.
 #pragma once
 
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 
 namespace zk::numerics {
 

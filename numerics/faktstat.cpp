@@ -9,7 +9,7 @@
 #include "numerics/engine_ui.h"
 #include "numerics/pair_sums.h"
 #include "platform/cp437.h"
-#include "shell/faktbase.h"
+#include "dataset/faktbase.h"
 
 namespace zk::numerics {
 

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 
 namespace zk::numerics {
 

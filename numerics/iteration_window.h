@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 
 namespace zk::numerics {
 

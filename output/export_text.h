@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/calendar.h"
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 
 namespace zk::exports {
 

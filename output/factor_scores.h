@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 
 namespace zk::exports {
 

@@ -5,7 +5,7 @@
 
 #include "output/export_text.h"
 #include "platform/cp437.h"
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 #include "tui/key_input.h"
 #include "tui/menu_keys.h"
 #include "tui/screen.h"

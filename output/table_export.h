@@ -4,7 +4,7 @@
 // exports (spss_export.*) and the loadings file for the viewer (viewer_file.*).
 #pragma once
 
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 
 namespace zk {
 

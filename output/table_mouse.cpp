@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "platform/platform.h"
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 
 namespace zk {
 

@@ -2,7 +2,7 @@
 #include "output/table_popup.h"
 
 #include "platform/cp437.h"
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 #include "tui/menu_place.h"
 #include "tui/menu_runners.h"
 #include "tui/menu_text.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 
 namespace zk::exports {
 

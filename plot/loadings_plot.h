@@ -4,7 +4,7 @@
 // (registered at start-up); the pieces are plot_geometry.*, plot_picture.* and plot_rotation.*.
 #pragma once
 
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 
 namespace zk::plot {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <new>
 
-#include "shell/faktbase.h"
+#include "dataset/faktbase.h"
 
 namespace zk::plot {
 

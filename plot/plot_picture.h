@@ -8,7 +8,7 @@
 
 #include "platform/graphics.h"
 #include "plot/plot_geometry.h"
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 
 namespace zk::plot {
 

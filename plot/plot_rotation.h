@@ -4,7 +4,7 @@
 #pragma once
 
 #include "plot/plot_geometry.h"
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 
 namespace zk::plot {
 

@@ -8,7 +8,7 @@
 #include "input/raw_pair.h"
 #include "input/system_file.h"
 #include "platform/files.h"
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 
 namespace zk {
 

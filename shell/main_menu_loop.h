@@ -3,7 +3,7 @@
 // and the quit rule. Re-entrant: each sub-analysis runs it one level deeper.
 #pragma once
 
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 
 namespace zk {
 

@@ -1,7 +1,7 @@
 // Option state strings; see option_states.h.
 #include "shell/option_states.h"
 
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 
 namespace zk {
 

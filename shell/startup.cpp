@@ -8,7 +8,7 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 #include "shell/data_loading.h"
 #include "shell/main_menu_loop.h"
 #include "shell/main_menus.h"

@@ -14,7 +14,7 @@
 #include "input/coordinates.h"
 #include "input/raw_pair.h"
 #include "platform/platform.h"
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 #include "tests/test_paths.h"
 #include "tui/messages.h"
 

@@ -13,7 +13,7 @@
 #include "matrix/sort_items.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 #include "tui/colours.h"
 #include "tui/messages.h"
 

@@ -18,7 +18,7 @@
 #include "numerics/faktstat.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 #include "tests/test_paths.h"
 #include "tui/stacks.h"
 

@@ -16,7 +16,7 @@
 #include "platform/files.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 #include "tui/colours.h"
 #include "tui/key_input.h"
 #include "tui/messages.h"

@@ -19,7 +19,7 @@
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 #include "tui/key_input.h"
 #include "tui/messages.h"
 

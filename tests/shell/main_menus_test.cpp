@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/cp437.h"
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 #include "shell/main_menus.h"
 
 namespace zk {

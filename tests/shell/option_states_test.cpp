@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 #include "shell/option_states.h"
 
 namespace zk {

@@ -4,7 +4,7 @@
 #include <numeric>
 #include <random>
 
-#include "shell/faktbase.h"
+#include "dataset/faktbase.h"
 
 namespace zk {
 namespace {

@@ -1,5 +1,5 @@
 // FAKTBASE: natural merge sort of an index array by real keys; see faktbase.h.
-#include "shell/faktbase.h"
+#include "dataset/faktbase.h"
 
 namespace zk {
 

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "platform/fixed_string.h"
-#include "shell/matrix_store.h"
+#include "dataset/matrix_store.h"
 
 namespace zk {
 

@@ -1,5 +1,5 @@
 // The live analysis set and its maintenance operations; see analysis_set.h.
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Matrix slot allocation; see matrix_store.h.
-#include "shell/matrix_store.h"
+#include "dataset/matrix_store.h"
 
 #include <new>
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "shell/analysis_set.h"
+#include "dataset/analysis_set.h"
 
 namespace zk {
 namespace {
