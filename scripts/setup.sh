@@ -4,7 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake g++ ninja-build libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev libpng-dev zlib1g-dev
-          tmux pspp unrtf python3 python3-dbf console-data console-setup-linux xvfb x11-apps)
+          tmux pspp unrtf python3 python3-dbf console-data console-setup-linux xvfb x11-apps
+          libreadstat-dev readstat libeigen3-dev r-base-core r-cran-foreign clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
