@@ -1,6 +1,8 @@
 // The live analysis set and its maintenance operations; see analysis_set.h.
 #include "dataset/analysis_set.h"
 
+#include "dataset/data_source.h"
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -312,6 +314,7 @@ void CloseDataSet() {
   s.axisCount = 0;
   s.caseCount = 0;
   s.fileBase.clear();
+  ClearDataSource();
   s.resetPending = true;
   if (dataSetHooks().clearWorkArea) dataSetHooks().clearWorkArea();
 }

@@ -9,16 +9,24 @@
 #include "input/system_file.h"
 #include "platform/files.h"
 #include "dataset/analysis_set.h"
+#include "dataset/data_source.h"
 
 namespace zk {
 
 namespace {
 
-// After a raw-data reader: loadings from the correlations, the correlations freed again. The
-// readers change the set only when they succeed, so a failed read keeps the old data set.
-bool finishRawLoad(AnalysisSet& set, bool readOk) {
+// After a raw-data reader: loadings from the correlations, the correlations kept in the source
+// record and freed in the set. The readers change the set only when they succeed, so a failed
+// read keeps the old data set (and its source record).
+bool finishRawLoad(AnalysisSet& set, bool readOk, SourceKind kind, std::string_view path) {
   if (!readOk) return false;
   set.loaded = ComputeCoordinates(set);
+  ClearDataSource();
+  if (set.loaded) {
+    dataSource().kind = kind;
+    dataSource().path = std::string(path);
+    KeepSourceCorrelation(set.corrMatrix, set.varCount, set.caseCount);
+  }
   FreeMatrix(set.corrMatrix, set.varCount);
   set.resetPending = true;
   if (set.loaded) {
@@ -31,18 +39,24 @@ bool finishRawLoad(AnalysisSet& set, bool readOk) {
 
 }  // namespace
 
-bool LoadSystemFileSet(std::string_view fileBase) { return LoadSystemFile(fileBase); }
+bool LoadSystemFileSet(std::string_view fileBase) {
+  if (!LoadSystemFile(fileBase)) return false;
+  ClearDataSource();
+  dataSource().kind = SourceKind::SystemFile;
+  dataSource().path = std::string(fileBase);
+  return true;
+}
 
 bool LoadRawPairSet(std::string_view fileBase) {
   AnalysisSet& set = analysisSet();
   const std::string base = platform::stripExtension(fileBase);
-  return finishRawLoad(set, ReadDefRaw(set, base));
+  return finishRawLoad(set, ReadDefRaw(set, base), SourceKind::RawPair, base);
 }
 
 bool LoadDbaseSet(std::string_view fileBase) {
   AnalysisSet& set = analysisSet();
   const std::string base = platform::stripExtension(fileBase);
-  return finishRawLoad(set, ReadDbase(set, base));
+  return finishRawLoad(set, ReadDbase(set, base), SourceKind::DbaseTable, base);
 }
 
 }  // namespace zk

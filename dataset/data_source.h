@@ -1,0 +1,36 @@
+// What the live data set was read from: the kind of source, the file's path, and — after a raw
+// data or table load — the correlation matrix and case count the reader computed, kept for the
+// statistical tests, the factor models and the reproduction script. Set by the loading steps
+// when a load succeeds, cleared when the set is closed or replaced.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zk {
+
+enum class SourceKind {
+  None,              // nothing loaded
+  SystemFile,        // a .ZKS system file: loadings as stored, no raw data
+  RawPair,           // SPSS definition listing with its raw data
+  DbaseTable,        // dBase III table
+  Table,             // CSV/TSV or a statistics-package file
+  CorrelationTable,  // a correlation or covariance matrix read as input
+};
+
+struct DataSource {
+  SourceKind kind = SourceKind::None;
+  std::string path;                // the file read, CP437 as the program names it
+  int varCount = 0;                // order of `correlation`
+  std::vector<double> correlation; // varCount × varCount, row-major; empty when none
+  long long cases = 0;             // valid cases after listwise deletion
+};
+
+DataSource& dataSource();
+void ClearDataSource();
+
+// Keeps a copy of a reader's correlation matrix (slots 1..p, each holding elements 1..p).
+class Matrix;
+void KeepSourceCorrelation(const Matrix& corr, int p, long long cases);
+
+}  // namespace zk
