@@ -183,11 +183,6 @@ void RunEventLoop(PlotSession& p) {
   }
 }
 
-void ShowGraphicsFailure(const std::string& error) {
-  tui::ShowText(cp(" \\ \\ !!! Grafikfehler !!! \\ \\  Interner Fehlertext : \\  ") + "\"" + error + "\"" +
-                cp(" \\ \\ "));
-}
-
 // The plot between opening and closing graphics; the direction the first axis was left in.
 AxisDirection PlotOnGraphics(AnalysisSet& s, PlotFrame&& frame) {
   PlotSession p{s, platform::graphics(), std::move(frame), {}, {}};
@@ -204,6 +199,11 @@ AxisDirection PlotOnGraphics(AnalysisSet& s, PlotFrame&& frame) {
 }
 
 }  // namespace
+
+void ShowGraphicsFailure(const std::string& error) {
+  tui::ShowText(cp(" \\ \\ !!! Grafikfehler !!! \\ \\  Interner Fehlertext : \\  ") + "\"" + error + "\"" +
+                cp(" \\ \\ "));
+}
 
 void RunPlot(LoadingMatrix& loadings) {
   AnalysisSet& s = analysisSet();
