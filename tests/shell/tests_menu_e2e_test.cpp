@@ -81,6 +81,20 @@ TEST(TestsMenuE2e, MapAndParallelSuggestions) {
   EXPECT_TRUE(Shows(r, "Anzeige :Parallelanalyse")) << r.screen;
 }
 
+// Written from the sub-analysis, the table is a system file like any other; read again, it is
+// no factorisation of a correlation matrix, and the tests say so.
+TEST(TestsMenuE2e, ResultTableGoesToASystemFile) {
+  const std::string dir = scratchDir("parallel-zks");
+  RunTestsMenu(dir, ":P.\r.\r.\r.U.D.S.P.A.R.\r.\n");
+  ASSERT_TRUE(platform::readWholeFile(dir + "PAR.ZKS").has_value());
+  RunOptions o;
+  o.workDir = dir;
+  o.keys = ":\r.T.K.\n";  // the info box; a system file has no load message
+  const RunResult r = runProgram(programPath("zelkoran"), {"PAR"}, o);
+  EXPECT_TRUE(Shows(r, "      K1    3.22    1.27    1.36")) << r.screen;
+  EXPECT_TRUE(Shows(r, "Faktorisierung")) << r.screen;
+}
+
 TEST(TestsMenuE2e, EscDuringTheParallelAnalysisOpensNothing) {
   // "P", both prompts' Enter and ESC arrive together: the run reads ESC at its first look.
   const RunResult r = RunTestsMenu(scratchDir("parallel-esc"), "!P.\r.\r.^[\n");
