@@ -49,9 +49,9 @@ MainMenuLoopFunction registeredMainMenuLoop() { return mainMenuLoop(); }
 bool RunSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string_view title, RowNaming naming,
                     bool factor) {
   AnalysisSet& s = analysisSet();
-  // What the save record does not hold is kept here, so the parent returns exactly.
+  // The parent table's display state and title are kept here; of the options, the save record
+  // holds the four weighting flags, and the run-wide rest keeps what was chosen inside.
   const DisplayState parentDisplay = s.display;
-  const AnalysisOptions parentOptions = s.options;
   const MatrixTitle parentTitle = s.title;
   const auto parentAxes = s.markedAxes;
   tui::PushScreen();
@@ -83,7 +83,6 @@ bool RunSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string_view t
   s.corrMatrix = std::move(parentCorr);
   LeaveSubAnalysis(save);
   s.display = parentDisplay;
-  s.options = parentOptions;
   s.title = parentTitle;
   s.display.redraw = true;
   s.sumsDirty = true;
