@@ -74,6 +74,12 @@ void ShowWriteFailure(const std::string& path, const std::string& reason) {
   tui::ShowText(cp(" Datei \"") + path + cp("\" konnte nicht geschrieben werden: \\ ") + reason);
 }
 
+bool MayReplace(std::initializer_list<std::string> paths) {
+  for (const std::string& path : paths)
+    if (platform::fileExists(path)) return tui::ConfirmOverwrite();
+  return true;
+}
+
 bool WriteNewFile(const std::string& path, std::string_view bytes) {
   std::string error;
   if (platform::writeFileAtomic(path, bytes, &error)) return true;
