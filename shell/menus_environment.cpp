@@ -2,6 +2,7 @@
 // format) and Datensatz I/O (reading, writing, closing data sets).
 #include <string>
 
+#include "dataset/data_source.h"
 #include "input/system_file.h"
 #include "keysim/key_player.h"
 #include "matrix/derived_matrices.h"
@@ -48,6 +49,14 @@ bool ioCommand(char key, menus::MenuSlot& slot, LoadingMatrix& loadings) {
       if (!tui::AskDbase(name, "*.DBF")) return false;
       s.resetPending = true;
       return LoadDbaseSet(chosenBase(name));
+    case 'T': {
+      // The file question takes the name with its extension, which says the format.
+      std::string path = dataSource().kind == SourceKind::Table ? dataSource().path : s.fileBase.str();
+      if (!tui::AskExisting(path, "")) return false;
+      if (!RawDataOptions(slot.row + slot.current + 2, slot.column + 5)) return false;
+      s.resetPending = true;
+      return LoadTableSet(path);
+    }
     case 'L':
       if (!tui::AskExisting(name, "*.ZKS")) return false;
       return LoadSystemFileSet(chosenBase(name));
