@@ -109,7 +109,7 @@ std::string CommandTail(int argc, char** argv) {
 
 int RunZelkoran(int argc, char** argv) {
   // The command tail arrives as UTF-8 from the shell; the program works in CP437.
-  ParamTable params(argc > 0 ? argv[0] : "zelkoran", cp(CommandTail(argc, argv)), writeToStdout);
+  ParamTable params(argc > 0 ? cp(argv[0]) : "zelkoran", cp(CommandTail(argc, argv)), writeToStdout);
   DefineZelkoranParams(params);
   params.ParseParams();
   if (params.helpRequested()) return 0;
