@@ -18,6 +18,7 @@
 #include "tui/messages.h"
 #include "tui/screen.h"
 #include "tui/stacks.h"
+#include "tui/menu_text.h"
 
 namespace zk::exports {
 
@@ -61,7 +62,7 @@ bool RunViewer(const std::string& program, const std::string& tail) {
   tui::SetBackgroundIntensity(true);
   tui::PopScreen();
   if (!r.started)
-    tui::ShowText(cp(" Das Programm \"") + program + cp("\" lässt sich nicht starten, Fehler ") +
+    tui::ShowText(cp(" Das Programm \"") + tui::Verbatim(program) + cp("\" lässt sich nicht starten, Fehler ") +
                   std::to_string(r.startError));
   return r.started;
 }

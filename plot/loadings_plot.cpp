@@ -15,6 +15,7 @@
 #include "tui/key_input.h"
 #include "tui/messages.h"
 #include "tui/stacks.h"
+#include "tui/menu_text.h"
 
 namespace zk::plot {
 
@@ -184,7 +185,7 @@ void RunEventLoop(PlotSession& p) {
 }
 
 void ShowGraphicsFailure(const std::string& error) {
-  tui::ShowText(cp(" \\ \\ !!! Grafikfehler !!! \\ \\  Interner Fehlertext : \\  ") + "\"" + error + "\"" +
+  tui::ShowText(cp(" \\ \\ !!! Grafikfehler !!! \\ \\  Interner Fehlertext : \\  ") + "\"" + tui::Verbatim(error) + "\"" +
                 cp(" \\ \\ "));
 }
 

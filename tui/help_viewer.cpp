@@ -13,6 +13,7 @@
 #include "tui/mouse.h"
 #include "tui/screen.h"
 #include "tui/stacks.h"
+#include "tui/menu_text.h"
 
 namespace zk::tui {
 
@@ -51,7 +52,7 @@ std::string fullPath(std::string_view name) {
   return platform::currentDir() + std::string(name);
 }
 
-void reportNotThere(const std::string& path) { ShowText("N.V.:\"" + path + "\""); }
+void reportNotThere(const std::string& path) { ShowText("N.V.:\"" + Verbatim(path) + "\""); }
 
 // --- drawing ---------------------------------------------------------------------------------
 
@@ -223,7 +224,7 @@ bool FindHelpFile(std::string_view name, std::string& bytes) {
     if (readHelpBytes(path, bytes)) return true;
     reportNotThere(path);
   }
-  ShowText(cp(" Die Datei  ") + '\x10' + fileName + '\x11' +
+  ShowText(cp(" Die Datei  ") + '\x10' + Verbatim(fileName) + '\x11' +
            cp("  mit dem Hilfetext \\  weder im Programm- noch im aktuellen Verzeichnis \\  gefunden") +
            '\x13' + ' ');
   return false;

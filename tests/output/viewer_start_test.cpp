@@ -28,7 +28,11 @@ TEST_F(ViewerStart, AProgramThatCannotStartIsReported) {
   const std::string program = (dir / "missing" / "zk(anim)").string();
   EXPECT_FALSE(exports::RunViewer(program, " HOLZ9.LAD  /q"));
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], cp(" Das Programm \"") + program + cp("\" lässt sich nicht starten, Fehler 2"));
+  // The long path loses its middle so that the box fits the screen.
+  EXPECT_EQ(messages[0].rfind(cp(" Das Programm \"") + program.substr(0, 8), 0), 0u) << messages[0];
+  EXPECT_NE(messages[0].find(cp("...")), std::string::npos) << messages[0];
+  EXPECT_NE(messages[0].find(cp("zk(anim)\" lässt sich nicht starten, Fehler 2")), std::string::npos) << messages[0];
+  EXPECT_EQ(messages[0].size(), 78u);
 }
 
 TEST_F(ViewerStart, AnimationWithNothingMarkedStartsNothing) {
