@@ -184,11 +184,6 @@ void RunEventLoop(PlotSession& p) {
   }
 }
 
-void ShowGraphicsFailure(const std::string& error) {
-  tui::ShowText(cp(" \\ \\ !!! Grafikfehler !!! \\ \\  Interner Fehlertext : \\  ") + "\"" + tui::Verbatim(error) + "\"" +
-                cp(" \\ \\ "));
-}
-
 // The plot between opening and closing graphics; the direction the first axis was left in.
 AxisDirection PlotOnGraphics(AnalysisSet& s, PlotFrame&& frame) {
   PlotSession p{s, platform::graphics(), std::move(frame), {}, {}};
@@ -218,7 +213,7 @@ void RunPlot(LoadingMatrix& loadings) {
   tui::PushScreen();
   std::string error;
   if (!platform::openGraphics(error)) {
-    ShowGraphicsFailure(error);
+    tui::ShowGraphicsFailure(error);
     tui::PopScreen();
     return;
   }

@@ -196,6 +196,11 @@ void ShowMessage(std::string_view t1, std::string_view t2, std::string_view t3) 
 
 void ShowText(std::string_view text) { ShowMessage(text, "", ""); }
 
+void ShowGraphicsFailure(std::string_view error) {
+  ShowText(cp(" \\ \\ !!! Grafikfehler !!! \\ \\  Interner Fehlertext : \\  ") + "\"" + Verbatim(error) + "\"" +
+           cp(" \\ \\ "));
+}
+
 void ShowNote(std::string_view text) {
   const std::string fitted = fitToScreen(text);
   notifyMessageObserver(fitted);

@@ -20,6 +20,9 @@ void ShowMessage(std::string_view text1, std::string_view text2, std::string_vie
 void ShowText(std::string_view text);  // ShowMessage(text, "", "")
 void ShowNote(std::string_view text);  // first line of text is the title
 
+// The box for graphics that cannot be shown, with the system's reason (the plot, the viewer).
+void ShowGraphicsFailure(std::string_view error);
+
 // Grid questions in warning colours; the result is the chosen hot key (27 for ESC).
 char Confirm(std::string_view title, std::string_view text);
 char ConfirmWarning(std::string_view text);
