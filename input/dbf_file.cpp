@@ -74,7 +74,7 @@ int DbfOpen(DbfFile& file, std::string_view name) {
     std::fclose(file.handle);
     file.handle = nullptr;
   }
-  if (platform::fileExists(name)) file.handle = std::fopen(platform::resolveCase(name).c_str(), "rb");
+  file.handle = platform::openForReading(name);
   if (!file.handle) return setCode(file, kDbfNotFound);
   return DbfReadHeader(file);
 }

@@ -8,6 +8,7 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "tui/messages.h"
+#include "tui/menu_text.h"
 
 namespace zk::exports {
 
@@ -71,7 +72,7 @@ std::string DateStamp(const platform::CalendarTime& t) {
 }
 
 void ShowWriteFailure(const std::string& path, const std::string& reason) {
-  tui::ShowText(cp(" Datei \"") + path + cp("\" konnte nicht geschrieben werden: \\ ") + reason);
+  tui::ShowText(cp(" Datei \"") + tui::Verbatim(path) + cp("\" konnte nicht geschrieben werden: \\ ") + tui::Verbatim(reason));
 }
 
 bool MayReplace(std::initializer_list<std::string> paths) {
@@ -94,7 +95,7 @@ void ShowInfo(std::string_view before, std::string_view name, std::string_view a
       if (c == '/') c = '\\';
     return out;
   };
-  tui::ShowNote(lines(cp("Info:/ / ")) + lines(before) + std::string(name) + lines(after));
+  tui::ShowNote(lines(cp("Info:/ / ")) + lines(before) + tui::Verbatim(name) + lines(after));
 }
 
 void ShowFileCreated(const std::string& path) {
