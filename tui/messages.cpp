@@ -185,4 +185,10 @@ void WaitEnter() {
   }
 }
 
+void WaitKey() {
+  if (observed()) return;
+  while (realKeyPending()) readKeyChar();
+  WaitKeyOrClick();
+}
+
 }  // namespace zk::tui
