@@ -13,6 +13,7 @@
 #include "output/export_text.h"
 #include "output/remarks_box.h"
 #include "output/spss_export.h"
+#include "output/table_csv.h"
 #include "output/table_html.h"
 #include "output/table_plain.h"
 #include "output/table_rtf.h"
@@ -134,7 +135,8 @@ bool ExportTable(LoadingMatrix& loadings, int format, bool append) {
 
   table.number = tableCounter() + 1;
   table.dateStamp = exports::DateStamp(platform::localCalendarTime());
-  const std::string path = tablePath(s, format);
+  std::string path = tablePath(s, format);
+  if (!exports::AvoidSourceFile(path)) return false;
   const std::optional<std::string> content = fileContent(path, format, append, documentTable(s, loadings, table, format));
   if (!content || !exports::WriteNewFile(path, *content)) return false;
   // The number counts only tables that reached their file.
@@ -161,6 +163,7 @@ bool WriteTable(LoadingMatrix& loadings, int tableFormat, bool append) {
       if (written) showStatisticsMessage(tableFormat, analysisSet().fileBase.str());
       return written;
     }
+    case kCsvMatrix: return WriteCsvMatrix(loadings);
     default: return false;
   }
 }
