@@ -7,6 +7,9 @@
 
 #include <readstat.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
@@ -125,33 +128,95 @@ void onError(const char* message, void* ctx) {
   }
 }
 
-// Bytes in memory as ReadStat's file.
-struct MemoryFile {
-  std::string_view bytes;
-  readstat_off_t pos = 0;
+// ReadStat's file: bytes in memory or a file on disk, seen through a patched copy of its first
+// bytes. An SPSS portable file starts with a 256-byte character table; PSPP writes the digits in
+// it twice (also at the places of the superscript digits), and ReadStat, which maps each byte to
+// the last place it takes, then reads every digit as a superscript and refuses the file. The copy
+// keeps each byte only at its first place from 64 on (the places of the printable characters)
+// and gives the other places a byte the data never holds.
+struct SourceFile {
+  std::string_view bytes;  // when reading from memory
+  std::FILE* file = nullptr;
+  std::string head;
+  readstat_off_t pos = 0, size = 0, filePos = 0;
+  bool failed = false;
 };
 
-int memoryOpen(const char*, void*) { return 0; }
-int memoryClose(void*) { return 0; }
-readstat_off_t memorySeek(readstat_off_t offset, readstat_io_flags_t whence, void* io) {
-  auto& m = *static_cast<MemoryFile*>(io);
+constexpr std::size_t kPorHeadBytes = 1024;
+constexpr std::size_t kPorTableStart = 200, kPorTableSize = 256, kPorPrintable = 64;
+
+void patchPortableTable(std::string& head) {
+  std::vector<std::size_t> at;  // offsets of the first characters, line ends left out
+  for (std::size_t i = 0; i < head.size() && at.size() < kPorTableStart + kPorTableSize; ++i)
+    if (head[i] != '\r' && head[i] != '\n') at.push_back(i);
+  if (at.size() < kPorTableStart + kPorTableSize) return;
+  std::array<int, 256> first;
+  first.fill(-1);
+  for (std::size_t k = kPorPrintable; k < kPorTableSize; ++k) {
+    const auto b = static_cast<unsigned char>(head[at[kPorTableStart + k]]);
+    if (first[b] < 0) first[b] = static_cast<int>(k);
+  }
+  for (std::size_t k = 0; k < kPorTableSize; ++k) {
+    char& c = head[at[kPorTableStart + k]];
+    if (first[static_cast<unsigned char>(c)] != static_cast<int>(k)) c = '\x01';
+  }
+}
+
+int sourceOpen(const char*, void*) { return 0; }
+int sourceClose(void*) { return 0; }
+readstat_off_t sourceSeek(readstat_off_t offset, readstat_io_flags_t whence, void* io) {
+  auto& f = *static_cast<SourceFile*>(io);
   readstat_off_t base = 0;
-  if (whence == READSTAT_SEEK_CUR) base = m.pos;
-  else if (whence == READSTAT_SEEK_END) base = static_cast<readstat_off_t>(m.bytes.size());
+  if (whence == READSTAT_SEEK_CUR) base = f.pos;
+  else if (whence == READSTAT_SEEK_END) base = f.size;
   const readstat_off_t to = base + offset;
-  if (to < 0 || to > static_cast<readstat_off_t>(m.bytes.size())) return -1;
-  m.pos = to;
+  if (to < 0 || to > f.size) return -1;
+  f.pos = to;
   return to;
 }
-ssize_t memoryRead(void* buf, size_t nbyte, void* io) {
-  auto& m = *static_cast<MemoryFile*>(io);
-  const std::size_t left = m.bytes.size() - static_cast<std::size_t>(m.pos);
-  const std::size_t got = nbyte < left ? nbyte : left;
-  if (got > 0) std::memcpy(buf, m.bytes.data() + m.pos, got);
-  m.pos += static_cast<readstat_off_t>(got);
-  return static_cast<ssize_t>(got);
+ssize_t sourceRead(void* buf, size_t nbyte, void* io) {
+  auto& f = *static_cast<SourceFile*>(io);
+  auto* out = static_cast<char*>(buf);
+  std::size_t done = 0;
+  while (done < nbyte && f.pos < f.size) {
+    const auto at = static_cast<std::size_t>(f.pos);
+    std::size_t got = 0;
+    if (at < f.head.size()) {
+      got = std::min(nbyte - done, f.head.size() - at);
+      std::memcpy(out + done, f.head.data() + at, got);
+    } else if (!f.file) {
+      got = std::min(nbyte - done, f.bytes.size() - at);
+      std::memcpy(out + done, f.bytes.data() + at, got);
+    } else {
+      if (f.filePos != f.pos && std::fseek(f.file, static_cast<long>(f.pos), SEEK_SET) != 0) return -1;
+      got = std::fread(out + done, 1, nbyte - done, f.file);
+      f.filePos = f.pos + static_cast<readstat_off_t>(got);
+      if (got == 0) return std::ferror(f.file) ? -1 : static_cast<ssize_t>(done);
+    }
+    done += got;
+    f.pos += static_cast<readstat_off_t>(got);
+  }
+  return static_cast<ssize_t>(done);
 }
-readstat_error_t memoryUpdate(long, readstat_progress_handler, void*, void*) { return READSTAT_OK; }
+readstat_error_t sourceUpdate(long, readstat_progress_handler, void*, void*) { return READSTAT_OK; }
+
+// Opens the source and copies its head (patched for a portable file). False when unreadable.
+bool openSource(SourceFile& f, const std::string* path, StatFileFormat format) {
+  if (path) {
+    f.file = std::fopen(path->c_str(), "rb");
+    if (!f.file || std::fseek(f.file, 0, SEEK_END) != 0) return false;
+    f.size = static_cast<readstat_off_t>(std::ftell(f.file));
+    std::rewind(f.file);
+    f.head.resize(static_cast<std::size_t>(std::min<readstat_off_t>(f.size, kPorHeadBytes)));
+    if (std::fread(f.head.data(), 1, f.head.size(), f.file) != f.head.size()) return false;
+    f.filePos = static_cast<readstat_off_t>(f.head.size());
+  } else {
+    f.size = static_cast<readstat_off_t>(f.bytes.size());
+    f.head = std::string(f.bytes.substr(0, kPorHeadBytes));
+  }
+  if (format == StatFileFormat::Por) patchPortableTable(f.head);
+  return true;
+}
 
 readstat_error_t parse(readstat_parser_t* parser, StatFileFormat format, const char* path, void* ctx) {
   switch (format) {
@@ -164,9 +229,22 @@ readstat_error_t parse(readstat_parser_t* parser, StatFileFormat format, const c
   return READSTAT_ERROR_PARSE;
 }
 
-bool readWith(const std::string& path, StatFileFormat format, MemoryFile* memory, TableRead& out,
+bool readWith(const std::string* path, std::string_view bytes, StatFileFormat format, TableRead& out,
               const TableProgress& progress) {
   ReadContext c{out, progress, {}, {}, -1, true, false, {}};
+  SourceFile source;
+  source.bytes = bytes;
+  const bool opened = openSource(source, path, format);
+  struct Closer {
+    SourceFile& f;
+    ~Closer() {
+      if (f.file) std::fclose(f.file);
+    }
+  } closer{source};
+  if (!opened) {
+    out.error = cp("Die Datei ist nicht lesbar.");
+    return false;
+  }
   readstat_parser_t* parser = readstat_parser_init();
   if (!parser) {
     out.error = cp("Nicht genügend Speicher für den Leser!");
@@ -175,15 +253,13 @@ bool readWith(const std::string& path, StatFileFormat format, MemoryFile* memory
   readstat_set_variable_handler(parser, onVariable);
   readstat_set_value_handler(parser, onValue);
   readstat_set_error_handler(parser, onError);
-  if (memory) {
-    readstat_set_open_handler(parser, memoryOpen);
-    readstat_set_close_handler(parser, memoryClose);
-    readstat_set_seek_handler(parser, memorySeek);
-    readstat_set_read_handler(parser, memoryRead);
-    readstat_set_update_handler(parser, memoryUpdate);
-    readstat_set_io_ctx(parser, memory);
-  }
-  const readstat_error_t result = parse(parser, format, path.c_str(), &c);
+  readstat_set_open_handler(parser, sourceOpen);
+  readstat_set_close_handler(parser, sourceClose);
+  readstat_set_seek_handler(parser, sourceSeek);
+  readstat_set_read_handler(parser, sourceRead);
+  readstat_set_update_handler(parser, sourceUpdate);
+  readstat_set_io_ctx(parser, &source);
+  const readstat_error_t result = parse(parser, format, "zelkoran", &c);
   readstat_parser_free(parser);
   if (result == READSTAT_OK && c.sumsReady) {
     finishCase(c);
@@ -227,12 +303,12 @@ bool ReadStatFile(std::string_view path, StatFileFormat format, TableRead& out, 
     out.error = cp("Die Datei ist nicht lesbar.");
     return false;
   }
-  return readWith(platform::resolveCase(path), format, nullptr, out, progress);
+  const std::string onDisk = platform::resolveCase(path);
+  return readWith(&onDisk, {}, format, out, progress);
 }
 
 bool ReadStatBuffer(std::string_view bytes, StatFileFormat format, TableRead& out) {
-  MemoryFile memory{bytes, 0};
-  return readWith("memory", format, &memory, out, {});
+  return readWith(nullptr, bytes, format, out, {});
 }
 
 }  // namespace zk::input

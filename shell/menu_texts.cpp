@@ -52,7 +52,8 @@ std::string TabellenText(int tableFormat, bool tableAppend) {
   std::string t = cp("  Tabellen (^T)  \\   ");
   t += mark(0) + cp("#P-laintext \\   ");
   t += mark(1) + cp("#R-TF -Datei \\   ");
-  t += mark(2) + cp("#H-TML-Darei \\   \\   ");
+  t += mark(2) + cp("#H-TML-Darei \\   ");
+  t += mark(7) + cp("C#SV (R, Python, Tabellenkalkulation) \\   \\   ");
   t += cp("  SPSS-Unterstⁿtzung : \\   ");
   t += mark(4) + cp("#C-ompute-Befehle \\   ");
   t += mark(5) + cp("#B-inary \\  \\   ");

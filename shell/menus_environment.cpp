@@ -145,6 +145,7 @@ void TabellenMenu(int row, int column, LoadingMatrix& loadings) {
       case 'P': choice.tableFormat = 0; continue;
       case 'R': choice.tableFormat = 1; continue;
       case 'H': choice.tableFormat = 2; continue;
+      case 'S': choice.tableFormat = 7; continue;
       case 'A': choice.tableFormat = 3; continue;
       case 'C': choice.tableFormat = 4; continue;
       case 'B': choice.tableFormat = 5; continue;
