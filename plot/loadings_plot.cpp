@@ -202,6 +202,11 @@ AxisDirection PlotOnGraphics(AnalysisSet& s, PlotFrame&& frame) {
 
 }  // namespace
 
+void ShowGraphicsFailure(const std::string& error) {
+  tui::ShowText(cp(" \\ \\ !!! Grafikfehler !!! \\ \\  Interner Fehlertext : \\  ") + "\"" + error + "\"" +
+                cp(" \\ \\ "));
+}
+
 void RunPlot(LoadingMatrix& loadings) {
   AnalysisSet& s = analysisSet();
   BuildMarkedLists();
