@@ -70,9 +70,9 @@ MainMenuLoopFunction registeredMainMenuLoop() { return mainMenuLoop(); }
 static bool runSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string_view title, RowNaming naming,
                            bool factor, const TableNames* names) {
   AnalysisSet& s = analysisSet();
-  // What the save record does not hold is kept here, so the parent returns exactly.
+  // The parent table's display state and title are kept here; of the options, the save record
+  // holds the four weighting flags, and the run-wide rest keeps what was chosen inside.
   const DisplayState parentDisplay = s.display;
-  const AnalysisOptions parentOptions = s.options;
   const MatrixTitle parentTitle = s.title;
   const auto parentAxes = s.markedAxes;
   std::vector<AxisName> parentAxisNames = std::move(s.axisNames);
@@ -109,7 +109,6 @@ static bool runSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string
   s.corrMatrix = std::move(parentCorr);
   LeaveSubAnalysis(save);
   s.display = parentDisplay;
-  s.options = parentOptions;
   s.title = parentTitle;
   s.axisNames = std::move(parentAxisNames);
   s.display.redraw = true;
