@@ -182,18 +182,21 @@ bool askParallelRequest(numerics::ParallelRequest& request) {
   return true;
 }
 
-// Runs the replications under the iteration window with a progress count; false on ESC.
+// Runs the replications under the iteration window with a progress count; false on ESC and
+// when memory is exhausted (a message was shown).
 bool runParallelWithProgress(const std::vector<double>& r, int p, const numerics::ParallelRequest& request,
                              numerics::ParallelResult& result) {
   numerics::OpenIterationWindow(cp("Parallelanalyse"), analysisSet().options);
   const std::string total = " / " + std::to_string(request.replications);
-  const bool done = numerics::RunParallelAnalysis(r, p, request, result, [&](int count) {
+  const numerics::ParallelOutcome outcome = numerics::RunParallelAnalysis(r, p, request, result, [&](int count) {
     numerics::WriteCountField(std::to_string(count) + total);
     platform::present();
     return !numerics::EscapePoll::escapeNow();
   });
   numerics::CloseIterationWindow();
-  return done;
+  if (outcome == numerics::ParallelOutcome::OutOfMemory)
+    tui::ShowNote(cp(" Parallelanalyse \\ \\ Nicht genug Speicher für die Zufallsstichproben. \\"));
+  return outcome == numerics::ParallelOutcome::Done;
 }
 
 }  // namespace
