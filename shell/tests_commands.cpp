@@ -91,9 +91,25 @@ bool askUntil(std::string_view prompt, std::string text, int width, Accept accep
   }
 }
 
-// The number of cases: the reader's when its matrix is the one tested, else the set's case
-// count; asked for ("Anzahl Fälle:") and kept in the set when that is 0.
-bool casesForTest(long long& n) {
+// A sub-analysis matrix of `columns` axes and rows.size() rows: column c of row v is
+// rows[v − 1][c − 1].
+bool allocTable(Matrix& m, const std::vector<std::vector<double>>& rows, int columns) {
+  const int count = static_cast<int>(rows.size());
+  if (!AllocMatrix(m, columns, count)) return false;
+  for (int v = 1; v <= count; ++v)
+    for (int c = 1; c <= columns; ++c) m[c][v] = rows[static_cast<std::size_t>(v - 1)][static_cast<std::size_t>(c - 1)];
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> NumberedNames(const char* prefix, int count, int first) {
+  std::vector<std::string> names;
+  for (int k = 0; k < count; ++k) names.push_back(prefix + std::to_string(first + k));
+  return names;
+}
+
+bool CasesForTest(long long& n) {
   AnalysisSet& s = analysisSet();
   if (numerics::LiveCorrelationOrigin() == numerics::CorrelationOrigin::Reader && dataSource().cases > 0) {
     n = dataSource().cases;
@@ -111,8 +127,7 @@ bool casesForTest(long long& n) {
   return true;
 }
 
-// The live correlation matrix with at least `minVars` variables; false after a note.
-bool correlationForTest(std::vector<double>& r, int& p, int minVars) {
+bool CorrelationForTest(std::vector<double>& r, int& p, int minVars) {
   std::string note;
   if (!LiveCorrelation(r, p, note)) {
     tui::ShowNote(note);
@@ -125,29 +140,14 @@ bool correlationForTest(std::vector<double>& r, int& p, int minVars) {
   return true;
 }
 
-// A sub-analysis matrix of `columns` axes and rows.size() rows: column c of row v is
-// rows[v − 1][c − 1].
-bool allocTable(Matrix& m, const std::vector<std::vector<double>>& rows, int columns) {
-  const int count = static_cast<int>(rows.size());
-  if (!AllocMatrix(m, columns, count)) return false;
-  for (int v = 1; v <= count; ++v)
-    for (int c = 1; c <= columns; ++c) m[c][v] = rows[static_cast<std::size_t>(v - 1)][static_cast<std::size_t>(c - 1)];
-  return true;
-}
-
-std::vector<std::string> numberedNames(const char* prefix, int count, int first) {
-  std::vector<std::string> names;
-  for (int k = 0; k < count; ++k) names.push_back(prefix + std::to_string(first + k));
-  return names;
-}
-
-// Opens the table of `rows` (one vector of column values per row) as a sub-analysis.
-void openResultTable(const std::vector<std::vector<double>>& rows, const std::string& title, const TableNames& names) {
+void OpenResultTable(const std::vector<std::vector<double>>& rows, const std::string& title, const TableNames& names) {
   Matrix m;
   const int columns = static_cast<int>(names.columns.size());
   if (!allocTable(m, rows, columns)) return;
   RunResultTable(m, columns, static_cast<int>(rows.size()), title, names);
 }
+
+namespace {
 
 std::string suggestionText(int k, const std::string& how) {
   return cp(" Vorschlag: ") + std::to_string(k) + cp(" Faktoren (") + how + ") ";
@@ -204,7 +204,7 @@ bool runParallelWithProgress(const std::vector<double>& r, int p, const numerics
 void RunAdequacyTest(LoadingMatrix&) {
   std::vector<double> r;
   int p = 0;
-  if (!correlationForTest(r, p, kMinVariables)) return;
+  if (!CorrelationForTest(r, p, kMinVariables)) return;
   numerics::SamplingAdequacy a;
   if (!numerics::ComputeSamplingAdequacy(r, p, a)) {
     tui::ShowNote(cp(" KMO und Bartlett \\ \\ Die Korrelationsmatrix ist singulär: \\"
@@ -212,21 +212,21 @@ void RunAdequacyTest(LoadingMatrix&) {
     return;
   }
   long long n = 0;
-  if (!casesForTest(n)) return;
+  if (!CasesForTest(n)) return;
   const std::string text = cp(" Kaiser-Meyer-Olkin: \\   KMO = ") + format("%.4f", a.kmo) + "  (" +
                            cp(numerics::KaiserRating(a.kmo)) + ") \\ \\" + bartlettLines(r, p, n);
   tui::ShowText(text);
   std::vector<std::vector<double>> rows;
   for (double msa : a.msa) rows.push_back({msa});
-  openResultTable(rows, cp("KMO / MSA"), {RowNaming::AllVariables, {}, {"MSA"}});
+  OpenResultTable(rows, cp("KMO / MSA"), {RowNaming::AllVariables, {}, {"MSA"}});
 }
 
 void RunParallelAnalysis(LoadingMatrix&) {
   std::vector<double> r;
   int p = 0;
-  if (!correlationForTest(r, p, kMinVariables)) return;
+  if (!CorrelationForTest(r, p, kMinVariables)) return;
   long long n = 0;
-  if (!casesForTest(n)) return;
+  if (!CasesForTest(n)) return;
   numerics::ParallelRequest request;
   request.cases = n;
   if (!askParallelRequest(request)) return;
@@ -240,27 +240,27 @@ void RunParallelAnalysis(LoadingMatrix&) {
     const std::size_t i = static_cast<std::size_t>(k);
     rows.push_back({result.observed[i], result.mean[i], result.quantile[i]});
   }
-  openResultTable(rows, cp("Parallelanalyse"),
-                  {RowNaming::MarkedVariables, numberedNames("K", p, 1), {"beobachtet", "Zufall Mittel", "Zufall " + percent}});
+  OpenResultTable(rows, cp("Parallelanalyse"),
+                  {RowNaming::MarkedVariables, NumberedNames("K", p, 1), {"beobachtet", "Zufall Mittel", "Zufall " + percent}});
 }
 
 void RunMapTest(LoadingMatrix&) {
   std::vector<double> r;
   int p = 0;
-  if (!correlationForTest(r, p, kMinVariables)) return;
+  if (!CorrelationForTest(r, p, kMinVariables)) return;
   numerics::MapResult map;
   if (!numerics::ComputeMap(r, p, map)) return;
   tui::ShowText(suggestionText(map.suggestion, "MAP"));
   std::vector<std::vector<double>> rows;
   for (std::size_t m = 0; m < map.map2.size(); ++m) rows.push_back({map.map2[m], map.map4[m]});
-  openResultTable(rows, cp("MAP-Test"),
-                  {RowNaming::MarkedVariables, numberedNames("m", static_cast<int>(rows.size()), 0), {cp("MAP²"), "MAP4"}});
+  OpenResultTable(rows, cp("MAP-Test"),
+                  {RowNaming::MarkedVariables, NumberedNames("m", static_cast<int>(rows.size()), 0), {cp("MAP²"), "MAP4"}});
 }
 
 void RunScreePlot(LoadingMatrix&) {
   std::vector<double> r;
   int p = 0;
-  if (!correlationForTest(r, p, 2)) return;
+  if (!CorrelationForTest(r, p, 2)) return;
   const LastParallel& last = lastParallel();
   const std::vector<double> none;
   plot::RunScreePlot(numerics::EigenvaluesDescending(r, p), last.r == r ? last.quantile : none, last.percentile);
@@ -272,7 +272,7 @@ void RunExplainedVariance(LoadingMatrix&) {
   const numerics::ExplainedVariance e = numerics::ComputeExplainedVariance(s);
   std::vector<std::vector<double>> rows;
   for (std::size_t k = 0; k < e.axes.size(); ++k) rows.push_back({e.sumSq[k], e.percent[k], e.cumulative[k]});
-  openResultTable(rows, cp("Varianzaufklärung"), {RowNaming::MarkedAxes, {}, {"SS-Ladung", "% Varianz", "kumuliert %"}});
+  OpenResultTable(rows, cp("Varianzaufklärung"), {RowNaming::MarkedAxes, {}, {"SS-Ladung", "% Varianz", "kumuliert %"}});
 }
 
 }  // namespace zk

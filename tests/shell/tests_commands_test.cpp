@@ -269,5 +269,22 @@ TEST_F(TestsCommands, ExplainedVarianceOfTheMarkedAxes) {
   EXPECT_NEAR(t.columns[2][1], 100.0 * (ss1 + ss3) / 4.0, 1e-12);
 }
 
+// Loadings shown in the standard-deviation metric are covariances: the total is the sum of
+// the marked variables' variances.
+TEST_F(TestsCommands, ExplainedVarianceOfCovarianceLoadings) {
+  ASSERT_TRUE(test::LoadTestRows({{0.8, 0.6}, {0.6, -0.8}}));
+  AnalysisSet& s = analysisSet();
+  s.stdDevs[1] = 2.0;
+  s.stdDevs[2] = 3.0;
+  s.options.showSdLength = true;
+  RunExplainedVariance(live());
+  ASSERT_EQ(record().subs.size(), 1u);
+  const SubTable& t = record().subs[0];
+  const double ss1 = 0.64 * 4.0 + 0.36 * 9.0;
+  EXPECT_NEAR(t.columns[0][0], ss1, 1e-14);
+  EXPECT_NEAR(t.columns[1][0], 100.0 * ss1 / 13.0, 1e-12);
+  EXPECT_NEAR(t.columns[2][1], 100.0, 1e-12) << "both axes explain all the variance";
+}
+
 }  // namespace
 }  // namespace zk
