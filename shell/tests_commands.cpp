@@ -81,11 +81,14 @@ bool parseNumber(const std::string& text, double& value) {
   return used == t.size();
 }
 
-// Asks with the value prompt until `accept` takes the answer; false on ESC.
+// Asks with the value prompt until `accept` takes the answer, after a refused one with the
+// hint (CP437) under the prompt; false on ESC.
 template <typename Accept>
-bool askUntil(std::string_view prompt, std::string text, int width, Accept accept) {
-  for (;;) {
-    if (!numerics::engineUi().inputValue(text, prompt, width, kPromptColumn, platform::screen().lines() / 2))
+bool askUntil(const std::string& prompt, const std::string& hint, std::string text, int width, Accept accept) {
+  const std::string again = prompt + "\\" + hint;
+  for (bool first = true;; first = false) {
+    if (!numerics::engineUi().inputValue(text, first ? prompt : again, width, kPromptColumn,
+                                         platform::screen().lines() / 2))
       return false;
     if (accept(text)) return true;
   }
@@ -119,7 +122,7 @@ bool CasesForTest(long long& n) {
     n = s.caseCount;
     return true;
   }
-  if (!askUntil(cp("Anzahl Fälle:"), "", 6, [&](const std::string& text) {
+  if (!askUntil(cp("Anzahl Fälle:"), cp(" ganze Zahl von 2 bis 32767 "), "", 6, [&](const std::string& text) {
         return parseCount(text, n) && n >= 2 && n <= kMaxCases;
       }))
     return false;
@@ -168,12 +171,12 @@ std::string bartlettLines(const std::vector<double>& r, int p, long long n) {
 // The parallel analysis's prompts; false on ESC.
 bool askParallelRequest(numerics::ParallelRequest& request) {
   long long reps = 0;
-  if (!askUntil(cp("Wiederholungen:"), "500", 6, [&](const std::string& text) {
+  if (!askUntil(cp("Wiederholungen:"), cp(" ganze Zahl von 1 bis 100000 "), "500", 6, [&](const std::string& text) {
         return parseCount(text, reps) && reps >= 1 && reps <= kMaxReplications;
       }))
     return false;
   double percentile = 0.0;
-  if (!askUntil(cp("Perzentil:"), "95", 6, [&](const std::string& text) {
+  if (!askUntil(cp("Perzentil:"), cp(" Zahl größer 0 und kleiner 100 "), "95", 6, [&](const std::string& text) {
         return parseNumber(text, percentile) && percentile > 0.0 && percentile < 100.0;
       }))
     return false;
