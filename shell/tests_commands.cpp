@@ -257,7 +257,7 @@ void RunMapTest(LoadingMatrix&) {
   std::vector<std::vector<double>> rows;
   for (std::size_t m = 0; m < map.map2.size(); ++m) rows.push_back({map.map2[m], map.map4[m]});
   OpenResultTable(rows, cp("MAP-Test"),
-                  {RowNaming::MarkedVariables, NumberedNames("m", static_cast<int>(rows.size()), 0), {cp("MAP²"), "MAP4"}});
+                  {RowNaming::MarkedVariables, NumberedNames("m", static_cast<int>(rows.size()), 0), {cp("MAP²"), "MAP4"}, 4});
 }
 
 void RunScreePlot(LoadingMatrix&) {
