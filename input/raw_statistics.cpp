@@ -43,7 +43,7 @@ std::string StatsFailureText(StatsStatus status, const RawLoad& load) {
   switch (status) {
     case StatsStatus::NotFinite:
       return cp("Variable ") + load.varNames[std::clamp(load.nonFiniteVar, 1, kMaxVars)].str() +
-             cp(": Werte zu groß,\ Summen und Kennwerte sind nicht endlich.\ Die Daten werden nicht übernommen.");
+             cp(": Werte zu groß,\\ Summen und Kennwerte sind nicht endlich.\\ Die Daten werden nicht übernommen.");
     case StatsStatus::Ok: return "";
     case StatsStatus::NoCase: return cp("Kein vollständiger Fall in den Daten.");
     case StatsStatus::OneCase:

@@ -19,6 +19,7 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "tui/messages.h"
+#include "tui/menu_text.h"
 
 namespace zk {
 
@@ -176,7 +177,7 @@ SystemFileError DecodeSystemFile(std::string_view bytes, AnalysisSet& set, Loadi
 namespace {
 
 std::string failureText(SystemFileError error, std::string_view path) {
-  const std::string file = cp("Datei:") + std::string(path);
+  const std::string file = cp("Datei:") + tui::Verbatim(path);
   switch (error) {
     case SystemFileError::NotSystemFile: return file + cp(" ist kein Systemfile!");
     case SystemFileError::Truncated: return file + cp(" ist unvollständig (kürzer als angegeben)!");
@@ -192,7 +193,7 @@ bool ReadSystemFile(std::string_view path, LoadingMatrix& loadings) {
   AnalysisSet& set = analysisSet();
   const auto bytes = platform::readWholeFile(path);
   if (!bytes) {
-    tui::ShowText(cp("Datei:") + std::string(path) + cp(" kann nicht gelesen werden!"));
+    tui::ShowText(cp("Datei:") + tui::Verbatim(path) + cp(" kann nicht gelesen werden!"));
     return false;
   }
   const SystemFileError error = DecodeSystemFile(*bytes, set, loadings);
@@ -215,7 +216,7 @@ bool WriteSystemFile(std::string_view path, const LoadingMatrix& loadings) {
   }
   std::string error;
   if (!platform::writeFileAtomic(path, EncodeSystemFile(set, loadings), &error)) {
-    tui::ShowText(cp("Datei:") + std::string(path) + cp(" konnte nicht geschrieben werden: ") + error);
+    tui::ShowText(cp("Datei:") + tui::Verbatim(path) + cp(" konnte nicht geschrieben werden: ") + tui::Verbatim(error));
     return false;
   }
   return true;

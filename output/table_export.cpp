@@ -13,6 +13,7 @@
 #include "output/export_text.h"
 #include "output/remarks_box.h"
 #include "output/spss_export.h"
+#include "output/table_csv.h"
 #include "output/table_html.h"
 #include "output/table_plain.h"
 #include "output/table_rtf.h"
@@ -124,8 +125,9 @@ void SetTableCounter(int value) { tableCounter() = value; }
 bool ExportTable(LoadingMatrix& loadings, int format, bool append) {
   AnalysisSet& s = analysisSet();
   if (!s.loaded || s.axisCount < 1 || s.varCount < 1) return false;
-  const std::string path = tablePath(s, format);
+  std::string path = tablePath(s, format);
   // Asked before the remarks are typed, so a "nein" loses nothing.
+  if (!exports::AvoidSourceFile(path)) return false;
   if (!append && !exports::MayReplace({path})) return false;
   exports::ReportTable table;
   if (!exports::RemarksBox(tableCounter() + 1, table.remarks)) return false;
@@ -163,6 +165,7 @@ bool WriteTable(LoadingMatrix& loadings, int tableFormat, bool append) {
       if (written) showStatisticsMessage(tableFormat, analysisSet().fileBase.str());
       return written;
     }
+    case kCsvMatrix: return WriteCsvMatrix(loadings);
     default: return false;
   }
 }

@@ -2,6 +2,7 @@
 // format) and Datensatz I/O (reading, writing, closing data sets).
 #include <string>
 
+#include "dataset/data_source.h"
 #include "input/system_file.h"
 #include "keysim/key_player.h"
 #include "matrix/derived_matrices.h"
@@ -48,6 +49,14 @@ bool ioCommand(char key, menus::MenuSlot& slot, LoadingMatrix& loadings) {
       if (!tui::AskDbase(name, "*.DBF")) return false;
       s.resetPending = true;
       return LoadDbaseSet(chosenBase(name));
+    case 'T': {
+      // The file question takes the name with its extension, which says the format.
+      std::string path = dataSource().kind == SourceKind::Table ? dataSource().path : s.fileBase.str();
+      if (!tui::AskExisting(path, "")) return false;
+      if (!RawDataOptions(slot.row + slot.current + 2, slot.column + 5)) return false;
+      s.resetPending = true;
+      return LoadTableSet(path);
+    }
     case 'L':
       if (!tui::AskExisting(name, "*.ZKS")) return false;
       return LoadSystemFileSet(chosenBase(name));
@@ -136,6 +145,7 @@ void TabellenMenu(int row, int column, LoadingMatrix& loadings) {
       case 'P': choice.tableFormat = 0; continue;
       case 'R': choice.tableFormat = 1; continue;
       case 'H': choice.tableFormat = 2; continue;
+      case 'S': choice.tableFormat = 7; continue;
       case 'A': choice.tableFormat = 3; continue;
       case 'C': choice.tableFormat = 4; continue;
       case 'B': choice.tableFormat = 5; continue;

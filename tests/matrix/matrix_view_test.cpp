@@ -343,6 +343,25 @@ TEST_F(View, CalculatorNumberEntryLeavesTheEditLengthAsItWas) {
   EXPECT_EQ(tui::editSettings().maxLength, 80) << "a later file name may be long again";
 }
 
+TEST_F(View, CalculatorNumberEntrySitsInsideTheOpenWindow) {
+  load3x3();
+  // The window at line 2, column 60 (the cursor cell is left of column 51); with one register
+  // the field at column 63 of line 13 lies on that register's line, inside the frame.
+  std::vector<std::string> windowLines;  // line 2 and line 13 at the wait after "2" was typed
+  script->keys({kF9, ch('I'), ch('E'), ch('2')});
+  script->onWait = [&] {
+    if (test::screenText(13, 63, 63) == "2" && windowLines.empty())
+      windowLines = {test::screenText(2, 60, 79), test::screenText(13, 60, 79)};
+  };
+  script->keys({kEnter, kEsc});
+  run({kEsc});
+  EXPECT_EQ(calculatorState().s[1], 2);
+  ASSERT_EQ(windowLines.size(), 2u);
+  EXPECT_EQ(windowLines[0], "╔══════Calc ═══════╗") << "the window stays open under the entry";
+  EXPECT_TRUE(windowLines[1].starts_with("║  2")) << windowLines[1];
+  EXPECT_TRUE(windowLines[1].ends_with("║")) << windowLines[1];
+}
+
 TEST_F(View, CalculatorToAndFromTheMatrix) {
   load3x3();
   script->keys({kF9, ch('I'), ch('E')});

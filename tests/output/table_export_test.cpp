@@ -18,14 +18,16 @@ class TableExport : public ExportFixture {
     ExportFixture::SetUp();
     SetTableCounter(0);
     loadRows({{0.71234, 0.5}, {0.1, -0.25}}, {cp("Lesen üben"), ""});
-    analysisSet().fileBase = (dir / "HOLZ9").string();
+    // The set's name is relative to the scratch folder (the current folder): the file base
+    // holds 79 characters, which a temporary folder's path may pass.
+    analysisSet().fileBase = "HOLZ9";
   }
   bool write(int format, bool append, std::string_view remark = "") {
     typeRemarks(remark);
     return WriteTable(analysisSet().loadings, format, append);
   }
   std::string created(const std::string& name) const {
-    return cp("Info:\\ \\ Datei: \\ \"") + (dir / name).string() + cp("\" \\ \\ wurde erzeugt. ");
+    return cp("Info:\\ \\ Datei: \\ \"") + name + cp("\" \\ \\ wurde erzeugt. ");
   }
 };
 
@@ -213,7 +215,7 @@ TEST_F(TableExport, WordVariantGoesToTheCurrentDirectory) {
   ASSERT_TRUE(write(kWordLineBreaks, false));
   const std::string text = read("ZK-WORD.TXT");
   EXPECT_NE(text.find("Ladungsquadratsumme(LQS)    0.52    0.31\x0B"), std::string::npos) << text;
-  EXPECT_NE(text.find("aus File:\"" + (dir / "HOLZ9").string() + "\""), std::string::npos);
+  EXPECT_NE(text.find("aus File:\"HOLZ9\""), std::string::npos);
 }
 
 TEST_F(TableExport, ForeignRtfIsAppendedWithoutCutting) {
@@ -250,12 +252,12 @@ TEST_F(TableExport, AFailedWriteKeepsTheOldFileAndTheCounter) {
   EXPECT_TRUE(std::filesystem::is_directory(dir / "HOLZ9.htm"));
   EXPECT_EQ(TableCounter(), 0);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].rfind(cp(" Datei \"") + (dir / "HOLZ9.htm").string() + cp("\" konnte nicht geschrieben werden:"), 0), 0u)
+  EXPECT_EQ(messages[0].rfind(cp(" Datei \"HOLZ9.htm") + cp("\" konnte nicht geschrieben werden:"), 0), 0u)
       << messages[0];
   // An appended table that cannot be written leaves the old file whole.
   ASSERT_TRUE(write(kPlainText, false));
   const std::string old = read("HOLZ9.TXT");
-  analysisSet().fileBase = (dir / "missing" / "HOLZ9").string();
+  analysisSet().fileBase = "missing/HOLZ9";
   EXPECT_FALSE(write(kPlainText, true));
   EXPECT_EQ(read("HOLZ9.TXT"), old);
   EXPECT_EQ(TableCounter(), 1);
@@ -265,7 +267,7 @@ TEST_F(TableExport, AFailedWriteKeepsTheOldFileAndTheCounter) {
 
 TEST_F(TableExport, StatisticsFormatsReportTheirFiles) {
   ASSERT_TRUE(WriteTable(analysisSet().loadings, kComputeStatements, true));
-  const std::string base = (dir / "HOLZ9").string();
+  const std::string base = "HOLZ9";
   EXPECT_EQ(messages.back(), cp("Info:\\ \\  \"compute\"-Befehle..\\\\ wurden in Datei \\    ") + base +
                                  cp(".SPS \\ ausgegeben."));
   EXPECT_NE(read("HOLZ9.SPS").find("comp       V1="), std::string::npos);
