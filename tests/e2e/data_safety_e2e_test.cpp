@@ -1,8 +1,7 @@
-// The real program keeps a good data set and a good system file through the ways a user can lose
-// them: a failed read, closing and then writing, a rotation that does not converge.
+// The real program keeps a good data set and a good system file through the ways a user could
+// lose them: a failed read, and closing the set and then writing.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <fstream>
 #include <memory>
 
@@ -13,12 +12,6 @@
 namespace zk::e2e {
 namespace {
 
-// One key line: plain characters with the filler ".", named keys as their tokens.
-std::string keys(std::initializer_list<std::string> tokens) {
-  std::string line = ":";
-  for (const auto& t : tokens) line += t;
-  return line + "\n";
-}
 // A typed name: every character with its filler.
 std::string typed(const std::string& text) {
   std::string out;
@@ -27,14 +20,6 @@ std::string typed(const std::string& text) {
 }
 const std::string kEnter = "\r.";
 const std::string kEsc = "^[";
-
-std::string copySample(const std::string& dir) {
-  for (const char* name : {"HOLZ9.DEF", "HOLZ9.RAW"}) {
-    const auto bytes = platform::readWholeFile(sourcePath(std::string("data/") + name));
-    std::ofstream(dir + name, std::ios::binary) << *bytes;
-  }
-  return dir + "HOLZ9";
-}
 
 // The system file as the reader sees it; null when it cannot be read.
 struct SavedSet {
