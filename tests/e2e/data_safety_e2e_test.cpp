@@ -1,5 +1,5 @@
 // The real program keeps a good data set and a good system file through the ways a user could
-// lose them: a failed read, and closing the set and then writing.
+// lose them: a failed read, closing the set and then writing, and exports of the same name.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -76,6 +76,29 @@ TEST(DataSafety, ClosingThenWritingKeepsTheSystemFile) {
   ASSERT_EQ(lines.size(), 25u);
   EXPECT_EQ(lines[0].find("Rotationen"), std::string::npos) << "the bar of no data\n" << r.screen;
   EXPECT_NE(lines[24].find("Datei: ───"), std::string::npos) << lines[24];
+}
+
+TEST(DataSafety, TheBinaryExportAsksBeforeReplacingTheComputeStatements) {
+  const std::string dir = scratchDir("spss");
+  copySample(dir);
+  RunOptions o;
+  o.workDir = dir;
+  // Tabellen: compute statements, Drucken, the information box; then binary, Drucken, "nein".
+  o.keys = keys({kEnter, kEnter, "U.T.C.D.", kEnter, "T.B.D."});
+  RunResult r = runProgram(programPath("zelkoran"), {",HOLZ9"}, o);
+  EXPECT_NE(r.screen.find("Datei ist bereits vorhanden."), std::string::npos) << r.screen;
+  o.keys = keys({kEnter, kEnter, "U.T.C.D.", kEnter, "T.B.D.n."});
+  r = runProgram(programPath("zelkoran"), {",HOLZ9"}, o);
+  EXPECT_EQ(r.exitCode, 0);
+  const auto statements = platform::readWholeFile(dir + "HOLZ9.SPS");
+  ASSERT_TRUE(statements);
+  EXPECT_EQ(statements->rfind("comp       x1=", 0), 0u) << *statements;
+  EXPECT_FALSE(platform::fileExists(dir + "HOLZ9.bin"));
+  // "ja" replaces them.
+  o.keys = keys({kEnter, kEnter, "U.T.B.D.j.", kEnter});
+  r = runProgram(programPath("zelkoran"), {",HOLZ9"}, o);
+  EXPECT_EQ(platform::readWholeFile(dir + "HOLZ9.SPS")->rfind("FILE HANDLE ZK1", 0), 0u);
+  EXPECT_TRUE(platform::fileExists(dir + "HOLZ9.bin"));
 }
 
 }  // namespace
