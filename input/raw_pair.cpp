@@ -167,7 +167,7 @@ bool ReadRawCases(TextLines& raw, const PairLayout& layout, CaseSums& sums, cons
         }
       }
     }
-    if (debug && missing) tui::WaitEnter();
+    if (debug && missing) tui::WaitKey();
     if (!missing) {
       sums.accumulateCase(x.data());
       ++counts.validCases;

@@ -90,13 +90,6 @@ std::string_view decodeDescription(std::string_view block) {
   return block.substr(1, std::min(len, kDescriptionSize - 1));
 }
 
-void clearLoadedState(AnalysisSet& set, LoadingMatrix& loadings) {
-  FreeMatrix(loadings, set.varCount);
-  set.varCount = 0;
-  set.axisCount = 0;
-  set.caseCount = 0;
-}
-
 }  // namespace
 
 std::string EncodeSystemFile(const AnalysisSet& set, const LoadingMatrix& loadings) {
@@ -200,19 +193,22 @@ bool ReadSystemFile(std::string_view path, LoadingMatrix& loadings) {
   AnalysisSet& set = analysisSet();
   const auto bytes = platform::readWholeFile(path);
   if (!bytes) {
-    clearLoadedState(set, loadings);
     tui::ShowText(cp("Datei:") + tui::Verbatim(path) + cp(" kann nicht gelesen werden!"));
     return false;
   }
   const SystemFileError error = DecodeSystemFile(*bytes, set, loadings);
   if (error == SystemFileError::None) return true;
-  clearLoadedState(set, loadings);
   if (error != SystemFileError::OutOfMemory) tui::ShowText(failureText(error, path));
   return false;
 }
 
 bool WriteSystemFile(std::string_view path, const LoadingMatrix& loadings) {
   AnalysisSet& set = analysisSet();
+  // A file without variables or axes could not be read back; the old file is kept.
+  if (set.varCount < 1 || set.axisCount < 1) {
+    tui::ShowText(cp("Kein Datensatz geladen - Datei:") + std::string(path) + cp(" wird nicht geschrieben!"));
+    return false;
+  }
   if (set.description.empty()) {
     std::string text;
     if (!tui::InputValue(text, cp("Datenbasis der Datei?"), 74, 2, 10)) return false;
@@ -228,12 +224,14 @@ bool WriteSystemFile(std::string_view path, const LoadingMatrix& loadings) {
 
 bool LoadSystemFile(std::string_view fileBase) {
   AnalysisSet& set = analysisSet();
-  FreeMatrix(set.loadings, set.varCount);
+  const std::string base = platform::stripExtension(fileBase);
+  // The decoder changes the set only once the whole file is read, so a failure keeps it.
+  if (!ReadSystemFile(base + ".ZKS", set.loadings)) return false;
   FreeMatrix(set.corrMatrix, set.varCount);
-  set.fileBase = platform::stripExtension(fileBase);
-  set.loaded = ReadSystemFile(set.fileBase.str() + ".ZKS", set.loadings);
+  set.fileBase = base;
+  set.loaded = true;
   set.resetPending = true;
-  return set.loaded;
+  return true;
 }
 
 }  // namespace zk

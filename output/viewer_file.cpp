@@ -71,8 +71,9 @@ namespace zk {
 
 std::string ViewerMatrixPath() { return analysisSet().fileBase.str() + ".LAD"; }
 
-bool WriteViewerMatrix(LoadingMatrix& loadings) {
+bool WriteViewerMatrix(LoadingMatrix& loadings, bool askBeforeReplacing) {
   if (!analysisSet().loaded || !BuildMarkedLists()) return false;
+  if (askBeforeReplacing && !exports::MayReplace({ViewerMatrixPath()})) return false;
   UpdateSums(loadings);
   return exports::WriteNewFile(ViewerMatrixPath(), exports::LoadingsFileText(analysisSet(), loadings));
 }

@@ -33,7 +33,9 @@ bool RunViewer(const std::string& program, const std::vector<std::string>& args)
 namespace zk {
 
 // Writes fileBase + ".LAD"; false (nothing written) when nothing is marked or the write failed.
-bool WriteViewerMatrix(LoadingMatrix& loadings);
+// As a table export it asks before replacing a file (askBeforeReplacing); the hand-off file
+// written just before the viewer starts is replaced each time.
+bool WriteViewerMatrix(LoadingMatrix& loadings, bool askBeforeReplacing = false);
 // The path WriteViewerMatrix writes.
 std::string ViewerMatrixPath();
 // "Animation" / "Matrix für Grafikprogramm": writes the file and, when it was written, runs

@@ -187,9 +187,10 @@ void RunEventLoop(PlotSession& p) {
 // The plot between opening and closing graphics; the direction the first axis was left in.
 AxisDirection PlotOnGraphics(AnalysisSet& s, PlotFrame&& frame) {
   PlotSession p{s, platform::graphics(), std::move(frame), {}, {}};
-  DrawPicture(p.g, s, p.frame);
+  DrawPicture(p.g, p.frame);
   p.cross = AxisCrossImage(p.direction);
   XorImage(p.g, p.cross);
+  DrawPoints(p.g, s, p.frame);
   const MouseState start = platform::mouseState();
   p.lastX = start.col;
   p.lastY = start.row;
@@ -200,6 +201,11 @@ AxisDirection PlotOnGraphics(AnalysisSet& s, PlotFrame&& frame) {
 }
 
 }  // namespace
+
+void ShowGraphicsFailure(const std::string& error) {
+  tui::ShowText(cp(" \\ \\ !!! Grafikfehler !!! \\ \\  Interner Fehlertext : \\  ") + "\"" + error + "\"" +
+                cp(" \\ \\ "));
+}
 
 void RunPlot(LoadingMatrix& loadings) {
   AnalysisSet& s = analysisSet();

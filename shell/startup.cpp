@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "input/table_reader.h"
 #include "keysim/key_player.h"
 #include "keysim/keysim_init.h"
 #include "platform/cp437.h"
@@ -75,6 +76,9 @@ void LoadNamedDataFile(const StartupState& state) {
     case 2:
       if (filesPresent(base, {".dbf"})) LoadDbaseSet(base);
       break;
+    case 4:  // a table that is missing or unreadable says so: the user named it with its extension
+      LoadTableSet(state.tableFile);
+      break;
     default:
       break;
   }
@@ -88,25 +92,38 @@ StartupState& startupState() {
 }
 
 void DefineZelkoranParams(ParamTable& table) {
-  table.DefineParams("Systemdatei\x01" "Dateipaar\x01" "Dbasedatei\x01" "Simulation");
+  table.DefineParams("Systemdatei\x01" "Dateipaar\x01" "Dbasedatei\x01" "Simulation\x01" "Tabelle");
   table.SetParamHelp(0, cp("Interaktive Faktorenanalyse:\r\n"
-                           "         Systemdatei,Dateipaar,Dbasedatei,Simulation\r\n"
-                           "       (Dateiangaben ohne Extension!)\r\n"
+                           "         Systemdatei,Dateipaar,Dbasedatei,Simulation,Tabelle\r\n"
+                           "       (Dateiangaben ohne Extension, Tabellen mit Extension!)\r\n"
                            "       Es sollte nur 1 Dateiparameter angegeben werden.\r\n"
                            "       -Mehr Hilfe im Programm durch F1- "));
   table.SetParamHelp(1, cp("Bereits vorhandene Systemdatei (Endung .ZKS)"));
   table.SetParamHelp(2, cp("Paar Definition/Rohdaten, von SPSSPC im WRITE-CASES-Modus ausgegeben"));
   table.SetParamHelp(3, cp("DBase III -Daten (Endung .dbf"));
   table.SetParamHelp(4, cp("Simulationsdatei mit KBD-Eingaben für Demo"));
+  table.SetParamHelp(5, cp("Tabelle mit Extension: CSV/TSV-Text (.csv .tsv .txt),\x01"
+                           "SPSS (.sav .zsav .por), Stata (.dta), SAS (.sas7bdat .xpt)\x01"
+                           "oder Korrelationsmatrix als CSV; als 1. Parameter ohne T="));
 }
 
 void ChooseDataFile(ParamTable& table, StartupState& state, std::string& fileBase) {
   state.dataFileKind = 3;
+  state.tableFile.clear();
   for (int n = 1; n <= 3; ++n) {
     const std::string value = table.GetParam(n);
     if (value.empty()) continue;
     fileBase = platform::stripExtension(value).substr(0, platform::kMaxPathLength);
     state.dataFileKind = n - 1;
+    if (n == 1 && input::TableKindOfPath(value) != input::TableKind::None) {
+      state.dataFileKind = 4;
+      state.tableFile = value;
+    }
+  }
+  if (const std::string value = table.GetParam(5); !value.empty()) {
+    fileBase = platform::stripExtension(value).substr(0, 79);
+    state.dataFileKind = 4;
+    state.tableFile = value;
   }
 }
 

@@ -279,4 +279,10 @@ void WaitEnter() {
   }
 }
 
+void WaitKey() {
+  if (observed()) return;
+  while (realKeyPending()) readKeyChar();
+  WaitKeyOrClick();
+}
+
 }  // namespace zk::tui

@@ -33,6 +33,8 @@ bool InputFileName(std::string_view prompt, std::string& name);
 bool InputValue(std::string& text, std::string_view prompt, int width, int column, int row);
 // Drops waiting real keys, then reads keys until Enter.
 void WaitEnter();
+// Drops waiting real keys, then waits for any key or click (the key 5 dumps the screen first).
+void WaitKey();
 
 // Tests and logs see every message, note and question text as it is shown (the parts joined,
 // lines fitted, without verbatim marks).

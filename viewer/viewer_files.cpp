@@ -15,13 +15,13 @@ namespace zk::viewer {
 
 namespace {
 
-std::vector<std::string> splitLines(const std::string& text) {
+std::vector<std::string> splitLines(std::string_view text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string line(text.substr(start, end - start));
     if (!line.empty() && line.back() == '\r') line.pop_back();
     lines.push_back(std::move(line));
     start = end + 1;
@@ -147,9 +147,13 @@ std::string upper(std::string_view s) {
 }  // namespace
 
 void ReadLoadingsFile(const std::string& path, ViewerData& data, const LineSink& print) {
-  data.vectorCount = 0;
   const std::optional<std::string> text = platform::readWholeFile(path);
-  const std::vector<std::string> lines = text ? splitLines(*text) : std::vector<std::string>{};
+  ParseLoadingsText(text ? std::string_view(*text) : std::string_view(), data, print);
+}
+
+void ParseLoadingsText(std::string_view text, ViewerData& data, const LineSink& print) {
+  data.vectorCount = 0;
+  const std::vector<std::string> lines = splitLines(text);
   const std::string first = lines.empty() ? std::string() : lines[0];
   if (first.size() != kLoadingsSignature.size() + 4 || first.compare(0, kLoadingsSignature.size(), kLoadingsSignature) != 0) {
     print("falscher Kennsatz");
@@ -183,8 +187,11 @@ void ReadLoadingsFile(const std::string& path, ViewerData& data, const LineSink&
 
 int ReadCorrelationFile(const std::string& path, ViewerData& data, const LineSink& print) {
   const std::optional<std::string> text = platform::readWholeFile(path);
-  if (!text) return 0;
-  const std::vector<std::string> lines = splitLines(*text);
+  return text ? ParseCorrelationText(*text, data, print) : 0;
+}
+
+int ParseCorrelationText(std::string_view text, ViewerData& data, const LineSink& print) {
+  const std::vector<std::string> lines = splitLines(text);
   std::size_t at = 0;
   while (at < lines.size() && (lines[at].empty() || lines[at][0] != '+')) ++at;
   if (at >= lines.size()) return 0;

@@ -80,7 +80,7 @@ TEST_F(ViewerStart, AnimationWithoutADisplayShowsTheGraphicsFailureAndStartsNoth
 
 TEST_F(ViewerStart, AnimationWithNothingMarkedStartsNothing) {
   loadRows({{0.5}});
-  analysisSet().fileBase = (dir / "X").string();
+  analysisSet().fileBase = "X";  // relative to the scratch folder, the current folder
   analysisSet().axisMarks[1] = 0;
   StartAnimation(analysisSet().loadings);
   EXPECT_FALSE(exists("X.LAD"));
