@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/files.h"
 #include "platform/fixed_string.h"
 #include "dataset/matrix_store.h"
 
@@ -16,7 +17,7 @@ namespace zk {
 
 using VarName = FixedString<8>;
 using VarLabel = FixedString<40>;
-using FileBase = FixedString<79>;
+using FileBase = FixedString<platform::kMaxPathLength>;
 using Description = FixedString<255>;
 using MatrixTitle = FixedString<30>;
 
