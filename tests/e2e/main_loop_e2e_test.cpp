@@ -294,6 +294,7 @@ TEST(MainLoopIo, ALoadFromTheMenusEndsThemAndShowsTheNewSet) {
     EXPECT_EQ(r.screen.find("Umgebung(^U)"), std::string::npos) << c.what << ": the menus are closed\n" << r.screen;
     EXPECT_EQ(line(r, 25).find(c.status), 0u) << c.what << "\n" << r.screen;
     EXPECT_EQ(line(r, 5).substr(0, 8), c.firstRow) << c.what << "\n" << r.screen;
+    EXPECT_EQ(line(r, 20), std::string(80, ' ')) << c.what << ": nothing of the old screen is left\n" << r.screen;
   }
 }
 
