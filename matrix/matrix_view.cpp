@@ -219,7 +219,7 @@ KeyCode statusClick(int column) {
 
 // A click: the key it stands for (0 when it did its work already).
 KeyCode clickKey(const ViewEvent& e) {
-  if (e.row == tui::screenLines()) return statusClick(e.column);
+  if (e.row == tui::WindowLines()) return statusClick(e.column);
   const TableClick click = MapTableClick(e.column, e.row, e.buttons);
   if (click.moved) KeepCursorVisible();
   if (click.popupMenu && services().cellPopup) return static_cast<unsigned char>(services().cellPopup(e.row, e.column));

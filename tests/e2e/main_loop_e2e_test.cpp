@@ -177,7 +177,9 @@ TEST(MainLoopIo, KennwerteDisplayWithTheDebugOption) {
   o.keys = toDisplay + keys({"x."});
   r = runProgram(programPath("zelkoran"), {}, o);
   EXPECT_NE(line(r, 5).find("7741.78"), std::string::npos) << r.screen;
-  EXPECT_NE(line(r, 25).find("F1-Hilfe"), std::string::npos) << r.screen;
+  // The view's status line stands on line 24, under the table's 24 lines; the title stays.
+  EXPECT_NE(line(r, 24).find("F1-Hilfe"), std::string::npos) << r.screen;
+  EXPECT_EQ(line(r, 25).substr(0, 26), "Anzeige:Matrix der Σ(X*Y)") << r.screen;
   // ESC leaves the view, ESC the display; the load goes on to its two Enter waits.
   o.keys = toDisplay + keys({"x.", kEsc, kEsc, kEnter, kEnter});
   r = runProgram(programPath("zelkoran"), {}, o);
