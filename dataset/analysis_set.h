@@ -111,6 +111,9 @@ struct AnalysisSet {
   Matrix corrMatrix;
   MatrixTitle title = "Faktorladungen";
   bool loaded = false;
+  // Loads that succeeded in this run: a change means a new data set, which the menus treat
+  // like a change of `loaded` (they end and the new table is drawn).
+  unsigned loadCount = 0;
   int level = 0;
   bool keepMarksOnce = true;
   bool resetPending = true;
