@@ -1,6 +1,7 @@
 // The sub-analysis frame and the derived-matrix command; see sub_analysis.h.
 #include "matrix/sub_analysis.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -50,30 +51,43 @@ void nameRowsAs(AnalysisSet& s, const std::vector<std::string>& rowNames) {
   }
 }
 
+// Heads the sub-set's columns and widens them (up to the widest width) so the headings fit.
+void headColumns(AnalysisSet& s, const std::vector<std::string>& columns) {
+  constexpr int kWidestColumn = 16;
+  for (int a = 1; a <= s.axisCount && a <= static_cast<int>(columns.size()); ++a) {
+    const std::string& name = columns[static_cast<std::size_t>(a - 1)];
+    s.axisNames.push_back({s.loadings[a], FixedString<16>(name)});
+    s.display.colWidth = std::max(s.display.colWidth, std::min(static_cast<int>(name.size()) + 1, kWidestColumn));
+  }
+}
+
 }  // namespace
 
 void RegisterMainMenuLoop(MainMenuLoopFunction loop) { mainMenuLoop() = loop; }
 MainMenuLoopFunction registeredMainMenuLoop() { return mainMenuLoop(); }
 
-// The frame of both entries: rowNames, when given, name the rows instead of `naming`.
-static bool runSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string_view title, RowNaming naming, bool factor,
-                           const std::vector<std::string>* rowNames) {
+// The frame of both entries; names, when given, name the rows and head the columns.
+static bool runSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string_view title, RowNaming naming,
+                           bool factor, const TableNames* names) {
   AnalysisSet& s = analysisSet();
   // The parent table's display state and title are kept here; of the options, the save record
   // holds the four weighting flags, and the run-wide rest keeps what was chosen inside.
   const DisplayState parentDisplay = s.display;
   const MatrixTitle parentTitle = s.title;
   const auto parentAxes = s.markedAxes;
+  std::vector<AxisName> parentAxisNames = std::move(s.axisNames);
+  s.axisNames.clear();
   tui::PushScreen();
 
   std::unique_ptr<SubAnalysisSave> save;
   if (!EnterSubAnalysis(save, axisCount, varCount)) {
     FreeMatrix(sub, varCount);
+    s.axisNames = std::move(parentAxisNames);
     tui::PopScreen();
     return false;
   }
   nameRows(s, *save, naming, parentAxes);
-  if (rowNames) nameRowsAs(s, *rowNames);
+  if (names && !names->rows.empty()) nameRowsAs(s, names->rows);
   s.title = title;
   Matrix parentLoadings = std::move(s.loadings);
   Matrix parentCorr = std::move(s.corrMatrix);
@@ -85,6 +99,7 @@ static bool runSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string
   } else {
     s.loadings = std::move(sub);
   }
+  if (names) headColumns(s, names->columns);
   BuildMarkedLists();
 
   if (ready && mainMenuLoop()) mainMenuLoop()(1, 1, s.loadings);
@@ -95,6 +110,7 @@ static bool runSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string
   LeaveSubAnalysis(save);
   s.display = parentDisplay;
   s.title = parentTitle;
+  s.axisNames = std::move(parentAxisNames);
   s.display.redraw = true;
   s.sumsDirty = true;
   BuildMarkedLists();
@@ -107,9 +123,8 @@ bool RunSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string_view t
   return runSubAnalysis(sub, axisCount, varCount, title, naming, factor, nullptr);
 }
 
-bool RunNamedSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string_view title,
-                         const std::vector<std::string>& rowNames) {
-  return runSubAnalysis(sub, axisCount, varCount, title, RowNaming::MarkedVariables, false, &rowNames);
+bool RunResultTable(Matrix& sub, int axisCount, int varCount, std::string_view title, const TableNames& names) {
+  return runSubAnalysis(sub, axisCount, varCount, title, names.naming, false, &names);
 }
 
 bool RunDerivedMatrix(DerivedKind kind) {
