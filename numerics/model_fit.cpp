@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "numerics/adequacy.h"
 #include "numerics/chi_square.h"
 
 namespace zk::numerics {

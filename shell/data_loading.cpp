@@ -26,6 +26,7 @@ bool finishRawLoad(AnalysisSet& set, bool readOk, SourceKind kind, std::string_v
     dataSource().kind = kind;
     dataSource().path = std::string(path);
     KeepSourceCorrelation(set.corrMatrix, set.varCount, set.caseCount);
+    for (int v = 1; v <= set.varCount; ++v) dataSource().varNames.push_back(set.varNames[v].str());
   }
   FreeMatrix(set.corrMatrix, set.varCount);
   set.resetPending = true;

@@ -8,6 +8,7 @@
 #include "platform/cp437.h"
 #include "shell/main_menus.h"
 #include "shell/menu_texts.h"
+#include "shell/tests_menu.h"
 #include "tui/menu_place.h"
 #include "tui/menu_runners.h"
 #include "tui/menu_text.h"
@@ -130,7 +131,7 @@ void MainMenuLoop(int /*row*/, int /*column*/, LoadingMatrix& loadings) {
       case 'D': DarstellungMenu(row + 1, column, loadings); break;
       case 'V': VariablenMenu(row + 1, column, loadings); break;
       case 'A': AchsenMenu(row + 1, column, loadings); break;
-      case 'T': TestsMessage(); break;
+      case 'T': TestsMenu(row + 1, column, loadings); break;
       case 'U': state = UmgebungMenu(row + 1, column, loadings); break;
       case '?': InfoMenu(row + 1, column, loadings); break;
       default: break;

@@ -127,11 +127,6 @@ std::string DarstellungText() {
          cp(" #Farben einstellen \\ #Prozent Varianzaufkl. \\ #Item-Korrelationen \\─\\ #? Info \\");
 }
 
-std::string TestsText() {
-  return cp(" Zelkoran  ") + VersionText() + cp(" \\") + cp("─\\") + cp(" \\") + cp(" Test-Optionen :\\") +
-         cp(" - noch nicht implementiert- ");
-}
-
 std::string InfoMenuText() {
   return cp("Info\\ \\  #Bedienungshinweise   \\ \\  #Menuepunkte \\ \\  #Info über Methoden \\ \\");
 }

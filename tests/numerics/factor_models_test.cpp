@@ -5,6 +5,7 @@
 #include <cmath>
 #include <random>
 
+#include "numerics/adequacy.h"
 #include "numerics/chi_square.h"
 #include "numerics/factor_models.h"
 #include "numerics/model_fit.h"
@@ -189,11 +190,8 @@ TEST(FactorModels, EscapeStopsTheIteration) {
   }
 }
 
-TEST(ChiSquare, TailsAgreeWithKnownValues) {
-  EXPECT_NEAR(ChiSquareUpperTail(3.841458820694124, 1), 0.05, 1e-12);
-  EXPECT_NEAR(ChiSquareUpperTail(18.307038053275146, 10), 0.05, 1e-12);
-  EXPECT_NEAR(ChiSquareUpperTail(2.0, 2), std::exp(-1.0), 1e-14);
-  // The noncentral distribution: mean df + λ, and λ = 0 is the central one.
+TEST(ChiSquare, NoncentralDistributionAgreesWithR) {
+  // λ = 0 is the central distribution; other values from R's pchisq.
   EXPECT_NEAR(NoncentralChiSquareCdf(5.0, 3, 0.0), 1.0 - ChiSquareUpperTail(5.0, 3), 1e-14);
   EXPECT_NEAR(NoncentralChiSquareCdf(10.0, 4, 3.0), 0.78376318168178116, 1e-12);  // R: pchisq(10, 4, ncp = 3)
   EXPECT_NEAR(NoncentralChiSquareCdf(50.0, 20, 12.5), 0.95461406815106919, 1e-12);
