@@ -17,7 +17,6 @@
 #include "numerics/model_fit.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
-#include "tui/file_questions.h"
 #include "tui/messages.h"
 #include "tui/screen.h"
 
@@ -194,10 +193,14 @@ bool factorCountFits(std::string_view what, int minimumFactors) {
 // set's shape, or the whole matrix when that is p × k), else from the matrix at hand.
 bool askTarget(const std::vector<double>& a, int p, int k, double threshold, std::vector<double>& target) {
   AnalysisSet& s = analysisSet();
-  std::string name = s.fileBase.str();
-  if (!tui::AskExisting(name, "*.ZKS")) {
-    target = numerics::ThresholdTarget(a, p, k, threshold);
-    return true;
+  std::string name;
+  for (;;) {
+    if (!tui::InputFileName(cp("Zielmatrix: Systemfile ohne .ZKS (ESC: aus dieser Matrix)"), name) ||
+        name.find_first_not_of(' ') == std::string::npos) {
+      target = numerics::ThresholdTarget(a, p, k, threshold);
+      return true;
+    }
+    if (platform::fileExists(name + ".ZKS")) break;
   }
   const auto bytes = platform::readWholeFile(name + ".ZKS");
   auto file = std::make_unique<AnalysisSet>();
@@ -226,12 +229,12 @@ bool askTarget(const std::vector<double>& a, int p, int k, double threshold, std
   return true;
 }
 
-std::string obliqueWindowTitle(ObliqueKind kind) {
+std::string obliqueName(ObliqueKind kind) {
   switch (kind) {
-    case ObliqueKind::Promax: return " Promax ";
-    case ObliqueKind::Oblimin: return " Oblimin ";
-    case ObliqueKind::Geomin: return " Geomin ";
-    default: return " Zielrotation ";
+    case ObliqueKind::Promax: return "Promax";
+    case ObliqueKind::Oblimin: return "Oblimin";
+    case ObliqueKind::Geomin: return "Geomin";
+    default: return "Zielrotation";
   }
 }
 
@@ -312,14 +315,14 @@ void RunFactorModel(FactorMethod method) {
 void RunObliqueRotation(ObliqueKind kind) {
   AnalysisSet& s = analysisSet();
   if (!BuildMarkedLists()) return;
-  if (!factorCountFits(obliqueWindowTitle(kind).substr(1), 2)) return;
+  if (!factorCountFits(obliqueName(kind), 2)) return;
   const int p = s.markedVarCount, k = s.markedAxisCount;
   const std::vector<double> a = markedLoadings();
   const numerics::ObliqueSettings& settings = factorSettings();
   std::vector<double> target;
   if (kind == ObliqueKind::Target && !askTarget(a, p, k, settings.targetThreshold, target)) return;
   numerics::ObliqueResult result;
-  numerics::OpenIterationWindow(obliqueWindowTitle(kind), s.options);
+  numerics::OpenIterationWindow(" " + obliqueName(kind) + " ", s.options);
   numerics::ObliqueRotate(kind, a, p, k, settings, target, result, pollIteration, nullptr);
   numerics::CloseIterationWindow();
   if (result.aborted) return;
