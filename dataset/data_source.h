@@ -30,6 +30,12 @@ struct DataSource {
 DataSource& dataSource();
 void ClearDataSource();
 
+// The files the live set was read from (path as the program names it; one for a table, both of
+// a definition/raw-data pair), and whether `path` names one of them — under any case or another
+// spelling of the same file.
+std::vector<std::string> SourceFiles();
+bool IsSourceFile(const std::string& path);
+
 // Keeps a copy of a reader's correlation matrix (slots 1..p, each holding elements 1..p).
 class Matrix;
 void KeepSourceCorrelation(const Matrix& corr, int p, long long cases);

@@ -146,9 +146,12 @@ bool RunParallelAnalysis(const std::vector<double>& r, int p, const ParallelRequ
   std::vector<std::thread> workers;
   for (int t = poll ? 0 : 1; t < threads; ++t) workers.emplace_back(work);
   if (!poll) work();
-  while (poll && done < reps && !stop) {
-    if (!poll(done)) stop = true;
-    else std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // At least one poll, so an ESC typed before the start is seen however fast the run is.
+  if (poll) {
+    do {
+      if (!poll(done)) stop = true;
+      else if (done < reps) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (done < reps && !stop);
   }
   for (std::thread& t : workers) t.join();
   if (stop) return false;

@@ -92,6 +92,22 @@ void DrawStatusLine() {
   tui::PopPos();
 }
 
+void DrawEmptyScreen() {
+  AnalysisSet& s = analysisSet();
+  tui::PushPos();
+  tui::SetTextAttr(15);
+  for (int line = 2; line <= tui::screenLines() - 1; ++line) {
+    tui::GotoXY(1, line);
+    tui::ClrEol();
+  }
+  tui::PopPos();
+  if (bars().unloaded) {
+    tui::ShowBar(barFor(s.loaded), 1, 1);
+    if (s.level > 0) showLevel(s.level);
+  }
+  DrawStatusLine();
+}
+
 void ShowInfoBox() { tui::ShowMessage(menus::InfoBoxText(), "", ""); }
 
 void MainMenuLoop(int /*row*/, int /*column*/, LoadingMatrix& loadings) {
