@@ -133,6 +133,12 @@ bool fileExists(std::string_view path) {
 
 bool removeFile(std::string_view path) { return ::unlink(resolveNative(path).c_str()) == 0; }
 
+bool sameFile(std::string_view a, std::string_view b) {
+  struct stat sa{}, sb{};
+  return ::stat(resolveNative(a).c_str(), &sa) == 0 && ::stat(resolveNative(b).c_str(), &sb) == 0 &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 std::optional<std::string> readWholeFile(std::string_view path) { return readNative(resolveNative(path)); }
 
 std::FILE* openForReading(std::string_view path) {
