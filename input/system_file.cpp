@@ -206,7 +206,7 @@ bool WriteSystemFile(std::string_view path, const LoadingMatrix& loadings) {
   AnalysisSet& set = analysisSet();
   // A file without variables or axes could not be read back; the old file is kept.
   if (set.varCount < 1 || set.axisCount < 1) {
-    tui::ShowText(cp("Kein Datensatz geladen - Datei:") + std::string(path) + cp(" wird nicht geschrieben!"));
+    tui::ShowText(cp("Kein Datensatz geladen - Datei:") + tui::Verbatim(path) + cp(" wird nicht geschrieben!"));
     return false;
   }
   if (set.description.empty()) {
