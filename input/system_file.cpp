@@ -216,7 +216,7 @@ bool WriteSystemFile(std::string_view path, const LoadingMatrix& loadings) {
   }
   std::string error;
   if (!platform::writeFileAtomic(path, EncodeSystemFile(set, loadings), &error)) {
-    tui::ShowText(cp("Datei:") + tui::Verbatim(path) + cp(" konnte nicht geschrieben werden: ") + tui::Verbatim(error));
+    tui::ShowText(cp("Datei:") + tui::Verbatim(path) + cp(" konnte nicht geschrieben werden: \\ ") + tui::Verbatim(error));
     return false;
   }
   return true;

@@ -67,6 +67,28 @@ TEST(FileNamesE2e, APathLongerThan79CharactersIsFoundAndWrittenTo) {
   EXPECT_NE(status.find("Anzeige :Faktorladungen"), std::string::npos) << "the status line keeps its parts apart";
 }
 
+TEST(FileNamesE2e, SavingThroughALinkWritesItsTargetAndADeviceIsRefused) {
+  const std::string dir = scratchDir("links");
+  copySampleAs(dir, "HOLZ9");
+  std::filesystem::create_directory(dir + "ablage");
+  std::ofstream(dir + "ablage/alt.ZKS") << "alt";
+  std::filesystem::permissions(dir + "ablage/alt.ZKS", std::filesystem::perms(0640));
+  std::filesystem::create_symlink("ablage/alt.ZKS", dir + "HOLZ9.ZKS");
+  std::filesystem::create_symlink("/dev/full", dir + "VOLL.ZKS");
+  RunOptions o;
+  o.workDir = dir;
+  // The load message and the info box; schreiben under the offered name, "j" to overwrite;
+  // then schreiben as VOLL and the message.
+  o.keys = keys({kEnter, kEnter, "u.", "d.", "s.", kEnter, "j."}) + keys({"u.", "d.", "s.", "V.", "O.", "L.", "L.", kEnter});
+  const RunResult r = runProgram(programPath("zelkoran"), {",HOLZ9"}, o);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir + "HOLZ9.ZKS"));
+  EXPECT_EQ(std::filesystem::file_size(dir + "ablage/alt.ZKS"), 42u + 80 + 6 + 57 * 9 + 9 + 6 * 81) << r.screen;
+  EXPECT_EQ(std::filesystem::status(dir + "ablage/alt.ZKS").permissions(), std::filesystem::perms(0640));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir + "VOLL.ZKS"));
+  EXPECT_NE(r.screen.find("║ keine normale Datei (ein Gerät?)"), std::string::npos) << r.screen;
+}
+
 TEST(FileNamesE2e, AMissingFileOnTheCommandLineIsNamed) {
   struct Case {
     std::string arg, named;
