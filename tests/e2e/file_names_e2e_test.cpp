@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "platform/files.h"
 #include "tests/e2e/run_program.h"
@@ -87,6 +88,27 @@ TEST(FileNamesE2e, SavingThroughALinkWritesItsTargetAndADeviceIsRefused) {
   EXPECT_EQ(std::filesystem::status(dir + "ablage/alt.ZKS").permissions(), std::filesystem::perms(0640));
   EXPECT_TRUE(std::filesystem::is_symlink(dir + "VOLL.ZKS"));
   EXPECT_NE(r.screen.find("║ keine normale Datei (ein Gerät?)"), std::string::npos) << r.screen;
+}
+
+TEST(FileNamesE2e, AScreenDumpOnAFullDiskLeavesTheDumpFileAsItWas) {
+  const std::string dir = scratchDir("dump");
+  std::ofstream(dir + "#scrndmp.asc") << "alt\n";
+  RunOptions o;
+  o.workDir = dir;
+  // Key code 5 in the info box makes a dump; Enter closes the failure message, Enter the info
+  // box. Files may not grow beyond 512 bytes, which stands in for a full disk.
+  o.keys = keys({"\x05.", kEnter, kEnter});
+  const RunResult r = runProgram("/bin/sh", {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\"", programPath("zelkoran")}, o);
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  std::ifstream in(dir + "#scrndmp.asc", std::ios::binary);
+  const std::string dump((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(dump, "alt\n") << "nothing of the dump that did not fit is appended";
+
+  // With room the same keys append the whole dump.
+  const RunResult whole = runProgram(programPath("zelkoran"), {}, o);
+  std::ifstream again(dir + "#scrndmp.asc", std::ios::binary);
+  const std::string appended((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(appended.size(), 4u + 25 * 81 + 4) << whole.screen;
 }
 
 TEST(FileNamesE2e, AMissingFileOnTheCommandLineIsNamed) {
