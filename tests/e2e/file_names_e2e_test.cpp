@@ -14,7 +14,6 @@ namespace {
 
 const std::string kEnter = "\r.";
 
-
 bool nativeFileExists(const std::string& path) { return std::ifstream(path).good(); }
 
 TEST(FileNamesE2e, AnUmlautNameIsFoundAndWrittenAsUtf8) {
@@ -58,7 +57,7 @@ TEST(FileNamesE2e, APathLongerThan79CharactersIsFoundAndWrittenTo) {
 
 TEST(FileNamesE2e, SavingThroughALinkWritesItsTargetAndADeviceIsRefused) {
   const std::string dir = scratchDir("links");
-  copySampleAs(dir, "HOLZ9");
+  copySample(dir);
   std::filesystem::create_directory(dir + "ablage");
   std::ofstream(dir + "ablage/alt.ZKS") << "alt";
   std::filesystem::permissions(dir + "ablage/alt.ZKS", std::filesystem::perms(0640));
