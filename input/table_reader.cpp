@@ -17,6 +17,7 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "tui/menu_text.h"
 #include "tui/messages.h"
 
 namespace zk::input {
@@ -70,7 +71,7 @@ struct TableScreen {
 };
 
 void showFailure(std::string_view path, const std::string& reason) {
-  tui::ShowText(cp("Fehler beim Einlesen der Tabelle\\ ") + std::string(path) + ":\\ " + reason);
+  tui::ShowText(cp("Fehler beim Einlesen der Tabelle\\ ") + tui::Verbatim(path) + ":\\ " + reason);
 }
 
 void summaryLine(int varCount, long long cases) {

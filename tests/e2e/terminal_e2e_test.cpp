@@ -108,6 +108,27 @@ TEST(Terminal, BarMenuAndTableAnswerKeysAndClicks) {
   t.keys("j");
 }
 
+TEST(Terminal, AnimationWithoutADisplayShowsTheGraphicsFailure) {
+  if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
+  const std::string dir = scratchDir("tmux-anim");
+  for (const char* name : {"HOLZ9.DEF", "HOLZ9.RAW"})
+    std::system(("cp " + sourcePath(std::string("data/") + name) + " " + dir).c_str());
+  Tmux t("cd " + dir + " && env -u ZK_DISPLAY -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER TERM=xterm-256color " +
+         programPath("zelkoran") + " ,HOLZ9");
+  t.waitFor("Rohdaten sind eingelesen");
+  t.keys("Enter");
+  t.waitFor("Meldung");
+  t.keys("Enter");
+  t.waitFor("Faktor:");
+  t.keys("d");  // Darstellung
+  t.waitFor("Animation");
+  t.keys("a");
+  const std::string s = t.waitFor("Grafikfehler");
+  EXPECT_NE(s.find("!!! Grafikfehler !!!"), std::string::npos) << s;
+  EXPECT_NE(s.find("(1)  Matrix"), std::string::npos) << "the program's own screen, not the handed-back terminal";
+  t.keys("Enter");
+}
+
 TEST(Terminal, AltAndKeypadFiveWriteTheScreenDump) {
   if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
   const std::string dir = scratchDir("tmux-dump");
