@@ -22,6 +22,9 @@ class Tmux {
   ~Tmux() { run("kill-server"); }
   void keys(const std::string& k) { run("send-keys " + k); }
   void raw(const std::string& bytes) { run("send-keys -l " + quote(bytes)); }
+  void resize(int columns, int lines) {
+    run("resize-window -x " + std::to_string(columns) + " -y " + std::to_string(lines));
+  }
   std::string screen() { return capture("capture-pane -p"); }
   // Waits until the screen contains text (or the time is up); returns the screen.
   std::string waitFor(const std::string& text) {
@@ -124,6 +127,26 @@ TEST(Terminal, AltAndKeypadFiveWriteTheScreenDump) {
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   s = t.screen();
   EXPECT_NE(s.find("Meldung"), std::string::npos) << s;  // no Esc or keypad 5 closed the note
+}
+
+TEST(Terminal, KeysTypedWhileTheTerminalIsTooSmallShowWhenItIsBigEnough) {
+  if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
+  const std::string dir = scratchDir("tmux-small");
+  Tmux t("cd " + dir + " && env -u ZK_DISPLAY TERM=xterm-256color " + programPath("zelkoran"));
+  t.waitFor("Version");
+  for (const char* key : {"Enter", "u", "d", "l"}) {  // the info box; Systemfile lesen asks for a name
+    t.keys(key);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  std::string s = t.waitFor("Dateiname eingeben");
+  ASSERT_NE(s.find("Dateiname eingeben"), std::string::npos) << s;
+  t.resize(70, 25);
+  t.waitFor("zu klein");
+  t.raw("ABC");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  t.resize(80, 25);
+  s = t.waitFor("►ABC");  // no further key
+  EXPECT_NE(s.find("►ABC"), std::string::npos) << s;
 }
 
 }  // namespace
