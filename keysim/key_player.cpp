@@ -11,6 +11,7 @@
 #include "tui/messages.h"
 #include "tui/screen.h"
 #include "tui/stacks.h"
+#include "tui/status_line.h"
 
 namespace zk::keysim {
 
@@ -61,9 +62,11 @@ void drawIndicator(KeyPlayerState& s) {
   tui::PopPos();
 }
 
+// The key counter on the bottom line goes: the status line is drawn again.
 void endSimulation(KeyPlayerState& s) {
   s.simulation.close();
   mode() = KeyMode::Normal;
+  tui::RedrawStatusLine();
 }
 
 // " Simulationsdatei NAME.SIM " above the reason, on a line of its own.
