@@ -10,6 +10,7 @@
 #include "tui/key_input.h"
 #include "tui/messages.h"
 #include "tui/screen.h"
+#include "tui/menu_text.h"
 #include "tui/stacks.h"
 #include "tui/status_line.h"
 
@@ -72,7 +73,7 @@ void endSimulation(KeyPlayerState& s) {
 // " Simulationsdatei NAME.SIM " above the reason, on a line of its own.
 void reportSimulationFile(const std::string& path, const char* reasonUtf8) {
   const platform::PathParts parts = platform::splitPath(path);
-  tui::ShowMessage(cp(" Simulationsdatei ") + parts.name + parts.ext + " ", "\\", cp(reasonUtf8));
+  tui::ShowMessage(cp(" Simulationsdatei ") + tui::Verbatim(parts.name + parts.ext) + " ", "\\", cp(reasonUtf8));
 }
 
 bool startNamedSimulation(KeyPlayerState& s) {

@@ -94,7 +94,7 @@ void drawHeading(const AnalysisSet& s, int row, int columns) {
   col = put(row, col, cp("Faktor: "), c.headingColour);
   for (int k = 1; k <= columns; ++k) {
     const int a = d.axisScroll + k;
-    col = put(row, col, rightAligned(std::to_string(a), d.colWidth), axisColour(s, a));
+    col = put(row, col, rightAligned(AxisHeading(s, a, d.colWidth), d.colWidth), axisColour(s, a));
   }
   clearTo(row, col, kColumns, c.unmarkedAxisColour);
 }

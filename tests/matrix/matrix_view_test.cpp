@@ -278,6 +278,26 @@ TEST_F(View, EditValueAsksAgainUntilANumberComes) {
   EXPECT_EQ(analysisSet().loadings[1][1], -0.25);
 }
 
+TEST_F(View, ValueEditsRenewTheKaiserFactorsOfTheEditedRow) {
+  // Row 1 has length 1 before and 0.8 after its first value becomes 0; F8 and F7 alike.
+  for (KeyCode key : {kF8, kF7}) {
+    SCOPED_TRACE(key == kF8 ? "F8" : "F7");
+    loadRows({{0.6, 0.8}, {0.8, 0.6}});
+    AnalysisSet& s = analysisSet();
+    s.options.showKaiser = true;
+    BuildMarkedLists();
+    UpdateSums(s.loadings);
+    ASSERT_DOUBLE_EQ(s.normFactors[1], 1.0);
+    script->keys({key});
+    type("0");
+    if (key == kF8) run({kEnter, kEsc});
+    else run({kEnter, kEsc, kEsc});  // F7 asks for the next cell: ESC ends the walk
+    ASSERT_EQ(s.loadings[1][1], 0.0);
+    UpdateSums(s.loadings);
+    EXPECT_DOUBLE_EQ(s.normFactors[1], 1.25);
+  }
+}
+
 TEST_F(View, MatrixInputWalkOverThreeByThree) {
   load3x3();
   script->keys({kF7});
