@@ -301,6 +301,9 @@ TEST(CsvReader, MemoryBuffersReadLikeFiles) {
   TableRead bad;
   EXPECT_FALSE(ReadCsvBuffer("", bad));
   EXPECT_FALSE(bad.error.empty());
+  TableRead longLine;  // the 1 MB limit of a record holds however the bytes arrive
+  EXPECT_FALSE(ReadCsvBuffer("a,b\n1,2\n3," + std::string(std::size_t{2} << 20, '4') + "\n", longLine));
+  EXPECT_EQ(longLine.error, cp("Zeile 3 ist länger als 1 MB."));
 }
 
 }  // namespace
