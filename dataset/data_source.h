@@ -24,6 +24,7 @@ struct DataSource {
   int varCount = 0;                // order of `correlation`
   std::vector<double> correlation; // varCount × varCount, row-major; empty when none
   long long cases = 0;             // valid cases after listwise deletion
+  std::vector<std::string> varNames; // the variables' names (CP437) in the order of `correlation`
 };
 
 DataSource& dataSource();

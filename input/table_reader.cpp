@@ -114,7 +114,7 @@ bool loadMatrix(AnalysisSet& set, std::string_view path, const std::string& byte
   ClearMatrix(load.corrMatrix);
   for (int k = 1; k <= p; ++k) {
     if (!load.corrMatrix.allocSlot(k, p)) {
-      tui::ShowText(StatsFailureText(StatsStatus::OutOfMemory));
+      tui::ShowText(StatsFailureText(StatsStatus::OutOfMemory, load));
       return false;
     }
     load.varNames[k] = in.varNames[k];
@@ -162,7 +162,7 @@ bool loadCases(AnalysisSet& set, std::string_view path, TableKind kind, TableScr
   const StatsStatus status = ComputeStatistics(t.sums, set.options.rawCovariance, CellRule::Plain, load);
   if (t.sums.count() > 0) summaryLine(t.varCount, t.sums.count());
   if (status != StatsStatus::Ok) {
-    showFailure(path, StatsFailureText(status));
+    showFailure(path, StatsFailureText(status, load));
     return false;
   }
   if (set.options.rawDebug) ShowKennwerte({t.varCount, &load.varNames, &t.sums, &load.corrMatrix});

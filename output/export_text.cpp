@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "tui/file_questions.h"
 #include "tui/messages.h"
+#include "tui/menu_text.h"
 
 namespace zk::exports {
 
@@ -73,7 +74,13 @@ std::string DateStamp(const platform::CalendarTime& t) {
 }
 
 void ShowWriteFailure(const std::string& path, const std::string& reason) {
-  tui::ShowText(cp(" Datei \"") + path + cp("\" konnte nicht geschrieben werden: \\ ") + reason);
+  tui::ShowText(cp(" Datei \"") + tui::Verbatim(path) + cp("\" konnte nicht geschrieben werden: \\ ") + tui::Verbatim(reason));
+}
+
+bool MayReplace(std::initializer_list<std::string> paths) {
+  for (const std::string& path : paths)
+    if (platform::fileExists(path)) return tui::ConfirmOverwrite();
+  return true;
 }
 
 bool AvoidSourceFile(std::string& path) {
@@ -106,7 +113,7 @@ void ShowInfo(std::string_view before, std::string_view name, std::string_view a
       if (c == '/') c = '\\';
     return out;
   };
-  tui::ShowNote(lines(cp("Info:/ / ")) + lines(before) + std::string(name) + lines(after));
+  tui::ShowNote(lines(cp("Info:/ / ")) + lines(before) + tui::Verbatim(name) + lines(after));
 }
 
 void ShowFileCreated(const std::string& path) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,9 @@ std::string DateStamp(const platform::CalendarTime& t);
 // naming the file and the reason, the old file stays as it was, and the result is false. The
 // file the live set was read from is never written (a message says so).
 bool WriteNewFile(const std::string& path, std::string_view bytes);
+// True when none of the files exists, or when the user agrees to replace them
+// (ConfirmOverwrite); asked once for all. For every export that writes a file new.
+bool MayReplace(std::initializer_list<std::string> paths);
 // An export never replaces the file the live set was read from: while path names it, asks for
 // another name (same extension). False when the user gives up (ESC).
 bool AvoidSourceFile(std::string& path);

@@ -125,6 +125,10 @@ void SetTableCounter(int value) { tableCounter() = value; }
 bool ExportTable(LoadingMatrix& loadings, int format, bool append) {
   AnalysisSet& s = analysisSet();
   if (!s.loaded || s.axisCount < 1 || s.varCount < 1) return false;
+  std::string path = tablePath(s, format);
+  // Asked before the remarks are typed, so a "nein" loses nothing.
+  if (!exports::AvoidSourceFile(path)) return false;
+  if (!append && !exports::MayReplace({path})) return false;
   exports::ReportTable table;
   if (!exports::RemarksBox(tableCounter() + 1, table.remarks)) return false;
   if (s.description.empty() && !askDescription(s)) return false;
@@ -135,8 +139,6 @@ bool ExportTable(LoadingMatrix& loadings, int format, bool append) {
 
   table.number = tableCounter() + 1;
   table.dateStamp = exports::DateStamp(platform::localCalendarTime());
-  std::string path = tablePath(s, format);
-  if (!exports::AvoidSourceFile(path)) return false;
   const std::optional<std::string> content = fileContent(path, format, append, documentTable(s, loadings, table, format));
   if (!content || !exports::WriteNewFile(path, *content)) return false;
   // The number counts only tables that reached their file.
@@ -154,7 +156,7 @@ bool WriteTable(LoadingMatrix& loadings, int tableFormat, bool append) {
     case kHtml:
     case kWordLineBreaks: return ExportTable(loadings, tableFormat, append);
     case kAnimationMatrix:
-      if (!WriteViewerMatrix(loadings)) return false;
+      if (!WriteViewerMatrix(loadings, true)) return false;
       exports::ShowFileCreated(ViewerMatrixPath());
       return true;
     case kComputeStatements:

@@ -21,12 +21,14 @@ namespace {
 // read keeps the old data set (and its source record).
 bool finishRawLoad(AnalysisSet& set, bool readOk, SourceKind kind, std::string_view path, long long cases = -1) {
   if (!readOk) return false;
+  ++set.loadCount;  // the old set is gone even when the coordinates fail
   set.loaded = ComputeCoordinates(set);
   ClearDataSource();
   if (set.loaded) {
     dataSource().kind = kind;
     dataSource().path = std::string(path);
     KeepSourceCorrelation(set.corrMatrix, set.varCount, cases >= 0 ? cases : set.caseCount);
+    for (int v = 1; v <= set.varCount; ++v) dataSource().varNames.push_back(set.varNames[v].str());
   }
   FreeMatrix(set.corrMatrix, set.varCount);
   set.resetPending = true;
@@ -42,6 +44,7 @@ bool finishRawLoad(AnalysisSet& set, bool readOk, SourceKind kind, std::string_v
 
 bool LoadSystemFileSet(std::string_view fileBase) {
   if (!LoadSystemFile(fileBase)) return false;
+  ++analysisSet().loadCount;
   ClearDataSource();
   dataSource().kind = SourceKind::SystemFile;
   dataSource().path = std::string(fileBase);

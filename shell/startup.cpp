@@ -14,6 +14,7 @@
 #include "shell/main_menu_loop.h"
 #include "shell/main_menus.h"
 #include "shell/os_commands.h"
+#include "tui/file_questions.h"
 #include "tui/help_viewer.h"
 #include "tui/key_input.h"
 #include "tui/mouse.h"
@@ -51,18 +52,29 @@ std::string centred(std::string_view text, std::size_t width) {
   return std::string(left, ' ') + std::string(text) + std::string(width - left - text.size(), ' ');
 }
 
-// Loads the data file the command line named; a missing file is passed over in silence.
+// True when base + each extension exists; the first file that does not is named in a message.
+bool filesPresent(const std::string& base, std::initializer_list<const char*> extensions) {
+  for (const char* ext : extensions) {
+    if (platform::fileExists(base + ext)) continue;
+    tui::ShowFileNotFound(base + ext);
+    return false;
+  }
+  return true;
+}
+
+// Loads the data file the command line named; the program starts without data, after a
+// message naming it, when it is not there.
 void LoadNamedDataFile(const StartupState& state) {
   const std::string base = analysisSet().fileBase.str();
   switch (state.dataFileKind) {
     case 0:
-      if (platform::fileExists(base + ".ZKS")) LoadSystemFileSet(base);
+      if (filesPresent(base, {".ZKS"})) LoadSystemFileSet(base);
       break;
     case 1:
-      if (platform::fileExists(base + ".RAW") && platform::fileExists(base + ".DEF")) LoadRawPairSet(base);
+      if (filesPresent(base, {".RAW", ".DEF"})) LoadRawPairSet(base);
       break;
     case 2:
-      if (platform::fileExists(base + ".dbf")) LoadDbaseSet(base);
+      if (filesPresent(base, {".dbf"})) LoadDbaseSet(base);
       break;
     case 4:  // a table that is missing or unreadable says so: the user named it with its extension
       LoadTableSet(state.tableFile);
@@ -101,7 +113,7 @@ void ChooseDataFile(ParamTable& table, StartupState& state, std::string& fileBas
   for (int n = 1; n <= 3; ++n) {
     const std::string value = table.GetParam(n);
     if (value.empty()) continue;
-    fileBase = platform::stripExtension(value).substr(0, 79);
+    fileBase = platform::stripExtension(value).substr(0, platform::kMaxPathLength);
     state.dataFileKind = n - 1;
     if (n == 1 && input::TableKindOfPath(value) != input::TableKind::None) {
       state.dataFileKind = 4;
@@ -126,7 +138,7 @@ std::string CommandTail(int argc, char** argv) {
 
 int RunZelkoran(int argc, char** argv) {
   // The command tail arrives as UTF-8 from the shell; the program works in CP437.
-  ParamTable params(argc > 0 ? argv[0] : "zelkoran", cp(CommandTail(argc, argv)), writeToStdout);
+  ParamTable params(argc > 0 ? cp(argv[0]) : "zelkoran", cp(CommandTail(argc, argv)), writeToStdout);
   DefineZelkoranParams(params);
   params.ParseParams();
   if (params.helpRequested()) return 0;
@@ -149,7 +161,7 @@ int RunZelkoran(int argc, char** argv) {
 
   const std::string simulation = params.GetParam(4);
   if (!simulation.empty()) state.simulationFile = platform::stripExtension(simulation) + ".SIM";
-  if (!state.simulationFile.empty() && platform::fileExists(state.simulationFile)) {
+  if (!state.simulationFile.empty() && filesPresent(state.simulationFile, {""})) {
     keysim::armRecorder();
     keysim::startSimulation(state.simulationFile);
   }
