@@ -11,26 +11,14 @@
 namespace zk::e2e {
 namespace {
 
-std::string keys(std::initializer_list<std::string> tokens) {
-  std::string line = ":";
-  for (const auto& t : tokens) line += t;
-  return line + "\n";
-}
 const std::string kEnter = "\r.";
 
-// The sample pair copied under another (native, UTF-8) name.
-void copySampleAs(const std::string& dir, const std::string& base) {
-  for (const char* ext : {".DEF", ".RAW"}) {
-    const auto bytes = platform::readWholeFile(sourcePath(std::string("data/HOLZ9") + ext));
-    std::ofstream(dir + base + ext, std::ios::binary) << *bytes;
-  }
-}
 
 bool nativeFileExists(const std::string& path) { return std::ifstream(path).good(); }
 
 TEST(FileNamesE2e, AnUmlautNameIsFoundAndWrittenAsUtf8) {
   const std::string dir = scratchDir("umlaut");
-  copySampleAs(dir, "Müller");
+  copySample(dir, "Müller");  // under a native, UTF-8 name
   RunOptions o;
   o.workDir = dir;
   // The load message and the info box; then Umgebung, Datensatz I/O, schreiben as "Größe"
@@ -51,7 +39,7 @@ TEST(FileNamesE2e, APathLongerThan79CharactersIsFoundAndWrittenTo) {
     std::filesystem::create_directory(sub);
   }
   ASSERT_GT(sub.size(), 120u);
-  copySampleAs(sub, "HOLZ9");
+  copySample(sub);
   RunOptions o;
   o.workDir = dir;
   // The load message and the info box; then Umgebung, Datensatz I/O, schreiben under the

@@ -11,23 +11,9 @@
 namespace zk::e2e {
 namespace {
 
-// Keys in the key-file format: plain characters with the filler ".", extended keys as "·" + scan.
-std::string keys(std::initializer_list<std::string> tokens) {
-  std::string line = ":";
-  for (const auto& t : tokens) line += t;
-  return line + "\n";
-}
 const std::string kEnter = "\r.";
 const std::string kEsc = "^[";
 const std::string kBackspace = "\b.";
-
-std::string copySample(const std::string& dir) {
-  for (const char* name : {"HOLZ9.DEF", "HOLZ9.RAW"}) {
-    const auto bytes = platform::readWholeFile(sourcePath(std::string("data/") + name));
-    std::ofstream(dir + name, std::ios::binary) << *bytes;
-  }
-  return dir + "HOLZ9";
-}
 
 TEST(MainLoop, EmptyStartShowsTheShortBarAndQuitsWithBackspace) {
   const std::string dir = scratchDir("empty");
