@@ -110,12 +110,31 @@ std::vector<double> markedLoadings() {
 }
 
 // A sub-analysis on a rows × columns row-major matrix.
-bool runOnMatrix(const std::vector<double>& values, int rows, int columns, std::string_view title, RowNaming naming) {
+bool runOnMatrix(const std::vector<double>& values, int rows, int columns, std::string_view title,
+                 const TableNames& names) {
   Matrix sub;
   if (!AllocMatrix(sub, columns, rows)) return false;
   for (int i = 0; i < rows; ++i)
     for (int j = 0; j < columns; ++j) sub[j + 1][i + 1] = values[static_cast<std::size_t>(i * columns + j)];
-  return RunSubAnalysis(sub, columns, rows, title, naming);
+  return RunResultTable(sub, columns, rows, title, names);
+}
+bool runOnMatrix(const std::vector<double>& values, int rows, int columns, std::string_view title, RowNaming naming) {
+  return runOnMatrix(values, rows, columns, title, TableNames{naming, {}, {}});
+}
+
+// "F1", "F2", … for the factors of Φ.
+std::vector<std::string> factorNames(int k) {
+  std::vector<std::string> names;
+  for (int f = 1; f <= k; ++f) names.push_back("F" + std::to_string(f));
+  return names;
+}
+
+// The names of the marked variables, heading the columns of a variables × variables table.
+std::vector<std::string> markedVariableNames() {
+  const AnalysisSet& s = analysisSet();
+  std::vector<std::string> names;
+  for (int i = 1; i <= s.markedVarCount; ++i) names.push_back(s.varNames[s.markedVars[i]].str());
+  return names;
 }
 
 bool pollIteration(int iteration, void*) {
@@ -360,7 +379,7 @@ void RunResiduals(LoadingMatrix&) {
   const int m = s.markedVarCount, k = s.markedAxisCount;
   const std::vector<double> residual = numerics::ResidualCorrelations(markedCorrelation(all, allCount), m,
                                                                       markedLoadings(), k, model != nullptr);
-  runOnMatrix(residual, m, m, "Residuen", RowNaming::MarkedVariables);
+  runOnMatrix(residual, m, m, "Residuen", TableNames{RowNaming::MarkedVariables, {}, markedVariableNames()});
 }
 
 namespace {
@@ -380,7 +399,8 @@ void RunFactorCorrelations(LoadingMatrix&) {
   if (!oblique) return;
   BuildMarkedLists();
   const std::vector<double> phi = oblique->phi;
-  runOnMatrix(phi, oblique->k, oblique->k, "Faktorkorrelationen", RowNaming::Factors);
+  const std::vector<std::string> names = factorNames(oblique->k);
+  runOnMatrix(phi, oblique->k, oblique->k, "Faktorkorrelationen", TableNames{RowNaming::MarkedVariables, names, names});
 }
 
 void RunStructureMatrix(LoadingMatrix&) {
@@ -398,7 +418,8 @@ void RunStructureMatrix(LoadingMatrix&) {
   std::vector<double> pattern(static_cast<std::size_t>(p) * static_cast<std::size_t>(k));
   for (int i = 0; i < p; ++i)
     for (int j = 0; j < k; ++j) pattern[static_cast<std::size_t>(i * k + j)] = s.loadings[j + 1][i + 1];
-  runOnMatrix(numerics::StructureMatrix(pattern, oblique->phi, p, k), p, k, "Strukturmatrix", RowNaming::AllVariables);
+  runOnMatrix(numerics::StructureMatrix(pattern, oblique->phi, p, k), p, k, "Strukturmatrix",
+              TableNames{RowNaming::AllVariables, {}, factorNames(k)});
 }
 
 }  // namespace zk
