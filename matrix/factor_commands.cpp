@@ -300,7 +300,7 @@ std::string ObliqueTitle(ObliqueKind kind, const numerics::ObliqueSettings& sett
 
 void RunFactorModel(FactorMethod method) {
   AnalysisSet& s = analysisSet();
-  if (!BuildMarkedLists()) return;
+  BuildMarkedLists();  // no marked axis is k = 0: the note below says so
   const std::string what = method == FactorMethod::Paf ? "PAF" : method == FactorMethod::Ml ? "ML" : "Minres";
   if (!factorCountFits(what, 1)) return;
   std::vector<double> all;
@@ -333,7 +333,7 @@ void RunFactorModel(FactorMethod method) {
 
 void RunObliqueRotation(ObliqueKind kind) {
   AnalysisSet& s = analysisSet();
-  if (!BuildMarkedLists()) return;
+  BuildMarkedLists();
   if (!factorCountFits(obliqueName(kind), 2)) return;
   const int p = s.markedVarCount, k = s.markedAxisCount;
   const std::vector<double> a = markedLoadings();

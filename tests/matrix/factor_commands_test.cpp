@@ -209,6 +209,7 @@ TEST_F(FactorCommands, BadInputEndsInANoteAndOpensNothing) {
   };
   const Case cases[] = {
       {"k = p", [&] { loadHolzinger(9); }, [] { RunFactorModel(numerics::FactorMethod::Paf); }, "Zahl der Faktoren"},
+      {"k = 0", [&] { loadHolzinger(0); }, [] { RunFactorModel(numerics::FactorMethod::Minres); }, "Achsen: 0"},
       {"one axis for a rotation", [&] { loadHolzinger(1); }, [] { RunObliqueRotation(numerics::ObliqueKind::Oblimin); },
        "mindestens 2"},
       {"not a factorisation", [&] { loadRows({{0.5, 0.1}, {0.2, 0.3}, {0.4, 0.4}}); },
