@@ -30,8 +30,9 @@ using numerics::ObliqueKind;
 struct ModelContext {
   int level = 0;
   int p = 0;
-  std::vector<double> r;  // the marked variables' correlations the model was fitted to
-  std::string fitText;    // the message shown when it was computed
+  std::vector<double> r;           // the marked variables' correlations the model was fitted to
+  std::vector<std::string> names;  // of those variables, in the order of r
+  std::string fitText;             // the message shown when it was computed
 };
 struct ObliqueContext {
   int level = 0;
@@ -327,7 +328,7 @@ void RunFactorModel(FactorMethod method) {
   const std::string fit = modelFitText(title, method, model, numerics::ComputeModelFit(method, r, p, model, cases));
   lastFitText() = fit;
   tui::ShowMessage(fit, "", "");
-  const ContextScope scope(modelContexts(), ModelContext{s.level + 1, p, r, fit});
+  const ContextScope scope(modelContexts(), ModelContext{s.level + 1, p, r, markedVariableNames(), fit});
   runOnMatrix(model.loadings, p, k, title, RowNaming::MarkedVariables);
 }
 
@@ -362,6 +363,34 @@ void ShowModelFit(LoadingMatrix&) {
   tui::ShowMessage(text, "", "");
 }
 
+namespace {
+
+// The model's R for the live variables in their present order (they may have been sorted since),
+// found by name; false when a variable is not one of the model's.
+bool modelCorrelationOfLiveVariables(const ModelContext& model, std::vector<double>& r) {
+  const AnalysisSet& s = analysisSet();
+  if (s.varCount != model.p) return false;
+  std::vector<int> from(static_cast<std::size_t>(s.varCount), -1);
+  std::vector<bool> used(static_cast<std::size_t>(model.p), false);
+  for (int v = 1; v <= s.varCount; ++v)
+    for (int j = 0; j < model.p; ++j)
+      if (!used[static_cast<std::size_t>(j)] && model.names[static_cast<std::size_t>(j)] == s.varNames[v].str()) {
+        from[static_cast<std::size_t>(v - 1)] = j;
+        used[static_cast<std::size_t>(j)] = true;
+        break;
+      }
+  for (int j : from)
+    if (j < 0) return false;
+  r.assign(static_cast<std::size_t>(model.p) * static_cast<std::size_t>(model.p), 0.0);
+  for (int i = 0; i < model.p; ++i)
+    for (int j = 0; j < model.p; ++j)
+      r[static_cast<std::size_t>(i * model.p + j)] =
+          model.r[static_cast<std::size_t>(from[static_cast<std::size_t>(i)] * model.p + from[static_cast<std::size_t>(j)])];
+  return true;
+}
+
+}  // namespace
+
 void RunResiduals(LoadingMatrix&) {
   AnalysisSet& s = analysisSet();
   if (!BuildMarkedLists()) return;
@@ -369,9 +398,8 @@ void RunResiduals(LoadingMatrix&) {
   std::vector<double> all;
   int allCount = 0;
   std::string note;
-  if (model && model->p == s.varCount) {
-    all = model->r;
-    allCount = model->p;
+  if (model && modelCorrelationOfLiveVariables(*model, all)) {
+    allCount = s.varCount;
   } else if (!LiveCorrelation(all, allCount, note)) {
     tui::ShowNote(note);
     return;

@@ -120,12 +120,19 @@ TEST_F(FactorCommands, PafOpensItsLoadingsAndLeavesTheParent) {
 TEST_F(FactorCommands, MlShowsItsFitAndModellguteShowsItAgain) {
   loadHolzinger(3);
   inside() = [] {
-    LoadingMatrix& l = analysisSet().loadings;
-    ShowModelFit(l);
-    RunResiduals(l);  // in the model: diagonal 0
+    AnalysisSet& s = analysisSet();
+    ShowModelFit(s.loadings);
+    RunResiduals(s.loadings);  // in the model: diagonal 0
+    // Variables x1 and x2 change places: the residuals follow them by name.
+    for (int a = 1; a <= s.axisCount; ++a) std::swap(s.loadings[a][1], s.loadings[a][2]);
+    std::swap(s.varNames[1], s.varNames[2]);
+    RunResiduals(s.loadings);
   };
   RunFactorModel(numerics::FactorMethod::Ml);
-  ASSERT_EQ(shown().size(), 2u);
+  ASSERT_EQ(shown().size(), 3u);
+  const auto swapped = [](int i) { return i == 0 ? 1 : i == 1 ? 0 : i; };
+  for (int i = 0; i < 9; ++i)
+    for (int j = 0; j < 9; ++j) EXPECT_NEAR(shown()[2].rows[i][j], shown()[1].rows[swapped(i)][swapped(j)], 1e-15);
   EXPECT_EQ(shown()[0].title, "ML 3 Faktoren");
   for (const char* want : {"Chi² = 22.38", "df = 12", "p = 0.0335", "RMSEA = 0.0535", "TLI = 0.9639", "BIC = -46.11"})
     EXPECT_TRUE(messageHas(want)) << want << "\n" << allMessages();
