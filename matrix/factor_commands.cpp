@@ -186,6 +186,8 @@ std::string modelFitText(const std::string& title, FactorMethod method, const nu
     text += "  RMSEA = " + fixed(fit.rmsea, 4) + "   (90%: " + fixed(fit.rmseaLow, 4) + " - " + fixed(fit.rmseaHigh, 4) +
             ") \\";
     text += "  TLI = " + fixed(fit.tli, 4) + "   BIC = " + fixed(fit.bic, 2) + " \\";
+  } else if (method == FactorMethod::Ml && fit.df <= 0) {
+    text += cp("  df = ") + fixed(fit.df, 0) + cp(": zu viele Faktoren für einen Chi²-Test. \\");
   } else if (method == FactorMethod::Ml) {
     text += cp("  Ohne Fallzahl kein Chi²-Test. \\");
   }

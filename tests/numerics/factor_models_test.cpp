@@ -181,6 +181,18 @@ TEST(FactorModels, BadArgumentsAndSingularMatrices) {
   EXPECT_NEAR(m.uniqueness[0], kUniquenessFloor, 1e-9);
 }
 
+TEST(FactorModels, NoChiSquareTestWithoutDegreesOfFreedomOrCases) {
+  std::mt19937_64 gen(13);
+  const std::vector<double> r = RandomFactorCorrelation(gen, 5, 3, nullptr);
+  FactorModelResult m;
+  ASSERT_TRUE(FitFactorModel(FactorMethod::Ml, r, 5, 3, m));
+  const ModelFit unidentified = ComputeModelFit(FactorMethod::Ml, r, 5, m, 300);
+  EXPECT_FALSE(unidentified.hasTest);
+  EXPECT_EQ(unidentified.df, -2.0);  // ((5 − 3)² − 5 − 3)/2
+  ASSERT_TRUE(FitFactorModel(FactorMethod::Ml, HolzingerR(), kVars, kFactors, m));
+  EXPECT_FALSE(ComputeModelFit(FactorMethod::Ml, HolzingerR(), kVars, m, 0).hasTest);
+}
+
 TEST(FactorModels, EscapeStopsTheIteration) {
   const auto stop = [](int iteration, void*) { return iteration >= 2; };
   for (FactorMethod method : {FactorMethod::Paf, FactorMethod::Ml, FactorMethod::Minres}) {
