@@ -68,8 +68,9 @@ TEST(FactorModels, MlUniquenessesLoadingsAndFitEqualFactanal) {
   const double ours[] = {fit.chiSquare, fit.df, fit.pValue, fit.objective, fit.rmsea, fit.tli, fit.bic};
   const char* names[] = {"chisq", "df", "p", "objective", "rmsea", "tli", "bic"};
   for (int i = 0; i < 7; ++i) EXPECT_NEAR(ours[i] / fitRef[i][0], 1.0, 1e-4) << names[i];
-  EXPECT_LT(fit.rmseaLow, fit.rmsea);
-  EXPECT_GT(fit.rmseaHigh, fit.rmsea);
+  // The 90 % interval: R, uniroot on pchisq(chisq, df, ncp) = 0.95 and 0.05, √(λ/(df·(N − 1))).
+  EXPECT_NEAR(fit.rmseaLow, 0.0147483217804176, 1e-9);
+  EXPECT_NEAR(fit.rmseaHigh, 0.0877958082444883, 1e-9);
   EXPECT_GT(fit.rmsr, 0.0);
 }
 
