@@ -3,6 +3,7 @@
 // solution they belong to, and bad input ends in a note with nothing opened.
 #include <gtest/gtest.h>
 
+#include <Eigen/Dense>
 #include <functional>
 
 #include "dataset/data_source.h"
@@ -205,6 +206,29 @@ TEST_F(FactorCommands, PromaxAndTargetTitlesFollowTheSettings) {
   EXPECT_EQ(shown()[0].title, "Promax-Muster (m=3)");
   EXPECT_EQ(shown()[1].title, "Ziel-Muster (Procrustes)");
   EXPECT_EQ(ObliqueTitle(numerics::ObliqueKind::Geomin, factorSettings()), "Geomin-Muster (Eps=0.01)");
+}
+
+TEST_F(FactorCommands, ANonConvergingHeywoodModelIsNamedAndStillShown) {
+  // Correlations of 8 random cases of 6 variables: two PAF factors drive x1's communality past
+  // 1 and do not settle within the iteration limit.
+  const double r[36] = {
+      1, 0.31616036372175865, -0.52229312613896683, 0.09700427613022361, -0.047283385268593298, 0.56974613954627107,
+      0.31616036372175865, 1, 0.42932143444029314, 0.18417074467019287, -0.16031660856150709, 0.23203158371109922,
+      -0.52229312613896683, 0.42932143444029314, 1, -0.062260443153307629, 0.14709448477132775, -0.19113677467698301,
+      0.09700427613022361, 0.18417074467019287, -0.062260443153307629, 1, -0.19306541535518251, 0.39034392964752496,
+      -0.047283385268593298, -0.16031660856150709, 0.14709448477132775, -0.19306541535518251, 1, -0.22385285296121268,
+      0.56974613954627107, 0.23203158371109922, -0.19113677467698301, 0.39034392964752496, -0.22385285296121268, 1};
+  const Eigen::MatrixXd l = Eigen::Map<const Eigen::Matrix<double, 6, 6, Eigen::RowMajor>>(r).llt().matrixL();
+  Table rows(6, std::vector<double>(6));
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j) rows[i][j] = l(i, j);
+  loadRows(rows);
+  for (int a = 3; a <= 6; ++a) analysisSet().axisMarks[a] = 0;
+  RunFactorModel(numerics::FactorMethod::Paf);
+  EXPECT_TRUE(messageHas("Nicht konvergiert nach 10000 Iterationen")) << allMessages();
+  EXPECT_TRUE(messageHas("Heywood-Fall (Kommunalität ≥ 1): V")) << allMessages();
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].title, "PAF 2 Faktoren");
 }
 
 TEST_F(FactorCommands, BadInputEndsInANoteAndOpensNothing) {
