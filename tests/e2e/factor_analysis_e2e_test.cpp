@@ -72,6 +72,14 @@ TEST(FactorAnalysis, SettingsChangeTheTitleOfTheNextSolution) {
   EXPECT_NE(r.screenLines()[24].find("Promax-Muster (m=3)"), std::string::npos) << r.screen;
 }
 
+TEST(FactorAnalysis, SettingsToggleKaiserAndAskAgainForABadValue) {
+  RunResult r = RunWithThreeAxes("kaiser", "r.f.e.k.");
+  EXPECT_NE(r.screen.find("Kaiser-Normierung       : ein"), std::string::npos) << r.screen;
+  // m = 0 is outside 1 to 20: the prompt stays.
+  r = RunWithThreeAxes("badvalue", "r.f.e.m." + kBackspace + "0." + kEnter);
+  EXPECT_NE(r.screen.find("Promax-Potenz m (1 bis 20):"), std::string::npos) << r.screen;
+}
+
 TEST(FactorAnalysis, EscDuringTheIterationOpensNothing) {
   // Rotationen, Faktorenanalyse, then "M" and ESC typed together: ML stops at once.
   const RunResult r = RunWithThreeAxes("escape", "r.f.\n!m.^[");
