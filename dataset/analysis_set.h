@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/fixed_string.h"
 #include "dataset/matrix_store.h"
 
@@ -18,7 +19,7 @@ namespace zk {
 
 using VarName = FixedString<8>;
 using VarLabel = FixedString<40>;
-using FileBase = FixedString<79>;
+using FileBase = FixedString<platform::kMaxPathLength>;
 using Description = FixedString<255>;
 using MatrixTitle = FixedString<30>;
 
@@ -120,6 +121,9 @@ struct AnalysisSet {
   std::vector<AxisName> axisNames;  // empty: the axes are headed by their numbers
   MatrixTitle title = "Faktorladungen";
   bool loaded = false;
+  // Loads that succeeded in this run: a change means a new data set, which the menus treat
+  // like a change of `loaded` (they end and the new table is drawn).
+  unsigned loadCount = 0;
   int level = 0;
   bool keepMarksOnce = true;
   bool resetPending = true;

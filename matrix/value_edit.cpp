@@ -63,7 +63,7 @@ void EditValue() {
   if (s.axisCount < 1 || s.varCount < 1) return;
   const ValueOffer offer = OfferForCursorCell();
   double entered = 0.0;
-  if (!askNumber(offer.offered, "Wert:", 10, tui::screenLines() - 1, entered)) return;
+  if (!askNumber(offer.offered, "Wert:", 10, tui::WindowLines() - 1, entered)) return;
   s.loadings[s.display.curAxis][s.display.curVar] = LoadingForEntry(offer, entered);
   loadingsChanged(s);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dataset/data_source.h"
 #include "dataset/matrix_store.h"
 #include "matrix/sub_analysis.h"
 #include "numerics/adequacy.h"
@@ -90,9 +91,14 @@ bool askUntil(std::string_view prompt, std::string text, int width, Accept accep
   }
 }
 
-// The set's case count, asked for ("Anzahl Fälle:") and kept in the set when it is 0.
+// The number of cases: the reader's when its matrix is the one tested, else the set's case
+// count; asked for ("Anzahl Fälle:") and kept in the set when that is 0.
 bool casesForTest(long long& n) {
   AnalysisSet& s = analysisSet();
+  if (numerics::LiveCorrelationOrigin() == numerics::CorrelationOrigin::Reader && dataSource().cases > 0) {
+    n = dataSource().cases;
+    return true;
+  }
   if (s.caseCount > 0) {
     n = s.caseCount;
     return true;

@@ -12,17 +12,9 @@
 namespace zk::e2e {
 namespace {
 
-std::string CopySample(const std::string& dir) {
-  for (const char* name : {"HOLZ9.DEF", "HOLZ9.RAW"}) {
-    const auto bytes = platform::readWholeFile(sourcePath(std::string("data/") + name));
-    std::ofstream(dir + name, std::ios::binary) << *bytes;
-  }
-  return dir + "HOLZ9";
-}
-
 // Past the load message and the info box, "T" opens the Tests menu; `then` follows.
 RunResult RunTestsMenu(const std::string& dir, const std::string& then, RunOptions o = {}) {
-  CopySample(dir);
+  copySample(dir);
   o.workDir = dir;
   o.keys = ":\r.\r.T.\n" + then;
   return runProgram(programPath("zelkoran"), {",HOLZ9"}, o);
