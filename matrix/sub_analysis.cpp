@@ -6,6 +6,7 @@
 #include <string>
 
 #include "input/coordinates.h"
+#include "output/matrix_table.h"
 #include "tui/stacks.h"
 #include "dataset/analysis_set.h"
 #include "tui/messages.h"
@@ -98,6 +99,10 @@ static bool runSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string
     FreeMatrix(s.corrMatrix, varCount);
   } else {
     s.loadings = std::move(sub);
+  }
+  if (names && names->decimals > 0) {
+    s.display.decimals = names->decimals;
+    s.display.colWidth = ColWidthFor(names->decimals);
   }
   if (names) headColumns(s, names->columns);
   BuildMarkedLists();

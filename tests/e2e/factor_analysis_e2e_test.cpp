@@ -6,7 +6,6 @@
 #include <fstream>
 
 #include "input/system_file.h"
-#include "platform/files.h"
 #include "tests/e2e/run_program.h"
 #include "tests/test_data_set.h"
 
@@ -22,10 +21,7 @@ RunResult RunWithThreeAxes(const std::string& name, const std::string& then,
                            void (*prepare)(const std::string& dir) = nullptr) {
   const std::string dir = scratchDir(name);
   if (prepare) prepare(dir);
-  for (const char* file : {"HOLZ9.DEF", "HOLZ9.RAW"}) {
-    const auto bytes = platform::readWholeFile(sourcePath(std::string("data/") + file));
-    std::ofstream(dir + file, std::ios::binary) << *bytes;
-  }
+  copySample(dir);
   RunOptions o;
   o.workDir = dir;
   const bool typedAhead = then[0] == '!';
