@@ -20,17 +20,6 @@ MainMenuLoopFunction& mainMenuLoop() {
   return loop;
 }
 
-// Row v becomes name + number(v), labelled label + number(v), with standard deviation 1.
-template <typename Number>
-void nameNumberedRows(AnalysisSet& s, const char* name, const char* label, Number number) {
-  for (int v = 1; v <= s.varCount; ++v) {
-    const std::string n = std::to_string(number(v));
-    s.varNames[v] = name + n;
-    s.varLabels[v] = label + n;
-    s.stdDevs[v] = 1.0;
-  }
-}
-
 // Names the sub-set's rows; EnterSubAnalysis has already given them the marked variables'.
 void nameRows(AnalysisSet& s, const SubAnalysisSave& parent, RowNaming naming,
               const std::array<std::uint8_t, 201>& parentAxes) {
@@ -44,9 +33,13 @@ void nameRows(AnalysisSet& s, const SubAnalysisSave& parent, RowNaming naming,
       }
       break;
     case RowNaming::MarkedAxes:
-      nameNumberedRows(s, "Fakt", "Faktor ", [&](int v) { return static_cast<int>(parentAxes[v]); });
+      for (int v = 1; v <= s.varCount; ++v) {
+        const std::string number = std::to_string(parentAxes[v]);
+        s.varNames[v] = "Fakt" + number;
+        s.varLabels[v] = "Faktor " + number;
+        s.stdDevs[v] = 1.0;
+      }
       break;
-    case RowNaming::Factors: nameNumberedRows(s, "F", "Faktor ", [](int v) { return v; }); break;
   }
 }
 
