@@ -17,6 +17,7 @@
 #include "numerics/model_fit.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "tui/menu_text.h"
 #include "tui/messages.h"
 #include "tui/screen.h"
 
@@ -228,7 +229,7 @@ bool askTarget(const std::vector<double>& a, int p, int k, double threshold, std
   auto file = std::make_unique<AnalysisSet>();
   Matrix fileLoadings;
   if (!bytes || DecodeSystemFile(*bytes, *file, fileLoadings) != SystemFileError::None) {
-    tui::ShowNote(cp(" Zielrotation \\ Die Datei ") + name + cp(".ZKS ist kein lesbares Systemfile. "));
+    tui::ShowNote(cp(" Zielrotation \\ Die Datei ") + tui::Verbatim(name + ".ZKS") + cp(" ist kein lesbares Systemfile. "));
     return false;
   }
   std::vector<double> values(static_cast<std::size_t>(p) * static_cast<std::size_t>(k));

@@ -16,6 +16,7 @@
 #include "tui/mouse.h"
 #include "tui/screen.h"
 #include "tui/stacks.h"
+#include "tui/status_line.h"
 
 namespace zk {
 
@@ -55,7 +56,7 @@ void showLevel(int level) {
 void drawScreen(LoadingMatrix& loadings) {
   AnalysisSet& s = analysisSet();
   tui::ShowBar(barFor(s.loaded), 1, 1);
-  DrawStatusLine();
+  tui::RedrawStatusLine();
   if (s.loaded) DrawTable(loadings);
 }
 
@@ -118,6 +119,10 @@ void ShowInfoBox() { tui::ShowMessage(menus::InfoBoxText(), "", ""); }
 void MainMenuLoop(int /*row*/, int /*column*/, LoadingMatrix& loadings) {
   AnalysisSet& s = analysisSet();
   compileBarsOnce();
+  const tui::StatusLineOwner status([] {
+    DrawStatusLine();
+    return tui::screenLines();
+  });
   tui::SaveLine(1);
   int row = 1, column = 1, current = 1;
   char state = 'M';

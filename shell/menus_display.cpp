@@ -22,6 +22,8 @@
 #include "tui/menu_place.h"
 #include "tui/palette_editor.h"
 #include "tui/messages.h"
+#include "tui/screen.h"
+#include "tui/status_line.h"
 
 namespace zk {
 
@@ -61,7 +63,10 @@ void DarstellungMenu(int row, int column, LoadingMatrix& loadings) {
         DisplayOptions();
         menus::RefreshUnderMenu(slot, loadings, true);
         break;
-      case 'G': RunMatrixViewText(loadings, std::string{'\x07', kEsc}); break;
+      case 'G':  // the view redraws the table over the menu: the menu is placed again on it
+        RunMatrixViewText(loadings, std::string{'\x07', kEsc});
+        menus::RefreshUnderMenu(slot, loadings, true);
+        break;
       case 'A': StartAnimation(loadings); break;
       case 'L':
         toggleLabels();
@@ -76,7 +81,7 @@ void DarstellungMenu(int row, int column, LoadingMatrix& loadings) {
         tui::ChooseColours(s.display.labelExtra, [&] {
           s.display.redraw = true;
           if (s.loaded) DrawTable(loadings);
-          DrawStatusLine();
+          tui::RedrawStatusLine();
         });
         menus::Place(slot, slot.row, slot.column);
         break;
@@ -140,6 +145,8 @@ void RegisterMainMenus() {
     tui::ShowHelpFile(topic == tui::HelpTopic::Menus ? st.menuHelpFile : st.optionsHelpFile);
   });
   tui::setColourKeyHook(tui::SetColours);
+  // After a resize the status line moves to the new bottom line; the old one becomes a table row.
+  tui::SetScreenResizeHook([](int) { tui::RedrawStatusLineAfterResize(ClearTableRow); });
   numerics::engineUi().redrawTable = [] {
     AnalysisSet& s = analysisSet();
     s.sumsDirty = true;

@@ -84,7 +84,7 @@ std::string joinGlyphLines(const std::vector<GlyphLine>& lines) {
   return out;
 }
 
-// A line wider than the box may be loses characters from its middle, replaced by "...": from
+// A line wider than the box allows loses characters from its middle, replaced by "...": from
 // the middle of its longest outside text (a path) when that is long enough, else from the
 // middle of the line.
 void shortenLine(GlyphLine& line, std::size_t width) {
@@ -100,9 +100,8 @@ void shortenLine(GlyphLine& line, std::size_t width) {
     }
     i = j;
   }
-  const std::size_t from =
-      bestLength >= cut + 2 ? bestStart + (bestLength - cut) / 2 : (line.size() - cut) / 2;
   const bool inPath = bestLength >= cut + 2;
+  const std::size_t from = inPath ? bestStart + (bestLength - cut) / 2 : (line.size() - cut) / 2;
   line.erase(line.begin() + static_cast<std::ptrdiff_t>(from), line.begin() + static_cast<std::ptrdiff_t>(from + cut));
   line.insert(line.begin() + static_cast<std::ptrdiff_t>(from), 3, Glyph{".", inPath});
 }
