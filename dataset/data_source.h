@@ -24,10 +24,17 @@ struct DataSource {
   int varCount = 0;                // order of `correlation`
   std::vector<double> correlation; // varCount × varCount, row-major; empty when none
   long long cases = 0;             // valid cases after listwise deletion
+  std::vector<std::string> varNames; // the variables' names (CP437) in the order of `correlation`
 };
 
 DataSource& dataSource();
 void ClearDataSource();
+
+// The files the live set was read from (path as the program names it; one for a table, both of
+// a definition/raw-data pair), and whether `path` names one of them — under any case or another
+// spelling of the same file.
+std::vector<std::string> SourceFiles();
+bool IsSourceFile(const std::string& path);
 
 // Keeps a copy of a reader's correlation matrix (slots 1..p, each holding elements 1..p).
 class Matrix;

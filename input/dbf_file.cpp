@@ -86,7 +86,7 @@ void setDbfDiagnosticHook(DbfDiagnosticHook hook) { diagnosticHook() = std::move
 int DbfOpen(DbfFile& file, std::string_view name) {
   file.name = name;
   closeHandle(file);
-  if (platform::fileExists(name)) file.handle = std::fopen(platform::resolveCase(name).c_str(), "rb");
+  file.handle = platform::openForReading(name);
   if (!file.handle) return setCode(file, kDbfNotFound);
   return DbfReadHeader(file);
 }

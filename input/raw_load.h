@@ -19,6 +19,7 @@ struct RawLoad {
   VarArray<double> stdDevs{};
   std::int64_t validCases = 0;
   Matrix corrMatrix;  // varCount vectors of varCount reals
+  int nonFiniteVar = 0;  // the variable whose sums overflowed, when the statistics failed so
 };
 
 // Frees the set's matrices, fills it from load (fileBase, counts, names, labels, description,

@@ -17,8 +17,7 @@ TextLines::~TextLines() {
 }
 
 bool TextLines::open(std::string_view path) {
-  if (!platform::fileExists(path)) return false;
-  file_ = std::fopen(platform::resolveCase(path).c_str(), "rb");
+  file_ = platform::openForReading(path);
   if (!file_) return false;
   buffer_.resize(kBlockBytes);
   begin_ = end_ = 0;

@@ -41,18 +41,18 @@ int usage() {
   return 1;
 }
 
+// The argument and every name below are CP437, as platform/files expects them.
 int compile(const std::string& argument) {
   const std::string script = files::resolveCase(fullPath(argument));
   const files::PathParts parts = files::splitPath(script);
-  const std::string shownScript = zk::cp(script);
   if (equalsIgnoringCase(parts.ext, ".sim")) {
-    say(zk::cp("Die Skriptdatei ") + shownScript +
+    say(zk::cp("Die Skriptdatei ") + script +
         zk::cp(" hat selbst die Endung .sim und würde überschrieben; bitte umbenennen."));
     return 1;
   }
   const auto bytes = files::fileExists(script) ? files::readWholeFile(script) : std::nullopt;
   if (!bytes) {
-    say(zk::cp("Die Skriptdatei ") + shownScript + zk::cp(" kann nicht gelesen werden."));
+    say(zk::cp("Die Skriptdatei ") + script + zk::cp(" kann nicht gelesen werden."));
     return 1;
   }
   const zk::keysim::tastgen::CompileResult result =
@@ -67,8 +67,7 @@ int compile(const std::string& argument) {
   }
   std::string error;
   if (!out.commit(&error)) {
-    say(zk::cp("Die Simulationsdatei ") + zk::cp(output) + zk::cp(" kann nicht geschrieben werden: ") +
-        zk::cp(error));
+    say(zk::cp("Die Simulationsdatei ") + output + zk::cp(" kann nicht geschrieben werden: ") + error);
     return 1;
   }
   return 0;
@@ -78,5 +77,5 @@ int compile(const std::string& argument) {
 
 int main(int argc, char** argv) {
   if (argc != 2 || argv[1][0] == '\0') return usage();
-  return compile(argv[1]);
+  return compile(zk::cp(argv[1]));  // the name arrives as UTF-8; the program works in CP437
 }

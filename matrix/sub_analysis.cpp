@@ -1,6 +1,7 @@
 // The sub-analysis frame and the derived-matrix command; see sub_analysis.h.
 #include "matrix/sub_analysis.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,17 @@ MainMenuLoopFunction& mainMenuLoop() {
   return loop;
 }
 
+// Row v becomes name + number(v), labelled label + number(v), with standard deviation 1.
+template <typename Number>
+void nameNumberedRows(AnalysisSet& s, const char* name, const char* label, Number number) {
+  for (int v = 1; v <= s.varCount; ++v) {
+    const std::string n = std::to_string(number(v));
+    s.varNames[v] = name + n;
+    s.varLabels[v] = label + n;
+    s.stdDevs[v] = 1.0;
+  }
+}
+
 // Names the sub-set's rows; EnterSubAnalysis has already given them the marked variables'.
 void nameRows(AnalysisSet& s, const SubAnalysisSave& parent, RowNaming naming,
               const std::array<std::uint8_t, 201>& parentAxes) {
@@ -31,13 +43,28 @@ void nameRows(AnalysisSet& s, const SubAnalysisSave& parent, RowNaming naming,
       }
       break;
     case RowNaming::MarkedAxes:
-      for (int v = 1; v <= s.varCount; ++v) {
-        const std::string number = std::to_string(parentAxes[v]);
-        s.varNames[v] = "Fakt" + number;
-        s.varLabels[v] = "Faktor " + number;
-        s.stdDevs[v] = 1.0;
-      }
+      nameNumberedRows(s, "Fakt", "Faktor ", [&](int v) { return static_cast<int>(parentAxes[v]); });
       break;
+    case RowNaming::Factors: nameNumberedRows(s, "F", "Faktor ", [](int v) { return v; }); break;
+  }
+}
+
+void nameRowsAs(AnalysisSet& s, const std::vector<std::string>& rowNames) {
+  for (int v = 1; v <= s.varCount; ++v) {
+    const std::size_t i = static_cast<std::size_t>(v - 1);
+    s.varNames[v] = i < rowNames.size() ? std::string_view(rowNames[i]) : std::string_view();
+    s.varLabels[v] = std::string_view();
+    s.stdDevs[v] = 1.0;
+  }
+}
+
+// Heads the sub-set's columns and widens them (up to the widest width) so the headings fit.
+void headColumns(AnalysisSet& s, const std::vector<std::string>& columns) {
+  constexpr int kWidestColumn = 16;
+  for (int a = 1; a <= s.axisCount && a <= static_cast<int>(columns.size()); ++a) {
+    const std::string& name = columns[static_cast<std::size_t>(a - 1)];
+    s.axisNames.push_back({s.loadings[a], FixedString<16>(name)});
+    s.display.colWidth = std::max(s.display.colWidth, std::min(static_cast<int>(name.size()) + 1, kWidestColumn));
   }
 }
 
@@ -46,23 +73,28 @@ void nameRows(AnalysisSet& s, const SubAnalysisSave& parent, RowNaming naming,
 void RegisterMainMenuLoop(MainMenuLoopFunction loop) { mainMenuLoop() = loop; }
 MainMenuLoopFunction registeredMainMenuLoop() { return mainMenuLoop(); }
 
-bool RunSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string_view title, RowNaming naming,
-                    bool factor) {
+// The frame of both entries; names, when given, name the rows and head the columns.
+static bool runSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string_view title, RowNaming naming,
+                           bool factor, const TableNames* names) {
   AnalysisSet& s = analysisSet();
-  // What the save record does not hold is kept here, so the parent returns exactly.
+  // The parent table's display state and title are kept here; of the options, the save record
+  // holds the four weighting flags, and the run-wide rest keeps what was chosen inside.
   const DisplayState parentDisplay = s.display;
-  const AnalysisOptions parentOptions = s.options;
   const MatrixTitle parentTitle = s.title;
   const auto parentAxes = s.markedAxes;
+  std::vector<AxisName> parentAxisNames = std::move(s.axisNames);
+  s.axisNames.clear();
   tui::PushScreen();
 
   std::unique_ptr<SubAnalysisSave> save;
   if (!EnterSubAnalysis(save, axisCount, varCount)) {
     FreeMatrix(sub, varCount);
+    s.axisNames = std::move(parentAxisNames);
     tui::PopScreen();
     return false;
   }
   nameRows(s, *save, naming, parentAxes);
+  if (names && !names->rows.empty()) nameRowsAs(s, names->rows);
   s.title = title;
   Matrix parentLoadings = std::move(s.loadings);
   Matrix parentCorr = std::move(s.corrMatrix);
@@ -74,6 +106,7 @@ bool RunSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string_view t
   } else {
     s.loadings = std::move(sub);
   }
+  if (names) headColumns(s, names->columns);
   BuildMarkedLists();
 
   if (ready && mainMenuLoop()) mainMenuLoop()(1, 1, s.loadings);
@@ -83,13 +116,22 @@ bool RunSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string_view t
   s.corrMatrix = std::move(parentCorr);
   LeaveSubAnalysis(save);
   s.display = parentDisplay;
-  s.options = parentOptions;
   s.title = parentTitle;
+  s.axisNames = std::move(parentAxisNames);
   s.display.redraw = true;
   s.sumsDirty = true;
   BuildMarkedLists();
   tui::PopScreen();
   return ready;
+}
+
+bool RunSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string_view title, RowNaming naming,
+                    bool factor) {
+  return runSubAnalysis(sub, axisCount, varCount, title, naming, factor, nullptr);
+}
+
+bool RunResultTable(Matrix& sub, int axisCount, int varCount, std::string_view title, const TableNames& names) {
+  return runSubAnalysis(sub, axisCount, varCount, title, names.naming, false, &names);
 }
 
 bool RunDerivedMatrix(DerivedKind kind) {

@@ -7,7 +7,9 @@
 // start-up with RegisterMainMenuLoop; without it a sub-analysis is built and left at once.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "matrix/derived_matrices.h"
 #include "dataset/matrix_store.h"
@@ -31,5 +33,15 @@ bool RunDerivedMatrix(DerivedKind kind);
 // factors it into the sub-set's loadings first. The caller has built the marked lists.
 bool RunSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string_view title, RowNaming naming,
                     bool factor = false);
+// The names of a result table: its rows named by `naming`, or by `rows` when that is not
+// empty (CP437, cut to 8; no labels, standard deviation 1); its columns headed by `columns`
+// (CP437, up to 16 characters) instead of their numbers, the columns widened to fit them.
+struct TableNames {
+  RowNaming naming = RowNaming::MarkedVariables;
+  std::vector<std::string> rows;
+  std::vector<std::string> columns;
+};
+// The same frame for a result table.
+bool RunResultTable(Matrix& sub, int axisCount, int varCount, std::string_view title, const TableNames& names);
 
 }  // namespace zk

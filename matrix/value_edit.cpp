@@ -27,8 +27,10 @@ bool askNumber(double start, std::string_view prompt, int column, int row, doubl
   }
 }
 
+// A changed value changes its row's length: the Kaiser factors are recomputed too.
 void loadingsChanged(AnalysisSet& s) {
   s.sumsDirty = true;
+  s.normDirty = true;
   s.display.redraw = true;
 }
 
@@ -61,7 +63,7 @@ void EditValue() {
   if (s.axisCount < 1 || s.varCount < 1) return;
   const ValueOffer offer = OfferForCursorCell();
   double entered = 0.0;
-  if (!askNumber(offer.offered, "Wert:", 10, tui::screenLines() - 1, entered)) return;
+  if (!askNumber(offer.offered, "Wert:", 10, tui::WindowLines() - 1, entered)) return;
   s.loadings[s.display.curAxis][s.display.curVar] = LoadingForEntry(offer, entered);
   loadingsChanged(s);
 }

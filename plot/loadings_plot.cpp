@@ -15,6 +15,7 @@
 #include "tui/key_input.h"
 #include "tui/messages.h"
 #include "tui/stacks.h"
+#include "tui/menu_text.h"
 
 namespace zk::plot {
 
@@ -183,17 +184,13 @@ void RunEventLoop(PlotSession& p) {
   }
 }
 
-void ShowGraphicsFailure(const std::string& error) {
-  tui::ShowText(cp(" \\ \\ !!! Grafikfehler !!! \\ \\  Interner Fehlertext : \\  ") + "\"" + error + "\"" +
-                cp(" \\ \\ "));
-}
-
 // The plot between opening and closing graphics; the direction the first axis was left in.
 AxisDirection PlotOnGraphics(AnalysisSet& s, PlotFrame&& frame) {
   PlotSession p{s, platform::graphics(), std::move(frame), {}, {}};
-  DrawPicture(p.g, s, p.frame);
+  DrawPicture(p.g, p.frame);
   p.cross = AxisCrossImage(p.direction);
   XorImage(p.g, p.cross);
+  DrawPoints(p.g, s, p.frame);
   const MouseState start = platform::mouseState();
   p.lastX = start.col;
   p.lastY = start.row;
@@ -204,6 +201,11 @@ AxisDirection PlotOnGraphics(AnalysisSet& s, PlotFrame&& frame) {
 }
 
 }  // namespace
+
+void ShowGraphicsFailure(const std::string& error) {
+  tui::ShowText(cp(" \\ \\ !!! Grafikfehler !!! \\ \\  Interner Fehlertext : \\  ") + "\"" + error + "\"" +
+                cp(" \\ \\ "));
+}
 
 void RunPlot(LoadingMatrix& loadings) {
   AnalysisSet& s = analysisSet();
@@ -217,7 +219,7 @@ void RunPlot(LoadingMatrix& loadings) {
   tui::PushScreen();
   std::string error;
   if (!platform::openGraphics(error)) {
-    ShowGraphicsFailure(error);
+    tui::ShowGraphicsFailure(error);
     tui::PopScreen();
     return;
   }

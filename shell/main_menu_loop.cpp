@@ -8,6 +8,7 @@
 #include "platform/cp437.h"
 #include "shell/main_menus.h"
 #include "shell/menu_texts.h"
+#include "shell/tests_menu.h"
 #include "tui/menu_place.h"
 #include "tui/menu_runners.h"
 #include "tui/menu_text.h"
@@ -80,8 +81,13 @@ void DrawStatusLine() {
   if (s.loaded) {
     char cases[16];
     std::snprintf(cases, sizeof cases, "%4d", static_cast<int>(s.caseCount));
-    tui::WriteText(cp("Datei:") + s.fileBase.str() + cp("   Fälle:") + cases);
     const int col = 71 - static_cast<int>(s.title.size());
+    // A path too long for the room before "Anzeige" loses its beginning, not the case count.
+    const std::string before = cp("Datei:"), after = cp("   Fälle:") + cases;
+    std::string path = s.fileBase.str();
+    const int room = col - 2 - static_cast<int>(before.size() + after.size());
+    if (static_cast<int>(path.size()) > room && room > 3) path = "..." + path.substr(path.size() - static_cast<std::size_t>(room - 3));
+    tui::WriteText(before + path + after);
     tui::GotoXY(col < 1 ? 1 : col, line);
     tui::WriteText(cp("Anzeige :") + s.title.str());
   } else {
@@ -89,6 +95,22 @@ void DrawStatusLine() {
     tui::WriteText(cp("   Fälle: ───"));
   }
   tui::PopPos();
+}
+
+void DrawEmptyScreen() {
+  AnalysisSet& s = analysisSet();
+  tui::PushPos();
+  tui::SetTextAttr(15);
+  for (int line = 2; line <= tui::screenLines() - 1; ++line) {
+    tui::GotoXY(1, line);
+    tui::ClrEol();
+  }
+  tui::PopPos();
+  if (bars().unloaded) {
+    tui::ShowBar(barFor(s.loaded), 1, 1);
+    if (s.level > 0) showLevel(s.level);
+  }
+  DrawStatusLine();
 }
 
 void ShowInfoBox() { tui::ShowMessage(menus::InfoBoxText(), "", ""); }
@@ -130,7 +152,7 @@ void MainMenuLoop(int /*row*/, int /*column*/, LoadingMatrix& loadings) {
       case 'D': DarstellungMenu(row + 1, column, loadings); break;
       case 'V': VariablenMenu(row + 1, column, loadings); break;
       case 'A': AchsenMenu(row + 1, column, loadings); break;
-      case 'T': TestsMessage(); break;
+      case 'T': TestsMenu(row + 1, column, loadings); break;
       case 'U': state = UmgebungMenu(row + 1, column, loadings); break;
       case '?': InfoMenu(row + 1, column, loadings); break;
       default: break;

@@ -1,6 +1,7 @@
 // The pull-down menus of the main program and their dispatch to the commands: Umgebung with
 // Subprozeß, Tabellen and I/O; Achsen, Variablen and Markierung, which send command texts to the
-// matrix view; Rotationen and the experimental rotations; Darstellung, Tests and Info.
+// matrix view; Rotationen and the experimental rotations; Darstellung and Info (the Tests menu is
+// tests_menu.h).
 // Each opens at the wished corner (clamped) and works on the live set.
 #pragma once
 
@@ -28,8 +29,11 @@ void VariablenMenu(int row, int column, LoadingMatrix& loadings);
 void MarkierungMenu(int row, int column, LoadingMatrix& loadings);
 void RotationenMenu(int row, int column, LoadingMatrix& loadings);
 void ExperimentalRotationsMenu(int row, int column, LoadingMatrix& loadings);
+// The models and oblique rotations; closes after a command that opens a sub-analysis.
+void FaktorenanalyseMenu(int row, int column, LoadingMatrix& loadings);
+// Its "Einstellungen": m, Gamma, Epsilon, random starts, target threshold, Kaiser normalisation.
+void FactorSettingsDialog(int row, int column);
 void DarstellungMenu(int row, int column, LoadingMatrix& loadings);
-void TestsMessage();
 void InfoMenu(int row, int column, LoadingMatrix& loadings);
 
 // The Aktiv line of the Rotationen menu: the active rotation options right-aligned in 23 columns.

@@ -52,7 +52,8 @@ std::string TabellenText(int tableFormat, bool tableAppend) {
   std::string t = cp("  Tabellen (^T)  \\   ");
   t += mark(0) + cp("#P-laintext \\   ");
   t += mark(1) + cp("#R-TF -Datei \\   ");
-  t += mark(2) + cp("#H-TML-Darei \\   \\   ");
+  t += mark(2) + cp("#H-TML-Darei \\   ");
+  t += mark(7) + cp("C#SV (R, Python, Tabellenkalkulation) \\   \\   ");
   t += cp("  SPSS-Unterstⁿtzung : \\   ");
   t += mark(4) + cp("#C-ompute-Befehle \\   ");
   t += mark(5) + cp("#B-inary \\  \\   ");
@@ -67,10 +68,12 @@ std::string TabellenText(int tableFormat, bool tableAppend) {
 std::string IoText(bool loaded, int level) {
   if (!loaded)
     return cp(" Input/Output (^I) \\ #Rohdaten lesen ...  \\   (SPSSPC+ WRITE CASES-Format)\\ #Dbase III-Format \\"
+              " #Tabelle lesen (CSV, SPSS, Stata, SAS) ...\\"
               "───────────────────── \\ Systemfile #lesen ... \\──────────────────────────────────\\ "
               "#? - Info            \\");
   if (level <= 1)
     return cp(" Input/Output (^I) \\ #Rohdaten lesen ...  \\   (SPSSPC+ WRITE CASES-Format)\\ #Dbase III-Format \\"
+              " #Tabelle lesen (CSV, SPSS, Stata, SAS) ...\\"
               "──────────────────────────────────\\") +
            cp(" Systemfile ... ( .zks) \\    #lesen ... \\    #schreiben ... \\    #Info ... \\ Datensatz s#chließen \\"
               "──────────────────────────────────\\") +
@@ -110,8 +113,26 @@ std::string RotationenText() {
   return cp(" Rotationen (^R) \\ #Dreieck \\ #Zentroid \\ #Hauptkomponp.\\ #Quartimax \\ #Varimax \\") +
          cp("─\\ Kommunalitäten─Abtrennung \\   #Proportional multiple r² \\   #Gleich \\   "
             "#CFA (Kommunalität nach PC-Faktoren)\\─\\") +
-         cp(" #Experimentelle Rotationen ... \\─\\ #Optionen ... \\  (Aktiv:                        )\\─\\       "
-            "#? - Info \\");
+         cp(" #Experimentelle Rotationen ... \\ #Faktorenanalyse ... \\─\\ #Optionen ... \\"
+            "  (Aktiv:                        )\\─\\       #? - Info \\");
+}
+
+std::string FaktorenanalyseText() {
+  return cp(" Faktorenanalyse \\ #Hauptachsen-Faktorenanalyse (PAF) \\ #Maximum Likelihood (ML) \\ Minres (#ULS) \\─\\") +
+         cp(" #Promax \\ #Oblimin \\ #Geomin \\ #Zielrotation (Procrustes) \\─\\ #Einstellungen ... \\ #? - Info \\");
+}
+
+std::string FactorSettingsText(const std::string& power, const std::string& gamma, const std::string& epsilon,
+                               const std::string& starts, const std::string& threshold, bool kaiser) {
+  const auto value = [](const std::string& v) { return v.size() < 8 ? v + std::string(8 - v.size(), ' ') : v; };
+  return cp(" Faktorenanalyse: Einstellungen \\ \\") +
+         cp("   Promax-Potenz #m         : ") + value(power) + " \\" +
+         cp("   Oblimin #Gamma           : ") + value(gamma) + " \\" +
+         cp("   Geomin #Epsilon          : ") + value(epsilon) + " \\" +
+         cp("   Zufalls#starts           : ") + value(starts) + " \\" +
+         cp("   #Ziel-Schwelle (Ladung)  : ") + value(threshold) + " \\" +
+         cp("   #Kaiser-Normierung       : ") + value(kaiser ? "ein" : "aus") + " \\" +
+         cp("─\\  Buchstabe: ändern    ESC: zurück \\");
 }
 
 std::string ExperimentalRotationsText() {
@@ -125,11 +146,6 @@ std::string DarstellungText() {
   return cp(" Darstellung (^D) \\ #Normal \\──\\ #Schmaler \\ #Breiter \\ weitere #Modi ...  \\──\\") +
          cp(" #Grafikmodus \\ #Animation  \\─\\ #Labels an/aus \\ #eingeben Namen+Labels \\") +
          cp(" #Farben einstellen \\ #Prozent Varianzaufkl. \\ #Item-Korrelationen \\─\\ #? Info \\");
-}
-
-std::string TestsText() {
-  return cp(" Zelkoran  ") + VersionText() + cp(" \\") + cp("─\\") + cp(" \\") + cp(" Test-Optionen :\\") +
-         cp(" - noch nicht implementiert- ");
 }
 
 std::string InfoMenuText() {

@@ -36,8 +36,14 @@ std::string trimmed(std::string_view s) {
   return std::string(s.substr(a, b - a));
 }
 
+// The range of the viewer's 6-byte reals: the largest magnitude, (2 - 2^-39) * 2^126 (about
+// 1.7e38), and the smallest, 2^-128 (about 2.9e-39), below which a value is 0.
+const double kLargestReal48 = std::ldexp(2.0 - std::ldexp(1.0, -39), 126);
+const double kSmallestReal48 = std::ldexp(1.0, -128);
+
 // A decimal number filling the whole text: sign, digits, point, exponent; nothing else (no
-// "nan", "inf" or hexadecimal), and finite.
+// "nan", "inf" or hexadecimal), and within the range of a 6-byte real (a magnitude below it
+// reads as 0).
 bool parseReal(const std::string& text, double& value) {
   if (text.empty()) return false;
   bool digit = false;
@@ -48,8 +54,8 @@ bool parseReal(const std::string& text, double& value) {
   if (!digit) return false;
   char* end = nullptr;
   const double v = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size() || !std::isfinite(v)) return false;
-  value = v;
+  if (end != text.c_str() + text.size() || !std::isfinite(v) || std::fabs(v) > kLargestReal48) return false;
+  value = std::fabs(v) < kSmallestReal48 ? 0.0 : v;
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "toolkit_fixture.h"
+#include "tui/menu_text.h"
 #include "tui/messages.h"
 
 namespace zk::tui {
@@ -117,6 +118,34 @@ TEST_F(Boxes, EveryBoxLeavesTheScreenAsItWas) {
   }
 }
 
+TEST_F(Boxes, OutsideTextShowsAsItIsAndALongPathLosesItsMiddle) {
+  // A path of 100 characters with "#" and "\\" in it: the box keeps its right frame on the
+  // screen, the path keeps its head and tail, and "#" and "\\" show as themselves.
+  const std::string path = "/home/a#b\\c/" + std::string(80, 'x') + "/ende#1.TXT";
+  captureLines(1, 25, 1, 80);
+  script->keys({kEnter});
+  ShowText(" Datei \"" + Verbatim(path) + "\" konnte nicht geschrieben werden: \\ " + Verbatim("kein\\Platz #2"));
+  std::string pathLine, reasonLine;
+  for (const std::string& l : lines) {
+    if (l.find("Datei \"") != std::string::npos) pathLine = l;
+    if (l.find("kein") != std::string::npos) reasonLine = l;
+  }
+  ASSERT_FALSE(pathLine.empty());
+  const std::string shown = pathLine.substr(0, pathLine.rfind("║") + std::string("║").size());
+  EXPECT_EQ(shown.rfind("║ Datei \"/home/a#b\\c/xxx", 0), 0u) << pathLine;
+  EXPECT_NE(shown.find("x...x"), std::string::npos) << pathLine;
+  EXPECT_NE(shown.find("/ende#1.TXT\" konnte nicht geschrieben werden: ║"), std::string::npos) << pathLine;
+  EXPECT_NE(reasonLine.find(" kein\\Platz #2"), std::string::npos) << "a \\ inside outside text breaks no line";
+
+  // Without outside text the line loses its own middle.
+  std::vector<std::string> seen;
+  setMessageObserver([&](std::string_view t) { seen.emplace_back(t); });
+  ShowText(std::string(50, 'a') + std::string(50, 'b'));
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0], std::string(37, 'a') + "..." + std::string(38, 'b'));
+  setMessageObserver(nullptr);
+}
+
 TEST_F(Boxes, QuestionInWarningColours) {
   std::vector<int> attrs;
   script->onWait = [&] {
@@ -214,16 +243,31 @@ TEST_F(Boxes, InputFileNameLayoutAndFirstKeyRule) {
   }
 }
 
-TEST_F(Boxes, InputFileNameFieldStopsBeforeTheFrame) {
-  // The box stands in columns 9..80; the field starts at 13 and ends before column 80.
+TEST_F(Boxes, InputFileNameHoldsLongNamesAndScrollsBeforeTheFrame) {
+  // The box stands in columns 9..80; the field shows columns 13..79. A name longer than that
+  // is kept whole and scrolls, the cursor staying in view and the frame whole.
+  std::string digits;
+  for (int i = 0; i < 100; ++i) digits += static_cast<char>('0' + i % 10);
   std::string right;
-  script->onWait = [&] { right = screenText(12, 78, 80); };
-  script->text(std::string(70, 'A'));
+  int cursorColumn = 0;
+  script->onWait = [&] {
+    right = screenText(12, 77, 80);
+    cursorColumn = WhereX();
+  };
+  script->text(digits);
   script->keys({kEnter});
   std::string name;
   EXPECT_TRUE(InputFileName("Datei?", name));
-  EXPECT_EQ(name, std::string(67, 'A'));
-  EXPECT_EQ(right, "AA║") << "the frame stays whole";
+  EXPECT_EQ(name, digits);
+  EXPECT_EQ(right, "89 ║") << "the last characters typed are in view, the frame stays whole";
+  EXPECT_EQ(cursorColumn, 79);
+
+  // A long name offered (from the command line, say) comes back whole on Enter.
+  const std::string offered = "/ein/sehr/langer/pfad/" + digits + "/DATEN";
+  script->keys({kEnter});
+  name = offered;
+  EXPECT_TRUE(InputFileName("Datei?", name));
+  EXPECT_EQ(name, offered);
 }
 
 TEST_F(Boxes, InputValuePlacesItsFieldInTheBox) {
