@@ -323,8 +323,12 @@ void RunFactorModel(FactorMethod method) {
   }
   numerics::FactorModelResult model;
   numerics::OpenIterationWindow(methodWindowTitle(method), s.options);
-  numerics::FitFactorModel(method, r, p, k, model, pollIteration, nullptr);
+  const bool fitted = numerics::FitFactorModel(method, r, p, k, model, pollIteration, nullptr);
   numerics::CloseIterationWindow();
+  if (!fitted) {
+    tui::ShowNote(" " + what + cp(" \\ Die Korrelationsmatrix enthält ungültige Werte. "));
+    return;
+  }
   if (model.aborted) return;
   const long long cases = method == FactorMethod::Ml ? caseCount() : s.caseCount;
   const std::string title = FactorModelTitle(method, k);
@@ -346,8 +350,12 @@ void RunObliqueRotation(ObliqueKind kind) {
   if (kind == ObliqueKind::Target && !askTarget(a, p, k, settings.targetThreshold, target)) return;
   numerics::ObliqueResult result;
   numerics::OpenIterationWindow(" " + obliqueName(kind) + " ", s.options);
-  numerics::ObliqueRotate(kind, a, p, k, settings, target, result, pollIteration, nullptr);
+  const bool rotated = numerics::ObliqueRotate(kind, a, p, k, settings, target, result, pollIteration, nullptr);
   numerics::CloseIterationWindow();
+  if (!rotated) {
+    tui::ShowNote(" " + obliqueName(kind) + cp(" \\ Die Ladungen enthalten ungültige Werte. "));
+    return;
+  }
   if (result.aborted) return;
   const std::string title = ObliqueTitle(kind, settings);
   if (kind != ObliqueKind::Promax) tui::ShowMessage(obliqueText(title, result), "", "");

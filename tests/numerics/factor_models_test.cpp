@@ -160,6 +160,9 @@ TEST(FactorModels, BadArgumentsAndSingularMatrices) {
   EXPECT_FALSE(FitFactorModel(FactorMethod::Paf, r, kVars, 0, m));      // k = 0
   EXPECT_FALSE(FitFactorModel(FactorMethod::Paf, r, kVars, kVars, m));  // k ≥ p
   EXPECT_FALSE(FitFactorModel(FactorMethod::Ml, r, kVars - 1, 2, m));   // wrong size
+  std::vector<double> withNan = r;
+  withNan[1] = withNan[kVars] = std::nan("");
+  EXPECT_FALSE(FitFactorModel(FactorMethod::Minres, withNan, kVars, 2, m));
   // Two identical variables: R is singular. ML refuses; PAF runs from the clipped SMCs.
   std::vector<double> singular(16, 0.5);
   for (int i = 0; i < 4; ++i) singular[i * 4 + i] = 1.0;
