@@ -10,6 +10,11 @@ DataSource& dataSource() {
   return source;
 }
 
+std::vector<double>& PendingSourceValues() {
+  static std::vector<double> values;
+  return values;
+}
+
 void ClearDataSource() { dataSource() = DataSource(); }
 
 void KeepSourceCorrelation(const Matrix& corr, int p, long long cases) {

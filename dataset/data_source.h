@@ -24,9 +24,16 @@ struct DataSource {
   int varCount = 0;                // order of `correlation`
   std::vector<double> correlation; // varCount × varCount, row-major; empty when none
   long long cases = 0;             // valid cases after listwise deletion
+  bool covariance = false;         // the reader built covariances instead of correlations
+  // The complete cases the reader used, case by case (cases × varCount, row-major); empty when
+  // the source has no case values (a system file, a correlation matrix).
+  std::vector<double> values;
 };
 
 DataSource& dataSource();
+// A raw-data reader's case values, waiting here until the load is finished and the source
+// record is filled (or dropped when the load fails).
+std::vector<double>& PendingSourceValues();
 void ClearDataSource();
 
 // Keeps a copy of a reader's correlation matrix (slots 1..p, each holding elements 1..p).

@@ -20,6 +20,9 @@ class CaseSums {
   void accumulateCase(const double* x);
   // Adds the cases still waiting in the block; call before reading the sums.
   void flush();
+  // The complete cases as they were added (count × varCount, row-major), kept for the
+  // reproduction script; empty when memory did not suffice to keep them.
+  std::vector<double> takeKeptCases() { return std::move(kept_); }
 
   std::int64_t count() const { return count_; }
   int varCount() const { return vars_; }
@@ -45,6 +48,8 @@ class CaseSums {
   std::vector<double> origin_, sum1_;
   std::vector<double> sum2_;   // stride_ × stride_, upper triangle (j ≥ i) valid
   std::vector<double> block_;  // blockCases_ × stride_, one case per row, origin subtracted
+  std::vector<double> kept_;
+  bool keeping_ = true;
 };
 
 }  // namespace zk::input

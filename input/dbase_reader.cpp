@@ -81,6 +81,7 @@ bool loadTable(AnalysisSet& set, std::string_view fileBase, ReaderScreen& out, R
     if (status != StatsStatus::NoCase) tui::ShowText(StatsFailureText(status));
     return false;
   }
+  load.cases = sums.takeKeptCases();
   return true;
 }
 

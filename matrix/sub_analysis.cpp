@@ -7,6 +7,7 @@
 #include "input/coordinates.h"
 #include "tui/stacks.h"
 #include "dataset/analysis_set.h"
+#include "dataset/history.h"
 #include "tui/messages.h"
 
 namespace zk {
@@ -28,6 +29,13 @@ void nameRows(AnalysisSet& s, const SubAnalysisSave& parent, RowNaming naming,
         s.varNames[v] = parent.varNames[v];
         s.varLabels[v] = parent.varLabels[v];
         s.stdDevs[v] = parent.stdDevs[v];
+      }
+      break;
+    case RowNaming::Factors:
+      for (int v = 1; v <= s.varCount; ++v) {
+        s.varNames[v] = "F" + std::to_string(v);
+        s.varLabels[v] = "Faktor " + std::to_string(v);
+        s.stdDevs[v] = 1.0;
       }
       break;
     case RowNaming::MarkedAxes:
@@ -62,6 +70,8 @@ bool RunSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string_view t
     tui::PopScreen();
     return false;
   }
+  // The sub-analysis has a history of its own, dropped when it ends.
+  PushHistoryLevel();
   nameRows(s, *save, naming, parentAxes);
   s.title = title;
   Matrix parentLoadings = std::move(s.loadings);
@@ -77,6 +87,7 @@ bool RunSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string_view t
   BuildMarkedLists();
 
   if (ready && mainMenuLoop()) mainMenuLoop()(1, 1, s.loadings);
+  PopHistoryLevel();
 
   FreeMatrix(s.loadings, s.varCount);
   s.loadings = std::move(parentLoadings);

@@ -10,22 +10,47 @@
 #include "platform/files.h"
 #include "dataset/analysis_set.h"
 #include "dataset/data_source.h"
+#include "dataset/history.h"
+#include "platform/cp437.h"
 
 namespace zk {
 
 namespace {
 
+const char* sourceWord(SourceKind kind) {
+  switch (kind) {
+    case SourceKind::SystemFile: return "Systemdatei";
+    case SourceKind::RawPair: return "Dateipaar";
+    case SourceKind::DbaseTable: return "dBase-Tabelle";
+    case SourceKind::Table: return "Tabelle";
+    case SourceKind::CorrelationTable: return "Korrelationsmatrix";
+    default: return "";
+  }
+}
+
+// A new data set starts a new history, journal and axis frame.
+void startHistory() {
+  const AnalysisSet& set = analysisSet();
+  StartHistory(cp("Geladen: ") + set.fileBase.str() + " (" + sourceWord(dataSource().kind) + "), " +
+               std::to_string(set.varCount) + " Variablen, " + std::to_string(set.axisCount) + " Achsen, " +
+               std::to_string(set.caseCount) + cp(" Fälle"));
+}
+
 // After a raw-data reader: loadings from the correlations, the correlations kept in the source
 // record and freed in the set. The readers change the set only when they succeed, so a failed
 // read keeps the old data set (and its source record).
 bool finishRawLoad(AnalysisSet& set, bool readOk, SourceKind kind, std::string_view path) {
+  std::vector<double> values = std::move(PendingSourceValues());
+  PendingSourceValues().clear();
   if (!readOk) return false;
   set.loaded = ComputeCoordinates(set);
   ClearDataSource();
   if (set.loaded) {
+    dataSource().values = std::move(values);
     dataSource().kind = kind;
     dataSource().path = std::string(path);
     KeepSourceCorrelation(set.corrMatrix, set.varCount, set.caseCount);
+    dataSource().covariance = set.options.rawCovariance;
   }
   FreeMatrix(set.corrMatrix, set.varCount);
   set.resetPending = true;
@@ -33,6 +58,7 @@ bool finishRawLoad(AnalysisSet& set, bool readOk, SourceKind kind, std::string_v
     set.keepMarksOnce = true;
     ResetDisplay();
     BuildMarkedLists();
+    startHistory();
   }
   return set.loaded;
 }
@@ -44,6 +70,7 @@ bool LoadSystemFileSet(std::string_view fileBase) {
   ClearDataSource();
   dataSource().kind = SourceKind::SystemFile;
   dataSource().path = std::string(fileBase);
+  startHistory();
   return true;
 }
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "dataset/history.h"
+#include "matrix/undo_keys.h"
 #include "output/matrix_table.h"
 #include "platform/cp437.h"
 #include "shell/main_menus.h"
@@ -89,6 +91,7 @@ void DrawStatusLine() {
     tui::WriteText(cp("   Fälle: ───"));
   }
   tui::PopPos();
+  tui::DrawPostedStatusNote();
 }
 
 void ShowInfoBox() { tui::ShowMessage(menus::InfoBoxText(), "", ""); }
@@ -114,6 +117,12 @@ void MainMenuLoop(int /*row*/, int /*column*/, LoadingMatrix& loadings) {
     showLevel(s.level);
     column = 1;
     const char key = tui::RunBar(barFor(s.loaded), row, column, current);
+    if (key == kUndoChar || key == kRedoChar) {
+      if (s.loaded) UndoRedoCommand(key == kUndoChar);
+      continue;
+    }
+    // A menu opened from the bar is one step of the history (a rotation inside is its own).
+    const StepScope step(cp("Menü"));
     switch (key) {
       case kBackspace:
         state = 'Q';

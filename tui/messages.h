@@ -28,6 +28,13 @@ bool InputValue(std::string& text, std::string_view prompt, int width, int colum
 // Drops waiting real keys, then reads keys until Enter.
 void WaitEnter();
 
+// A one-line note for the status line (the last screen line), in the colours of the "Meldung"
+// box: posted by a command, written over the status line by the next DrawPostedStatusNote (the
+// status line drawers call it last) and then gone. Observers see it like every message.
+void PostStatusNote(std::string_view text);
+void DrawPostedStatusNote();
+const std::string& PostedStatusNote();  // "" when none waits
+
 // Tests and logs see every message, note and question text as it is shown (the parts joined).
 // While an observer is set it stands in for the user: no box is drawn, messages return at
 // once, questions answer ESC (27, false) and inputs are cancelled, so code under test that
