@@ -409,7 +409,7 @@ void flush(OpenStep& o) {
   step.mergePrefix = info.mergePrefix;
   step.amount = info.amount;
   step.tick = platform::ticks();
-  const int level = analysisSet().level;
+  const int level = static_cast<int>(o.level) + 1;  // the level the bar shows, "(1)" at the top
   step.journalIndex = AddJournalEntry(text, level);
   if (info.rotation) {
     JournalEntry& e = journal()[static_cast<std::size_t>(step.journalIndex)];
