@@ -39,12 +39,16 @@ struct SetEntries {
   VarArray<double> stdDevs{}, normFactors{};
   int curAxis = 1, curVar = 1, axisScroll = 0, varScroll = 0;
 
-  bool operator==(const SetEntries& o) const {
+  // Equal apart from the cursor and the scroll offsets, which alone make no step.
+  bool sameContents(const SetEntries& o) const {
     return varCount == o.varCount && axisCount == o.axisCount && varNames == o.varNames &&
            varLabels == o.varLabels && varMarks == o.varMarks && axisMarks == o.axisMarks &&
            std::memcmp(stdDevs.data(), o.stdDevs.data(), sizeof stdDevs) == 0 &&
-           std::memcmp(normFactors.data(), o.normFactors.data(), sizeof normFactors) == 0 &&
-           curAxis == o.curAxis && curVar == o.curVar && axisScroll == o.axisScroll && varScroll == o.varScroll;
+           std::memcmp(normFactors.data(), o.normFactors.data(), sizeof normFactors) == 0;
+  }
+  bool operator==(const SetEntries& o) const {
+    return sameContents(o) && curAxis == o.curAxis && curVar == o.curVar && axisScroll == o.axisScroll &&
+           varScroll == o.varScroll;
   }
 };
 
@@ -396,11 +400,13 @@ void flush(OpenStep& o) {
       step.rowsAfter = std::make_unique<FrameRows>(after.rows);
     }
   }
-  if (!(o.before.entries == after.entries)) {
+  // A cursor move alone makes no step; a step that changed something keeps the cursor too.
+  const bool contentsChanged = !o.before.entries.sameContents(after.entries);
+  if (step.loadings.empty() && step.t.empty() && !contentsChanged && !step.rowsBefore) return;
+  if (contentsChanged || !(o.before.entries == after.entries)) {
     step.entriesBefore = std::make_unique<SetEntries>(o.before.entries);
     step.entriesAfter = std::make_unique<SetEntries>(after.entries);
   }
-  if (step.loadings.empty() && step.t.empty() && !step.entriesBefore && !step.rowsBefore) return;
 
   const StepInfo& info = o.info;
   const std::string text = o.described && !info.text.empty() ? info.text : o.name;
