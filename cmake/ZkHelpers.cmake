@@ -16,11 +16,12 @@ function(zk_add_library name)
   zk_set_warnings(${name})
 endfunction()
 
-# zk_add_test(name SOURCES ... DEPS ...): a GoogleTest executable registered with CTest.
+# zk_add_test(name SOURCES ... DEPS ...): a GoogleTest executable registered with CTest; its main
+# (tests/test_main.cpp) gives each run a temporary folder of its own.
 function(zk_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} zk_test_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   zk_set_warnings(${name})
   # Tests find the source and build trees through these (tests/test_paths.h).

@@ -155,7 +155,6 @@ void ResetDisplay() {
   s.options.showKaiser = false;
   s.options.rotKaiser = false;
   s.resetPending = false;
-  if (dataSetHooks().rememberScreen) dataSetHooks().rememberScreen();
 }
 
 double DisplayValue(const LoadingMatrix& loadings, int axis, int var) {

@@ -147,11 +147,11 @@ void CloseDataSet();
 // False and nothing changed at 200 axes, or when memory is exhausted (a message was shown).
 bool InsertAxis();
 
-// Hooks the display layer registers: recompute the visible column count after a restore,
-// remember the screen after a reset, clear the work area and redraw the bar after a close.
+// Hooks the layers above register at start-up: recompute the visible column count after a
+// restore (the table), clear the work area and redraw the bar and status line after a close
+// (the shell).
 struct DataSetHooks {
   void (*recomputeVisibleColumns)() = nullptr;
-  void (*rememberScreen)() = nullptr;
   void (*clearWorkArea)() = nullptr;
 };
 DataSetHooks& dataSetHooks();

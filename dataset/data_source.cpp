@@ -1,7 +1,10 @@
 // The record of the live set's source; see data_source.h.
 #include "dataset/data_source.h"
 
+#include <filesystem>
+
 #include "dataset/matrix_store.h"
+#include "platform/files.h"
 
 namespace zk {
 
@@ -16,6 +19,30 @@ std::vector<double>& PendingSourceValues() {
 }
 
 void ClearDataSource() { dataSource() = DataSource(); }
+
+std::vector<std::string> SourceFiles() {
+  const DataSource& s = dataSource();
+  switch (s.kind) {
+    case SourceKind::SystemFile: return {s.path + ".ZKS"};
+    case SourceKind::RawPair: return {s.path + ".DEF", s.path + ".RAW"};
+    case SourceKind::DbaseTable: return {s.path + ".dbf"};
+    case SourceKind::Table:
+    case SourceKind::CorrelationTable: return {s.path};
+    case SourceKind::None: break;
+  }
+  return {};
+}
+
+bool IsSourceFile(const std::string& path) {
+  if (!platform::fileExists(path)) return false;
+  const std::string target = platform::resolveCase(path);
+  for (const std::string& source : SourceFiles()) {
+    if (!platform::fileExists(source)) continue;
+    std::error_code ec;
+    if (std::filesystem::equivalent(target, platform::resolveCase(source), ec)) return true;
+  }
+  return false;
+}
 
 void KeepSourceCorrelation(const Matrix& corr, int p, long long cases) {
   DataSource& s = dataSource();

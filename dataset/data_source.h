@@ -28,6 +28,7 @@ struct DataSource {
   // The complete cases the reader used, case by case (cases × varCount, row-major); empty when
   // the source has no case values (a system file, a correlation matrix).
   std::vector<double> values;
+  std::vector<std::string> varNames; // the variables' names (CP437) in the order of `correlation`
 };
 
 DataSource& dataSource();
@@ -35,6 +36,12 @@ DataSource& dataSource();
 // record is filled (or dropped when the load fails).
 std::vector<double>& PendingSourceValues();
 void ClearDataSource();
+
+// The files the live set was read from (path as the program names it; one for a table, both of
+// a definition/raw-data pair), and whether `path` names one of them — under any case or another
+// spelling of the same file.
+std::vector<std::string> SourceFiles();
+bool IsSourceFile(const std::string& path);
 
 // Keeps a copy of a reader's correlation matrix (slots 1..p, each holding elements 1..p).
 class Matrix;

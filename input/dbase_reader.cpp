@@ -30,14 +30,13 @@ bool loadTable(AnalysisSet& set, std::string_view fileBase, ReaderScreen& out, R
   }
 
   load.description = " -kein Rohdateninfo -";
-  std::vector<int> fieldOfVar(1, 0);
-  for (int i = 1; i <= file.fieldCount && load.varCount < kMaxVars; ++i) {
-    if (file.fields[i].type != 'N') continue;
-    const int k = ++load.varCount;
-    fieldOfVar.push_back(i);
-    load.varNames[k] = file.fields[i].name.view();
-    load.varLabels[k] = file.fields[i].name.view();
-    out.writeLine("Nr:(numerisch)" + rightAligned(k, 3) + " " + file.fields[i].name.str());
+  const std::vector<int> fieldOfVar = NumericFields(file);
+  load.varCount = static_cast<int>(fieldOfVar.size()) - 1;
+  for (int k = 1; k <= load.varCount; ++k) {
+    const DbfField& field = file.fields[fieldOfVar[static_cast<std::size_t>(k)]];
+    load.varNames[k] = field.name.view();
+    load.varLabels[k] = field.name.view();
+    out.writeLine("Nr:(numerisch)" + rightAligned(k, 3) + " " + field.name.str());
   }
   out.writeLine("definierte Variablen:" + std::to_string(load.varCount));
   platform::present();
@@ -53,22 +52,7 @@ bool loadTable(AnalysisSet& set, std::string_view fileBase, ReaderScreen& out, R
     tui::ShowText(cp("Nicht genügend Speicher für die Summen!"));
     return false;
   }
-  std::vector<double> x(static_cast<std::size_t>(load.varCount) + 1, 0.0);
-  for (std::uint32_t r = 1; r <= file.recordCount; ++r) {
-    const int code = DbfReadRecord(file, r);
-    // Records are in file order: once one is cut off by the end of the file, so are the rest.
-    if (code == kDbfRecordShort) break;
-    if (code != kDbfOk || file.recordDeleted()) continue;
-    bool missing = false;
-    for (int k = 1; k <= load.varCount && !missing; ++k) {
-      double v = kDbfMissingValue;
-      if (DbfGetNumber(file, fieldOfVar[static_cast<std::size_t>(k)], v) != kDbfOk) v = kDbfMissingValue;
-      if (v == kDbfMissingValue) missing = true;
-      x[static_cast<std::size_t>(k)] = v;
-    }
-    if (!missing) sums.accumulateCase(x.data());
-  }
-  sums.flush();
+  SumDbfRecords(file, fieldOfVar, sums);
   DbfClose(file);
 
   const StatsStatus status = ComputeStatistics(sums, set.options.rawCovariance, CellRule::Noted, load);
@@ -102,6 +86,33 @@ bool readDbase(AnalysisSet& set, std::string_view fileBase) {
 }
 
 }  // namespace
+
+std::vector<int> NumericFields(const DbfFile& file) {
+  std::vector<int> fieldOfVar(1, 0);
+  for (int i = 1; i <= file.fieldCount && static_cast<int>(fieldOfVar.size()) <= kMaxVars; ++i)
+    if (file.fields[i].type == 'N') fieldOfVar.push_back(i);
+  return fieldOfVar;
+}
+
+void SumDbfRecords(DbfFile& file, const std::vector<int>& fieldOfVar, CaseSums& sums) {
+  const std::size_t vars = fieldOfVar.size() - 1;
+  std::vector<double> x(vars + 1, 0.0);
+  for (std::uint32_t r = 1; r <= file.recordCount; ++r) {
+    const int code = DbfReadRecord(file, r);
+    // Records are in file order: once one is cut off by the end of the file, so are the rest.
+    if (code == kDbfRecordShort) break;
+    if (code != kDbfOk || file.recordDeleted()) continue;
+    bool missing = false;
+    for (std::size_t k = 1; k <= vars && !missing; ++k) {
+      double v = kDbfMissingValue;
+      if (DbfGetNumber(file, fieldOfVar[k], v) != kDbfOk) v = kDbfMissingValue;
+      if (v == kDbfMissingValue) missing = true;
+      x[k] = v;
+    }
+    if (!missing) sums.accumulateCase(x.data());
+  }
+  sums.flush();
+}
 
 }  // namespace zk::input
 

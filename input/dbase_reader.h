@@ -4,14 +4,26 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "dataset/analysis_set.h"
+#include "input/case_sums.h"
+#include "input/dbf_file.h"
 
 namespace zk::input {
 
 // The value given to an empty or malformed numeric field; a field holding exactly this number
 // is missing too.
 constexpr double kDbfMissingValue = -99999.0;
+
+// The numeric fields of the table in field order, at most kMaxVars: element k is the field
+// number of variable k (element 0 is unused).
+std::vector<int> NumericFields(const DbfFile& file);
+
+// Reads every record and adds each complete one to sums, started for the variables of
+// fieldOfVar. Deleted records are left out; a record cut off by the end of the file ends the
+// table.
+void SumDbfRecords(DbfFile& file, const std::vector<int>& fieldOfVar, CaseSums& sums);
 
 }  // namespace zk::input
 

@@ -53,11 +53,26 @@ std::string twoWide(int v) { return (v < 10 ? " " : "") + std::to_string(v); }
 
 bool acceptedType(char t) { return t == 'C' || t == 'D' || t == 'L' || t == 'M' || t == 'N'; }
 
-bool readAt(std::FILE* f, long offset, std::uint8_t* into, std::size_t bytes, std::size_t& got) {
+// Reads up to `bytes` bytes at `offset` from the open file or the bytes in memory.
+bool readAt(const DbfFile& file, long offset, std::uint8_t* into, std::size_t bytes, std::size_t& got) {
   got = 0;
-  if (offset < 0 || std::fseek(f, offset, SEEK_SET) != 0) return false;
-  got = std::fread(into, 1, bytes, f);
+  if (offset < 0) return false;
+  if (file.inMemory) {
+    const auto at = static_cast<std::size_t>(offset);
+    if (at < file.memory.size()) got = std::min(bytes, file.memory.size() - at);
+    std::copy_n(file.memory.data() + std::min(at, file.memory.size()), got, into);
+    return true;
+  }
+  if (!file.handle || std::fseek(file.handle, offset, SEEK_SET) != 0) return false;
+  got = std::fread(into, 1, bytes, file.handle);
   return true;
+}
+
+void closeHandle(DbfFile& file) {
+  if (file.handle) std::fclose(file.handle);
+  file.handle = nullptr;
+  file.memory.clear();
+  file.inMemory = false;
 }
 
 }  // namespace
@@ -70,19 +85,23 @@ void setDbfDiagnosticHook(DbfDiagnosticHook hook) { diagnosticHook() = std::move
 
 int DbfOpen(DbfFile& file, std::string_view name) {
   file.name = name;
-  if (file.handle) {
-    std::fclose(file.handle);
-    file.handle = nullptr;
-  }
-  if (platform::fileExists(name)) file.handle = std::fopen(platform::resolveCase(name).c_str(), "rb");
+  closeHandle(file);
+  file.handle = platform::openForReading(name);
   if (!file.handle) return setCode(file, kDbfNotFound);
+  return DbfReadHeader(file);
+}
+
+int DbfOpenBuffer(DbfFile& file, std::string_view bytes) {
+  closeHandle(file);
+  file.memory.assign(bytes);
+  file.inMemory = true;
   return DbfReadHeader(file);
 }
 
 int DbfReadHeader(DbfFile& file) {
   std::uint8_t buf[kHeaderBufferBytes];
   std::size_t got = 0;
-  if (!file.handle || !readAt(file.handle, 0, buf, sizeof buf, got) || got < kHeaderBytes)
+  if (!readAt(file, 0, buf, sizeof buf, got) || got < kHeaderBytes)
     return setCode(file, kDbfBadHeader);
 
   file.hasMemo = buf[0] == 0x83;
@@ -122,7 +141,7 @@ int DbfReadHeader(DbfFile& file) {
   // first record's deletion flag then reads as NUL, and the records start one byte later.
   std::uint8_t flag = 1;
   std::size_t flagGot = 0;
-  if (readAt(file.handle, file.headerLength, &flag, 1, flagGot) && flagGot == 1 && flag == 0) ++file.headerLength;
+  if (readAt(file, file.headerLength, &flag, 1, flagGot) && flagGot == 1 && flag == 0) ++file.headerLength;
 
   file.record.assign(static_cast<std::size_t>(file.recordLength), 0);
   return setCode(file, kDbfOk);
@@ -133,7 +152,7 @@ int DbfReadRecord(DbfFile& file, std::uint32_t recNo) {
   const long offset = static_cast<long>(file.headerLength) + static_cast<long>(recNo - 1) * file.recordLength;
   std::size_t got = 0;
   file.record.resize(static_cast<std::size_t>(file.recordLength));
-  if (!file.handle || !readAt(file.handle, offset, file.record.data(), file.record.size(), got) ||
+  if (!readAt(file, offset, file.record.data(), file.record.size(), got) ||
       got < file.record.size())
     return setCode(file, kDbfRecordShort);
   return setCode(file, kDbfOk);
@@ -155,7 +174,10 @@ int DbfGetNumber(DbfFile& file, int fieldNo, double& value) {
 }
 
 int DbfClose(DbfFile& file) {
-  if (!file.handle) return setCode(file, kDbfOk);
+  if (!file.handle) {
+    closeHandle(file);
+    return setCode(file, kDbfOk);
+  }
   const int rc = std::fclose(file.handle);
   file.handle = nullptr;
   return setCode(file, rc == 0 ? kDbfOk : kDbfCloseFailed);

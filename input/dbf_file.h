@@ -61,6 +61,8 @@ struct DbfFile {
   int errorCode = 0;
   std::string errorText;
   std::FILE* handle = nullptr;
+  std::string memory;  // the table's bytes when it was opened from memory
+  bool inMemory = false;
 
   DbfFile() = default;
   DbfFile(const DbfFile&) = delete;
@@ -71,6 +73,8 @@ struct DbfFile {
 };
 
 int DbfOpen(DbfFile& file, std::string_view name);
+// Opens a table held in memory (tests, the fuzzer); the bytes are copied.
+int DbfOpenBuffer(DbfFile& file, std::string_view bytes);
 int DbfReadHeader(DbfFile& file);
 int DbfReadRecord(DbfFile& file, std::uint32_t recNo);
 // The field's text, blanks trimmed, as a decimal number at the precision of the 6-byte real.

@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "tui/messages.h"
+#include "tui/menu_text.h"
 
 namespace zk::input {
 
@@ -66,7 +67,7 @@ bool readPair(AnalysisSet& set, std::string_view fileBase) {
 
   const auto defText = platform::fileExists(defPath) ? platform::readWholeFile(defPath) : std::nullopt;
   if (!defText) {
-    tui::ShowText(cp("Definitionsdatei nicht lesbar:\\ ") + defPath);
+    tui::ShowText(cp("Definitionsdatei nicht lesbar:\\ ") + tui::Verbatim(defPath));
     return false;
   }
   PairLayout layout;
@@ -87,7 +88,7 @@ bool readPair(AnalysisSet& set, std::string_view fileBase) {
 
   TextLines raw;
   if (!raw.open(rawPath)) {
-    tui::ShowText(cp("Rohdatendatei nicht lesbar:\\ ") + rawPath);
+    tui::ShowText(cp("Rohdatendatei nicht lesbar:\\ ") + tui::Verbatim(rawPath));
     return false;
   }
   RecordMap map;
@@ -100,7 +101,7 @@ bool readPair(AnalysisSet& set, std::string_view fileBase) {
   }
   RawCounts counts;
   if (!ReadRawCases(raw, layout, sums, map, debug, counts)) {
-    tui::ShowText(cp("Lesefehler in der Rohdatendatei:\\ ") + rawPath);
+    tui::ShowText(cp("Lesefehler in der Rohdatendatei:\\ ") + tui::Verbatim(rawPath));
     return false;
   }
 
@@ -167,7 +168,7 @@ bool ReadRawCases(TextLines& raw, const PairLayout& layout, CaseSums& sums, cons
         }
       }
     }
-    if (debug && missing) tui::WaitEnter();
+    if (debug && missing) tui::WaitKey();
     if (!missing) {
       sums.accumulateCase(x.data());
       ++counts.validCases;

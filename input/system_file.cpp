@@ -19,6 +19,7 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "tui/messages.h"
+#include "tui/menu_text.h"
 
 namespace zk {
 
@@ -87,13 +88,6 @@ std::string_view decodeDescription(std::string_view block) {
   if (len > 0) --len;  // drop the 0x1A that ends the text
   if (len > kDescriptionSize) return " ";
   return block.substr(1, std::min(len, kDescriptionSize - 1));
-}
-
-void clearLoadedState(AnalysisSet& set, LoadingMatrix& loadings) {
-  FreeMatrix(loadings, set.varCount);
-  set.varCount = 0;
-  set.axisCount = 0;
-  set.caseCount = 0;
 }
 
 }  // namespace
@@ -183,7 +177,7 @@ SystemFileError DecodeSystemFile(std::string_view bytes, AnalysisSet& set, Loadi
 namespace {
 
 std::string failureText(SystemFileError error, std::string_view path) {
-  const std::string file = cp("Datei:") + std::string(path);
+  const std::string file = cp("Datei:") + tui::Verbatim(path);
   switch (error) {
     case SystemFileError::NotSystemFile: return file + cp(" ist kein Systemfile!");
     case SystemFileError::Truncated: return file + cp(" ist unvollständig (kürzer als angegeben)!");
@@ -199,19 +193,22 @@ bool ReadSystemFile(std::string_view path, LoadingMatrix& loadings) {
   AnalysisSet& set = analysisSet();
   const auto bytes = platform::readWholeFile(path);
   if (!bytes) {
-    clearLoadedState(set, loadings);
-    tui::ShowText(cp("Datei:") + std::string(path) + cp(" kann nicht gelesen werden!"));
+    tui::ShowText(cp("Datei:") + tui::Verbatim(path) + cp(" kann nicht gelesen werden!"));
     return false;
   }
   const SystemFileError error = DecodeSystemFile(*bytes, set, loadings);
   if (error == SystemFileError::None) return true;
-  clearLoadedState(set, loadings);
   if (error != SystemFileError::OutOfMemory) tui::ShowText(failureText(error, path));
   return false;
 }
 
 bool WriteSystemFile(std::string_view path, const LoadingMatrix& loadings) {
   AnalysisSet& set = analysisSet();
+  // A file without variables or axes could not be read back; the old file is kept.
+  if (set.varCount < 1 || set.axisCount < 1) {
+    tui::ShowText(cp("Kein Datensatz geladen - Datei:") + std::string(path) + cp(" wird nicht geschrieben!"));
+    return false;
+  }
   if (set.description.empty()) {
     std::string text;
     if (!tui::InputValue(text, cp("Datenbasis der Datei?"), 74, 2, 10)) return false;
@@ -219,7 +216,7 @@ bool WriteSystemFile(std::string_view path, const LoadingMatrix& loadings) {
   }
   std::string error;
   if (!platform::writeFileAtomic(path, EncodeSystemFile(set, loadings), &error)) {
-    tui::ShowText(cp("Datei:") + std::string(path) + cp(" konnte nicht geschrieben werden: ") + error);
+    tui::ShowText(cp("Datei:") + tui::Verbatim(path) + cp(" konnte nicht geschrieben werden: ") + tui::Verbatim(error));
     return false;
   }
   return true;
@@ -227,12 +224,14 @@ bool WriteSystemFile(std::string_view path, const LoadingMatrix& loadings) {
 
 bool LoadSystemFile(std::string_view fileBase) {
   AnalysisSet& set = analysisSet();
-  FreeMatrix(set.loadings, set.varCount);
+  const std::string base = platform::stripExtension(fileBase);
+  // The decoder changes the set only once the whole file is read, so a failure keeps it.
+  if (!ReadSystemFile(base + ".ZKS", set.loadings)) return false;
   FreeMatrix(set.corrMatrix, set.varCount);
-  set.fileBase = platform::stripExtension(fileBase);
-  set.loaded = ReadSystemFile(set.fileBase.str() + ".ZKS", set.loadings);
+  set.fileBase = base;
+  set.loaded = true;
   set.resetPending = true;
-  return set.loaded;
+  return true;
 }
 
 }  // namespace zk

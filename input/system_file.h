@@ -11,10 +11,10 @@
 namespace zk {
 
 // Reads path (fileBase + ".ZKS") into the live set. On any failure a message is shown, the set
-// is left unloaded (no variables, no axes, no matrix) and the result is false.
+// is left as it was and the result is false.
 bool ReadSystemFile(std::string_view path, LoadingMatrix& loadings);
-// Writes the live set to path. Asks for the description first when it is empty (a cancelled
-// prompt writes nothing). The file is replaced only when the whole write succeeded; a failure
+// Writes the live set to path. A set without variables or axes is refused with a message. Asks
+// for the description first when it is empty (a cancelled prompt writes nothing). The file is replaced only when the whole write succeeded; a failure
 // shows a message and keeps the old file. Returns whether a file was written.
 bool WriteSystemFile(std::string_view path, const LoadingMatrix& loadings);
 
@@ -24,7 +24,8 @@ std::string EncodeSystemFile(const AnalysisSet& set, const LoadingMatrix& loadin
 enum class SystemFileError { None, NotSystemFile, Truncated, TooLarge, Empty, OutOfMemory };
 SystemFileError DecodeSystemFile(std::string_view bytes, AnalysisSet& set, LoadingMatrix& loadings);
 
-// The start-up and menu step: free both matrices, read fileBase + ".ZKS", set `loaded`.
+// The start-up and menu step: read fileBase + ".ZKS"; on success the set holds it (correlations
+// freed, `fileBase` and `loaded` set), on failure the previous set stays as it was.
 bool LoadSystemFile(std::string_view fileBase);
 
 }  // namespace zk

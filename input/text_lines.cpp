@@ -17,13 +17,25 @@ TextLines::~TextLines() {
 }
 
 bool TextLines::open(std::string_view path) {
-  if (!platform::fileExists(path)) return false;
-  file_ = std::fopen(platform::resolveCase(path).c_str(), "rb");
+  file_ = platform::openForReading(path);
   if (!file_) return false;
   buffer_.resize(kBlockBytes);
   begin_ = end_ = 0;
   eof_ = failed_ = false;
+  open_ = true;
   return true;
+}
+
+void TextLines::openBuffer(std::string_view bytes) {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+  const std::size_t stop = std::min(bytes.find('\x1a'), bytes.size());
+  buffer_.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(stop));
+  begin_ = 0;
+  end_ = buffer_.size();
+  eof_ = true;
+  failed_ = false;
+  open_ = true;
 }
 
 // Moves the unread rest to the front and reads more behind it; grows the buffer for long lines.
@@ -52,11 +64,11 @@ bool TextLines::fill() {
 }
 
 bool TextLines::next(std::string_view& line) {
-  if (!file_) return false;
+  if (!open_) return false;
   std::size_t scanFrom = begin_;
   for (;;) {
-    const char* start = buffer_.data() + scanFrom;
-    const char* nl = static_cast<const char*>(std::memchr(start, '\n', end_ - scanFrom));
+    const char* nl = nullptr;
+    if (scanFrom < end_) nl = static_cast<const char*>(std::memchr(buffer_.data() + scanFrom, '\n', end_ - scanFrom));
     if (nl) {
       std::size_t len = static_cast<std::size_t>(nl - (buffer_.data() + begin_));
       line = std::string_view(buffer_.data() + begin_, len);

@@ -19,6 +19,8 @@ class TextLines {
 
   // Opens the file (found whatever the case of its name). False when it cannot be opened.
   bool open(std::string_view path);
+  // Reads the lines of bytes in memory instead (tests, the fuzzer); the bytes are copied.
+  void openBuffer(std::string_view bytes);
   // The next line without its line end; false at the end. The view is valid until the next call.
   bool next(std::string_view& line);
   // A read error happened (the lines so far are still valid).
@@ -31,6 +33,7 @@ class TextLines {
   std::vector<char> buffer_;
   std::size_t begin_ = 0, end_ = 0;
   bool eof_ = false, failed_ = false;
+  bool open_ = false;
 };
 
 }  // namespace zk::input

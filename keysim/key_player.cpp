@@ -11,6 +11,7 @@
 #include "tui/messages.h"
 #include "tui/screen.h"
 #include "tui/stacks.h"
+#include "tui/menu_text.h"
 
 namespace zk::keysim {
 
@@ -69,7 +70,7 @@ void endSimulation(KeyPlayerState& s) {
 // " Simulationsdatei NAME.SIM " above the reason, on a line of its own.
 void reportSimulationFile(const std::string& path, const char* reasonUtf8) {
   const platform::PathParts parts = platform::splitPath(path);
-  tui::ShowMessage(cp(" Simulationsdatei ") + parts.name + parts.ext + " ", "\\", cp(reasonUtf8));
+  tui::ShowMessage(cp(" Simulationsdatei ") + tui::Verbatim(parts.name + parts.ext) + " ", "\\", cp(reasonUtf8));
 }
 
 bool startNamedSimulation(KeyPlayerState& s) {

@@ -101,6 +101,27 @@ class Compiler {
   CompileResult result_;
 };
 
+// True when the text is well-formed UTF-8 with at least one multi-byte character: a script
+// written in a Linux editor. Anything else is taken as a code-page-437 script.
+bool isUtf8Text(std::string_view s) {
+  bool multiByte = false;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    std::size_t n = 0;
+    if (c < 0x80) n = 0;
+    else if (c >= 0xC2 && c <= 0xDF) n = 1;
+    else if (c >= 0xE0 && c <= 0xEF) n = 2;
+    else if (c >= 0xF0 && c <= 0xF4) n = 3;
+    else return false;
+    if (n > 0 && i + n >= s.size()) return false;  // cut off at the end
+    for (std::size_t k = 1; k <= n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    multiByte = multiByte || n > 0;
+    i += n + 1;
+  }
+  return multiByte;
+}
+
 }  // namespace
 
 std::vector<std::string> splitScriptLines(std::string_view text) {
@@ -119,5 +140,10 @@ std::vector<std::string> splitScriptLines(std::string_view text) {
 }
 
 CompileResult compileScript(const std::vector<std::string>& script) { return Compiler(script).run(); }
+
+std::string scriptAsCp437(std::string bytes) {
+  if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
+  return isUtf8Text(bytes) ? zk::cp(bytes) : bytes;
+}
 
 }  // namespace zk::keysim::tastgen

@@ -14,6 +14,11 @@ struct CompileResult {
   std::vector<std::string> warnings;  // CP437 notes for the script's author
 };
 
+// The script's bytes as CP437 text: a byte-order mark is dropped, and well-formed UTF-8 with at
+// least one multi-byte character (a script written in a Linux editor) is converted; anything
+// else is taken as a code-page-437 script.
+std::string scriptAsCp437(std::string bytes);
+
 // Splits script text into lines (LF or CR LF); a final line without a line end counts.
 std::vector<std::string> splitScriptLines(std::string_view text);
 

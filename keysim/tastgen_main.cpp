@@ -29,32 +29,6 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// True when the text is well-formed UTF-8 with at least one multi-byte character: a script
-// written in a Linux editor. Anything else is taken as a code-page-437 script.
-bool isUtf8Text(std::string_view s) {
-  bool multiByte = false;
-  for (std::size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    std::size_t n = 0;
-    if (c < 0x80) n = 0;
-    else if (c >= 0xC2 && c <= 0xDF) n = 1;
-    else if (c >= 0xE0 && c <= 0xEF) n = 2;
-    else if (c >= 0xF0 && c <= 0xF4) n = 3;
-    else return false;
-    if (n > 0 && i + n >= s.size()) return false;  // cut off at the end
-    for (std::size_t k = 1; k <= n; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    multiByte = multiByte || n > 0;
-    i += n + 1;
-  }
-  return multiByte;
-}
-
-// The script as CP437 text: a UTF-8 script is converted, a byte-order mark dropped.
-std::string scriptAsCp437(std::string bytes) {
-  if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
-  return isUtf8Text(bytes) ? zk::cp(bytes) : bytes;
-}
 
 std::string fullPath(const std::string& name) {
   return name.empty() || name[0] == '/' ? name : files::currentDir() + name;
@@ -67,22 +41,22 @@ int usage() {
   return 1;
 }
 
+// The argument and every name below are CP437, as platform/files expects them.
 int compile(const std::string& argument) {
   const std::string script = files::resolveCase(fullPath(argument));
   const files::PathParts parts = files::splitPath(script);
-  const std::string shownScript = zk::cp(script);
   if (equalsIgnoringCase(parts.ext, ".sim")) {
-    say(zk::cp("Die Skriptdatei ") + shownScript +
+    say(zk::cp("Die Skriptdatei ") + script +
         zk::cp(" hat selbst die Endung .sim und würde überschrieben; bitte umbenennen."));
     return 1;
   }
   const auto bytes = files::fileExists(script) ? files::readWholeFile(script) : std::nullopt;
   if (!bytes) {
-    say(zk::cp("Die Skriptdatei ") + shownScript + zk::cp(" kann nicht gelesen werden."));
+    say(zk::cp("Die Skriptdatei ") + script + zk::cp(" kann nicht gelesen werden."));
     return 1;
   }
   const zk::keysim::tastgen::CompileResult result =
-      zk::keysim::tastgen::compileScript(zk::keysim::tastgen::splitScriptLines(scriptAsCp437(*bytes)));
+      zk::keysim::tastgen::compileScript(zk::keysim::tastgen::splitScriptLines(zk::keysim::tastgen::scriptAsCp437(*bytes)));
   for (const std::string& warning : result.warnings) say(zk::cp("Hinweis: ") + warning);
 
   const std::string output = parts.dir + parts.name + ".sim";
@@ -93,8 +67,7 @@ int compile(const std::string& argument) {
   }
   std::string error;
   if (!out.commit(&error)) {
-    say(zk::cp("Die Simulationsdatei ") + zk::cp(output) + zk::cp(" kann nicht geschrieben werden: ") +
-        zk::cp(error));
+    say(zk::cp("Die Simulationsdatei ") + output + zk::cp(" kann nicht geschrieben werden: ") + error);
     return 1;
   }
   return 0;
@@ -104,5 +77,5 @@ int compile(const std::string& argument) {
 
 int main(int argc, char** argv) {
   if (argc != 2 || argv[1][0] == '\0') return usage();
-  return compile(argv[1]);
+  return compile(zk::cp(argv[1]));  // the name arrives as UTF-8; the program works in CP437
 }

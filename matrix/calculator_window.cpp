@@ -115,14 +115,13 @@ void Calculator() {
     } else {
       command = tui::RunGrid(menu, r, col, current);
     }
+    // The entry field lies inside the window, which stays open under it until the entry ends.
+    const bool entry = !moved && command != 0 && (command == 'E' || kEntryKeys.find(command) != std::string_view::npos);
+    if (entry) enterNumber(c, r, col, command == 'E' ? 0 : command);
     tui::CloseMenu();
     tui::FreeMenu(menu);
-    if (moved || command == 0) continue;
-    if (kEntryKeys.find(command) != std::string_view::npos) {
-      enterNumber(c, r, col, command);
-    } else if (command == 'E') {
-      enterNumber(c, r, col, 0);
-    } else if (command == 'V') {
+    if (moved || command == 0 || entry) continue;
+    if (command == 'V') {
       c.s[1] = CursorCellForCalculator();
     } else if (command == 'Z') {
       StoreCalculatorValue(c.s[1]);

@@ -136,6 +136,8 @@ void SortByChoices(const std::string& choices) {
   } else {
     moveAxes(s, sortedPlacement(choices, s.axisCount, s.axisMarks, axisKey));
   }
+  // Marked items may have moved: the lists follow them, wherever the sort was started.
+  BuildMarkedLists();
   MarkAxesChanged();
 }
 

@@ -49,17 +49,27 @@ void nameRows(AnalysisSet& s, const SubAnalysisSave& parent, RowNaming naming,
   }
 }
 
+void nameRowsAs(AnalysisSet& s, const std::vector<std::string>& rowNames) {
+  for (int v = 1; v <= s.varCount; ++v) {
+    const std::size_t i = static_cast<std::size_t>(v - 1);
+    s.varNames[v] = i < rowNames.size() ? std::string_view(rowNames[i]) : std::string_view();
+    s.varLabels[v] = std::string_view();
+    s.stdDevs[v] = 1.0;
+  }
+}
+
 }  // namespace
 
 void RegisterMainMenuLoop(MainMenuLoopFunction loop) { mainMenuLoop() = loop; }
 MainMenuLoopFunction registeredMainMenuLoop() { return mainMenuLoop(); }
 
-bool RunSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string_view title, RowNaming naming,
-                    bool factor) {
+// The frame of both entries: rowNames, when given, name the rows instead of `naming`.
+static bool runSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string_view title, RowNaming naming, bool factor,
+                           const std::vector<std::string>* rowNames) {
   AnalysisSet& s = analysisSet();
-  // What the save record does not hold is kept here, so the parent returns exactly.
+  // The parent table's display state and title are kept here; of the options, the save record
+  // holds the four weighting flags, and the run-wide rest keeps what was chosen inside.
   const DisplayState parentDisplay = s.display;
-  const AnalysisOptions parentOptions = s.options;
   const MatrixTitle parentTitle = s.title;
   const auto parentAxes = s.markedAxes;
   tui::PushScreen();
@@ -73,6 +83,7 @@ bool RunSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string_view t
   // The sub-analysis has a history of its own, dropped when it ends.
   PushHistoryLevel();
   nameRows(s, *save, naming, parentAxes);
+  if (rowNames) nameRowsAs(s, *rowNames);
   s.title = title;
   Matrix parentLoadings = std::move(s.loadings);
   Matrix parentCorr = std::move(s.corrMatrix);
@@ -94,13 +105,22 @@ bool RunSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string_view t
   s.corrMatrix = std::move(parentCorr);
   LeaveSubAnalysis(save);
   s.display = parentDisplay;
-  s.options = parentOptions;
   s.title = parentTitle;
   s.display.redraw = true;
   s.sumsDirty = true;
   BuildMarkedLists();
   tui::PopScreen();
   return ready;
+}
+
+bool RunSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string_view title, RowNaming naming,
+                    bool factor) {
+  return runSubAnalysis(sub, axisCount, varCount, title, naming, factor, nullptr);
+}
+
+bool RunNamedSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string_view title,
+                         const std::vector<std::string>& rowNames) {
+  return runSubAnalysis(sub, axisCount, varCount, title, RowNaming::MarkedVariables, false, &rowNames);
 }
 
 bool RunDerivedMatrix(DerivedKind kind) {

@@ -7,7 +7,9 @@
 // start-up with RegisterMainMenuLoop; without it a sub-analysis is built and left at once.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "matrix/derived_matrices.h"
 #include "dataset/matrix_store.h"
@@ -31,5 +33,9 @@ bool RunDerivedMatrix(DerivedKind kind);
 // factors it into the sub-set's loadings first. The caller has built the marked lists.
 bool RunSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string_view title, RowNaming naming,
                     bool factor = false);
+// The same frame for a result table whose rows are named by the caller: row v is called
+// rowNames[v − 1] (CP437, cut to 8), without a label, with standard deviation 1.
+bool RunNamedSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string_view title,
+                         const std::vector<std::string>& rowNames);
 
 }  // namespace zk

@@ -29,8 +29,10 @@ bool askNumber(double start, std::string_view prompt, int column, int row, doubl
   }
 }
 
+// A changed value changes its row's length: the Kaiser factors are recomputed too.
 void loadingsChanged(AnalysisSet& s) {
   s.sumsDirty = true;
+  s.normDirty = true;
   s.display.redraw = true;
 }
 

@@ -25,7 +25,7 @@ void EditValue();
 // What MatrixInputMode does after storing a cell.
 enum class InputWalk { NextInRow, NextRow, Done };
 // Stores x at loadings[curAxis][curVar] and, when that element exists, at
-// loadings[curVar][curAxis]; marks the sums dirty.
+// loadings[curVar][curAxis]; marks the sums and the Kaiser factors dirty.
 void StoreMirrored(double x);
 // The step after a stored cell: the next cell of the row, or (moving the cursor to the
 // diagonal cell of the next row) the next row, or the end of the walk.

@@ -1,6 +1,9 @@
 // The engine's user-interface seam and the ESC poll; see engine_ui.h.
 #include "numerics/engine_ui.h"
 
+#include <algorithm>
+
+#include "platform/platform.h"
 #include "tui/key_input.h"
 #include "tui/messages.h"
 
@@ -30,6 +33,23 @@ int EscapePoll::readWaitingKey() {
   return ch != 0 ? ch : 0x100 | tui::keyScan(key);
 }
 
-bool EscapePoll::escapeNow() { return readWaitingKey() == 27; }
+bool EscapePoll::escapeNow() {
+  for (int key = readWaitingKey(); key != 0; key = readWaitingKey())
+    if (key == 27) return true;
+  return false;
+}
+
+bool EscapePoll::pause(int ms) {
+  for (int waited = 0; waited < ms; waited += kPauseSliceMs) {
+    if (escapeNow()) return true;
+    platform::delayMs(std::min(kPauseSliceMs, ms - waited));
+  }
+  return escapeNow();
+}
+
+void EscapePoll::discardWaitingKeys() {
+  while (readWaitingKey() != 0) {
+  }
+}
 
 }  // namespace zk::numerics

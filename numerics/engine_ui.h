@@ -23,11 +23,13 @@ void ResetEngineUi();
 // Polls the key input layer (tui/key_input.h) for ESC during a computation, so that simulated
 // keys reach it too. The layer is asked on the first call after start() and then again
 // whenever work (a rough count of arithmetic terms) worth some tens of microseconds has been
-// done, so the poll costs nothing measurable however small the pairs are. A key that is not ESC
-// is read and dropped.
+// done, so the poll costs nothing measurable however small the pairs are, and every few
+// milliseconds while a computation pauses. Keys the user typed that are not ESC are read and
+// dropped: they were meant for nothing while the computation ran.
 class EscapePoll {
  public:
   static constexpr long kWorkPerPoll = 50000;
+  static constexpr int kPauseSliceMs = 10;
 
   void start() { credit_ = 0; }
   // True when ESC was read. work: the terms done since the last call.
@@ -37,10 +39,14 @@ class EscapePoll {
     credit_ = kWorkPerPoll;
     return escapeNow();
   }
-  // Reads one waiting key, if any: true when it is ESC.
+  // Reads every waiting key the user typed: true when one of them was ESC (reading stops there).
   static bool escapeNow();
+  // Waits ms milliseconds, asking for ESC every kPauseSliceMs; true (at once) when ESC came.
+  static bool pause(int ms);
   // Reads one waiting key, if any, and returns its character (0 when none).
   static int readWaitingKey();
+  // Drops every key the user typed that is still waiting (after a computation).
+  static void discardWaitingKeys();
 
  private:
   long credit_ = 0;

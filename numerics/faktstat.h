@@ -27,6 +27,8 @@ struct RotationState {
   // |q| of the turn that set stepMax when its p was positive (2 when p was not): a turn with
   // p > 0 and no larger |q| has no larger angle, so its arctangent is not needed.
   double bookedSlope = 0.0;
+  // Sweeps done when the last sweep loop gave up for making no progress; 0 when it did not.
+  int stalledAfter = 0;
 };
 RotationState& rotationState();
 void ClearStepMax();

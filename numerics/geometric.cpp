@@ -12,6 +12,7 @@
 #include "numerics/iteration_window.h"
 #include "numerics/pair_sums.h"
 #include "numerics/rotation_kinds.h"
+#include "numerics/sweep_progress.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
 
@@ -79,21 +80,33 @@ PairTotals TwoBlocksSum(const PairCoordinates& z, int, int) {
   return SumOnly(Minus(SumZ2(z.x, z.y, half), SumZ2(z.x + half, z.y + half, z.m - half)), z.m);
 }
 
-// The entry as a real: blanks around it allowed, a decimal comma taken as a point; anything
-// that is not a number reads as 0.
-double ReadReal(const std::string& text) {
+// The entry as a finite real: blanks around it allowed, a decimal comma taken as a point.
+// False (value untouched) when it is not a number.
+bool ReadReal(const std::string& text, double& value) {
   std::string t = text;
   for (char& c : t)
     if (c == ',') c = '.';
   const std::size_t from = t.find_first_not_of(' ');
-  if (from == std::string::npos) return 0.0;
+  if (from == std::string::npos) return false;
   const char* start = t.c_str() + from;
   char* end = nullptr;
-  const double value = std::strtod(start, &end);
-  if (end == start) return 0.0;
+  const double read = std::strtod(start, &end);
+  if (end == start || !std::isfinite(read)) return false;
   for (const char* c = end; *c; ++c)
-    if (*c != ' ') return 0.0;
-  return std::isfinite(value) ? value : 0.0;
+    if (*c != ' ') return false;
+  value = read;
+  return true;
+}
+
+// Asks for the number of directions until a number comes; false on ESC.
+bool AskDirectionCount(double& q) {
+  const std::string prompt = cp(" Anzahl Achsen? ");
+  const std::string again = prompt + cp("\\ Bitte eine Zahl angeben \\ ");
+  std::string text = "2";
+  for (bool first = true;; first = false) {
+    if (!engineUi().inputValue(text, first ? prompt : again, 3, 35, platform::screen().lines() / 2)) return false;
+    if (ReadReal(text, q)) return true;
+  }
 }
 
 // Σ z^q over the marked variables of the pair, as (0, 0) when it is only rounding noise (see
@@ -171,16 +184,15 @@ bool ScaledTurn(AnalysisSet& s, int a, int b, double X, double Y, double p) {
 }
 
 void ChosenAxesBody(AnalysisSet& s) {
-  std::string text = "2";
-  if (!engineUi().inputValue(text, cp(" Anzahl Achsen? "), 3, 35, platform::screen().lines() / 2))
-    return;
-  double q = ReadReal(text);
+  double q = 0.0;
+  if (!AskDirectionCount(q)) return;
   if (q == 0.0) q = 1.0;
   RotationState& st = rotationState();
   const int n = s.markedAxisCount;
   MarkedCoordinates coords(s);
   EscapePoll escape;
   escape.start();
+  SweepProgress progress;
   st.iteration = 0;
   bool rotated = true;
   while (rotated) {
@@ -198,6 +210,10 @@ void ChosenAxesBody(AnalysisSet& s) {
       }
     }
     WriteSweepAngle(st.stepMax);
+    if (rotated && progress.stalled(st.stepMax)) {
+      st.stalledAfter = progress.sweeps();
+      return;
+    }
   }
 }
 

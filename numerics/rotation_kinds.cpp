@@ -5,9 +5,11 @@
 
 #include "numerics/communality.h"
 #include "numerics/criteria.h"
+#include "numerics/engine_ui.h"
 #include "numerics/geometric.h"
 #include "numerics/iteration_window.h"
 #include "numerics/sweep.h"
+#include "numerics/sweep_progress.h"
 #include "platform/cp437.h"
 
 namespace zk::numerics {
@@ -66,12 +68,17 @@ void RunRotation(AnalysisSet& s, RotationKind kind) {
   if (!info.body) return;
   if (!BeginRotation(s)) return;
   const bool window = info.frame == RotationFrame::Window;
+  RotationState& st = rotationState();
+  st.stalledAfter = 0;
   if (window) OpenIterationWindow(titleText(info), s.options);
   info.body(s);
   if (window) CloseIterationWindow();
   if (info.sortAfter) SortAxesBySumSq(s);
   s.sumsDirty = true;
   s.display.redraw = true;
+  // Keys typed while the rotation ran were meant for nothing: they do not start a command now.
+  EscapePoll::discardWaitingKeys();
+  if (st.stalledAfter > 0) engineUi().showText(NoConvergenceText(st.stalledAfter));
 }
 
 }  // namespace zk::numerics

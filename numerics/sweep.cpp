@@ -7,7 +7,7 @@
 #include "numerics/iteration_window.h"
 #include "numerics/pair_sums.h"
 #include "numerics/rotation_kinds.h"
-#include "platform/platform.h"
+#include "numerics/sweep_progress.h"
 
 namespace zk::numerics {
 
@@ -86,6 +86,7 @@ bool SweepRotate(AnalysisSet& s, const Criterion& criterion) {
   const long termsPerPair = static_cast<long>(coords.count()) * criterion.termsPerVariable + 1;
   EscapePoll escape;
   escape.start();
+  SweepProgress progress;
   st.iteration = 0;
   bool changed = true;
   while (changed) {
@@ -105,7 +106,11 @@ bool SweepRotate(AnalysisSet& s, const Criterion& criterion) {
       }
       if (std::fabs(st.stepMax) > std::fabs(st.sweepMax)) st.sweepMax = st.stepMax;
       ShowAngles();
-      if (s.options.rotDelay) platform::delayMs(kDelayMs);
+      if (s.options.rotDelay && EscapePoll::pause(kDelayMs)) return false;
+    }
+    if (changed && progress.stalled(st.sweepMax)) {
+      st.stalledAfter = progress.sweeps();
+      break;
     }
   }
   MoveEmptyAxesLast(s);

@@ -74,8 +74,9 @@ bool TryRotatePair(AnalysisSet& s, int a, int b, double X, double Y);
 
 // Sweeps over all pairs of marked axes (outer position n−1 down to 1, inner n down to outer+1)
 // until a whole sweep turns no pair, then moves empty axes last. Shows the count and angles in
-// the iteration window, pauses 500 ms per outer step with rotDelay. False when ESC ended it
-// (the turns so far stay; no reordering).
+// the iteration window, pauses 500 ms per outer step with rotDelay. Sweeps that make no more
+// progress (SweepProgress) end too, with rotationState().stalledAfter set. False when ESC ended
+// it (the turns so far stay; no reordering).
 bool SweepRotate(AnalysisSet& s, const Criterion& criterion);
 
 // Principal axes: W = Σz², direction = √conj(W), so each pair ends orthogonal with the larger

@@ -6,8 +6,11 @@
 
 #include "output/matrix_table.h"
 #include "platform/cp437.h"
+#include "dataset/data_source.h"
 #include "platform/files.h"
+#include "tui/file_questions.h"
 #include "tui/messages.h"
+#include "tui/menu_text.h"
 
 namespace zk::exports {
 
@@ -71,10 +74,32 @@ std::string DateStamp(const platform::CalendarTime& t) {
 }
 
 void ShowWriteFailure(const std::string& path, const std::string& reason) {
-  tui::ShowText(cp(" Datei \"") + path + cp("\" konnte nicht geschrieben werden: \\ ") + reason);
+  tui::ShowText(cp(" Datei \"") + tui::Verbatim(path) + cp("\" konnte nicht geschrieben werden: \\ ") + tui::Verbatim(reason));
+}
+
+bool MayReplace(std::initializer_list<std::string> paths) {
+  for (const std::string& path : paths)
+    if (platform::fileExists(path)) return tui::ConfirmOverwrite();
+  return true;
+}
+
+bool AvoidSourceFile(std::string& path) {
+  while (IsSourceFile(path)) {
+    tui::ShowText(cp("Aus dieser Datei wurde der Datensatz gelesen:\\ ") + path +
+                  cp("\\ Bitte einen anderen Namen für die Ausgabe angeben."));
+    const platform::PathParts parts = platform::splitPath(path);
+    std::string name = parts.dir + parts.name;
+    if (!tui::AskForWrite(name, parts.ext)) return false;
+    path = name + parts.ext;
+  }
+  return true;
 }
 
 bool WriteNewFile(const std::string& path, std::string_view bytes) {
+  if (IsSourceFile(path)) {
+    ShowWriteFailure(path, cp("aus dieser Datei wurde der Datensatz gelesen"));
+    return false;
+  }
   std::string error;
   if (platform::writeFileAtomic(path, bytes, &error)) return true;
   ShowWriteFailure(path, error);
@@ -88,7 +113,7 @@ void ShowInfo(std::string_view before, std::string_view name, std::string_view a
       if (c == '/') c = '\\';
     return out;
   };
-  tui::ShowNote(lines(cp("Info:/ / ")) + lines(before) + std::string(name) + lines(after));
+  tui::ShowNote(lines(cp("Info:/ / ")) + lines(before) + tui::Verbatim(name) + lines(after));
 }
 
 void ShowFileCreated(const std::string& path) {

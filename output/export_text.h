@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -43,8 +44,15 @@ std::string RowHeading(const AnalysisSet& s, int v);
 std::string DateStamp(const platform::CalendarTime& t);
 
 // Writes a new file (through a temporary file and a rename). On failure it shows a message
-// naming the file and the reason, the old file stays as it was, and the result is false.
+// naming the file and the reason, the old file stays as it was, and the result is false. The
+// file the live set was read from is never written (a message says so).
 bool WriteNewFile(const std::string& path, std::string_view bytes);
+// True when none of the files exists, or when the user agrees to replace them
+// (ConfirmOverwrite); asked once for all. For every export that writes a file new.
+bool MayReplace(std::initializer_list<std::string> paths);
+// An export never replaces the file the live set was read from: while path names it, asks for
+// another name (same extension). False when the user gives up (ESC).
+bool AvoidSourceFile(std::string& path);
 // The message of a failed write (also used where a file could not be read back for appending).
 void ShowWriteFailure(const std::string& path, const std::string& reason);
 // The information box: "Info:/ / " + before + name + after, where "/" ends a line in the fixed

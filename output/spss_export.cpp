@@ -112,16 +112,21 @@ bool prepareMarkedPart(const LoadingMatrix& loadings) {
 bool WriteComputeStatements(LoadingMatrix& loadings) {
   if (!prepareMarkedPart(loadings)) return false;
   const AnalysisSet& s = analysisSet();
-  return exports::WriteNewFile(s.fileBase.str() + ".SPS", exports::ComputeStatementsText(s, loadings));
+  const std::string syntaxFile = s.fileBase.str() + ".SPS";
+  if (!exports::MayReplace({syntaxFile})) return false;
+  return exports::WriteNewFile(syntaxFile, exports::ComputeStatementsText(s, loadings));
 }
 
 bool WriteSpssBinary(LoadingMatrix& loadings) {
   if (!prepareMarkedPart(loadings)) return false;
   const AnalysisSet& s = analysisSet();
   const std::string dataFile = s.fileBase.str() + ".bin";
+  const std::string syntaxFile = s.fileBase.str() + ".SPS";
+  // The compute statements share the syntax file's name: neither file is replaced unasked.
+  if (!exports::MayReplace({dataFile, syntaxFile})) return false;
   // The data first: a syntax file is only replaced once the records it describes are there.
   return exports::WriteNewFile(dataFile, exports::BinaryDataBytes(s, loadings)) &&
-         exports::WriteNewFile(s.fileBase.str() + ".SPS", exports::BinarySyntaxText(s, dataFile));
+         exports::WriteNewFile(syntaxFile, exports::BinarySyntaxText(s, dataFile));
 }
 
 }  // namespace zk

@@ -24,8 +24,8 @@ std::string BinaryDataBytes(const AnalysisSet& s, const LoadingMatrix& loadings)
 
 namespace zk {
 
-// Both write nothing (false) when nothing is marked or the file could not be written (a
-// message then names it).
+// Both write nothing (false) when nothing is marked, when an existing file is not to be
+// replaced (ConfirmOverwrite) or when the file could not be written (a message then names it).
 bool WriteComputeStatements(LoadingMatrix& loadings);
 bool WriteSpssBinary(LoadingMatrix& loadings);
 

@@ -13,6 +13,7 @@
 #include "output/export_text.h"
 #include "output/remarks_box.h"
 #include "output/spss_export.h"
+#include "output/table_csv.h"
 #include "output/table_html.h"
 #include "output/table_plain.h"
 #include "output/table_rtf.h"
@@ -124,6 +125,10 @@ void SetTableCounter(int value) { tableCounter() = value; }
 bool ExportTable(LoadingMatrix& loadings, int format, bool append) {
   AnalysisSet& s = analysisSet();
   if (!s.loaded || s.axisCount < 1 || s.varCount < 1) return false;
+  std::string path = tablePath(s, format);
+  // Asked before the remarks are typed, so a "nein" loses nothing.
+  if (!exports::AvoidSourceFile(path)) return false;
+  if (!append && !exports::MayReplace({path})) return false;
   exports::ReportTable table;
   if (!exports::RemarksBox(tableCounter() + 1, table.remarks)) return false;
   if (s.description.empty() && !askDescription(s)) return false;
@@ -134,7 +139,6 @@ bool ExportTable(LoadingMatrix& loadings, int format, bool append) {
 
   table.number = tableCounter() + 1;
   table.dateStamp = exports::DateStamp(platform::localCalendarTime());
-  const std::string path = tablePath(s, format);
   const std::optional<std::string> content = fileContent(path, format, append, documentTable(s, loadings, table, format));
   if (!content || !exports::WriteNewFile(path, *content)) return false;
   // The number counts only tables that reached their file.
@@ -152,7 +156,7 @@ bool WriteTable(LoadingMatrix& loadings, int tableFormat, bool append) {
     case kHtml:
     case kWordLineBreaks: return ExportTable(loadings, tableFormat, append);
     case kAnimationMatrix:
-      if (!WriteViewerMatrix(loadings)) return false;
+      if (!WriteViewerMatrix(loadings, true)) return false;
       exports::ShowFileCreated(ViewerMatrixPath());
       return true;
     case kComputeStatements:
@@ -161,6 +165,7 @@ bool WriteTable(LoadingMatrix& loadings, int tableFormat, bool append) {
       if (written) showStatisticsMessage(tableFormat, analysisSet().fileBase.str());
       return written;
     }
+    case kCsvMatrix: return WriteCsvMatrix(loadings);
     default: return false;
   }
 }

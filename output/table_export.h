@@ -17,6 +17,7 @@ enum TableFormat : int {
   kComputeStatements = 4,
   kSpssBinary = 5,
   kWordLineBreaks = 6,
+  kCsvMatrix = 7,
 };
 
 // Runs the export of the chosen format on the live set; `append` is the file mode ("Datei

@@ -14,10 +14,12 @@
 #include "output/export_text.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "platform/graphics.h"
 #include "platform/process.h"
 #include "tui/messages.h"
 #include "tui/screen.h"
 #include "tui/stacks.h"
+#include "tui/menu_text.h"
 
 namespace zk::exports {
 
@@ -44,24 +46,21 @@ std::string LoadingsFileText(const AnalysisSet& s, const LoadingMatrix& loadings
   return out;
 }
 
-std::string ViewerCommandTail(const std::string& fileBase) {
-  const std::string name = fileBase + ".LAD";
-  return " " + (name.find(' ') != std::string::npos ? "\"" + name + "\"" : name) + "  /q";
-}
+std::vector<std::string> ViewerArguments(const std::string& fileBase) { return {fileBase + ".LAD", "/q"}; }
 
-bool RunViewer(const std::string& program, const std::string& tail) {
+bool RunViewer(const std::string& program, const std::vector<std::string>& args) {
   tui::PushScreen();
   const int videoMode = tui::GetVideoMode();
   tui::ClrScr();
   tui::SetBackgroundIntensity(false);
   tui::ShowCursor();
-  const platform::ChildResult r = platform::runProgram(program, platform::splitCommandTail(tail));
+  const platform::ChildResult r = platform::runProgram(program, args);
   tui::SetVideoMode(videoMode);
   tui::HideCursor();
   tui::SetBackgroundIntensity(true);
   tui::PopScreen();
   if (!r.started)
-    tui::ShowText(cp(" Das Programm \"") + program + cp("\" lässt sich nicht starten, Fehler ") +
+    tui::ShowText(cp(" Das Programm \"") + tui::Verbatim(program) + cp("\" lässt sich nicht starten, Fehler ") +
                   std::to_string(r.startError));
   return r.started;
 }
@@ -72,15 +71,22 @@ namespace zk {
 
 std::string ViewerMatrixPath() { return analysisSet().fileBase.str() + ".LAD"; }
 
-bool WriteViewerMatrix(LoadingMatrix& loadings) {
+bool WriteViewerMatrix(LoadingMatrix& loadings, bool askBeforeReplacing) {
   if (!analysisSet().loaded || !BuildMarkedLists()) return false;
+  if (askBeforeReplacing && !exports::MayReplace({ViewerMatrixPath()})) return false;
   UpdateSums(loadings);
   return exports::WriteNewFile(ViewerMatrixPath(), exports::LoadingsFileText(analysisSet(), loadings));
 }
 
 void StartAnimation(LoadingMatrix& loadings) {
   if (!WriteViewerMatrix(loadings)) return;
-  exports::RunViewer(platform::programDir() + "zk(anim)", exports::ViewerCommandTail(analysisSet().fileBase.str()));
+  // Without a display the viewer could only end with its error on the handed-back terminal.
+  std::string error;
+  if (!platform::graphicsAvailable(error)) {
+    tui::ShowGraphicsFailure(error);
+    return;
+  }
+  exports::RunViewer(platform::programDir() + "zk(anim)", exports::ViewerArguments(analysisSet().fileBase.str()));
 }
 
 }  // namespace zk

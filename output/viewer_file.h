@@ -21,19 +21,21 @@ std::string LoadingsFileText(const AnalysisSet& s, const LoadingMatrix& loadings
 // One value in exactly 8 columns: 5 decimals, fewer where the value needs the room, and the
 // nearest value that fits where even 0 decimals are too wide.
 std::string ViewerField(double value);
-// The viewer's command tail: a blank, the file name, two blanks and "/q" (the name in double
-// quotes when it holds a blank, so that it stays one argument).
-std::string ViewerCommandTail(const std::string& fileBase);
-// Starts `program` on the tail (split into arguments) with the screen handed over and put back
-// exactly afterwards. False with a message when it could not be started.
-bool RunViewer(const std::string& program, const std::string& tail);
+// The viewer's arguments: the file name and "/q", each one argument whatever it holds (blanks
+// and double quotes included).
+std::vector<std::string> ViewerArguments(const std::string& fileBase);
+// Starts `program` with the arguments, the screen handed over and put back exactly afterwards.
+// False with a message when it could not be started.
+bool RunViewer(const std::string& program, const std::vector<std::string>& args);
 
 }  // namespace zk::exports
 
 namespace zk {
 
 // Writes fileBase + ".LAD"; false (nothing written) when nothing is marked or the write failed.
-bool WriteViewerMatrix(LoadingMatrix& loadings);
+// As a table export it asks before replacing a file (askBeforeReplacing); the hand-off file
+// written just before the viewer starts is replaced each time.
+bool WriteViewerMatrix(LoadingMatrix& loadings, bool askBeforeReplacing = false);
 // The path WriteViewerMatrix writes.
 std::string ViewerMatrixPath();
 // "Animation" / "Matrix für Grafikprogramm": writes the file and, when it was written, runs

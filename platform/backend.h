@@ -55,6 +55,9 @@ class Backend {
   // default opens an SDL window of its own beside the text screen; false with the reason when
   // none can be opened. A backend may leave `display` empty: the picture stays in memory.
   virtual bool openGraphicsDisplay(std::unique_ptr<GraphicsDisplay>& display, std::string& error);
+  // Whether a display for graphics could be opened now, without opening one (so a child program
+  // that needs one is not started in vain); false with the reason. The default asks SDL.
+  virtual bool graphicsDisplayAvailable(std::string& error);
 };
 
 // Null when standard input/output is not a terminal or the terminal cannot be set up.

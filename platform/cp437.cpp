@@ -122,6 +122,7 @@ unsigned char unicodeToCp437(char32_t c, unsigned char fallback) {
     case 0x03B2: return 0xE1;  // β for ß
     case 0x2126: return 0xEA;  // Ω sign
     case 0x2208: return 0xEE;  // ∈ for ε
+    case 0x2013: return '-';   // – (the en dash has no PC glyph)
     default: return fallback;
   }
 }

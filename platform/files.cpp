@@ -15,33 +15,38 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/cp437.h"
+#include "platform/error_text.h"
+
 namespace zk::platform {
 
 namespace {
 
+// Program names are code page 437; the file system holds UTF-8. Names go out through
+// nativeName and come back through programName; nothing else in the program converts them.
+std::string nativeName(std::string_view name) { return toUtf8(name); }
+std::string programName(std::string_view native) { return cp(native); }
+
+// Compares two CP437 names ignoring case, umlauts included.
 bool iequals(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
-    if (x != y) return false;
-  }
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (germanUpCase(a[i]) != germanUpCase(b[i])) return false;
   return true;
 }
 
-bool existsAsIs(const std::string& p) {
+bool existsAsIs(const std::string& native) {
   struct stat st{};
-  return ::stat(p.c_str(), &st) == 0;
+  return ::lstat(native.c_str(), &st) == 0;
 }
 
-// Finds the entry of `dir` whose name equals `name` ignoring case.
+// The native name of the entry of `dir` (native) whose name equals `name` (CP437) ignoring case.
 std::optional<std::string> findInDir(const std::string& dir, std::string_view name) {
   DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
   if (!d) return std::nullopt;
   std::optional<std::string> found;
   while (dirent* e = ::readdir(d)) {
-    if (iequals(e->d_name, name)) {
+    if (iequals(programName(e->d_name), name)) {
       found = e->d_name;
       break;
     }
@@ -50,49 +55,63 @@ std::optional<std::string> findInDir(const std::string& dir, std::string_view na
   return found;
 }
 
-std::string errnoText() { return std::strerror(errno); }
-
-}  // namespace
-
-std::string resolveCase(std::string_view path) {
-  std::string p(path);
-  if (p.empty() || existsAsIs(p)) return p;
-  // Walk the components, fixing the case of each one that does not exist as written.
+// The native path of an existing file matching `path` (CP437) ignoring the case of its
+// components; the path as written when nothing matches.
+std::string resolveNative(std::string_view path) {
+  const std::string asWritten = nativeName(path);
+  if (asWritten.empty() || existsAsIs(asWritten)) return asWritten;
   std::string result;
   std::size_t pos = 0;
-  if (p[0] == '/') {
+  if (path[0] == '/') {
     result = "/";
     pos = 1;
   }
-  while (pos <= p.size()) {
-    std::size_t slash = p.find('/', pos);
-    if (slash == std::string::npos) slash = p.size();
-    std::string comp = p.substr(pos, slash - pos);
+  while (pos <= path.size()) {
+    std::size_t slash = path.find('/', pos);
+    if (slash == std::string_view::npos) slash = path.size();
+    const std::string_view comp = path.substr(pos, slash - pos);
     if (!comp.empty()) {
-      std::string candidate = result + comp;
+      std::string candidate = result + nativeName(comp);
       if (!existsAsIs(candidate)) {
         auto found = findInDir(result, comp);
-        if (!found) return p;
+        if (!found) return asWritten;
         candidate = result + *found;
       }
       result = candidate;
     }
-    if (slash < p.size()) result += '/';
+    if (slash < path.size()) result += '/';
     pos = slash + 1;
   }
   return result;
 }
 
-bool fileExists(std::string_view path) {
-  struct stat st{};
-  const std::string p = resolveCase(path);
-  return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+std::string errnoText() { return systemErrorText(errno); }
+
+std::string directoryOf(const std::string& native) {
+  const std::size_t slash = native.rfind('/');
+  return slash == std::string::npos ? std::string() : native.substr(0, slash + 1);
 }
 
-bool removeFile(std::string_view path) { return ::unlink(resolveCase(path).c_str()) == 0; }
+// The file a write lands in: symbolic links are followed to their final target, which may
+// not exist yet. Empty (errno set) on a loop of links.
+std::string followLinks(std::string native) {
+  constexpr int kMaxLinkHops = 40;
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    struct stat st{};
+    if (::lstat(native.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return native;
+    std::vector<char> buf(static_cast<std::size_t>(PATH_MAX) + 1);
+    const ssize_t n = ::readlink(native.c_str(), buf.data(), buf.size() - 1);
+    if (n <= 0) return native;
+    std::string target(buf.data(), static_cast<std::size_t>(n));
+    native = target.front() == '/' ? target : directoryOf(native) + target;
+  }
+  errno = ELOOP;
+  return {};
+}
 
-std::optional<std::string> readWholeFile(std::string_view path) {
-  std::ifstream in(resolveCase(path), std::ios::binary);
+// Reads a whole native file; empty optional when it cannot be read.
+std::optional<std::string> readNative(const std::string& native) {
+  std::ifstream in(native, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream ss;
   ss << in.rdbuf();
@@ -100,8 +119,38 @@ std::optional<std::string> readWholeFile(std::string_view path) {
   return ss.str();
 }
 
-AtomicFileWriter::AtomicFileWriter(std::string_view path) : target_(resolveCase(path)) {
-  temp_ = target_ + ".zktmpXXXXXX";
+}  // namespace
+
+std::string resolveCase(std::string_view path) { return programName(resolveNative(path)); }
+
+bool fileExists(std::string_view path) {
+  struct stat st{};
+  const std::string p = resolveNative(path);
+  return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool removeFile(std::string_view path) { return ::unlink(resolveNative(path).c_str()) == 0; }
+
+std::optional<std::string> readWholeFile(std::string_view path) { return readNative(resolveNative(path)); }
+
+std::FILE* openForReading(std::string_view path) {
+  if (!fileExists(path)) return nullptr;
+  return std::fopen(resolveNative(path).c_str(), "rb");
+}
+
+AtomicFileWriter::AtomicFileWriter(std::string_view path) : target_(followLinks(resolveNative(path))) {
+  if (target_.empty()) {
+    error_ = errnoText();
+    return;
+  }
+  struct stat st{};
+  if (::stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    error_ = S_ISDIR(st.st_mode) ? systemErrorText(EISDIR) : notARegularFileText();
+    return;
+  }
+  // Beside the target, under a short name of its own, so a name near the length limit still
+  // leaves room for it.
+  temp_ = directoryOf(target_) + ".zktmpXXXXXX";
   std::vector<char> buf(temp_.begin(), temp_.end());
   buf.push_back('\0');
   fd_ = ::mkstemp(buf.data());
@@ -144,7 +193,7 @@ bool AtomicFileWriter::commit(std::string* error) {
   }
   fd_ = -1;
   if (ok_) {
-    // New files get the usual permissions rather than mkstemp's 0600.
+    // The target keeps its mode; new files get the usual permissions rather than mkstemp's 0600.
     const mode_t mask = ::umask(0);
     ::umask(mask);
     struct stat st{};
@@ -156,7 +205,7 @@ bool AtomicFileWriter::commit(std::string* error) {
     }
   }
   if (!ok_) {
-    ::unlink(temp_.c_str());
+    if (!temp_.empty()) ::unlink(temp_.c_str());
     if (error) *error = error_;
   }
   return ok_;
@@ -169,28 +218,19 @@ bool writeFileAtomic(std::string_view path, std::string_view bytes, std::string*
 }
 
 bool appendToFile(std::string_view path, std::string_view bytes, std::string* error) {
-  const std::string p = resolveCase(path);
-  const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
-  if (fd < 0) {
-    if (error) *error = errnoText();
-    return false;
-  }
-  bool ok = true;
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
+  // The old contents and the new bytes go to a temporary copy that replaces the file, so the
+  // file is either appended to whole or left as it was.
+  AtomicFileWriter w(path);
+  if (w.ok() && fileExists(path)) {
+    const std::optional<std::string> old = readWholeFile(path);
+    if (!old) {
+      if (error) *error = errnoText();
+      return false;
     }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
+    w.write(*old);
   }
-  if (!ok && error) *error = errnoText();
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    if (error) *error = errnoText();
-  }
-  return ok;
+  w.write(bytes);
+  return w.commit(error);
 }
 
 namespace {
@@ -203,19 +243,19 @@ std::string exePath() {
 }  // namespace
 
 std::string programDir() {
-  const std::string p = exePath();
+  const std::string p = programName(exePath());
   return p.substr(0, p.rfind('/') + 1);
 }
 
 std::string programFileName() {
-  const std::string p = exePath();
+  const std::string p = programName(exePath());
   return p.substr(p.rfind('/') + 1);
 }
 
 std::string currentDir() {
   char buf[PATH_MAX];
   if (!::getcwd(buf, sizeof buf)) return "./";
-  std::string d = buf;
+  std::string d = programName(buf);
   if (d.empty() || d.back() != '/') d += '/';
   return d;
 }
@@ -258,12 +298,13 @@ bool maskMatch(std::string_view name, std::string_view mask) {
 
 std::vector<std::string> listMatching(std::string_view dir, std::string_view mask) {
   std::vector<std::string> names;
-  const std::string d = dir.empty() ? "." : resolveCase(dir);
+  const std::string d = dir.empty() ? "." : resolveNative(dir);
   DIR* dd = ::opendir(d.c_str());
   if (!dd) return names;
   while (dirent* e = ::readdir(dd)) {
     if (e->d_name[0] == '.') continue;
-    if (maskMatch(e->d_name, mask)) names.emplace_back(e->d_name);
+    std::string name = programName(e->d_name);
+    if (maskMatch(name, mask)) names.push_back(std::move(name));
   }
   ::closedir(dd);
   std::sort(names.begin(), names.end());

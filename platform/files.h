@@ -1,10 +1,13 @@
-// Files as the program sees them: DOS names are case-insensitive, so an existing file asked for
-// under any case is found; new files get the case the program writes. Whole-file writes go to a
-// temporary file in the same folder that is renamed over the old one, so a failed write never
-// destroys the old file. The separator is "/"; directories end with "/".
+// Files as the program sees them: names are code page 437 inside the program and UTF-8 on disk
+// (converted here, in both directions); DOS names are case-insensitive (umlauts too), so an
+// existing file asked for under any case is found; new files get the case the program writes.
+// Whole-file writes and appends go to a temporary file beside the target that is renamed over
+// it, so a failed write never destroys the old file. Failures carry the texts of error_text.h.
+// The separator is "/"; directories end with "/".
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,23 +15,28 @@
 
 namespace zk::platform {
 
-// The path as it exists on disk when some file matches `path` ignoring the case of its
-// components; the path itself when nothing matches.
+// The path as it exists on disk (in code page 437) when some file matches `path` ignoring the
+// case of its components; the path itself when nothing matches.
 std::string resolveCase(std::string_view path);
 bool fileExists(std::string_view path);  // a regular file, found case-insensitively
 bool removeFile(std::string_view path);
 
 // Reads a whole file (found case-insensitively). Empty optional when it cannot be read.
 std::optional<std::string> readWholeFile(std::string_view path);
+// Opens a regular file (found case-insensitively) for reading bytes; nullptr when it cannot.
+std::FILE* openForReading(std::string_view path);
 
 // Writes through a temporary file and a rename. An existing file found under another case is
-// replaced under its own name. False (with errno text in *error) when anything failed; the old
-// file is then untouched.
+// replaced under its own name; a symbolic link is followed and its target replaced (keeping
+// the target's mode), the link stays. A name that exists but is no regular file is refused.
+// False (with the error text in *error) when anything failed; the old file is then untouched.
 bool writeFileAtomic(std::string_view path, std::string_view bytes, std::string* error = nullptr);
-// Appends; creates the file when missing. Appending cannot be made atomic; a failure is reported.
+// Appends through a temporary copy of the old contents, so the file gets the bytes whole or
+// stays as it was; creates the file when missing.
 bool appendToFile(std::string_view path, std::string_view bytes, std::string* error = nullptr);
 
-// A file written piece by piece and committed at the end (temporary file + rename).
+// A file written piece by piece and committed at the end (temporary file + rename), with the
+// same handling of links and special files as writeFileAtomic.
 class AtomicFileWriter {
  public:
   explicit AtomicFileWriter(std::string_view path);

@@ -220,6 +220,10 @@ bool Backend::openGraphicsDisplay(std::unique_ptr<GraphicsDisplay>& display, std
   return display != nullptr;
 }
 
+bool Backend::graphicsDisplayAvailable(std::string& error) { return sdlVideoAvailable(false, error); }
+
+bool graphicsAvailable(std::string& error) { return state().open || backend().graphicsDisplayAvailable(error); }
+
 bool openGraphics(std::string& error) {
   GraphicsState& s = state();
   if (s.open) return true;

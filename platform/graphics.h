@@ -96,6 +96,9 @@ class GraphicsDisplay {
 // none can be opened. closeGraphics hides the display; the surface keeps its last picture.
 bool openGraphics(std::string& error);
 void closeGraphics();
+// Whether openGraphics (here or in a child program) could find a display, asked without
+// opening one; false with the reason.
+bool graphicsAvailable(std::string& error);
 bool graphicsOpen();
 // True once graphics has been opened in this run (the headless PNG is written then).
 bool graphicsUsed();

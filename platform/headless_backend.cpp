@@ -125,8 +125,9 @@ void HeadlessBackend::shutdown() {
   shutDown_ = true;
   if (!graphicsFile_.empty() && graphicsUsed()) {
     std::string error;
-    if (!writeGraphicsSnapshot(graphicsFile_, &error))
-      std::fprintf(stderr, "ZK_GRAPHICS: %s: %s\n", graphicsFile_.c_str(), error.c_str());
+    // The name comes from the environment (UTF-8); files take CP437 names.
+    if (!writeGraphicsSnapshot(cp(graphicsFile_), &error))
+      std::fprintf(stderr, "ZK_GRAPHICS: %s: %s\n", graphicsFile_.c_str(), toUtf8(error).c_str());
   }
   if (screenFile_.empty()) return;
   std::ofstream out(screenFile_, std::ios::binary | std::ios::trunc);

@@ -44,6 +44,8 @@ class HeadlessBackend : public Backend {
   bool headless() const override { return true; }
   bool mousePresent() const override { return true; }
   bool openGraphicsDisplay(std::unique_ptr<GraphicsDisplay>& display, std::string& error) override;
+  // A headless run (and the viewer it starts, headless too) always has its picture in memory.
+  bool graphicsDisplayAvailable(std::string& /*error*/) override { return true; }
 
   // Idle time after the key file is used up that ends the program.
   static constexpr std::uint64_t kIdleEndMs = 10 * 60 * 1000;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/cp437.h"
 #include "platform/platform.h"
 
 extern char** environ;
@@ -38,17 +39,18 @@ std::vector<std::string> splitCommandTail(std::string_view tail) {
 }
 
 std::string userShell() {
-  if (const char* c = std::getenv("COMSPEC"); c && *c) return c;
-  if (const char* s = std::getenv("SHELL"); s && *s) return s;
+  if (const char* c = std::getenv("COMSPEC"); c && *c) return cp(c);
+  if (const char* s = std::getenv("SHELL"); s && *s) return cp(s);
   return "/bin/sh";
 }
 
 ChildResult runProgram(const std::string& program, const std::vector<std::string>& args,
                        const std::map<std::string, std::string>& extraEnv, std::string_view banner) {
   ChildResult result;
+  // Program and arguments are CP437 like every name in the program; the child gets UTF-8.
   std::vector<std::string> argStore;
-  argStore.push_back(program);
-  argStore.insert(argStore.end(), args.begin(), args.end());
+  argStore.push_back(toUtf8(program));
+  for (const std::string& a : args) argStore.push_back(toUtf8(a));
   std::vector<char*> argv;
   for (auto& a : argStore) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -73,7 +75,7 @@ ChildResult runProgram(const std::string& program, const std::vector<std::string
     std::fflush(stdout);
   }
   pid_t pid = 0;
-  const int rc = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data());
+  const int rc = ::posix_spawnp(&pid, argStore.front().c_str(), nullptr, nullptr, argv.data(), envp.data());
   if (rc != 0) {
     result.startError = rc;
   } else {

@@ -19,12 +19,12 @@ struct ChildResult {
 // Splits a command tail at blanks; double quotes group words containing blanks.
 std::vector<std::string> splitCommandTail(std::string_view tail);
 
-// Starts program with args (argv[1..]) and extra environment entries; waits for it. A banner
-// (UTF-8) is written to the handed-back terminal just before the child starts.
+// Starts program with args (argv[1..], both CP437, handed to the child as UTF-8) and extra
+// environment entries (as they are); waits for it. A banner (UTF-8) is written to the handed-back terminal just before the child starts.
 ChildResult runProgram(const std::string& program, const std::vector<std::string>& args,
                        const std::map<std::string, std::string>& extraEnv = {}, std::string_view banner = {});
 
-// The user's shell: COMSPEC when set, else SHELL, else /bin/sh.
+// The user's shell (CP437): COMSPEC when set, else SHELL, else /bin/sh.
 std::string userShell();
 
 }  // namespace zk::platform

@@ -128,6 +128,10 @@ KeyCode sdlKeyDown(SdlKeyState& state, int hid, std::uint16_t sdlMod) {
   if (p->keypad) {
     const bool operatorKey = p->special == nullptr;
     if (hid == 88) return modifiedKey(13, static_cast<int>(keyMods));  // keypad Enter
+    if (hid == 93 && (mods & kModAlt)) {  // Alt + keypad 5: the PC's Alt entry of code 5
+      state.skipText = true;
+      return 5;
+    }
     if (operatorKey || (mods & kModNumLock)) {
       state.skipText = true;  // the keypad gives its character as text input too
       return keypadKey(p->keypad);

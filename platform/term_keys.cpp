@@ -93,6 +93,7 @@ KeyCode withModifiers(const SpecialKey& k, int mods) {
 
 // Kitty's own numbers for the keypad (57399 = KP_0 ...) and what they are here.
 KeyCode kittyFunctionalKey(std::uint32_t code, int mods) {
+  if (code == 57404 && (mods & 2)) return 5;  // Alt + KP_5: the PC's Alt + keypad entry of code 5
   if (code >= 57399 && code <= 57408) return kKeypadKeys[code - 57399].key;
   auto special = [&](const char* name) { return withModifiers(*specialByName(name), mods); };
   switch (code) {
@@ -354,12 +355,25 @@ DecodeStep decodeAlt(std::string_view s, bool flush) {
   return k ? accepted(1 + len, k) : escKey();
 }
 
+// Alt held while keypad 5 is typed: a terminal sends ESC and then the keypad's "SS3 u" (tmux does
+// so for M-KP5; typing ESC and keypad 5 within the Esc timeout gives the same bytes). That is the
+// key code 5 of the PC's Alt + keypad entry, the screen dump. Any other ESC ESC is two Escs.
+constexpr std::string_view kAltKeypad5 = "\x1B\x1BOu";
+constexpr KeyCode kAltKeypad5Code = 5;
+
+DecodeStep decodeEscEsc(std::string_view s, bool flush) {
+  const std::size_t n = s.size() < kAltKeypad5.size() ? s.size() : kAltKeypad5.size();
+  if (s.substr(0, n) != kAltKeypad5.substr(0, n)) return escKey();
+  if (n == kAltKeypad5.size()) return accepted(n, kAltKeypad5Code);
+  return flush ? escKey() : needMore();
+}
+
 DecodeStep decodeEscape(std::string_view s, DecoderState& state, bool flush) {
   if (s.size() == 1) return flush ? escKey() : needMore();
   switch (s[1]) {
     case '[': return decodeCsi(s, state, flush);
     case 'O': return decodeSs3(s, flush);
-    case '\x1B': return escKey();
+    case '\x1B': return decodeEscEsc(s, flush);
     default: return decodeAlt(s, flush);
   }
 }

@@ -256,6 +256,7 @@ class WindowBackend final : public Backend {
   bool mousePresent() const override { return true; }
 
   bool openGraphicsDisplay(std::unique_ptr<GraphicsDisplay>& display, std::string& error) override;
+  bool graphicsDisplayAvailable(std::string& /*error*/) override { return true; }  // SDL runs already
 
   // The graphics display of this window: while it exists the window shows the surface.
   void graphicsOn(const GraphicsSurface* surface) {
@@ -341,6 +342,12 @@ bool WindowBackend::openGraphicsDisplay(std::unique_ptr<GraphicsDisplay>& displa
 }
 
 }  // namespace
+
+bool sdlVideoAvailable(bool headlessRun, std::string& error) {
+  if (!startSdlVideo(headlessRun, error)) return false;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return true;
+}
 
 std::unique_ptr<GraphicsDisplay> makeSdlGraphicsWindow(bool headlessRun, std::string& error) {
   auto window = std::make_unique<GraphicsWindow>();

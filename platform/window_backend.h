@@ -28,6 +28,8 @@ bool driverShowsWindows(std::string_view currentDriver, bool headlessRun);
 // SDL_VIDEODRIVER=offscreen, where it is the path the PNG snapshot is read back from). Null, with
 // SDL's error text, when no window can be opened.
 std::unique_ptr<GraphicsDisplay> makeSdlGraphicsWindow(bool headlessRun, std::string& error);
+// Whether SDL finds a video driver that shows windows; false with the reason. Opens nothing.
+bool sdlVideoAvailable(bool headlessRun, std::string& error);
 
 // The `window` backend; null (with the reason on standard error) when SDL cannot open a window.
 std::unique_ptr<Backend> makeWindowBackend();

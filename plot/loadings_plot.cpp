@@ -22,6 +22,7 @@
 #include "tui/key_input.h"
 #include "tui/messages.h"
 #include "tui/stacks.h"
+#include "tui/menu_text.h"
 
 namespace zk::plot {
 
@@ -237,19 +238,15 @@ void RunEventLoop(PlotSession& p) {
   }
 }
 
-void ShowGraphicsFailure(const std::string& error) {
-  tui::ShowText(cp(" \\ \\ !!! Grafikfehler !!! \\ \\  Interner Fehlertext : \\  ") + "\"" + error + "\"" +
-                cp(" \\ \\ "));
-}
-
 // The plot between opening and closing graphics; the direction the first axis was left in.
 AxisDirection PlotOnGraphics(AnalysisSet& s, PlotFrame&& frame, int axisX, int axisY) {
   PlotSession p{s, platform::graphics(), std::move(frame), {}, {}};
   p.axisX = axisX;
   p.axisY = axisY;
-  DrawPicture(p.g, s, p.frame);
+  DrawPicture(p.g, p.frame);
   p.cross = AxisCrossImage(p.direction);
   XorImage(p.g, p.cross);
+  DrawPoints(p.g, s, p.frame);
   const MouseState start = platform::mouseState();
   p.lastX = start.col;
   p.lastY = start.row;
@@ -260,6 +257,11 @@ AxisDirection PlotOnGraphics(AnalysisSet& s, PlotFrame&& frame, int axisX, int a
 }
 
 }  // namespace
+
+void ShowGraphicsFailure(const std::string& error) {
+  tui::ShowText(cp(" \\ \\ !!! Grafikfehler !!! \\ \\  Interner Fehlertext : \\  ") + "\"" + error + "\"" +
+                cp(" \\ \\ "));
+}
 
 void RunPlot(LoadingMatrix& loadings) {
   AnalysisSet& s = analysisSet();
@@ -273,7 +275,7 @@ void RunPlot(LoadingMatrix& loadings) {
   tui::PushScreen();
   std::string error;
   if (!platform::openGraphics(error)) {
-    ShowGraphicsFailure(error);
+    tui::ShowGraphicsFailure(error);
     tui::PopScreen();
     return;
   }

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/text.h"
+
 namespace zk::plot {
 
 namespace {
@@ -13,13 +15,7 @@ namespace {
 std::string Fixed(double v, int width) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%*.2f", width, v);
-  std::string out = buf;
-  if (out.find('-') != std::string::npos && out.find_first_not_of("-0.", out.find('-')) == std::string::npos) {
-    // "-0.00": a value that rounds to zero is shown without a sign.
-    out[out.find('-')] = ' ';
-    if (static_cast<int>(out.size()) > width) out.erase(0, 1);
-  }
-  return out;
+  return unsignedZeroText(buf, width);
 }
 
 std::string_view Trimmed(std::string_view t) {

@@ -44,7 +44,7 @@ void AddLayer(GraphicsImage& image, const GraphicsSurface& layer, int colour) {
 int PointColour(const AnalysisSet& s, int var) { return s.varMarks[var] == 1 ? kMarkedPointColour : kUnmarkedColour; }
 int LabelColour(const AnalysisSet& s, int var) { return s.varMarks[var] == 1 ? kTextColour : kUnmarkedColour; }
 
-void DrawPicture(GraphicsSurface& g, const AnalysisSet& s, const PlotFrame& frame) {
+void DrawPicture(GraphicsSurface& g, const PlotFrame& frame) {
   g.clear(0);
   g.setWriteMode(WriteMode::Copy);
   const std::string sx = ScaleText(frame.scaleX), sy = ScaleText(frame.scaleY);
@@ -59,6 +59,10 @@ void DrawPicture(GraphicsSurface& g, const AnalysisSet& s, const PlotFrame& fram
   g.text(100, 10, blocks, kFirstAxisColour);
   g.text(10, 25, LegendText(frame.axisY), kTextColour);
   g.text(100, 25, blocks, kSecondAxisColour);
+}
+
+void DrawPoints(GraphicsSurface& g, const AnalysisSet& s, const PlotFrame& frame) {
+  g.setWriteMode(WriteMode::Copy);
   for (int v = 1; v <= frame.count; ++v) {
     const PlotPoint& p = frame.points[static_cast<std::size_t>(v)];
     g.bar(p.px - 1, p.py - 1, p.px + 1, p.py + 1, PointColour(s, v));

@@ -16,10 +16,12 @@ namespace zk::plot {
 inline constexpr int kFirstAxisColour = 3, kSecondAxisColour = 1, kCircleColour = 8, kTextColour = 15,
                      kUnmarkedColour = 12, kMarkedPointColour = 14;
 
-// Everything drawn once at the start, in copy mode over a cleared surface: scale labels, the
-// base lines at y = 458 and 460, the legend of both axes, and each point as a 3 x 3 square
-// (yellow for a marked variable, light red for an unmarked one). The cross is drawn apart.
-void DrawPicture(platform::GraphicsSurface& g, const AnalysisSet& s, const PlotFrame& frame);
+// What is drawn first, in copy mode over a cleared surface: scale labels, the base lines at
+// y = 458 and 460 and the legend of both axes. The cross follows, then the points.
+void DrawPicture(platform::GraphicsSurface& g, const PlotFrame& frame);
+// Each point as a 3 x 3 square in copy mode (yellow for a marked variable, light red for an
+// unmarked one); drawn after the cross, so a point on an axis keeps its colour.
+void DrawPoints(platform::GraphicsSurface& g, const AnalysisSet& s, const PlotFrame& frame);
 
 // The axis cross for direction d as one exclusive-or image: the first axis (colour 3) from
 // (319 − 200·cosA, 239 + 200·sinA) to (319 + 200·cosA, 239 − 200·sinA), the second (colour 1)

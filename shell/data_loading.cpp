@@ -7,6 +7,7 @@
 #include "input/dbase_reader.h"
 #include "input/raw_pair.h"
 #include "input/system_file.h"
+#include "input/table_reader.h"
 #include "platform/files.h"
 #include "dataset/analysis_set.h"
 #include "dataset/data_source.h"
@@ -39,7 +40,7 @@ void startHistory() {
 // After a raw-data reader: loadings from the correlations, the correlations kept in the source
 // record and freed in the set. The readers change the set only when they succeed, so a failed
 // read keeps the old data set (and its source record).
-bool finishRawLoad(AnalysisSet& set, bool readOk, SourceKind kind, std::string_view path) {
+bool finishRawLoad(AnalysisSet& set, bool readOk, SourceKind kind, std::string_view path, long long cases = -1) {
   std::vector<double> values = std::move(PendingSourceValues());
   PendingSourceValues().clear();
   if (!readOk) return false;
@@ -49,8 +50,9 @@ bool finishRawLoad(AnalysisSet& set, bool readOk, SourceKind kind, std::string_v
     dataSource().values = std::move(values);
     dataSource().kind = kind;
     dataSource().path = std::string(path);
-    KeepSourceCorrelation(set.corrMatrix, set.varCount, set.caseCount);
+    KeepSourceCorrelation(set.corrMatrix, set.varCount, cases >= 0 ? cases : set.caseCount);
     dataSource().covariance = set.options.rawCovariance;
+    for (int v = 1; v <= set.varCount; ++v) dataSource().varNames.push_back(set.varNames[v].str());
   }
   FreeMatrix(set.corrMatrix, set.varCount);
   set.resetPending = true;
@@ -84,6 +86,18 @@ bool LoadDbaseSet(std::string_view fileBase) {
   AnalysisSet& set = analysisSet();
   const std::string base = platform::stripExtension(fileBase);
   return finishRawLoad(set, ReadDbase(set, base), SourceKind::DbaseTable, base);
+}
+
+}  // namespace zk
+
+namespace zk {
+
+bool LoadTableSet(std::string_view path) {
+  AnalysisSet& set = analysisSet();
+  TableOutcome outcome;
+  const bool read = ReadTable(set, path, &outcome);
+  return finishRawLoad(set, read, outcome.correlationInput ? SourceKind::CorrelationTable : SourceKind::Table, path,
+                       outcome.cases);
 }
 
 }  // namespace zk

@@ -1,5 +1,5 @@
 // Loading a data set into the live set, as start-up and the I/O menu do it: the system file,
-// the SPSS pair and the dBase table, each followed by what the set needs afterwards (loadings
+// the SPSS pair, the dBase table and the tables of other programs, each followed by what the set needs afterwards (loadings
 // from the correlations, the display reset).
 #pragma once
 
@@ -11,5 +11,7 @@ namespace zk {
 bool LoadSystemFileSet(std::string_view fileBase);
 bool LoadRawPairSet(std::string_view fileBase);
 bool LoadDbaseSet(std::string_view fileBase);
+// A table of another program or a correlation matrix; path with its extension.
+bool LoadTableSet(std::string_view path);
 
 }  // namespace zk

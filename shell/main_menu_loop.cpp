@@ -10,6 +10,7 @@
 #include "platform/cp437.h"
 #include "shell/main_menus.h"
 #include "shell/menu_texts.h"
+#include "shell/tests_menu.h"
 #include "tui/menu_place.h"
 #include "tui/menu_runners.h"
 #include "tui/menu_text.h"
@@ -94,6 +95,22 @@ void DrawStatusLine() {
   tui::DrawPostedStatusNote();
 }
 
+void DrawEmptyScreen() {
+  AnalysisSet& s = analysisSet();
+  tui::PushPos();
+  tui::SetTextAttr(15);
+  for (int line = 2; line <= tui::screenLines() - 1; ++line) {
+    tui::GotoXY(1, line);
+    tui::ClrEol();
+  }
+  tui::PopPos();
+  if (bars().unloaded) {
+    tui::ShowBar(barFor(s.loaded), 1, 1);
+    if (s.level > 0) showLevel(s.level);
+  }
+  DrawStatusLine();
+}
+
 void ShowInfoBox() { tui::ShowMessage(menus::InfoBoxText(), "", ""); }
 
 void MainMenuLoop(int /*row*/, int /*column*/, LoadingMatrix& loadings) {
@@ -139,7 +156,7 @@ void MainMenuLoop(int /*row*/, int /*column*/, LoadingMatrix& loadings) {
       case 'D': DarstellungMenu(row + 1, column, loadings); break;
       case 'V': VariablenMenu(row + 1, column, loadings); break;
       case 'A': AchsenMenu(row + 1, column, loadings); break;
-      case 'T': TestsMessage(); break;
+      case 'T': TestsMenu(row + 1, column, loadings); break;
       case 'U': state = UmgebungMenu(row + 1, column, loadings); break;
       case '?': InfoMenu(row + 1, column, loadings); break;
       default: break;

@@ -9,6 +9,9 @@ namespace zk {
 
 void MainMenuLoop(int row, int column, LoadingMatrix& loadings);
 void DrawStatusLine();
+// After the set was closed: clears the work area (lines 2 to the last but one) and draws the
+// bar and the status line of the set as it now is.
+void DrawEmptyScreen();
 void ShowInfoBox();
 // Recomputes the table layout and draws the table of the live set (when loaded).
 void RefreshTable(LoadingMatrix& loadings);

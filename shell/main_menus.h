@@ -1,6 +1,7 @@
 // The pull-down menus of the main program and their dispatch to the commands: Umgebung with
 // Subprozeß, Tabellen and I/O; Achsen, Variablen and Markierung, which send command texts to the
-// matrix view; Rotationen and the experimental rotations; Darstellung, Tests and Info.
+// matrix view; Rotationen and the experimental rotations; Darstellung and Info (the Tests menu is
+// tests_menu.h).
 // Each opens at the wished corner (clamped) and works on the live set.
 #pragma once
 
@@ -30,7 +31,6 @@ void MarkierungMenu(int row, int column, LoadingMatrix& loadings);
 void RotationenMenu(int row, int column, LoadingMatrix& loadings);
 void ExperimentalRotationsMenu(int row, int column, LoadingMatrix& loadings);
 void DarstellungMenu(int row, int column, LoadingMatrix& loadings);
-void TestsMessage();
 void InfoMenu(int row, int column, LoadingMatrix& loadings);
 
 // The Aktiv line of the Rotationen menu: the active rotation options right-aligned in 23 columns.

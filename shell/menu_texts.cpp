@@ -58,7 +58,8 @@ std::string TabellenText(int tableFormat, bool tableAppend) {
   std::string t = cp("  Tabellen (^T)  \\   ");
   t += mark(0) + cp("#P-laintext \\   ");
   t += mark(1) + cp("#R-TF -Datei \\   ");
-  t += mark(2) + cp("#H-TML-Darei \\   \\   ");
+  t += mark(2) + cp("#H-TML-Darei \\   ");
+  t += mark(7) + cp("C#SV (R, Python, Tabellenkalkulation) \\   \\   ");
   t += cp("  SPSS-Unterstⁿtzung : \\   ");
   t += mark(4) + cp("#C-ompute-Befehle \\   ");
   t += mark(5) + cp("#B-inary \\  \\   ");
@@ -73,10 +74,12 @@ std::string TabellenText(int tableFormat, bool tableAppend) {
 std::string IoText(bool loaded, int level) {
   if (!loaded)
     return cp(" Input/Output (^I) \\ #Rohdaten lesen ...  \\   (SPSSPC+ WRITE CASES-Format)\\ #Dbase III-Format \\"
+              " #Tabelle lesen (CSV, SPSS, Stata, SAS) ...\\"
               "───────────────────── \\ Systemfile #lesen ... \\──────────────────────────────────\\ "
               "#? - Info            \\");
   if (level <= 1)
     return cp(" Input/Output (^I) \\ #Rohdaten lesen ...  \\   (SPSSPC+ WRITE CASES-Format)\\ #Dbase III-Format \\"
+              " #Tabelle lesen (CSV, SPSS, Stata, SAS) ...\\"
               "──────────────────────────────────\\") +
            cp(" Systemfile ... ( .zks) \\    #lesen ... \\    #schreiben ... \\    #Info ... \\ Datensatz s#chließen \\"
               "──────────────────────────────────\\") +
@@ -131,11 +134,6 @@ std::string DarstellungText() {
   return cp(" Darstellung (^D) \\ #Normal \\──\\ #Schmaler \\ #Breiter \\ weitere #Modi ...  \\──\\") +
          cp(" #Grafikmodus \\ #Animation  \\─\\ #Labels an/aus \\ #eingeben Namen+Labels \\") +
          cp(" #Farben einstellen \\ #Prozent Varianzaufkl. \\ #Item-Korrelationen \\─\\ #? Info \\");
-}
-
-std::string TestsText() {
-  return cp(" Zelkoran  ") + VersionText() + cp(" \\") + cp("─\\") + cp(" \\") + cp(" Test-Optionen :\\") +
-         cp(" - noch nicht implementiert- ");
 }
 
 std::string InfoMenuText() {

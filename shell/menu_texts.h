@@ -23,7 +23,6 @@ std::string RichtungPadText();
 std::string RotationenText();
 std::string ExperimentalRotationsText();
 std::string DarstellungText();
-std::string TestsText();
 std::string InfoMenuText();
 std::string InfoBoxText();
 std::string QuitQuestionTitle();

@@ -1,5 +1,5 @@
-// The Darstellung menu (column widths, value modes, labels, percentages), the Tests message, the
-// Info menu, and the registration that hands the menus to the matrix view and the main loop to
+// The Darstellung menu (column widths, value modes, labels, percentages), the Info
+// menu, and the registration that hands the menus to the matrix view and the main loop to
 // the derived-matrix commands.
 #include "matrix/matrix_view.h"
 #include "matrix/sub_analysis.h"
@@ -96,8 +96,6 @@ void DarstellungMenu(int row, int column, LoadingMatrix& loadings) {
   tui::CloseMenu();
 }
 
-void TestsMessage() { tui::ShowText(menus::TestsText()); }
-
 void InfoMenu(int row, int column, LoadingMatrix& /*loadings*/) {
   static menus::MenuSlot slot;
   const std::string t = menus::InfoMenuText();
@@ -134,6 +132,8 @@ void RegisterMainMenus() {
   services.cellPopup = TablePopupMenu;
   RegisterMatrixViewServices(services);
   RegisterMainMenuLoop(MainMenuLoop);
+  dataSetHooks().recomputeVisibleColumns = FitColumns;
+  dataSetHooks().clearWorkArea = DrawEmptyScreen;
   input::setKennwerteDisplay(KennwerteDisplay);
   tui::setHelpKeyHook([](tui::HelpTopic topic) {
     const StartupState& st = startupState();

@@ -2,6 +2,7 @@
 // format) and Datensatz I/O (reading, writing, closing data sets).
 #include <string>
 
+#include "dataset/data_source.h"
 #include "input/system_file.h"
 #include "keysim/key_player.h"
 #include "matrix/derived_matrices.h"
@@ -48,6 +49,14 @@ bool ioCommand(char key, menus::MenuSlot& slot, LoadingMatrix& loadings) {
       if (!tui::AskDbase(name, "*.DBF")) return false;
       s.resetPending = true;
       return LoadDbaseSet(chosenBase(name));
+    case 'T': {
+      // The file question takes the name with its extension, which says the format.
+      std::string path = dataSource().kind == SourceKind::Table ? dataSource().path : s.fileBase.str();
+      if (!tui::AskExisting(path, "")) return false;
+      if (!RawDataOptions(slot.row + slot.current + 2, slot.column + 5)) return false;
+      s.resetPending = true;
+      return LoadTableSet(path);
+    }
     case 'L':
       if (!tui::AskExisting(name, "*.ZKS")) return false;
       return LoadSystemFileSet(chosenBase(name));
@@ -65,15 +74,11 @@ bool ioCommand(char key, menus::MenuSlot& slot, LoadingMatrix& loadings) {
       return false;
     }
     case 'C':
+      // The menu closes first, so that the cleared work area, the bar and the status line that
+      // CloseDataSet draws stay; IoMenu then places its no-data variant.
       if (!s.loaded) return false;
-      CloseDataSet();
       tui::CloseMenu();
-      tui::SetTextAttr(15);
-      for (int line = 2; line <= tui::screenLines() - 1; ++line) {
-        tui::GotoXY(1, line);
-        tui::ClrEol();
-      }
-      menus::Place(slot, slot.row, slot.column);
+      CloseDataSet();
       return false;
     case 'F':
       FactorScores(loadings, [](Matrix& m, int size, std::string_view title) {
@@ -98,17 +103,30 @@ TableOutputChoice& tableOutputChoice() {
   return choice;
 }
 
-void IoMenu(int row, int column, LoadingMatrix& loadings) {
+// The I/O menu variant for the set as it is now, compiled once.
+menus::MenuSlot& ioSlot() {
   static menus::MenuSlot unloaded, top, sub;
   const AnalysisSet& s = analysisSet();
   menus::MenuSlot& slot = !s.loaded ? unloaded : (s.level <= 1 ? top : sub);
-  const std::string text = menus::IoText(s.loaded, s.level);
-  menus::EnsureCompiled(slot, text);
-  menus::Place(slot, row, column);
+  menus::EnsureCompiled(slot, menus::IoText(s.loaded, s.level));
+  return slot;
+}
+
+void IoMenu(int row, int column, LoadingMatrix& loadings) {
+  const AnalysisSet& s = analysisSet();
+  menus::MenuSlot* slot = &ioSlot();
+  menus::Place(*slot, row, column);
   for (;;) {
-    const char key = menus::Run(slot);
+    const bool loadedBefore = s.loaded;
+    const char key = menus::Run(*slot);
     if (key == kEsc || key == kBackspace) break;
-    if (ioCommand(key, slot, loadings)) break;
+    if (ioCommand(key, *slot, loadings)) break;
+    if (s.loaded != loadedBefore) {
+      // Closed: from here on only what the no-data variant offers, at the same corner.
+      const int placedRow = slot->row, placedColumn = slot->column;
+      slot = &ioSlot();
+      menus::Place(*slot, placedRow, placedColumn);
+    }
   }
   tui::CloseMenu();
 }
@@ -127,6 +145,7 @@ void TabellenMenu(int row, int column, LoadingMatrix& loadings) {
       case 'P': choice.tableFormat = 0; continue;
       case 'R': choice.tableFormat = 1; continue;
       case 'H': choice.tableFormat = 2; continue;
+      case 'S': choice.tableFormat = 7; continue;
       case 'A': choice.tableFormat = 3; continue;
       case 'C': choice.tableFormat = 4; continue;
       case 'B': choice.tableFormat = 5; continue;

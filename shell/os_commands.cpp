@@ -29,10 +29,12 @@ void handOverScreen() {
   tui::ShowCursor();
 }
 
-// Back to the program's state: cursor hidden, background intensity instead of blinking.
-void takeBackScreen(int videoMode) {
+// Back to the program's state: the cursor as it was before (shown in a line editor, else
+// hidden), background intensity instead of blinking.
+void takeBackScreen(int videoMode, bool cursorWasHidden) {
   tui::SetVideoMode(videoMode);
-  tui::HideCursor();
+  if (cursorWasHidden) tui::HideCursor();
+  else tui::ShowCursor();
   tui::SetBackgroundIntensity(true);
 }
 
@@ -62,9 +64,10 @@ void RunDosShell() {
   }
   tui::PushScreen();
   const int videoMode = tui::GetVideoMode();
+  const bool cursorWasHidden = tui::CursorHidden();
   handOverScreen();
   const platform::ChildResult r = runShell();
-  takeBackScreen(videoMode);
+  takeBackScreen(videoMode, cursorWasHidden);
   tui::PopScreen();
   if (!r.started)
     tui::ShowText(cp(" Nicht genügend Hauptspeicher für DOS-Unterprozeß ") + std::to_string(r.startError));
@@ -75,9 +78,10 @@ void ShellFromEditor(int row, int startColumn) {
   if (platform::memoryFigures().largestBlockBytes > screenBytes + kEditorReserve) {
     tui::PushScreen();
     const int videoMode = tui::GetVideoMode();
+    const bool cursorWasHidden = tui::CursorHidden();
     handOverScreen();
     const platform::ChildResult r = runShell();
-    takeBackScreen(videoMode);
+    takeBackScreen(videoMode, cursorWasHidden);
     if (!r.started) noteAndWait(row, startColumn, cp("+++ nicht genug Speicher für DOS +++"));
     tui::PopScreen();
     return;

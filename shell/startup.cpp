@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "input/table_reader.h"
 #include "keysim/key_player.h"
 #include "keysim/keysim_init.h"
 #include "platform/cp437.h"
@@ -13,6 +14,7 @@
 #include "shell/main_menu_loop.h"
 #include "shell/main_menus.h"
 #include "shell/os_commands.h"
+#include "tui/file_questions.h"
 #include "tui/help_viewer.h"
 #include "tui/key_input.h"
 #include "tui/mouse.h"
@@ -50,18 +52,32 @@ std::string centred(std::string_view text, std::size_t width) {
   return std::string(left, ' ') + std::string(text) + std::string(width - left - text.size(), ' ');
 }
 
-// Loads the data file the command line named; a missing file is passed over in silence.
+// True when base + each extension exists; the first file that does not is named in a message.
+bool filesPresent(const std::string& base, std::initializer_list<const char*> extensions) {
+  for (const char* ext : extensions) {
+    if (platform::fileExists(base + ext)) continue;
+    tui::ShowFileNotFound(base + ext);
+    return false;
+  }
+  return true;
+}
+
+// Loads the data file the command line named; the program starts without data, after a
+// message naming it, when it is not there.
 void LoadNamedDataFile(const StartupState& state) {
   const std::string base = analysisSet().fileBase.str();
   switch (state.dataFileKind) {
     case 0:
-      if (platform::fileExists(base + ".ZKS")) LoadSystemFileSet(base);
+      if (filesPresent(base, {".ZKS"})) LoadSystemFileSet(base);
       break;
     case 1:
-      if (platform::fileExists(base + ".RAW") && platform::fileExists(base + ".DEF")) LoadRawPairSet(base);
+      if (filesPresent(base, {".RAW", ".DEF"})) LoadRawPairSet(base);
       break;
     case 2:
-      if (platform::fileExists(base + ".dbf")) LoadDbaseSet(base);
+      if (filesPresent(base, {".dbf"})) LoadDbaseSet(base);
+      break;
+    case 4:  // a table that is missing or unreadable says so: the user named it with its extension
+      LoadTableSet(state.tableFile);
       break;
     default:
       break;
@@ -76,25 +92,38 @@ StartupState& startupState() {
 }
 
 void DefineZelkoranParams(ParamTable& table) {
-  table.DefineParams("Systemdatei\x01" "Dateipaar\x01" "Dbasedatei\x01" "Simulation");
+  table.DefineParams("Systemdatei\x01" "Dateipaar\x01" "Dbasedatei\x01" "Simulation\x01" "Tabelle");
   table.SetParamHelp(0, cp("Interaktive Faktorenanalyse:\r\n"
-                           "         Systemdatei,Dateipaar,Dbasedatei,Simulation\r\n"
-                           "       (Dateiangaben ohne Extension!)\r\n"
+                           "         Systemdatei,Dateipaar,Dbasedatei,Simulation,Tabelle\r\n"
+                           "       (Dateiangaben ohne Extension, Tabellen mit Extension!)\r\n"
                            "       Es sollte nur 1 Dateiparameter angegeben werden.\r\n"
                            "       -Mehr Hilfe im Programm durch F1- "));
   table.SetParamHelp(1, cp("Bereits vorhandene Systemdatei (Endung .ZKS)"));
   table.SetParamHelp(2, cp("Paar Definition/Rohdaten, von SPSSPC im WRITE-CASES-Modus ausgegeben"));
   table.SetParamHelp(3, cp("DBase III -Daten (Endung .dbf"));
   table.SetParamHelp(4, cp("Simulationsdatei mit KBD-Eingaben für Demo"));
+  table.SetParamHelp(5, cp("Tabelle mit Extension: CSV/TSV-Text (.csv .tsv .txt),\x01"
+                           "SPSS (.sav .zsav .por), Stata (.dta), SAS (.sas7bdat .xpt)\x01"
+                           "oder Korrelationsmatrix als CSV; als 1. Parameter ohne T="));
 }
 
 void ChooseDataFile(ParamTable& table, StartupState& state, std::string& fileBase) {
   state.dataFileKind = 3;
+  state.tableFile.clear();
   for (int n = 1; n <= 3; ++n) {
     const std::string value = table.GetParam(n);
     if (value.empty()) continue;
     fileBase = platform::stripExtension(value).substr(0, 79);
     state.dataFileKind = n - 1;
+    if (n == 1 && input::TableKindOfPath(value) != input::TableKind::None) {
+      state.dataFileKind = 4;
+      state.tableFile = value;
+    }
+  }
+  if (const std::string value = table.GetParam(5); !value.empty()) {
+    fileBase = platform::stripExtension(value).substr(0, 79);
+    state.dataFileKind = 4;
+    state.tableFile = value;
   }
 }
 
@@ -109,7 +138,7 @@ std::string CommandTail(int argc, char** argv) {
 
 int RunZelkoran(int argc, char** argv) {
   // The command tail arrives as UTF-8 from the shell; the program works in CP437.
-  ParamTable params(argc > 0 ? argv[0] : "zelkoran", cp(CommandTail(argc, argv)), writeToStdout);
+  ParamTable params(argc > 0 ? cp(argv[0]) : "zelkoran", cp(CommandTail(argc, argv)), writeToStdout);
   DefineZelkoranParams(params);
   params.ParseParams();
   if (params.helpRequested()) return 0;
@@ -132,7 +161,7 @@ int RunZelkoran(int argc, char** argv) {
 
   const std::string simulation = params.GetParam(4);
   if (!simulation.empty()) state.simulationFile = platform::stripExtension(simulation) + ".SIM";
-  if (!state.simulationFile.empty() && platform::fileExists(state.simulationFile)) {
+  if (!state.simulationFile.empty() && filesPresent(state.simulationFile, {""})) {
     keysim::armRecorder();
     keysim::startSimulation(state.simulationFile);
   }

@@ -15,15 +15,17 @@ struct StartupState {
   std::string optionsHelpFile;  // F1 in option dialogs
   std::string menuHelpFile;     // F1 in menus, bars and dialogs
   std::string helpHeader;       // top line of the help viewer
-  int dataFileKind = 3;         // 0 system file, 1 file pair, 2 dBase file, 3 none
+  int dataFileKind = 3;         // 0 system file, 1 file pair, 2 dBase file, 3 none, 4 table
+  std::string tableFile;        // the table to load, extension included (kind 4)
   std::string simulationFile;
 };
 StartupState& startupState();
 
-// Declares zelkoran's four parameters with their help texts on table.
+// Declares zelkoran's five parameters with their help texts on table.
 void DefineZelkoranParams(ParamTable& table);
 
-// Decides from the parameters which data file to load: sets dataFileKind and the file base.
+// Decides from the parameters which data file to load: sets dataFileKind and the file base. A
+// first parameter whose extension is a table format's, and the parameter Tabelle, name a table.
 void ChooseDataFile(ParamTable& table, StartupState& state, std::string& fileBase);
 
 // The command tail of argv as the program sees it: the arguments joined by blanks.

@@ -16,8 +16,9 @@ namespace zk::tui {
 namespace {
 
 constexpr unsigned char kSquare = 254;  // "■"
-// The picker shows the first 20 lines and 24 columns of its box; the grid cell of background
-// b and foreground f lies at box line 3 + b, box column 5 + f.
+// The picker box is 20 lines and 24 columns, frame included: a blank line under the 16 lines of
+// the grid, then the bottom frame. The grid cell of background b and foreground f lies at box
+// line 3 + b, box column 5 + f.
 constexpr int kBoxLines = 20, kBoxColumns = 24;
 constexpr int kGridLine = 3, kGridColumn = 5;
 // Empty polls (each an idle wait of a few hundredths of a second) between two blink steps.
@@ -28,7 +29,7 @@ const MenuRecord& pickerBox() {
   static MenuRef box;
   if (!box) {
     std::string text = "Farbauswahl\\ \\ \\    aaaaaaaaaaaaaa    \\  \\";
-    for (int i = 0; i < 15; ++i) text += " \\";
+    for (int i = 0; i < 14; ++i) text += " \\";
     CompileMenu(box, text);
     for (int b = 0; b < 16; ++b)
       for (int f = 0; f < 16; ++f)

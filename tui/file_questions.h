@@ -1,6 +1,7 @@
 // The main program's file-name questions: each asks with InputFileName (messages.*) until the
-// named file is suitable or the user presses ESC. Files are looked up case-insensitively
-// (platform/files.h); the accepted name is written back without extension.
+// named file is suitable or the user presses ESC; a file that is not there is named in a
+// message before the next try. Files are looked up case-insensitively (platform/files.h); the
+// accepted name is written back without extension.
 #pragma once
 
 #include <string>
@@ -16,6 +17,9 @@ bool AskDbase(std::string& name, std::string_view pattern);
 bool AskExisting(std::string& name, std::string_view pattern);
 // name + extension does not exist yet, or the user agrees to overwrite it.
 bool AskForWrite(std::string& name, std::string_view extension);
+
+// The message for a file that is not there, naming it.
+void ShowFileNotFound(std::string_view path);
 
 // "." + the part of a pattern after its first "." ("*.ZKS" gives ".ZKS"; "" when it has none).
 std::string PatternExtension(std::string_view pattern);

@@ -3,7 +3,7 @@
 #include "tui/help_viewer.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cstdio>
 
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -13,6 +13,7 @@
 #include "tui/mouse.h"
 #include "tui/screen.h"
 #include "tui/stacks.h"
+#include "tui/menu_text.h"
 
 namespace zk::tui {
 
@@ -36,17 +37,14 @@ constexpr std::uint8_t kPgUp = 73, kPgDn = 81;
 
 // The file's bytes, at most kMaxHelpFileBytes; false when it is not a readable file.
 bool readHelpBytes(const std::string& path, std::string& bytes) {
-  if (!platform::fileExists(path)) return false;
-  std::ifstream in(platform::resolveCase(path), std::ios::binary | std::ios::ate);
+  std::FILE* in = platform::openForReading(path);
   if (!in) return false;
-  const std::streamoff size = in.tellg();
-  if (size < 0) return false;
-  in.seekg(0);
-  bytes.assign(std::min<std::size_t>(static_cast<std::size_t>(size), kMaxHelpFileBytes), '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (in.bad()) return false;
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  return true;
+  bytes.assign(kMaxHelpFileBytes, '\0');
+  const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), in);
+  const bool failed = std::ferror(in) != 0;
+  std::fclose(in);
+  bytes.resize(got);
+  return !failed;
 }
 
 std::string fullPath(std::string_view name) {
@@ -54,7 +52,7 @@ std::string fullPath(std::string_view name) {
   return platform::currentDir() + std::string(name);
 }
 
-void reportNotThere(const std::string& path) { ShowText("N.V.:\"" + path + "\""); }
+void reportNotThere(const std::string& path) { ShowText("N.V.:\"" + Verbatim(path) + "\""); }
 
 // --- drawing ---------------------------------------------------------------------------------
 
@@ -226,7 +224,7 @@ bool FindHelpFile(std::string_view name, std::string& bytes) {
     if (readHelpBytes(path, bytes)) return true;
     reportNotThere(path);
   }
-  ShowText(cp(" Die Datei  ") + '\x10' + fileName + '\x11' +
+  ShowText(cp(" Die Datei  ") + '\x10' + Verbatim(fileName) + '\x11' +
            cp("  mit dem Hilfetext \\  weder im Programm- noch im aktuellen Verzeichnis \\  gefunden") +
            '\x13' + ' ');
   return false;

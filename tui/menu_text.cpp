@@ -29,11 +29,17 @@ std::string joinPieces(std::string_view p1, std::string_view p2, std::string_vie
   return text;
 }
 
-// "#" makes the next character the hot key; the character itself is kept as written.
+// "#" makes the next character the hot key; the character itself is kept as written. Between
+// verbatim marks every character stands for itself.
 ParsedLine parseLine(std::string_view raw) {
   ParsedLine line;
+  bool verbatim = false;
   for (std::size_t i = 0; i < raw.size(); ++i) {
-    if (raw[i] == kHotMark) {
+    if (raw[i] == kVerbatimMark) {
+      verbatim = !verbatim;
+    } else if (verbatim) {
+      line.text += raw[i];
+    } else if (raw[i] == kHotMark) {
       if (i + 1 < raw.size()) {
         line.text += raw[i + 1];
         line.hotPositions.push_back(static_cast<int>(line.text.size()));
@@ -49,8 +55,10 @@ ParsedLine parseLine(std::string_view raw) {
 std::vector<ParsedLine> splitLines(const std::string& text) {
   std::vector<ParsedLine> lines;
   std::size_t start = 0;
+  bool verbatim = false;
   for (std::size_t i = 0; i < text.size() && static_cast<int>(lines.size()) < kMaxMenuLines; ++i) {
-    if (text[i] != kLineBreak) continue;
+    if (text[i] == kVerbatimMark) verbatim = !verbatim;
+    if (verbatim || text[i] != kLineBreak) continue;
     lines.push_back(parseLine(std::string_view(text).substr(start, i - start)));
     start = i + 1;
   }
@@ -185,5 +193,20 @@ void CompileBar(MenuRef& ref, std::string_view text) {
 }
 
 void FreeMenu(MenuRef& ref) { ref.reset(); }
+
+std::string Verbatim(std::string_view outside) {
+  std::string out(1, kVerbatimMark);
+  for (char c : outside)
+    if (c != kVerbatimMark) out += c;
+  out += kVerbatimMark;
+  return out;
+}
+
+std::string WithoutVerbatimMarks(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    if (c != kVerbatimMark) out += c;
+  return out;
+}
 
 }  // namespace zk::tui

@@ -1,5 +1,5 @@
 // Menu texts and their compiled form: the MenuText grammar ("\" ends a line, "#" marks the hot
-// key) turned into a MenuRecord with its hot-key tables and finished screen image. Placing and
+// key, text between two verbatim marks stands for itself) turned into a MenuRecord with its hot-key tables and finished screen image. Placing and
 // running records is menu_place.* and menu_runners.*; option dialogs are option_dialog.*.
 #pragma once
 
@@ -56,6 +56,12 @@ void CompileGrid(MenuRef& ref, std::string_view piece1, std::string_view piece2 
 // The 80-column menu bar: items separated by "\", hot keys marked by "#", no frame.
 void CompileBar(MenuRef& ref, std::string_view text);
 void FreeMenu(MenuRef& ref);
+
+// Text from outside the program (file names, paths, system texts) goes into a menu text
+// between two verbatim marks, so that its "#" and "\" show as themselves.
+inline constexpr char kVerbatimMark = '\0';
+std::string Verbatim(std::string_view outside);
+std::string WithoutVerbatimMarks(std::string_view text);
 
 // The frame characters (CP437).
 namespace frame {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "tui/colours.h"
@@ -13,6 +14,7 @@
 #include "tui/menu_keys.h"
 #include "tui/menu_place.h"
 #include "tui/menu_runners.h"
+#include "tui/menu_text.h"
 #include "tui/mouse.h"
 #include "tui/screen.h"
 #include "tui/stacks.h"
@@ -35,6 +37,86 @@ std::string& postedNote() {
   return note;
 }
 constexpr char kPrefix[] = "\x10";  // "►" in front of every edit field
+
+// --- fitting a box text to the screen --------------------------------------------------------
+
+constexpr std::size_t kInnerWidth = 78;  // 80 columns less the two frame columns
+
+// One visible character of a box text with its markup ("#x" or "x") and whether it lies
+// between verbatim marks.
+struct Glyph {
+  std::string markup;
+  bool verbatim = false;
+};
+using GlyphLine = std::vector<Glyph>;
+
+std::vector<GlyphLine> splitGlyphLines(std::string_view text) {
+  std::vector<GlyphLine> lines(1);
+  bool verbatim = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == kVerbatimMark) {
+      verbatim = !verbatim;
+    } else if (verbatim) {
+      lines.back().push_back({std::string(1, c), true});
+    } else if (c == '\\') {
+      lines.emplace_back();
+    } else if (c == '#' && i + 1 < text.size() && text[i + 1] != kVerbatimMark) {
+      lines.back().push_back({std::string(text.substr(i, 2)), false});
+      ++i;
+    } else {
+      lines.back().push_back({std::string(1, c), false});
+    }
+  }
+  return lines;
+}
+
+std::string joinGlyphLines(const std::vector<GlyphLine>& lines) {
+  std::string out;
+  for (std::size_t l = 0; l < lines.size(); ++l) {
+    if (l > 0) out += '\\';
+    bool verbatim = false;
+    for (const Glyph& g : lines[l]) {
+      if (g.verbatim != verbatim) {
+        out += kVerbatimMark;
+        verbatim = g.verbatim;
+      }
+      out += g.markup;
+    }
+    if (verbatim) out += kVerbatimMark;
+  }
+  return out;
+}
+
+// A line wider than the box may be loses characters from its middle, replaced by "...": from
+// the middle of its longest outside text (a path) when that is long enough, else from the
+// middle of the line.
+void shortenLine(GlyphLine& line, std::size_t width) {
+  if (line.size() <= width) return;
+  const std::size_t cut = line.size() - width + 3;
+  std::size_t bestStart = 0, bestLength = 0;
+  for (std::size_t i = 0; i < line.size();) {
+    std::size_t j = i;
+    while (j < line.size() && line[j].verbatim == line[i].verbatim) ++j;
+    if (line[i].verbatim && j - i > bestLength) {
+      bestStart = i;
+      bestLength = j - i;
+    }
+    i = j;
+  }
+  const std::size_t from =
+      bestLength >= cut + 2 ? bestStart + (bestLength - cut) / 2 : (line.size() - cut) / 2;
+  const bool inPath = bestLength >= cut + 2;
+  line.erase(line.begin() + static_cast<std::ptrdiff_t>(from), line.begin() + static_cast<std::ptrdiff_t>(from + cut));
+  line.insert(line.begin() + static_cast<std::ptrdiff_t>(from), 3, Glyph{".", inPath});
+}
+
+// The box text with every line cut to fit the screen.
+std::string fitToScreen(std::string_view text) {
+  std::vector<GlyphLine> lines = splitGlyphLines(text);
+  for (GlyphLine& line : lines) shortenLine(line, kInnerWidth);
+  return joinGlyphLines(lines);
+}
 
 // Compiles with other colour words in force; the toolkit's own come back afterwards.
 class BoxColours {
@@ -99,13 +181,14 @@ bool editOffered(std::string& text, int maxLength) {
 
 void setMessageObserver(MessageObserver o) { observer() = std::move(o); }
 void notifyMessageObserver(std::string_view text) {
-  if (observer()) observer()(text);
+  if (observer()) observer()(WithoutVerbatimMarks(text));
 }
 
 void ShowMessage(std::string_view t1, std::string_view t2, std::string_view t3) {
   std::string all(t1);
   all += t2;
   all += t3;
+  all = fitToScreen(all);
   notifyMessageObserver(all);
   if (observed()) return;
   MenuRef ref;
@@ -118,26 +201,32 @@ void ShowMessage(std::string_view t1, std::string_view t2, std::string_view t3) 
 
 void ShowText(std::string_view text) { ShowMessage(text, "", ""); }
 
+void ShowGraphicsFailure(std::string_view error) {
+  ShowText(cp(" \\ \\ !!! Grafikfehler !!! \\ \\  Interner Fehlertext : \\  ") + "\"" + Verbatim(error) + "\"" +
+           cp(" \\ \\ "));
+}
+
 void ShowNote(std::string_view text) {
-  notifyMessageObserver(text);
+  const std::string fitted = fitToScreen(text);
+  notifyMessageObserver(fitted);
   if (observed()) return;
   MenuRef ref;
   {
     const BoxColours colours(kNoteAttr, colourWords().hotKeyDelta);
-    CompileMenu(ref, std::string(text) + "\\ \\" + cp(" OK (√)"));
+    CompileMenu(ref, fitted + "\\ \\" + cp(" OK (√)"));
   }
   showUntilKey(ref, (screenLines() - ref->height) / 2, (80 - ref->width) / 2);
 }
 
 char Confirm(std::string_view title, std::string_view text) {
-  const std::string all = std::string(title) + "\\" + std::string(text);
+  const std::string all = fitToScreen(std::string(title) + "\\" + std::string(text));
   notifyMessageObserver(all);
   if (observed()) return 27;
   return askGrid(all);
 }
 
 char ConfirmWarning(std::string_view text) {
-  const std::string all = "Achtung!\\ \\ " + std::string(text) + cp("\\─\\ #Ja   #Nein ");
+  const std::string all = fitToScreen("Achtung!\\ \\ " + std::string(text) + cp("\\─\\ #Ja   #Nein "));
   notifyMessageObserver(all);
   if (observed()) return 27;
   return askGrid(all);
@@ -206,6 +295,12 @@ void DrawPostedStatusNote() {
   WriteAt(1, screenLines(), line, static_cast<std::uint8_t>(kMessageAttr >> 8));
   PopPos();
   note.clear();
+}
+
+void WaitKey() {
+  if (observed()) return;
+  while (realKeyPending()) readKeyChar();
+  WaitKeyOrClick();
 }
 
 }  // namespace zk::tui

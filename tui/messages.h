@@ -12,10 +12,16 @@
 
 namespace zk::tui {
 
+// Box texts are menu texts; outside text in them goes between verbatim marks (Verbatim in
+// menu_text.h). A line wider than the screen allows loses its middle (of its longest outside
+// text, usually a path) to "...".
 // The three parts are joined into the box's lines between the title "Meldung" and " OK (√)".
 void ShowMessage(std::string_view text1, std::string_view text2, std::string_view text3);
 void ShowText(std::string_view text);  // ShowMessage(text, "", "")
 void ShowNote(std::string_view text);  // first line of text is the title
+
+// The box for graphics that cannot be shown, with the system's reason (the plot, the viewer).
+void ShowGraphicsFailure(std::string_view error);
 
 // Grid questions in warning colours; the result is the chosen hot key (27 for ESC).
 char Confirm(std::string_view title, std::string_view text);
@@ -27,6 +33,8 @@ bool InputFileName(std::string_view prompt, std::string& name);
 bool InputValue(std::string& text, std::string_view prompt, int width, int column, int row);
 // Drops waiting real keys, then reads keys until Enter.
 void WaitEnter();
+// Drops waiting real keys, then waits for any key or click (the key 5 dumps the screen first).
+void WaitKey();
 
 // A one-line note for the status line (the last screen line), in the colours of the "Meldung"
 // box: posted by a command, written over the status line by the next DrawPostedStatusNote (the
@@ -36,6 +44,8 @@ void DrawPostedStatusNote();
 const std::string& PostedStatusNote();  // "" when none waits
 
 // Tests and logs see every message, note and question text as it is shown (the parts joined).
+// Tests and logs see every message, note and question text as it is shown (the parts joined,
+// lines fitted, without verbatim marks).
 // While an observer is set it stands in for the user: no box is drawn, messages return at
 // once, questions answer ESC (27, false) and inputs are cancelled, so code under test that
 // reports something never waits for a key.

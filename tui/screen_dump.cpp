@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "tui/messages.h"
 #include "tui/screen.h"
+#include "tui/menu_text.h"
 
 namespace zk::tui {
 
@@ -24,7 +25,7 @@ std::string ScreenDumpBytes() {
 bool ScreenDump() {
   std::string error;
   if (platform::appendToFile(kScreenDumpFile, ScreenDumpBytes(), &error)) return true;
-  ShowMessage(cp(" Bildschirmkopie nach "), kScreenDumpFile, cp(" nicht möglich: ") + error + " ");
+  ShowMessage(cp(" Bildschirmkopie nach "), kScreenDumpFile, cp(" nicht möglich: ") + Verbatim(error) + " ");
   return false;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/cp437.h"
 #include "platform/graphics.h"
+#include "platform/text.h"
 
 namespace zk::viewer {
 
@@ -70,7 +71,7 @@ std::string Fixed(double value, int width, int decimals) {
   if (!std::isfinite(value)) value = 0;
   char buf[64];
   std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, value);
-  return buf;
+  return unsignedZeroText(buf, width);  // a reflected zero is -0.0
 }
 
 std::string RightAligned(long value, int width) {

@@ -31,7 +31,8 @@ std::string KeyLineText(const std::vector<std::pair<bool, std::string>>& parts);
 // Draws a 01/02-coded key line from x = 0 at row y.
 void DrawKeyLine(int y, std::string_view keyLine);
 
-// A real with `decimals` decimals right-aligned in `width` columns (wider when it does not fit).
+// A real with `decimals` decimals right-aligned in `width` columns (wider when it does not fit);
+// a text of zeros has no minus sign.
 std::string Fixed(double value, int width, int decimals);
 // An integer right-aligned in `width` columns.
 std::string RightAligned(long value, int width);

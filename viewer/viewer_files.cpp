@@ -15,13 +15,13 @@ namespace zk::viewer {
 
 namespace {
 
-std::vector<std::string> splitLines(const std::string& text) {
+std::vector<std::string> splitLines(std::string_view text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string line(text.substr(start, end - start));
     if (!line.empty() && line.back() == '\r') line.pop_back();
     lines.push_back(std::move(line));
     start = end + 1;
@@ -36,8 +36,14 @@ std::string trimmed(std::string_view s) {
   return std::string(s.substr(a, b - a));
 }
 
+// The range of the viewer's 6-byte reals: the largest magnitude, (2 - 2^-39) * 2^126 (about
+// 1.7e38), and the smallest, 2^-128 (about 2.9e-39), below which a value is 0.
+const double kLargestReal48 = std::ldexp(2.0 - std::ldexp(1.0, -39), 126);
+const double kSmallestReal48 = std::ldexp(1.0, -128);
+
 // A decimal number filling the whole text: sign, digits, point, exponent; nothing else (no
-// "nan", "inf" or hexadecimal), and finite.
+// "nan", "inf" or hexadecimal), and within the range of a 6-byte real (a magnitude below it
+// reads as 0).
 bool parseReal(const std::string& text, double& value) {
   if (text.empty()) return false;
   bool digit = false;
@@ -48,8 +54,8 @@ bool parseReal(const std::string& text, double& value) {
   if (!digit) return false;
   char* end = nullptr;
   const double v = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size() || !std::isfinite(v)) return false;
-  value = v;
+  if (end != text.c_str() + text.size() || !std::isfinite(v) || std::fabs(v) > kLargestReal48) return false;
+  value = std::fabs(v) < kSmallestReal48 ? 0.0 : v;
   return true;
 }
 
@@ -141,9 +147,13 @@ std::string upper(std::string_view s) {
 }  // namespace
 
 void ReadLoadingsFile(const std::string& path, ViewerData& data, const LineSink& print) {
-  data.vectorCount = 0;
   const std::optional<std::string> text = platform::readWholeFile(path);
-  const std::vector<std::string> lines = text ? splitLines(*text) : std::vector<std::string>{};
+  ParseLoadingsText(text ? std::string_view(*text) : std::string_view(), data, print);
+}
+
+void ParseLoadingsText(std::string_view text, ViewerData& data, const LineSink& print) {
+  data.vectorCount = 0;
+  const std::vector<std::string> lines = splitLines(text);
   const std::string first = lines.empty() ? std::string() : lines[0];
   if (first.size() != kLoadingsSignature.size() + 4 || first.compare(0, kLoadingsSignature.size(), kLoadingsSignature) != 0) {
     print("falscher Kennsatz");
@@ -177,8 +187,11 @@ void ReadLoadingsFile(const std::string& path, ViewerData& data, const LineSink&
 
 int ReadCorrelationFile(const std::string& path, ViewerData& data, const LineSink& print) {
   const std::optional<std::string> text = platform::readWholeFile(path);
-  if (!text) return 0;
-  const std::vector<std::string> lines = splitLines(*text);
+  return text ? ParseCorrelationText(*text, data, print) : 0;
+}
+
+int ParseCorrelationText(std::string_view text, ViewerData& data, const LineSink& print) {
+  const std::vector<std::string> lines = splitLines(text);
   std::size_t at = 0;
   while (at < lines.size() && (lines[at].empty() || lines[at][0] != '+')) ++at;
   if (at >= lines.size()) return 0;

@@ -23,12 +23,16 @@ using LineSink = std::function<void(std::string_view cp437)>;
 // A line 1 of another length or text gives "falscher Kennsatz", an N that is not a number from
 // 2 to 20 "Falsche Matrixgrösse"; both leave N = 0. Values that cannot be read are 0.
 void ReadLoadingsFile(const std::string& path, ViewerData& data, const LineSink& print);
+// The same for the file's bytes (a file that cannot be read counts as empty).
+void ParseLoadingsText(std::string_view text, ViewerData& data, const LineSink& print);
 
 // Correlation-matrix file: lines up to the first one starting with "+" are skipped; then rows
 // "(r11,r12,...) label", each starting at its diagonal element, until a line starting with "-",
 // the end of the file or 20 rows. Echoes the "+" line and the matrix lines. Returns the number
 // of rows read (N); the correlations go to data.corr, the labels to data.vectorNames.
 int ReadCorrelationFile(const std::string& path, ViewerData& data, const LineSink& print);
+// The same for the file's bytes.
+int ParseCorrelationText(std::string_view text, ViewerData& data, const LineSink& print);
 
 // Cholesky factorisation of data.corr for N = data.vectorCount: vector v gets coordinates on
 // axes 1..v only, with the correlations as the cosines between the vectors. Fills firstThree.

@@ -40,9 +40,9 @@ using namespace zk::viewer;
   std::exit(1);
 }
 
-// The name as the text screen shows it: command lines arrive in UTF-8; a name that is not valid
-// UTF-8 is taken as CP437 bytes already.
-std::string displayName(const std::string& arg) {
+// The name in CP437: command lines arrive in UTF-8; a name that is not valid UTF-8 is taken as
+// CP437 bytes already.
+std::string programName(const std::string& arg) {
   const std::string asCp437 = cp(arg);
   return toUtf8(asCp437) == arg ? asCp437 : arg;
 }
@@ -79,8 +79,9 @@ int main(int argc, char** argv) {
   startModules();
   tui::ClrScr();
   if (argc < 2) endWithMessage(cp("Es muß eine Datei mit einer Korrelationsmatrix als Eingabe angegeben sein."));
-  const std::string path = argv[1];
-  const std::string name = displayName(path);
+  // Names inside the program are CP437, the file layer turns them back into UTF-8.
+  const std::string path = programName(argv[1]);
+  const std::string& name = path;
   const bool quiet = argc > 2 && std::string_view(argv[2]) == "/q";
   if (!platform::fileExists(path)) endWithMessage("Eingabedatei \"" + name + "\" nicht gefunden");
 

@@ -185,6 +185,23 @@ TEST(MainLoopIo, KennwerteDisplayWithTheDebugOption) {
   EXPECT_EQ(line(r, 5).substr(0, 16), "      x1    1.00") << r.screen;
 }
 
+TEST(MainLoopIo, DebugStopAtAMissingFieldGoesOnWithAnyKey) {
+  const std::string dir = scratchDir("debug-missing");
+  std::ofstream(dir + "FEHLT.DEF", std::ios::binary)
+      << "Vorspann\n\nWRITE has generated this layout:\n----\n1 record\n"
+      << "  A               1   1 - 10  F8.2   Numeric  Erste\n"
+      << "  B               1  11 - 20  F8.2   Numeric  Zweite\n"
+      << "Number of cases written: 4\n";
+  std::ofstream(dir + "FEHLT.RAW", std::ios::binary)
+      << "         1         2\n         x         1\n         2         1\n         3         5\n";
+  RunOptions o;
+  o.workDir = dir;
+  // Rohdaten lesen with the debug option; past its note; "q" at the stop of the second case.
+  o.keys = keys({kEnter, "u.", "d.", "r."}) + keys({"F.", "E.", "H.", "L.", "T.", kEnter, "d.", kEnter, kEnter, "q."});
+  const RunResult r = runProgram(programPath("zelkoran"), {}, o);
+  EXPECT_EQ(line(r, 1).substr(0, 11), "Kennwerte |") << r.screen;
+}
+
 TEST(MainLoopIo, TabellenDruckenWritesThePlainTable) {
   // Umgebung, Tabellen, Drucken!, three empty remark lines, the box that names the file.
   const RunResult r = runOnSample("drucken", keys({"u.", "t.", "d.", kEnter, kEnter, kEnter, kEnter}));

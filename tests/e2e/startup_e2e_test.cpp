@@ -13,15 +13,18 @@ TEST(ZelkoranCommandLine, HelpAndErrorTextsEndAtOnce) {
   } cases[] = {
       {{"/?"},
        "zelkoran:\n\r        Interaktive Faktorenanalyse:\r\n"
-       "         Systemdatei,Dateipaar,Dbasedatei,Simulation\r\n"
-       "       (Dateiangaben ohne Extension!)\r\n"
+       "         Systemdatei,Dateipaar,Dbasedatei,Simulation,Tabelle\r\n"
+       "       (Dateiangaben ohne Extension, Tabellen mit Extension!)\r\n"
        "       Es sollte nur 1 Dateiparameter angegeben werden.\r\n"
        "       -Mehr Hilfe im Programm durch F1- \n"},
       {{"?"}, "SYSTEMDATEI:\n\r        Bereits vorhandene Systemdatei (Endung .ZKS)\n"},
       {{"SI=?"}, "SIMULATION:\n\r        Simulationsdatei mit KBD-Eingaben für Demo\n"},
       {{"Q=1"}, "Ungültiger Parametername:\"Q\"\n"},
-      {{"A,B,X,Y,Z"}, "zuviele Parameter angegeben:Z\n"},
-      {{"A,B,X,Y,", "Z,W"}, "zuviele Parameter angegeben:Z\nzuviele Parameter angegeben:W\n"},
+      {{"T=?"}, "TABELLE:\n\r        Tabelle mit Extension: CSV/TSV-Text (.csv .tsv .txt),\n"
+                "        SPSS (.sav .zsav .por), Stata (.dta), SAS (.sas7bdat .xpt)\n"
+                "        oder Korrelationsmatrix als CSV; als 1. Parameter ohne T=\n"},
+      {{"A,B,X,Y,Z,V"}, "zuviele Parameter angegeben:V\n"},
+      {{"A,B,X,Y,Z,", "V,W"}, "zuviele Parameter angegeben:V\nzuviele Parameter angegeben:W\n"},
   };
   for (const auto& c : cases) {
     const RunResult r = runProgram(programPath("zelkoran"), c.args);

@@ -57,6 +57,16 @@ class Tmux {
   std::string server_;
 };
 
+std::string readFile(const std::string& path) {
+  std::string out;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buf[4096];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, f)) out.append(buf, n);
+    std::fclose(f);
+  }
+  return out;
+}
+
 // SGR mouse press and release at column x, line y (both from 1).
 std::string click(int x, int y) {
   const std::string pos = std::to_string(x) + ";" + std::to_string(y);
@@ -96,6 +106,24 @@ TEST(Terminal, BarMenuAndTableAnswerKeysAndClicks) {
   s = t.waitFor("Wollen Sie wirklich");
   EXPECT_NE(s.find("Wollen Sie wirklich das Programm beenden?"), std::string::npos) << s;
   t.keys("j");
+}
+
+TEST(Terminal, AltAndKeypadFiveWriteTheScreenDump) {
+  if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
+  const std::string dir = scratchDir("tmux-dump");
+  Tmux t("cd " + dir + " && env -u ZK_DISPLAY TERM=xterm-256color " + programPath("zelkoran"));
+  std::string s = t.waitFor("Version");  // the start-up note waits for any key
+  ASSERT_NE(s.find("Meldung"), std::string::npos) << s;
+  t.keys("M-KP5");  // tmux sends ESC and then keypad 5 in application mode
+  std::string dump;
+  for (int i = 0; i < 100 && dump.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    dump = readFile(dir + "#scrndmp.asc");
+  }
+  EXPECT_NE(dump.find("Version"), std::string::npos) << "no screen dump";
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  s = t.screen();
+  EXPECT_NE(s.find("Meldung"), std::string::npos) << s;  // no Esc or keypad 5 closed the note
 }
 
 }  // namespace

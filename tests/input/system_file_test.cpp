@@ -136,7 +136,7 @@ TEST_F(SystemFile, DescriptionLengthByte) {
   }
 }
 
-TEST_F(SystemFile, DamagedFilesEndWithAMessageAndNoSet) {
+TEST_F(SystemFile, DamagedFilesEndWithAMessageAndKeepTheSet) {
   makeFixture();
   AnalysisSet& s = analysisSet();
   const std::string good = EncodeSystemFile(s, s.loadings);
@@ -164,14 +164,43 @@ TEST_F(SystemFile, DamagedFilesEndWithAMessageAndNoSet) {
     messages.clear();
     AnalysisSet& r = analysisSet();
     EXPECT_FALSE(ReadSystemFile(file, r.loadings)) << c.what;
-    EXPECT_EQ(r.varCount, 0) << c.what;
-    EXPECT_EQ(r.loadings.allocatedCount(), 0) << c.what;
+    EXPECT_EQ(r.varCount, 2) << c.what;
+    EXPECT_EQ(r.axisCount, 3) << c.what;
+    EXPECT_EQ(r.loadings.allocatedCount(), 3) << c.what;
+    EXPECT_EQ(r.description.str(), "Test") << c.what;
     ASSERT_EQ(messages.size(), 1u) << c.what;
     EXPECT_NE(messages[0].find(c.messagePart), std::string::npos) << c.what << ": " << messages[0];
   }
   messages.clear();
   EXPECT_FALSE(ReadSystemFile(path("MISSING.ZKS"), analysisSet().loadings));
   EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(SystemFile, FailedLoadKeepsTheLoadedSetAndItsName) {
+  makeFixture();
+  AnalysisSet& s = analysisSet();
+  s.loaded = true;
+  s.fileBase = "GOOD";
+  s.resetPending = false;
+  ASSERT_TRUE(AllocMatrix(s.corrMatrix, 2, 2));
+  const std::string bad = path("NOTZKS");
+  std::ofstream(bad + ".ZKS", std::ios::binary | std::ios::trunc) << "no system file at all";
+  EXPECT_FALSE(LoadSystemFile(bad));
+  EXPECT_TRUE(s.loaded);
+  EXPECT_EQ(s.fileBase.str(), "GOOD");
+  EXPECT_EQ(s.varCount, 2);
+  EXPECT_EQ(s.loadings.allocatedCount(), 3);
+  EXPECT_EQ(s.corrMatrix.allocatedCount(), 2);
+  EXPECT_FALSE(s.resetPending);
+  EXPECT_EQ(messages.size(), 1u);
+  // A good file replaces the set, its name and its correlations.
+  const std::string good = path("GOODTWO");
+  std::ofstream(good + ".ZKS", std::ios::binary | std::ios::trunc) << EncodeSystemFile(s, s.loadings);
+  EXPECT_TRUE(LoadSystemFile(good));
+  EXPECT_TRUE(s.loaded);
+  EXPECT_EQ(s.fileBase.str(), good);
+  EXPECT_EQ(s.corrMatrix.allocatedCount(), 0);
+  EXPECT_TRUE(s.resetPending);
 }
 
 TEST_F(SystemFile, FailedWriteKeepsTheOldFileAndSaysSo) {
@@ -185,6 +214,14 @@ TEST_F(SystemFile, FailedWriteKeepsTheOldFileAndSaysSo) {
   std::ofstream(file, std::ios::binary) << "old";
   EXPECT_FALSE(WriteSystemFile(file, s.loadings));
   EXPECT_EQ(*platform::readWholeFile(file), "old");
+  // A closed set (no variables, no axes) never replaces a file.
+  s.description = "Test";
+  CloseDataSet();
+  s.varCount = s.axisCount = 0;
+  messages.clear();
+  EXPECT_FALSE(WriteSystemFile(file, s.loadings));
+  EXPECT_EQ(*platform::readWholeFile(file), "old");
+  EXPECT_EQ(messages.size(), 1u);
 }
 
 }  // namespace

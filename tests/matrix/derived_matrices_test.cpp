@@ -250,6 +250,7 @@ struct SubView {
 };
 SubView seen;
 bool vandalise = false;
+void (*inside)() = nullptr;  // what the user does in the sub-analysis, when set
 
 void fakeMainLoop(int, int, LoadingMatrix& loadings) {
   AnalysisSet& s = analysisSet();
@@ -282,6 +283,7 @@ void fakeMainLoop(int, int, LoadingMatrix& loadings) {
     s.display.curVar = 1;
     InsertMarkingVariable("NEU", "", false);
   }
+  if (inside) inside();
   --s.level;
 }
 
@@ -291,6 +293,7 @@ class SubAnalysis : public MatrixFixture {
     MatrixFixture::SetUp();
     RegisterMainMenuLoop(fakeMainLoop);
     vandalise = false;
+    inside = nullptr;
     seen = SubView{};
     analysisSet().level = 1;
   }
@@ -396,13 +399,44 @@ TEST_F(SubAnalysis, LeavingRestoresTheParentExactly) {
     EXPECT_EQ(s.display.colWidth, 9);
     EXPECT_EQ(s.display.valueMode, 1);
     EXPECT_EQ(s.display.labelExtra, 0);
-    EXPECT_FALSE(s.options.showPercent);
     EXPECT_EQ(s.markedVarCount, 3);
     EXPECT_EQ(s.markedAxisCount, 2);
     EXPECT_EQ((Rows{variable(1), variable(2), variable(3), variable(4)}), values);
     EXPECT_EQ(s.title.str(), "Faktorladungen");
     EXPECT_EQ(s.loadings.allocatedCount(), 3);
   }
+}
+
+TEST_F(SubAnalysis, LeavingRestoresTheWeightingFlagsAndKeepsTheRunWideOptions) {
+  loadRows({{0.9, 0.1}, {0.5, 0.5}, {0.1, 0.9}});
+  AnalysisSet& s = analysisSet();
+  s.options.showKaiser = true;
+  s.options.rotSdLength = true;
+  inside = [] {
+    AnalysisOptions& o = analysisSet().options;
+    o.showKaiser = false;
+    o.rotKaiser = true;
+    o.showSdLength = true;
+    o.rotSdLength = false;
+    o.rotDelay = true;
+    o.showPercent = true;
+    o.showItemCorr = true;
+    o.rawDebug = true;
+    o.rawCovariance = true;
+  };
+  ASSERT_TRUE(RunDerivedMatrix(DerivedKind::Standard));
+  inside = nullptr;
+  // The four weighting flags are the parent's again.
+  EXPECT_TRUE(s.options.showKaiser);
+  EXPECT_FALSE(s.options.rotKaiser);
+  EXPECT_FALSE(s.options.showSdLength);
+  EXPECT_TRUE(s.options.rotSdLength);
+  // Run-wide options keep the value last chosen.
+  EXPECT_TRUE(s.options.rotDelay);
+  EXPECT_TRUE(s.options.showPercent);
+  EXPECT_TRUE(s.options.showItemCorr);
+  EXPECT_TRUE(s.options.rawDebug);
+  EXPECT_TRUE(s.options.rawCovariance);
 }
 
 }  // namespace

@@ -266,6 +266,26 @@ TEST_F(View, EditValueAsksAgainUntilANumberComes) {
   EXPECT_EQ(analysisSet().loadings[1][1], -0.25);
 }
 
+TEST_F(View, ValueEditsRenewTheKaiserFactorsOfTheEditedRow) {
+  // Row 1 has length 1 before and 0.8 after its first value becomes 0; F8 and F7 alike.
+  for (KeyCode key : {kF8, kF7}) {
+    SCOPED_TRACE(key == kF8 ? "F8" : "F7");
+    loadRows({{0.6, 0.8}, {0.8, 0.6}});
+    AnalysisSet& s = analysisSet();
+    s.options.showKaiser = true;
+    BuildMarkedLists();
+    UpdateSums(s.loadings);
+    ASSERT_DOUBLE_EQ(s.normFactors[1], 1.0);
+    script->keys({key});
+    type("0");
+    if (key == kF8) run({kEnter, kEsc});
+    else run({kEnter, kEsc, kEsc});  // F7 asks for the next cell: ESC ends the walk
+    ASSERT_EQ(s.loadings[1][1], 0.0);
+    UpdateSums(s.loadings);
+    EXPECT_DOUBLE_EQ(s.normFactors[1], 1.25);
+  }
+}
+
 TEST_F(View, MatrixInputWalkOverThreeByThree) {
   load3x3();
   script->keys({kF7});
@@ -321,6 +341,25 @@ TEST_F(View, CalculatorNumberEntryLeavesTheEditLengthAsItWas) {
   run({kEsc});
   EXPECT_EQ(calculatorState().s[1], 3);
   EXPECT_EQ(tui::editSettings().maxLength, 80) << "a later file name may be long again";
+}
+
+TEST_F(View, CalculatorNumberEntrySitsInsideTheOpenWindow) {
+  load3x3();
+  // The window at line 2, column 60 (the cursor cell is left of column 51); with one register
+  // the field at column 63 of line 13 lies on that register's line, inside the frame.
+  std::vector<std::string> windowLines;  // line 2 and line 13 at the wait after "2" was typed
+  script->keys({kF9, ch('I'), ch('E'), ch('2')});
+  script->onWait = [&] {
+    if (test::screenText(13, 63, 63) == "2" && windowLines.empty())
+      windowLines = {test::screenText(2, 60, 79), test::screenText(13, 60, 79)};
+  };
+  script->keys({kEnter, kEsc});
+  run({kEsc});
+  EXPECT_EQ(calculatorState().s[1], 2);
+  ASSERT_EQ(windowLines.size(), 2u);
+  EXPECT_EQ(windowLines[0], "╔══════Calc ═══════╗") << "the window stays open under the entry";
+  EXPECT_TRUE(windowLines[1].starts_with("║  2")) << windowLines[1];
+  EXPECT_TRUE(windowLines[1].ends_with("║")) << windowLines[1];
 }
 
 TEST_F(View, CalculatorToAndFromTheMatrix) {

@@ -71,6 +71,24 @@ TEST_F(SetOps, SortAxesByCursorVariable) {
   EXPECT_EQ(variable(2), (std::vector<double>{1.0, 4.0, 2.0, 3.0}));
   EXPECT_EQ(axisMarks(), "1110");
   EXPECT_TRUE(analysisSet().sumsDirty);
+  // The marked lists follow the moved marks.
+  const AnalysisSet& s = analysisSet();
+  ASSERT_EQ(s.markedAxisCount, 3);
+  EXPECT_EQ((std::vector<int>{s.markedAxes[1], s.markedAxes[2], s.markedAxes[3]}), (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(SetOps, SortSetsTheKaiserFactorsDirtyAndRebuildsTheVariableList) {
+  loadRows({{0.3, 0.4}, {0.9, 0.1}, {-0.8, 0.2}});
+  AnalysisSet& s = analysisSet();
+  setMarks(s.varMarks, "101");
+  s.options.showKaiser = true;
+  UpdateSums(s.loadings);
+  ASSERT_FALSE(s.normDirty);
+  SortByChoices("12121");  // Umsetzen: V1, V3 first, V2 after them
+  EXPECT_EQ(names(), (Names{"V1", "V3", "V2"}));
+  EXPECT_TRUE(s.normDirty);
+  ASSERT_EQ(s.markedVarCount, 2);
+  EXPECT_EQ(s.markedVars[2], 2);
 }
 
 TEST_F(SetOps, SortInCumulativeModeUsesTheSumOfSquaresUpToTheCursorAxis) {

@@ -158,7 +158,7 @@ TEST_F(NumericsTest, ChosenAxesWithTwoDirectionsGivesPrincipalAxes) {
 }
 
 TEST_F(NumericsTest, ChosenAxesWithOneDirectionPutsTheCentroidOnTheFirstAxis) {
-  for (const char* answer : {"1", "0", "x"}) {  // 0 and non-numbers count as 1
+  for (const char* answer : {"1", "0"}) {  // 0 counts as 1
     InitAnalysisSet();
     Load({{0.8, 0.1, 0.3}, {0.6, -0.4, 0.2}, {0.3, 0.7, -0.1}, {0.5, 0.5, 0.5}});
     uiRecord().answers = {std::string(answer)};
@@ -170,6 +170,23 @@ TEST_F(NumericsTest, ChosenAxesWithOneDirectionPutsTheCentroidOnTheFirstAxis) {
       EXPECT_NEAR(sum, 0.0, 1e-12) << answer << " axis " << a;
     }
   }
+}
+
+TEST_F(NumericsTest, ChosenAxesAsksAgainUntilANumberComes) {
+  Load({{0.8, 0.1}, {0.6, -0.4}});
+  const Rows before = Snapshot();
+  uiRecord().answers = {std::string("x"), std::string(" "), std::nullopt};
+  ChosenAxesRotation(set());
+  EXPECT_EQ(Snapshot(), before) << "nothing turns before a number comes";
+  ASSERT_EQ(uiRecord().prompts.size(), 3u);
+  EXPECT_EQ(uiRecord().prompts[0], cp(" Anzahl Achsen? "));
+  EXPECT_EQ(uiRecord().prompts[1], cp(" Anzahl Achsen? \\ Bitte eine Zahl angeben \\ "));
+  EXPECT_EQ(uiRecord().prompts[2], uiRecord().prompts[1]);
+  uiRecord() = testing::UiRecord{};
+  uiRecord().answers = {std::string("zwei"), std::string("2,0")};
+  ChosenAxesRotation(set());
+  EXPECT_EQ(uiRecord().prompts.size(), 2u);
+  EXPECT_NE(Snapshot(), before) << "2,0 reads as 2";
 }
 
 TEST_F(NumericsTest, ChosenAxesShowsTheSweepAngleAndStopsOnEscInThePrompt) {

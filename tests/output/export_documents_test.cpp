@@ -396,9 +396,11 @@ TEST_F(ExportDocuments, ViewerFieldsStayEightColumnsWide) {
   for (const auto& [value, expected] : cases) EXPECT_EQ(ViewerField(value), expected) << value;
 }
 
-TEST_F(ExportDocuments, ViewerCommandTailKeepsANameWithBlanksTogether) {
-  EXPECT_EQ(ViewerCommandTail("HOLZ9"), " HOLZ9.LAD  /q");
-  EXPECT_EQ(ViewerCommandTail("my data/HOLZ9"), " \"my data/HOLZ9.LAD\"  /q");
+TEST_F(ExportDocuments, ViewerArgumentsKeepTheNameWhole) {
+  using Args = std::vector<std::string>;
+  EXPECT_EQ(ViewerArguments("HOLZ9"), (Args{"HOLZ9.LAD", "/q"}));
+  EXPECT_EQ(ViewerArguments("my data/HOLZ9"), (Args{"my data/HOLZ9.LAD", "/q"}));
+  EXPECT_EQ(ViewerArguments("quote\"  /x"), (Args{"quote\"  /x.LAD", "/q"}));
 }
 
 // ---- score coefficients ----

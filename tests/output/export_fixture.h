@@ -35,10 +35,10 @@ class ExportFixture : public ::testing::Test {
     messages.clear();
     tui::setMessageObserver([this](std::string_view text) { messages.emplace_back(text); });
     ::setenv("ZK_DATETIME", "1998-03-07 14:05", 1);
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = std::filesystem::path(::testing::TempDir()) / (std::string("zkexp_") + info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    // A short name of its own, so paths in messages fit the 80-column boxes uncut.
+    std::string pattern = ::testing::TempDir() + "zkexp_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
     oldCwd = std::filesystem::current_path();
     std::filesystem::current_path(dir);
   }

@@ -64,7 +64,7 @@ TEST_F(ExportPeers, PsppRunsTheComputeStatements) {
   loadRows({{0.71234, 0.4, -0.25}, {-0.61, 0.9, 0.1}, {0.3, 0.3, 0.3}, {0.05, -0.5, 0.77}},
            {cp("Lesen üben"), "It's math", "unmarked", ""});
   AnalysisSet& s = analysisSet();
-  s.fileBase = (dir / "SCORES").string();
+  s.fileBase = "SCORES";  // relative to the scratch folder, the current folder
   s.axisMarks[2] = 0;  // F1 is axis 1, F2 axis 3
   s.varMarks[3] = 0;
   s.stdDevs[1] = 2.0;  // the display weighting goes into the statements
@@ -97,7 +97,7 @@ TEST_F(ExportPeers, PsppReadsTheBinaryRecords) {
   loadRows({{0.123456789012345, -0.25, 1e-7}, {-0.987654321, 0.5, 0.0}, {0.1, 0.2, 0.3}},
            {"Short", longLabel + "!!", "gone"});
   AnalysisSet& s = analysisSet();
-  s.fileBase = (dir / "BIN").string();
+  s.fileBase = "BIN";
   s.axisMarks[2] = 0;
   s.varMarks[3] = 0;
   ASSERT_TRUE(WriteSpssBinary(s.loadings));
@@ -153,7 +153,7 @@ TEST_F(ExportPeers, HtmlPageThroughPythonsParser) {
   ASSERT_TRUE(have("/usr/bin/python3")) << "python3 is installed by scripts/setup.sh";
   loadRows({{0.71234, 0.5}, {0.1, -0.25}}, {cp("Lesen üben"), "R&D <x>"});
   AnalysisSet& s = analysisSet();
-  s.fileBase = (dir / "PAGE").string();
+  s.fileBase = "PAGE";
   s.varMarks[2] = 0;
   s.description = cp("Größe und Gewicht");
   typeRemarks("zweite Zeile");
@@ -194,7 +194,7 @@ TEST_F(ExportPeers, RtfDocumentThroughUnrtf) {
   ASSERT_TRUE(have("unrtf")) << "unrtf is installed by scripts/setup.sh";
   loadRows({{0.71234, 0.5}, {0.1, -0.25}}, {cp("Lesen üben"), "{braced} \\ back"});
   AnalysisSet& s = analysisSet();
-  s.fileBase = (dir / "DOC").string();
+  s.fileBase = "DOC";
   s.axisMarks[2] = 0;
   typeRemarks(cp("Bemerkung mit ß"));
   ASSERT_TRUE(WriteTable(s.loadings, kRtf, false));

@@ -18,14 +18,16 @@ class TableExport : public ExportFixture {
     ExportFixture::SetUp();
     SetTableCounter(0);
     loadRows({{0.71234, 0.5}, {0.1, -0.25}}, {cp("Lesen üben"), ""});
-    analysisSet().fileBase = (dir / "HOLZ9").string();
+    // The set's name is relative to the scratch folder (the current folder): the file base
+    // holds 79 characters, which a temporary folder's path may pass.
+    analysisSet().fileBase = "HOLZ9";
   }
   bool write(int format, bool append, std::string_view remark = "") {
     typeRemarks(remark);
     return WriteTable(analysisSet().loadings, format, append);
   }
   std::string created(const std::string& name) const {
-    return cp("Info:\\ \\ Datei: \\ \"") + (dir / name).string() + cp("\" \\ \\ wurde erzeugt. ");
+    return cp("Info:\\ \\ Datei: \\ \"") + name + cp("\" \\ \\ wurde erzeugt. ");
   }
 };
 
@@ -178,7 +180,12 @@ TEST_F(TableExport, HtmlAppendedKeepsOneBodyAndHtmlEnd) {
 
 TEST_F(TableExport, NewModeReplacesTheFile) {
   ASSERT_TRUE(write(kHtml, false, "alt"));
-  ASSERT_TRUE(write(kHtml, false, "neu"));
+  // The user answers the overwrite question with "J" and closes the information box.
+  tui::setMessageObserver({});
+  tui::PushKey('J', 0x24);
+  typeRemarks("neu");
+  tui::PushKey(13, 0x1C);
+  ASSERT_TRUE(WriteTable(analysisSet().loadings, kHtml, false));
   const std::string page = read("HOLZ9.htm");
   EXPECT_EQ(page.find("alt"), std::string::npos);
   EXPECT_NE(page.find("neu"), std::string::npos);
@@ -208,7 +215,7 @@ TEST_F(TableExport, WordVariantGoesToTheCurrentDirectory) {
   ASSERT_TRUE(write(kWordLineBreaks, false));
   const std::string text = read("ZK-WORD.TXT");
   EXPECT_NE(text.find("Ladungsquadratsumme(LQS)    0.52    0.31\x0B"), std::string::npos) << text;
-  EXPECT_NE(text.find("aus File:\"" + (dir / "HOLZ9").string() + "\""), std::string::npos);
+  EXPECT_NE(text.find("aus File:\"HOLZ9\""), std::string::npos);
 }
 
 TEST_F(TableExport, ForeignRtfIsAppendedWithoutCutting) {
@@ -245,12 +252,12 @@ TEST_F(TableExport, AFailedWriteKeepsTheOldFileAndTheCounter) {
   EXPECT_TRUE(std::filesystem::is_directory(dir / "HOLZ9.htm"));
   EXPECT_EQ(TableCounter(), 0);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].rfind(cp(" Datei \"") + (dir / "HOLZ9.htm").string() + cp("\" konnte nicht geschrieben werden:"), 0), 0u)
+  EXPECT_EQ(messages[0].rfind(cp(" Datei \"HOLZ9.htm") + cp("\" konnte nicht geschrieben werden:"), 0), 0u)
       << messages[0];
   // An appended table that cannot be written leaves the old file whole.
   ASSERT_TRUE(write(kPlainText, false));
   const std::string old = read("HOLZ9.TXT");
-  analysisSet().fileBase = (dir / "missing" / "HOLZ9").string();
+  analysisSet().fileBase = "missing/HOLZ9";
   EXPECT_FALSE(write(kPlainText, true));
   EXPECT_EQ(read("HOLZ9.TXT"), old);
   EXPECT_EQ(TableCounter(), 1);
@@ -260,10 +267,11 @@ TEST_F(TableExport, AFailedWriteKeepsTheOldFileAndTheCounter) {
 
 TEST_F(TableExport, StatisticsFormatsReportTheirFiles) {
   ASSERT_TRUE(WriteTable(analysisSet().loadings, kComputeStatements, true));
-  const std::string base = (dir / "HOLZ9").string();
+  const std::string base = "HOLZ9";
   EXPECT_EQ(messages.back(), cp("Info:\\ \\  \"compute\"-Befehle..\\\\ wurden in Datei \\    ") + base +
                                  cp(".SPS \\ ausgegeben."));
   EXPECT_NE(read("HOLZ9.SPS").find("comp       V1="), std::string::npos);
+  std::filesystem::remove(dir / "HOLZ9.SPS");  // else the binary export asks first
   ASSERT_TRUE(WriteTable(analysisSet().loadings, kSpssBinary, true));
   EXPECT_EQ(messages.back(),
             cp("Info:\\ \\  Binärdaten \\\\ wurden in Datei \\    ") + base + cp(".SPS *.bin \\ ausgegeben."));
@@ -272,6 +280,52 @@ TEST_F(TableExport, StatisticsFormatsReportTheirFiles) {
   EXPECT_EQ(messages.back(), created("HOLZ9.LAD"));
   EXPECT_EQ(read("HOLZ9.LAD").substr(0, 30), "ZK(ANIM):FACTORLOADINGS.   2\r\n");
   EXPECT_EQ(TableCounter(), 0) << "only report tables are numbered";
+}
+
+TEST_F(TableExport, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
+  // The observer stands in for a user who answers "nein".
+  struct Case {
+    int format;
+    std::vector<const char*> files;  // what the export writes
+  } cases[] = {
+      {kPlainText, {"HOLZ9.TXT"}},        {kRtf, {"HOLZ9.rtf"}},
+      {kHtml, {"HOLZ9.htm"}},             {kWordLineBreaks, {"ZK-WORD.TXT"}},
+      {kComputeStatements, {"HOLZ9.SPS"}}, {kSpssBinary, {"HOLZ9.SPS", "HOLZ9.bin"}},
+      {kAnimationMatrix, {"HOLZ9.LAD"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    for (const char* f : c.files) std::filesystem::remove(dir / f);
+    ASSERT_TRUE(write(c.format, false)) << "a new file needs no question";
+    // Any one of the files already there is asked for.
+    std::ofstream(dir / c.files[0], std::ios::binary | std::ios::trunc) << "old";
+    messages.clear();
+    EXPECT_FALSE(write(c.format, false));
+    EXPECT_EQ(read(c.files[0]), "old");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("bereits vorhanden"), std::string::npos) << messages[0];
+  }
+  // Appending to a table asks nothing.
+  messages.clear();
+  std::filesystem::remove(dir / "HOLZ9.TXT");
+  ASSERT_TRUE(write(kPlainText, false));
+  ASSERT_TRUE(write(kPlainText, true));
+  EXPECT_EQ(messages.size(), 2u) << "the two information boxes only";
+}
+
+TEST_F(TableExport, BinaryExportAsksBeforeReplacingTheStatements) {
+  ASSERT_TRUE(WriteTable(analysisSet().loadings, kComputeStatements, false));
+  const std::string statements = read("HOLZ9.SPS");
+  EXPECT_FALSE(WriteTable(analysisSet().loadings, kSpssBinary, false));
+  EXPECT_EQ(read("HOLZ9.SPS"), statements);
+  EXPECT_FALSE(exists("HOLZ9.bin"));
+  // With a "J" the syntax of the binary data takes the file's place.
+  tui::setMessageObserver({});
+  tui::PushKey('J', 0x24);
+  tui::PushKey(13, 0x1C);  // the information box afterwards
+  EXPECT_TRUE(WriteTable(analysisSet().loadings, kSpssBinary, false));
+  EXPECT_NE(read("HOLZ9.SPS").find("DATA LIST"), std::string::npos);
+  EXPECT_TRUE(exists("HOLZ9.bin"));
 }
 
 TEST_F(TableExport, NothingMarkedWritesNothing) {

@@ -135,6 +135,8 @@ TEST(TerminalKeys, SequencesAsTerminalsSendThem) {
       {"\x1B[57417u", 0x4B00, "kitty keypad Left (NumLock off)"},
       {"\x1B[57423;5u", 0x7700, "kitty keypad Ctrl+Home"},
       {"\x1B[E", 0x4C00, "keypad 5 without NumLock"},
+      {"\x1B\x1BOu", 0x0005, "Alt + keypad 5 (ESC, then keypad 5): code 5, the screen dump"},
+      {"\x1B[57404;3u", 0x0005, "kitty Alt + keypad 5"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(hex(oneKey(c.bytes)), hex(c.key)) << c.what << ": " << visible(c.bytes);
@@ -202,7 +204,7 @@ TEST(TerminalKeys, BackspaceFollowsTheTerminalsEraseCharacter) {
 
 TEST(TerminalKeys, IncompleteInputWaitsUnlessFlushed) {
   DecoderState st;
-  for (std::string_view partial : {"\x1B", "\x1B[", "\x1B[1;5", "\x1BO", "\xC3", "\x1B[<0;10"}) {
+  for (std::string_view partial : {"\x1B", "\x1B[", "\x1B[1;5", "\x1BO", "\xC3", "\x1B[<0;10", "\x1B\x1B", "\x1B\x1BO"}) {
     EXPECT_EQ(decodeTerminalInput(partial, st, false).status, DecodeStatus::NeedMore) << visible(partial);
     EXPECT_NE(decodeTerminalInput(partial, st, true).status, DecodeStatus::NeedMore) << visible(partial);
   }
@@ -211,6 +213,10 @@ TEST(TerminalKeys, IncompleteInputWaitsUnlessFlushed) {
   EXPECT_EQ(hex(keysOf("\x1B[A\x1B")[1]), "011B");
   // Esc, then Esc + [A would be Alt+[ ...: two Escs in a row are two Esc keys.
   EXPECT_EQ(keysOf("\x1B\x1B").size(), 2u);
+  // ESC and keypad 5 after the Esc timeout: Esc, then keypad 5; ESC ESC [A: Esc, then Alt+[ ...
+  EXPECT_EQ(hex(decodeTerminalInput("\x1B\x1BO", st, true).input.key), "011B");
+  EXPECT_EQ(hex(keysOf("\x1B\x1B[A").at(0)), "011B");
+  EXPECT_EQ(hex(keysOf("\x1B\x1BOA").at(1)), "4800");
 }
 
 TEST(TerminalKeys, RunsOfKeysSplitCorrectly) {

@@ -82,6 +82,18 @@ TEST_F(LoadingsPlot, EscAloneDrawsThePictureAndLeavesTheLoadings) {
   EXPECT_EQ(pixel(103, 31), 1);
 }
 
+TEST_F(LoadingsPlot, PointsOnTheCrossAreDrawnOverItInTheirOwnColour) {
+  // V1 at (420, 240) on the first axis and its tick at 419; V2 at (320, 140) on the second.
+  loadRows({{0.5, 0.0, 0.1}, {0.0, 0.5, 0.2}});
+  BuildMarkedLists();
+  backend->key(kEsc);
+  run();
+  EXPECT_EQ(countColour(419, 239, 421, 241, 14), 9);
+  EXPECT_EQ(countColour(319, 139, 321, 141, 14), 9);
+  EXPECT_EQ(pixel(418, 239), 3);  // the cross goes on beside the point
+  EXPECT_EQ(pixel(319, 138), 1);
+}
+
 TEST_F(LoadingsPlot, DragStraightUpTurnsTheCrossAndThePairOnLeaving) {
   numerics::ClearStepMax();
   backend->drag(500, 239, 319, 100);  // from the first axis, away from every point

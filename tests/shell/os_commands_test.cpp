@@ -106,8 +106,12 @@ TEST_F(OsCommands, CtrlDInTheFileNamePromptKeepsTheTypedText) {
   tui::setMessageObserver(nullptr);  // the prompt is shown for real
   std::string name = "ALT";
   const ScreenSnapshot before = snapshot();
+  std::vector<bool> cursorShown;  // at every key the prompt waits for
+  script->onWait = [&] { cursorShown.push_back(!tui::CursorHidden()); };
   EXPECT_TRUE(tui::InputFileName("Datei?", name));
   EXPECT_EQ(name, "ABCD");
+  EXPECT_EQ(cursorShown, std::vector<bool>(cursorShown.size(), true)) << "the cursor is shown after the shell too";
+  EXPECT_GE(cursorShown.size(), 6u);
   EXPECT_NE(seen().find("gib EXIT"), std::string::npos);
   EXPECT_EQ(snapshot(), before);
   tui::setShellHook({});

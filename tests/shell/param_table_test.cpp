@@ -16,6 +16,7 @@ struct Parsed {
   std::vector<std::string> values;  // parameters 1..4
   int dataFileKind;
   std::string fileBase;
+  std::string tableFile;
 };
 
 Parsed parse(const std::string& tail) {
@@ -28,6 +29,7 @@ Parsed parse(const std::string& tail) {
   StartupState state;
   ChooseDataFile(table, state, p.fileBase);
   p.dataFileKind = state.dataFileKind;
+  p.tableFile = state.tableFile;
   return p;
 }
 
@@ -54,7 +56,7 @@ TEST(ParamTable, CommandTails) {
       {" s = DATEN , ", {"DATEN", "", "", ""}, 0, "DATEN", false, ""},
       {"dir/sub/DATEN.ZKS", {"dir/sub/DATEN.ZKS", "", "", ""}, 0, "dir/sub/DATEN", false, ""},
       {"", {"", "", "", ""}, 3, "", false, ""},
-      {"A,B,X,Y,Z", {"A", "B", "X", "Y"}, 2, "X", true, "zuviele Parameter angegeben:Z\n"},
+      {"A,B,X,Y,Z,V", {"A", "B", "X", "Y"}, 4, "Z", true, "zuviele Parameter angegeben:V\n"},
       {"Q=1", {"", "", "", ""}, 3, "", true, "Ung\x81ltiger Parametername:\"Q\"\n"},
       {"=1", {"", "", "", ""}, 3, "", true, "Ung\x81ltiger Parametername:\"\"\n"},
       {"?", {"?", "", "", ""}, 0, "?", true, "SYSTEMDATEI:\n\r        Bereits vorhandene Systemdatei"},
@@ -70,6 +72,38 @@ TEST(ParamTable, CommandTails) {
     if (!c.help) {
       EXPECT_TRUE(p.output.empty()) << "tail [" << c.tail << "]";
     }
+  }
+}
+
+TEST(ParamTable, TablesByExtensionInTheFirstPlaceOrByName) {
+  struct Case {
+    const char* tail;
+    int kind;
+    const char* fileBase;
+    const char* tableFile;
+  } cases[] = {
+      {"umfrage.csv", 4, "umfrage", "umfrage.csv"},
+      {"dir/studie.SAV", 4, "dir/studie", "dir/studie.SAV"},
+      {"a.tsv", 4, "a", "a.tsv"},
+      {"a.txt", 4, "a", "a.txt"},
+      {"a.zsav", 4, "a", "a.zsav"},
+      {"a.por", 4, "a", "a.por"},
+      {"a.dta", 4, "a", "a.dta"},
+      {"a.sas7bdat", 4, "a", "a.sas7bdat"},
+      {"a.xpt", 4, "a", "a.xpt"},
+      {"DATEN.ZKS", 0, "DATEN", ""},          // a system file stays one
+      {"DATEN", 0, "DATEN", ""},              // so does a name without extension
+      {",umfrage.csv", 1, "umfrage", ""},     // only the first place reads extensions
+      {"T=umfrage.csv", 4, "umfrage", "umfrage.csv"},
+      {"SI=DEMO,T=x.dta", 4, "x", "x.dta"},  // by name in any position
+      {",,,,x.sav", 4, "x", "x.sav"},         // or as the fifth parameter
+  };
+  for (const auto& c : cases) {
+    const Parsed p = parse(c.tail);
+    EXPECT_EQ(p.dataFileKind, c.kind) << "tail [" << c.tail << "]";
+    EXPECT_EQ(p.fileBase, c.fileBase) << "tail [" << c.tail << "]";
+    EXPECT_EQ(p.tableFile, c.tableFile) << "tail [" << c.tail << "]";
+    EXPECT_FALSE(p.helpRequested) << "tail [" << c.tail << "]";
   }
 }
 

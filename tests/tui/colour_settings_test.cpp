@@ -125,7 +125,10 @@ TEST_F(ColourScreens, ShowsKeyLineAndPickerWithItsGrid) {
   for (int b = 0; b < 16; ++b)
     for (int f = 0; f < 16; ++f)
       EXPECT_EQ(cellOf(picker, 5 + b, 9 + f), ((b * 16 + f) << 8) | 254) << b << "," << f;
-  EXPECT_EQ(cellOf(picker, 22, 5) & 0xFF, 0xBA) << "the box's side on its 20th line";
+  EXPECT_EQ(cellOf(picker, 21, 5) & 0xFF, 0xBA) << "the box's side on its 19th line";
+  EXPECT_EQ(cellOf(picker, 22, 5) & 0xFF, 0xC8) << "the box's bottom-left corner on its 20th line";
+  EXPECT_EQ(cellOf(picker, 22, 28) & 0xFF, 0xBC) << "and its bottom-right corner";
+  EXPECT_EQ(cellOf(picker, 22, 6) & 0xFF, 0xCD) << "the bottom frame between";
   EXPECT_EQ(cellOf(picker, 23, 5), cellOf(before, 23, 5)) << "only 20 lines of the box are shown";
   EXPECT_EQ(snapshot(), before);
   const int attr = cellOf(before, 3, 50) >> 8;

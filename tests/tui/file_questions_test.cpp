@@ -57,21 +57,27 @@ TEST_F(FileQuestions, AskExistingReducesTheTypedName) {
   EXPECT_EQ(name, "DATEN") << "accepted because daten.zks exists";
 }
 
-TEST_F(FileQuestions, AMissingFileAsksAgainAndEscGivesUp) {
+TEST_F(FileQuestions, AMissingFileIsNamedAsksAgainAndEscGivesUp) {
   std::vector<std::string> titles;
+  bool named = false;
   script->onWait = [&] {
     const std::string t = screenText(10, 9, 80);
     if (titles.empty() || titles.back() != t) titles.push_back(t);
+    for (int r = 1; r <= 25; ++r)
+      named = named || screenText(r, 1, 80).find("Datei \"FEHLT.ZKS\" nicht gefunden.") != std::string::npos;
   };
   std::string name = "ALT";
   answer("FEHLT");
+  script->keys({kEnter});  // the message naming the missing file
   answer("daten");
   EXPECT_TRUE(AskExisting(name, "*.ZKS"));
   EXPECT_EQ(name, "daten");
   EXPECT_NE(titles.front().find("Bitte Angabe ohne Extension"), std::string::npos);
+  EXPECT_TRUE(named) << "the missing file is named before the next try";
 
   script->onWait = nullptr;
   answer("FEHLT");
+  script->keys({kEnter});
   script->keys({kEsc});
   name = "ALT";
   EXPECT_FALSE(AskExisting(name, "*.ZKS"));
@@ -91,6 +97,7 @@ TEST_F(FileQuestions, WithoutPatternTheNameIsTakenAsTyped) {
 TEST_F(FileQuestions, AskRawPairNeedsBothFiles) {
   std::string name;
   answer("NURRAW");
+  script->keys({kEnter});  // "NURRAW.DEF" is not there
   answer("paar.def");
   EXPECT_TRUE(AskRawPair(name, "*.def"));
   EXPECT_EQ(name, "paar");

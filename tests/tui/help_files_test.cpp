@@ -80,6 +80,19 @@ TEST(HelpFiles, EveryHelpFileNamedInTheSourcesIsShipped) {
     EXPECT_TRUE(fs::is_regular_file(dataDir() / name)) << name << " is opened by the program but not in data/";
 }
 
+TEST(HelpFiles, TheOperatingNotesNameWhatWorks) {
+  const std::string notes = readBytes(dataDir() / "F_Bedi.HLP");
+  // The syntax help is "/?"; a lone "?" prints the help of the first parameter only.
+  EXPECT_NE(notes.find("\"zelkoran /?\" zeigt die Syntax"), std::string::npos);
+  EXPECT_EQ(notes.find("\"zelkoran ?\""), std::string::npos);
+  // The screen dump: Alt + keypad 5, and how it reaches the program from a terminal.
+  for (const char* file : {"F_Bedi.HLP", "F_Plldn.hlp"}) {
+    const std::string text = readBytes(dataDir() / file);
+    EXPECT_NE(text.find("#scrndmp.asc"), std::string::npos) << file;
+    EXPECT_NE(text.find("Alt als ESC vor der Taste"), std::string::npos) << file;
+  }
+}
+
 // Every line of a shipped file: at most 255 bytes, at most 79 columns shown, and every escape
 // followed by a code the viewer knows (a typo would silently turn the text black).
 void checkLines(const std::string& file, const HelpDoc& doc) {

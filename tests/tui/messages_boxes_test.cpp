@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "toolkit_fixture.h"
+#include "tui/menu_text.h"
 #include "tui/messages.h"
 
 namespace zk::tui {
@@ -115,6 +116,34 @@ TEST_F(Boxes, EveryBoxLeavesTheScreenAsItWas) {
     EXPECT_EQ(colourWords().menuAttr, 0x8700) << c.name << ": the toolkit's colours are back";
     EXPECT_EQ(colourWords().hotKeyDelta, 0xFB00) << c.name;
   }
+}
+
+TEST_F(Boxes, OutsideTextShowsAsItIsAndALongPathLosesItsMiddle) {
+  // A path of 100 characters with "#" and "\\" in it: the box keeps its right frame on the
+  // screen, the path keeps its head and tail, and "#" and "\\" show as themselves.
+  const std::string path = "/home/a#b\\c/" + std::string(80, 'x') + "/ende#1.TXT";
+  captureLines(1, 25, 1, 80);
+  script->keys({kEnter});
+  ShowText(" Datei \"" + Verbatim(path) + "\" konnte nicht geschrieben werden: \\ " + Verbatim("kein\\Platz #2"));
+  std::string pathLine, reasonLine;
+  for (const std::string& l : lines) {
+    if (l.find("Datei \"") != std::string::npos) pathLine = l;
+    if (l.find("kein") != std::string::npos) reasonLine = l;
+  }
+  ASSERT_FALSE(pathLine.empty());
+  const std::string shown = pathLine.substr(0, pathLine.rfind("║") + std::string("║").size());
+  EXPECT_EQ(shown.rfind("║ Datei \"/home/a#b\\c/xxx", 0), 0u) << pathLine;
+  EXPECT_NE(shown.find("x...x"), std::string::npos) << pathLine;
+  EXPECT_NE(shown.find("/ende#1.TXT\" konnte nicht geschrieben werden: ║"), std::string::npos) << pathLine;
+  EXPECT_NE(reasonLine.find(" kein\\Platz #2"), std::string::npos) << "a \\ inside outside text breaks no line";
+
+  // Without outside text the line loses its own middle.
+  std::vector<std::string> seen;
+  setMessageObserver([&](std::string_view t) { seen.emplace_back(t); });
+  ShowText(std::string(50, 'a') + std::string(50, 'b'));
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0], std::string(37, 'a') + "..." + std::string(38, 'b'));
+  setMessageObserver(nullptr);
 }
 
 TEST_F(Boxes, QuestionInWarningColours) {

@@ -50,6 +50,8 @@ TEST(SdlKeys, KeyPressesGiveTheirPcKeyCodes) {
       {"keypad 1 with NumLock", SDL_SCANCODE_KP_1, KMOD_NUM, 0x4F31},
       {"keypad 1 without NumLock is End", SDL_SCANCODE_KP_1, 0, 0x4F00},
       {"keypad 5 without NumLock", SDL_SCANCODE_KP_5, 0, 0x4C00},
+      {"Alt + keypad 5 is code 5 (the screen dump)", SDL_SCANCODE_KP_5, KMOD_LALT | KMOD_NUM, 0x0005},
+      {"Alt + keypad 5 without NumLock too", SDL_SCANCODE_KP_5, KMOD_LALT, 0x0005},
       {"keypad comma with NumLock", SDL_SCANCODE_KP_PERIOD, KMOD_NUM, 0x532C},
       {"keypad plus either way", SDL_SCANCODE_KP_PLUS, 0, 0x4E2B},
       {"keypad Enter", SDL_SCANCODE_KP_ENTER, KMOD_NUM, 0x1C0D},

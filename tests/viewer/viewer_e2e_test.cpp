@@ -141,6 +141,24 @@ TEST(ViewerPicture, DisplayModesChangeTheTable) {
   EXPECT_TRUE(showsText(communality.picture, 200, 220, " 0.01", 15));
 }
 
+TEST(ViewerPicture, AReflectedZeroHasNoSignInTheTable) {
+  const std::string dir = e2e::scratchDir("zero");
+  std::ofstream(dir + "null.LAD", std::ios::binary) << "ZK(ANIM):FACTORLOADINGS.   2\r\n"
+                                                    << "                 Rechnen 0.00000 0.60000\r\n"
+                                                    << "                   Lesen 0.52000-0.44000\r\n"
+                                                    << "-  \r\n";
+  RunOptions options;
+  options.workDir = dir;
+  options.keys = keyLine("r.x.-.");  // axis setting on x, then its axis reflected
+  options.env = {{"ZK_GRAPHICS", dir + "out.png"}};
+  const RunResult r = e2e::runProgram(e2e::programPath("zk(anim)"), {"null.LAD", "/q"}, options);
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  const Picture p = test::readPng(dir + "out.png");
+  ASSERT_TRUE(p.ok);
+  EXPECT_TRUE(showsText(p, 104, 220, " 0.00", 8));
+  EXPECT_TRUE(showsText(p, 152, 220, "-0.52", 7));
+}
+
 TEST(ViewerPicture, CorrelationFileGivesVectorsAndItsMatrix) {
   const ViewerRun run = runViewer({"tests.MAT", "/q"}, keyLine("r.k."), {"tests.MAT"});
   EXPECT_EQ(run.result.exitCode, 0) << run.result.out;

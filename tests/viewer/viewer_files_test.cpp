@@ -125,6 +125,31 @@ TEST(LoadingsFile, UnreadableValuesAreZero) {
   EXPECT_TRUE(r.printed.empty());
 }
 
+TEST(LoadingsFile, ValuesASixByteRealCannotHoldAreRefused) {
+  struct Case {
+    const char* field;  // 8 columns
+    double read;
+  } cases[] = {
+      {"-1.0e+99", 0},           // far beyond the range: unreadable, so 0
+      {"  1.8e38", 0},           // just beyond (2 - 2^-39) * 2^126
+      {"  1.7e38", 1.7e38},      // just within
+      {"  1e-99 ", 0},           // below 2^-128 a 6-byte real is 0
+      {" 0.71234", 0.71234},
+  };
+  for (const Case& c : cases) {
+    const std::string text = "ZK(ANIM):FACTORLOADINGS.   2\n" + label24("a") + c.field + " 0.50000\n" +
+                             label24("b") + " 0.10000 0.20000\n";
+    const Read r = readAs("range.LAD", text);
+    ASSERT_EQ(r.data.vectorCount, 2) << c.field;
+    EXPECT_EQ(r.data.coords[1][1], c.read) << c.field;
+    EXPECT_EQ(r.data.coords[2][1], 0.5) << c.field;
+  }
+  // The correlation file has no exponents: 10^39 written out.
+  const Read m = readAs("range.MAT", "+\n(1,-1" + std::string(39, '0') + ",0.5) a\n");
+  EXPECT_EQ(m.data.corr[1][2], 0) << "the correlation file refuses it too";
+  EXPECT_EQ(m.data.corr[1][3], 0.5);
+}
+
 struct BadHeader {
   const char* why;
   std::string firstLine;

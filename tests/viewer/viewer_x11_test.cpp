@@ -58,14 +58,26 @@ std::string readAll(const std::string& command) {
 
 TEST(ViewerX11, ShowsItsFirstScreenInARealWindow) {
   if (!have("Xvfb") || !have("xwd")) GTEST_SKIP() << "Xvfb or xwd is not installed";
-  const std::string display = ":" + std::to_string(90 + ::getpid() % 400);
+  // The server picks a free display and names it on the pipe, so runs side by side never meet
+  // on one display (nor on its lock file in /tmp).
+  int named[2];
+  ASSERT_EQ(::pipe(named), 0);
   const pid_t server = ::fork();
   if (server == 0) {
-    ::execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
+    ::close(named[0]);
+    const std::string fd = std::to_string(named[1]);
+    ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
     ::_exit(127);
   }
+  ::close(named[1]);
+  std::string number;
+  char c = 0;
+  while (::read(named[0], &c, 1) == 1 && c != '\n') number += c;
+  ::close(named[0]);
+  const std::string display = ":" + number;
   std::string blank;
-  for (int i = 0; i < 50 && blank.empty(); ++i) {
+  for (int i = 0; i < 50 && blank.empty() && !number.empty(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     blank = readAll("DISPLAY=" + display + " xwd -root -silent 2>/dev/null");
   }

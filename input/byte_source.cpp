@@ -1,0 +1,44 @@
+// File and memory byte sources; see byte_source.h.
+#include "input/byte_source.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/files.h"
+
+namespace zk::input {
+
+std::size_t MemorySource::read(char* dst, std::size_t n) {
+  const std::size_t got = std::min(n, bytes_.size() - pos_);
+  if (got > 0) std::memcpy(dst, bytes_.data() + pos_, got);
+  pos_ += got;
+  return got;
+}
+
+FileSource::~FileSource() {
+  if (file_) std::fclose(file_);
+}
+
+bool FileSource::open(std::string_view path) {
+  if (!platform::fileExists(path)) return false;
+  file_ = std::fopen(platform::resolveCase(path).c_str(), "rb");
+  failed_ = false;
+  return file_ != nullptr;
+}
+
+std::size_t FileSource::read(char* dst, std::size_t n) {
+  if (!file_ || failed_) return 0;
+  const std::size_t got = std::fread(dst, 1, n, file_);
+  if (got < n && std::ferror(file_)) failed_ = true;
+  return got;
+}
+
+bool FileSource::rewind() {
+  if (!file_) return false;
+  std::clearerr(file_);
+  failed_ = false;
+  return std::fseek(file_, 0, SEEK_SET) == 0;
+}
+
+}  // namespace zk::input

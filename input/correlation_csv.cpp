@@ -1,0 +1,178 @@
+// Correlation and covariance matrices from CSV; see correlation_csv.h.
+#include "input/correlation_csv.h"
+
+#include <Eigen/Eigenvalues>
+#include <cmath>
+#include <cstdio>
+
+#include "input/csv_table.h"
+#include "input/table_data.h"
+#include "platform/cp437.h"
+#include "platform/text.h"
+
+namespace zk::input {
+
+namespace {
+
+std::string cellName(long long line, std::size_t column) {
+  return "Zeile " + std::to_string(line) + ", Spalte " + std::to_string(column + 1);
+}
+
+std::string number(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.10g", v);
+  return text;
+}
+
+// The records of the whole text, blank lines left out, each with the line it starts on.
+struct Records {
+  std::vector<std::vector<CsvField>> rows;
+  std::vector<long long> lines;
+  std::string problem;
+};
+
+Records splitAll(std::string_view data, char delimiter, std::size_t maxRows) {
+  Records r;
+  CsvScanner scanner;
+  scanner.delimiter = delimiter;
+  std::size_t pos = 0;
+  long long line = 1;
+  std::vector<CsvField> fields;
+  while (r.rows.size() < maxRows) {
+    long long lines = 0;
+    const CsvScan st = scanner.next(data, pos, true, fields, lines);
+    if (st == CsvScan::End) break;
+    if (st == CsvScan::BadByte) {
+      r.problem = "Zeile " + std::to_string(line) + cp(": Steuerzeichen - die Datei ist keine Textdatei (CSV).");
+      break;
+    }
+    if (st == CsvScan::OpenQuote) {
+      r.problem = "Zeile " + std::to_string(line) + cp(": Anführungszeichen wird nicht geschlossen.");
+      break;
+    }
+    if (!(fields.size() == 1 && fields[0].length == 0 && !fields[0].quoted)) {
+      r.rows.push_back(fields);
+      r.lines.push_back(line);
+    }
+    line += lines;
+  }
+  return r;
+}
+
+std::string trimmedText(std::string_view data, const CsvField& f) { return std::string(trimBlanks(FieldText(data, f))); }
+
+bool matrixForm(std::string_view data, const Records& r) {
+  if (r.rows.size() < 2 || r.rows[0].size() < 2 || r.rows[1].empty()) return false;
+  const std::string name = trimmedText(data, r.rows[0][1]);
+  double v = 0;
+  if (name.empty() || ClassifyCell(data, r.rows[0][1], false, v) == CellKind::Number) return false;
+  return trimmedText(data, r.rows[1][0]) == name;
+}
+
+bool refuse(CorrelationInput& out, std::string text) {
+  out.error = std::move(text);
+  return false;
+}
+
+// The numbers of the body into m (n × n); false with out.error on a bad row or cell.
+bool readBody(std::string_view data, const Records& r, std::size_t n, bool decimalComma, std::vector<double>& m,
+              CorrelationInput& out) {
+  const std::vector<CsvField>& header = r.rows[0];
+  if (r.rows.size() - 1 < n)
+    return refuse(out, cp("Die Matrix hat ") + std::to_string(r.rows.size() - 1) + cp(" Zeilen für ") +
+                           std::to_string(n) + cp(" Spalten."));
+  if (r.rows.size() - 1 > n)
+    return refuse(out, "Zeile " + std::to_string(r.lines[n + 1]) + cp(": mehr Zeilen als Spalten in der Matrix."));
+  m.assign(n * n, 0.0);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::vector<CsvField>& row = r.rows[i + 1];
+    const long long line = r.lines[i + 1];
+    const std::string expected = trimmedText(data, header[i + 1]);
+    if (trimmedText(data, row[0]) != expected)
+      return refuse(out, "Zeile " + std::to_string(line) + ": \"" + TextToCp437(expected) +
+                             cp("\" erwartet, gefunden \"") + TextToCp437(trimmedText(data, row[0])) + "\".");
+    if (row.size() < n + 1)
+      return refuse(out, "Zeile " + std::to_string(line) + " hat " + std::to_string(row.size()) +
+                             cp(" Felder, erwartet ") + std::to_string(n + 1) + ".");
+    for (std::size_t c = n + 1; c < row.size(); ++c)
+      if (!trimBlanks(RawField(data, row[c])).empty())
+        return refuse(out, "Zeile " + std::to_string(line) + " hat mehr als " + std::to_string(n + 1) + " Felder.");
+    for (std::size_t j = 0; j < n; ++j) {
+      double v = 0;
+      if (ClassifyCell(data, row[j + 1], decimalComma, v) != CellKind::Number)
+        return refuse(out, cellName(line, j + 1) + ": keine Zahl.");
+      m[i * n + j] = v;
+    }
+  }
+  return true;
+}
+
+bool checkMatrix(const std::vector<double>& m, std::size_t n, const Records& r, CorrelationInput& out) {
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!(m[i * n + i] > 0))
+      return refuse(out, cellName(r.lines[i + 1], i + 1) + ": Diagonalwert " + number(m[i * n + i]) +
+                             cp(" ist nicht größer als 0."));
+    for (std::size_t j = 0; j < i; ++j)
+      if (std::fabs(m[i * n + j] - m[j * n + i]) > kSymmetryTolerance)
+        return refuse(out, cp("Die Matrix ist nicht symmetrisch:\\ ") + cellName(r.lines[i + 1], j + 1) + " = " +
+                               number(m[i * n + j]) + ",\\ " + cellName(r.lines[j + 1], i + 1) + " = " +
+                               number(m[j * n + i]) + ".");
+  }
+  return true;
+}
+
+}  // namespace
+
+bool LooksLikeMatrixCsv(std::string_view head) {
+  head = WithoutBom(head);
+  const char delimiter = DetectDelimiter(head.substr(0, head.find('\n')));
+  return matrixForm(head, splitAll(head, delimiter, 2));
+}
+
+MatrixCsv ParseCorrelationCsv(std::string_view bytes, bool keepCovariance, CorrelationInput& out) {
+  const std::string_view data = WithoutBom(bytes);
+  const char delimiter = DetectDelimiter(data.substr(0, data.find('\n')));
+  const Records r = splitAll(data, delimiter, std::size_t(-1));
+  if (!matrixForm(data, r)) return MatrixCsv::NotMatrix;
+  if (!r.problem.empty()) {
+    out.error = r.problem;
+    return MatrixCsv::Refused;
+  }
+  const std::size_t n = r.rows[0].size() - 1;
+  std::vector<double> m;
+  if (!readBody(data, r, n, delimiter == ';', m, out) || !checkMatrix(m, n, r, out)) return MatrixCsv::Refused;
+
+  const std::size_t p = std::min<std::size_t>(n, kMaxVars);
+  out.varCount = static_cast<int>(p);
+  out.extraVars = static_cast<int>(n - p);
+  out.covariance = false;
+  for (std::size_t i = 0; i < p; ++i)
+    if (m[i * n + i] != 1.0) out.covariance = true;
+  Eigen::MatrixXd corr(p, p);
+  for (std::size_t i = 0; i < p; ++i) {
+    const std::string name = TextToCp437(trimmedText(data, r.rows[0][i + 1]));
+    NameVariable(out.varNames, out.varLabels, static_cast<int>(i) + 1, static_cast<int>(i) + 2, name, name);
+    out.stdDevs[i + 1] = std::sqrt(m[i * n + i]);
+    for (std::size_t j = 0; j < p; ++j) {
+      // the mean of the two triangles, which agree to 1e-6
+      const double c = 0.5 * (m[i * n + j] + m[j * n + i]);
+      corr(Eigen::Index(i), Eigen::Index(j)) = c / std::sqrt(m[i * n + i] * m[j * n + j]);
+    }
+  }
+  const Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> eigen(corr, Eigen::EigenvaluesOnly);
+  const double smallest = eigen.eigenvalues().minCoeff();
+  if (eigen.info() != Eigen::Success || !(smallest >= -kDefinitenessTolerance)) {
+    out.error = cp("Die Matrix ist nicht positiv semidefinit:\\ kleinster Eigenwert ") + number(smallest) + ".";
+    return MatrixCsv::Refused;
+  }
+  const bool keep = keepCovariance && out.covariance;
+  out.matrix.assign(p * p, 0.0);
+  for (std::size_t i = 0; i < p; ++i)
+    for (std::size_t j = 0; j < p; ++j)
+      out.matrix[i * p + j] = keep ? 0.5 * (m[i * n + j] + m[j * n + i]) : corr(Eigen::Index(i), Eigen::Index(j));
+  if (!out.covariance)
+    for (std::size_t i = 1; i <= p; ++i) out.stdDevs[i] = 1.0;
+  return MatrixCsv::Matrix;
+}
+
+}  // namespace zk::input

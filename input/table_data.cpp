@@ -1,0 +1,46 @@
+// Variable names and notes shared by the table readers; see table_data.h.
+#include "input/table_data.h"
+
+#include "platform/cp437.h"
+#include "platform/text.h"
+
+namespace zk::input {
+
+namespace {
+
+bool taken(const VarArray<VarName>& names, int k, std::string_view name) {
+  for (int j = 1; j < k; ++j)
+    if (names[j].view() == name) return true;
+  return false;
+}
+
+}  // namespace
+
+void NameVariable(VarArray<VarName>& names, VarArray<VarLabel>& labels, int k, int column, std::string_view wanted,
+                  std::string_view label) {
+  std::string name(trimBlanks(wanted).substr(0, VarName::capacity));
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  if (name.empty() || taken(names, k, name)) {
+    name = "V" + std::to_string(column);
+    for (int n = 2; taken(names, k, name); ++n) name = "V" + std::to_string(column) + "_" + std::to_string(n);
+  }
+  names[k] = name;
+  labels[k] = trimBlanks(label);
+}
+
+std::string TableNotes(const TableRead& t) {
+  std::string notes;
+  if (t.strayCount > 0) {
+    notes += std::to_string(t.strayCount) + cp(" Textzelle(n) in Zahlenspalten als fehlend gezählt:\\");
+    for (const std::string& cell : t.strayCells) notes += "  " + cell + "\\";
+    if (t.strayCount > static_cast<long long>(t.strayCells.size())) notes += "  ...\\";
+  }
+  if (t.shortRows > 0)
+    notes += std::to_string(t.shortRows) + cp(" Zeile(n) mit zu wenigen Feldern: fehlende Felder als fehlend gezählt.\\");
+  if (t.extraVars > 0)
+    notes += cp("Mehr als 200 numerische Variablen (") + std::to_string(t.varCount + t.extraVars) +
+             cp("):\\ nur die ersten 200 werden gelesen.\\");
+  return notes;
+}
+
+}  // namespace zk::input

@@ -1,0 +1,52 @@
+// What a table reader (csv_reader, readstat_reader) hands to the load: the variables with their
+// names, labels and source columns, the sums of the complete cases (listwise deletion), the case
+// counts, the notes for the user and, on failure, the reason. Also the rules the readers share:
+// unique variable names and the note text. table_reader turns it into a loaded set.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dataset/analysis_set.h"
+#include "input/case_sums.h"
+
+namespace zk::input {
+
+struct TableRead {
+  int varCount = 0;
+  VarArray<VarName> varNames;
+  VarArray<VarLabel> varLabels;
+  std::vector<int> columnOfVar{0};     // [k]: the 1-based column (or file variable) of variable k
+  std::vector<std::string> skipped;    // columns left out as text, CP437
+  int extraVars = 0;                   // numeric columns beyond the 200th, not read
+  CaseSums sums;
+  long long casesRead = 0, validCases = 0;
+  long long shortRows = 0;             // rows with fewer fields than the header
+  long long strayCount = 0;            // text cells in numeric columns, counted as missing
+  std::vector<std::string> strayCells; // the first few of them, described
+  std::string error;                   // why the read failed, CP437; empty on success
+};
+
+// What the readers report while they work (any of the functions may be empty).
+struct TableProgress {
+  std::function<void(int k, std::string_view name, std::string_view label)> variable;
+  std::function<void(std::string_view name)> skipped;
+  std::function<void(long long valid, long long read)> count;
+};
+
+// How many stray cells a note describes one by one.
+constexpr std::size_t kStrayCellsShown = 4;
+
+// Gives variable k of column `column` a name: `wanted` (CP437) cut to 8 characters, or "V" and
+// the column number when that is empty or taken by an earlier variable; the label is the whole
+// text cut to 40.
+void NameVariable(VarArray<VarName>& names, VarArray<VarLabel>& labels, int k, int column, std::string_view wanted,
+                  std::string_view label);
+
+// The notes of a successful read for the closing box ("" when there are none): stray text cells,
+// rows with missing fields, columns beyond the 200th.
+std::string TableNotes(const TableRead& t);
+
+}  // namespace zk::input

@@ -1,0 +1,232 @@
+// The table load with its screen; see table_reader.h.
+#include "input/table_reader.h"
+
+#include <new>
+#include <string>
+
+#include "input/byte_source.h"
+#include "input/correlation_csv.h"
+#include "input/csv_reader.h"
+#include "input/kennwerte_view.h"
+#include "input/raw_load.h"
+#include "input/raw_statistics.h"
+#include "input/reader_screen.h"
+#include "input/readstat_reader.h"
+#include "input/table_data.h"
+#include "input/field_text.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "tui/messages.h"
+
+namespace zk::input {
+
+namespace {
+
+constexpr std::size_t kHeadBytes = 64 * 1024;
+constexpr int kCountLine = 21;  // the running "gültig:" count
+constexpr int kListTop = 3, kListBottom = 19;
+
+std::string extensionOf(std::string_view path) { return germanUpCase(platform::splitPath(path).ext); }
+
+// What the reader writes while it works: the variables in a window, the count below it.
+struct TableScreen {
+  ReaderScreen out;
+
+  void open(std::string_view path) {
+    out.clear();
+    out.setColour(kColourHeading);
+    out.writeLine("Lies Tabelle:");
+    out.setColour(kColourText);
+    out.writeLine(std::string(path).substr(0, 79));
+    out.setWindow(kListTop, kListBottom);
+  }
+  void variable(int k, std::string_view name, std::string_view label) {
+    out.writeLine("Nr:(numerisch)" + rightAligned(k, 3) + " " + rightAligned(name, 8) + " \"" + std::string(label) + "\"");
+    platform::present();
+  }
+  void skipped(std::string_view name) {
+    out.writeLine(cp("   (Text, übersprungen)  ") + std::string(name));
+    platform::present();
+  }
+  static void count(long long valid, long long read) {
+    static const std::string label = cp("gültig:");
+    ReaderScreen::writeAt(1, kCountLine, label + rightAligned(valid, 6) + " von " + rightAligned(read, 6),
+                          kColourMapTitle);
+    platform::present();
+  }
+  void done(int varCount) {
+    out.writeLine("definierte Variablen:" + std::to_string(varCount));
+    out.fullWindow();
+    platform::present();
+  }
+  TableProgress progress() {
+    TableProgress p;
+    p.variable = [this](int k, std::string_view n, std::string_view l) { variable(k, n, l); };
+    p.skipped = [this](std::string_view n) { skipped(n); };
+    p.count = count;
+    return p;
+  }
+};
+
+void showFailure(std::string_view path, const std::string& reason) {
+  tui::ShowText(cp("Fehler beim Einlesen der Tabelle\\ ") + std::string(path) + ":\\ " + reason);
+}
+
+void summaryLine(int varCount, long long cases) {
+  ReaderScreen::writeAt(1, kSummaryLine, "Variablenzahl:" + std::to_string(varCount) + " ValidN:" + std::to_string(cases),
+                        kColourText);
+  platform::present();
+}
+
+// "Anzahl Fälle:" until a whole number of at least 2 is given; false on ESC.
+bool askCaseCount(long long& cases) {
+  std::string text;
+  for (;;) {
+    if (!tui::InputValue(text, cp("Anzahl Fälle:"), 10, 2, 10)) return false;
+    long value = 0;
+    if (parseInteger(trimBlanks(text), value) && value >= 2) {
+      cases = value;
+      return true;
+    }
+    tui::ShowText(cp("Bitte die Anzahl der Fälle als ganze Zahl ab 2 angeben."));
+  }
+}
+
+bool loadMatrix(AnalysisSet& set, std::string_view path, const std::string& bytes, TableScreen& screen,
+                RawLoad& load, TableOutcome& outcome) {
+  CorrelationInput in;
+  if (ParseCorrelationCsv(bytes, set.options.rawCovariance, in) != MatrixCsv::Matrix) {
+    showFailure(path, in.error);
+    return false;
+  }
+  for (int k = 1; k <= in.varCount; ++k) screen.variable(k, in.varNames[k].view(), in.varLabels[k].view());
+  screen.done(in.varCount);
+  screen.out.writeLine(in.covariance ? cp("Kovarianzmatrix gelesen.") : cp("Korrelationsmatrix gelesen."));
+  if (in.extraVars > 0)
+    tui::ShowText(cp("Mehr als 200 Variablen in der Matrix (") + std::to_string(in.varCount + in.extraVars) +
+                  cp("):\\ nur die ersten 200 werden gelesen."));
+  long long cases = 0;
+  if (!askCaseCount(cases)) return false;
+  const int p = in.varCount;
+  load.varCount = p;
+  load.description = " -kein Rohdateninfo -";
+  ClearMatrix(load.corrMatrix);
+  for (int k = 1; k <= p; ++k) {
+    if (!load.corrMatrix.allocSlot(k, p)) {
+      tui::ShowText(StatsFailureText(StatsStatus::OutOfMemory));
+      return false;
+    }
+    load.varNames[k] = in.varNames[k];
+    load.varLabels[k] = in.varLabels[k];
+    load.stdDevs[k] = in.stdDevs[k];
+    for (int j = 1; j <= p; ++j)
+      load.corrMatrix[k][j] = in.matrix[static_cast<std::size_t>(k - 1) * static_cast<std::size_t>(p) +
+                                        static_cast<std::size_t>(j - 1)];
+  }
+  load.validCases = cases;
+  summaryLine(p, cases);
+  outcome.correlationInput = true;
+  return true;
+}
+
+bool loadCases(AnalysisSet& set, std::string_view path, TableKind kind, TableScreen& screen, RawLoad& load) {
+  TableRead t;
+  bool ok = false;
+  if (kind == TableKind::StatFile) {
+    StatFileFormat format = StatFileFormat::Sav;
+    StatFormatForExtension(platform::splitPath(path).ext, format);
+    ok = ReadStatFile(path, format, t, screen.progress());
+  } else {
+    FileSource src;
+    if (!src.open(path)) {
+      showFailure(path, cp("Die Datei ist nicht lesbar."));
+      return false;
+    }
+    ok = ReadCsvTable(src, t, screen.progress());
+  }
+  screen.out.fullWindow();
+  if (!ok) {
+    showFailure(path, t.error);
+    return false;
+  }
+  screen.done(t.varCount);
+  const std::string notes = TableNotes(t);
+  if (!notes.empty()) tui::ShowText(notes);
+
+  load.varCount = t.varCount;
+  load.description = " -kein Rohdateninfo -";
+  for (int k = 1; k <= t.varCount; ++k) {
+    load.varNames[k] = t.varNames[k];
+    load.varLabels[k] = t.varLabels[k];
+  }
+  const StatsStatus status = ComputeStatistics(t.sums, set.options.rawCovariance, CellRule::Plain, load);
+  if (t.sums.count() > 0) summaryLine(t.varCount, t.sums.count());
+  if (status != StatsStatus::Ok) {
+    showFailure(path, StatsFailureText(status));
+    return false;
+  }
+  if (set.options.rawDebug) ShowKennwerte({t.varCount, &load.varNames, &t.sums, &load.corrMatrix});
+  load.cases = t.sums.takeKeptCases();
+  return true;
+}
+
+bool readTable(AnalysisSet& set, std::string_view path, TableOutcome& outcome) {
+  const ScreenSnapshot saved;
+  TableScreen screen;
+  screen.open(path);
+  const TableKind kind = TableKindOfPath(path);
+  RawLoad load;
+  bool ok = false;
+  if (!platform::fileExists(path)) {
+    showFailure(path, cp("Die Datei ist nicht vorhanden."));
+  } else if (kind == TableKind::None) {
+    showFailure(path, cp("Die Endung ist keine der Tabellenformate\\ (.csv .tsv .txt .sav .zsav .por .dta .sas7bdat .xpt)."));
+  } else {
+    bool matrix = false;
+    std::optional<std::string> whole;
+    if (kind == TableKind::CsvText) {
+      std::string head(kHeadBytes, '\0');
+      FileSource src;
+      if (src.open(path)) head.resize(src.read(head.data(), head.size()));
+      if (LooksLikeMatrixCsv(head)) {
+        whole = platform::readWholeFile(path);
+        matrix = whole.has_value();
+      }
+    }
+    ok = matrix ? loadMatrix(set, path, *whole, screen, load, outcome) : loadCases(set, path, kind, screen, load);
+  }
+  if (ok) {
+    outcome.cases = load.validCases;
+    CommitRawLoad(set, platform::stripExtension(path), load);
+    tui::ShowText(cp(" Tabelle ist eingelesen.\\ Bitte Enter drücken..."));
+  }
+  saved.restore();
+  return ok;
+}
+
+}  // namespace
+
+TableKind TableKindOfPath(std::string_view path) {
+  const std::string ext = extensionOf(path);
+  if (ext == ".CSV" || ext == ".TSV" || ext == ".TXT") return TableKind::CsvText;
+  StatFileFormat format;
+  if (StatFormatForExtension(ext, format)) return TableKind::StatFile;
+  return TableKind::None;
+}
+
+}  // namespace zk::input
+
+namespace zk {
+
+bool ReadTable(AnalysisSet& set, std::string_view path, TableOutcome* outcome) {
+  TableOutcome local;
+  try {
+    return input::readTable(set, path, outcome ? *outcome : local);
+  } catch (const std::bad_alloc&) {
+    tui::ShowText(cp("Nicht genügend Speicher für die Tabelle!"));
+    return false;
+  }
+}
+
+}  // namespace zk

@@ -1,0 +1,25 @@
+// The correlation matrix the statistical tests and factor models work on: the reader's matrix
+// while it still describes the live set's variables, otherwise L·L' over all axes when the live
+// matrix is a factorisation of a correlation matrix. The source record is dataset/data_source.h.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zk {
+
+// r := the p × p correlation matrix (row-major) of the live set's variables in their order.
+// False with a German CP437 note (its first line the title, for ShowNote) when there is none.
+bool LiveCorrelation(std::vector<double>& r, int& p, std::string& note);
+
+namespace numerics {
+
+// Where LiveCorrelation took its matrix from.
+enum class CorrelationOrigin { None, Reader, Reproduced };
+CorrelationOrigin LiveCorrelationOrigin();
+
+// Largest |diag(L·L') − 1| that still counts as a factorisation of a correlation matrix.
+constexpr double kUnitDiagonalTolerance = 1e-6;
+
+}  // namespace numerics
+}  // namespace zk

@@ -1,0 +1,31 @@
+// The live matrix as a CSV file for R, Python and spreadsheets: fileBase + "_matrix.csv", UTF-8,
+// comma-separated, a header "variable,label," and one column per marked axis ("F1", … by axis
+// number), one row per marked variable, the values as the display weights them, each with 17
+// significant digits so that a reader gets the very same double back. table_export dispatches it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "dataset/analysis_set.h"
+
+namespace zk::exports {
+
+std::string CsvMatrixPath(const AnalysisSet& s);
+// The file's text; the set's marked lists must be up to date.
+std::string CsvMatrixText(const AnalysisSet& s, const LoadingMatrix& loadings);
+// A field of the file: quoted (with doubled quotes) when it holds a comma, a quote, a line
+// break or blanks at either end.
+std::string CsvField(std::string_view utf8);
+// The shortest text of 17 significant digits that reads back as exactly v.
+std::string CsvNumber(double v);
+
+}  // namespace zk::exports
+
+namespace zk {
+
+// Writes the file new (asking before it replaces one, never appending) and names it in the
+// information box. True when written.
+bool WriteCsvMatrix(LoadingMatrix& loadings);
+
+}  // namespace zk

@@ -1,0 +1,271 @@
+// The Tests menu's commands; see tests_commands.h. Each takes the live correlation matrix
+// (numerics/correlation_source.h), asks for the number of cases when the set has none, shows
+// its message and then opens its result table as a sub-analysis (matrix/sub_analysis.h).
+#include "shell/tests_commands.h"
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "dataset/matrix_store.h"
+#include "matrix/sub_analysis.h"
+#include "numerics/adequacy.h"
+#include "numerics/correlation_source.h"
+#include "numerics/engine_ui.h"
+#include "numerics/explained_variance.h"
+#include "numerics/iteration_window.h"
+#include "numerics/map_test.h"
+#include "numerics/parallel_analysis.h"
+#include "numerics/spectral.h"
+#include "platform/cp437.h"
+#include "platform/platform.h"
+#include "plot/scree_plot.h"
+#include "tui/messages.h"
+
+namespace zk {
+
+namespace {
+
+constexpr int kMinVariables = 3;
+constexpr int kMaxCases = 32767;  // what the set's case count holds
+constexpr int kMaxReplications = 100000;
+constexpr int kPromptColumn = 30;
+
+// The percentile curve of the last parallel analysis of this run, with the matrix it was for.
+struct LastParallel {
+  std::vector<double> r;
+  std::vector<double> quantile;
+  double percentile = 95.0;
+};
+LastParallel& lastParallel() {
+  static LastParallel last;
+  return last;
+}
+
+std::string format(const char* pattern, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, pattern, value);
+  return text;
+}
+
+std::string trimmed(const std::string& text) {
+  const std::size_t from = text.find_first_not_of(' ');
+  if (from == std::string::npos) return {};
+  return text.substr(from, text.find_last_not_of(' ') - from + 1);
+}
+
+// A whole number of digits only; false for anything else (text, sign, empty, too long).
+bool parseCount(const std::string& text, long long& value) {
+  const std::string t = trimmed(text);
+  if (t.empty() || t.size() > 9) return false;
+  for (char c : t)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  value = std::stoll(t);
+  return true;
+}
+
+// A decimal number with "." or ","; false for anything else.
+bool parseNumber(const std::string& text, double& value) {
+  std::string t = trimmed(text);
+  for (char& c : t)
+    if (c == ',') c = '.';
+  if (t.empty()) return false;
+  std::size_t used = 0;
+  try {
+    value = std::stod(t, &used);
+  } catch (...) {
+    return false;
+  }
+  return used == t.size();
+}
+
+// Asks with the value prompt until `accept` takes the answer; false on ESC.
+template <typename Accept>
+bool askUntil(std::string_view prompt, std::string text, int width, Accept accept) {
+  for (;;) {
+    if (!numerics::engineUi().inputValue(text, prompt, width, kPromptColumn, platform::screen().lines() / 2))
+      return false;
+    if (accept(text)) return true;
+  }
+}
+
+// The set's case count, asked for ("Anzahl Fälle:") and kept in the set when it is 0.
+bool casesForTest(long long& n) {
+  AnalysisSet& s = analysisSet();
+  if (s.caseCount > 0) {
+    n = s.caseCount;
+    return true;
+  }
+  if (!askUntil(cp("Anzahl Fälle:"), "", 6, [&](const std::string& text) {
+        return parseCount(text, n) && n >= 2 && n <= kMaxCases;
+      }))
+    return false;
+  s.caseCount = static_cast<std::int16_t>(n);
+  return true;
+}
+
+// The live correlation matrix with at least `minVars` variables; false after a note.
+bool correlationForTest(std::vector<double>& r, int& p, int minVars) {
+  std::string note;
+  if (!LiveCorrelation(r, p, note)) {
+    tui::ShowNote(note);
+    return false;
+  }
+  if (p < minVars) {
+    tui::ShowNote(cp(" Tests \\ \\ Dafür sind mindestens ") + std::to_string(minVars) + cp(" Variablen nötig. \\"));
+    return false;
+  }
+  return true;
+}
+
+// A sub-analysis table of `columns` axes and rows.size() rows: column c of row v is
+// rows[v − 1][c − 1].
+bool allocTable(Matrix& m, const std::vector<std::vector<double>>& rows, int columns) {
+  const int count = static_cast<int>(rows.size());
+  if (!AllocMatrix(m, columns, count)) return false;
+  for (int v = 1; v <= count; ++v)
+    for (int c = 1; c <= columns; ++c) m[c][v] = rows[static_cast<std::size_t>(v - 1)][static_cast<std::size_t>(c - 1)];
+  return true;
+}
+
+std::vector<std::string> numberedNames(const char* prefix, int count, int first) {
+  std::vector<std::string> names;
+  for (int k = 0; k < count; ++k) names.push_back(prefix + std::to_string(first + k));
+  return names;
+}
+
+void openNamedTable(const std::vector<std::vector<double>>& rows, int columns, const char* title, const char* prefix,
+                    int first) {
+  Matrix m;
+  if (!allocTable(m, rows, columns)) return;
+  const int count = static_cast<int>(rows.size());
+  RunNamedSubAnalysis(m, columns, count, cp(title), numberedNames(prefix, count, first));
+}
+
+std::string suggestionText(int k, const std::string& how) {
+  return cp(" Vorschlag: ") + std::to_string(k) + cp(" Faktoren (") + how + ") ";
+}
+
+std::string bartlettLines(const std::vector<double>& r, int p, long long n) {
+  numerics::BartlettSphericity b;
+  std::string text = cp(" Bartlett-Test auf Sphärizität: \\");
+  if (!numerics::ComputeBartlett(r, p, n, b))
+    return text + cp("   nicht möglich: N = ") + std::to_string(n) + cp(" ist nicht größer \\") +
+           cp("   als die Zahl der Variablen p = ") + std::to_string(p) + cp(". \\");
+  text += cp("   Chi² = ") + format("%.2f", b.chiSquare) + " \\";
+  text += cp("   df = ") + std::to_string(b.df) + " \\";
+  text += b.p < 0.0001 ? cp("   p < 0.0001 \\") : cp("   p = ") + format("%.4f", b.p) + " \\";
+  return text;
+}
+
+// The parallel analysis's prompts; false on ESC.
+bool askParallelRequest(numerics::ParallelRequest& request) {
+  long long reps = 0;
+  if (!askUntil(cp("Wiederholungen:"), "500", 6, [&](const std::string& text) {
+        return parseCount(text, reps) && reps >= 1 && reps <= kMaxReplications;
+      }))
+    return false;
+  double percentile = 0.0;
+  if (!askUntil(cp("Perzentil:"), "95", 6, [&](const std::string& text) {
+        return parseNumber(text, percentile) && percentile > 0.0 && percentile < 100.0;
+      }))
+    return false;
+  request.replications = static_cast<int>(reps);
+  request.percentile = percentile;
+  return true;
+}
+
+// Runs the replications under the iteration window with a progress count; false on ESC.
+bool runParallelWithProgress(const std::vector<double>& r, int p, const numerics::ParallelRequest& request,
+                             numerics::ParallelResult& result) {
+  numerics::OpenIterationWindow(cp("Parallelanalyse"), analysisSet().options);
+  const std::string total = " / " + std::to_string(request.replications);
+  const bool done = numerics::RunParallelAnalysis(r, p, request, result, [&](int count) {
+    numerics::WriteCountField(std::to_string(count) + total);
+    platform::present();
+    return !numerics::EscapePoll::escapeNow();
+  });
+  numerics::CloseIterationWindow();
+  return done;
+}
+
+}  // namespace
+
+void RunAdequacyTest(LoadingMatrix&) {
+  std::vector<double> r;
+  int p = 0;
+  if (!correlationForTest(r, p, kMinVariables)) return;
+  numerics::SamplingAdequacy a;
+  if (!numerics::ComputeSamplingAdequacy(r, p, a)) {
+    tui::ShowNote(cp(" KMO und Bartlett \\ \\ Die Korrelationsmatrix ist singulär: \\"
+                     " KMO, MSA und Bartlett-Test sind nicht bestimmt. \\"));
+    return;
+  }
+  long long n = 0;
+  if (!casesForTest(n)) return;
+  const std::string text = cp(" Kaiser-Meyer-Olkin: \\   KMO = ") + format("%.4f", a.kmo) + "  (" +
+                           cp(numerics::KaiserRating(a.kmo)) + ") \\ \\" + bartlettLines(r, p, n);
+  tui::ShowText(text);
+  std::vector<std::vector<double>> rows;
+  for (double msa : a.msa) rows.push_back({msa});
+  Matrix m;
+  if (!allocTable(m, rows, 1)) return;
+  RunSubAnalysis(m, 1, p, cp("KMO / MSA"), RowNaming::AllVariables);
+}
+
+void RunParallelAnalysis(LoadingMatrix&) {
+  std::vector<double> r;
+  int p = 0;
+  if (!correlationForTest(r, p, kMinVariables)) return;
+  long long n = 0;
+  if (!casesForTest(n)) return;
+  numerics::ParallelRequest request;
+  request.cases = n;
+  if (!askParallelRequest(request)) return;
+  numerics::ParallelResult result;
+  if (!runParallelWithProgress(r, p, request, result)) return;
+  lastParallel() = LastParallel{r, result.quantile, request.percentile};
+  const std::string percent = format("%g", request.percentile) + "%";
+  tui::ShowText(suggestionText(result.suggestion, cp("Parallelanalyse, ") + percent));
+  std::vector<std::vector<double>> rows;
+  for (int k = 0; k < p; ++k) {
+    const std::size_t i = static_cast<std::size_t>(k);
+    rows.push_back({result.observed[i], result.mean[i], result.quantile[i]});
+  }
+  openNamedTable(rows, 3, "Parallelanalyse", "K", 1);
+}
+
+void RunMapTest(LoadingMatrix&) {
+  std::vector<double> r;
+  int p = 0;
+  if (!correlationForTest(r, p, kMinVariables)) return;
+  numerics::MapResult map;
+  if (!numerics::ComputeMap(r, p, map)) return;
+  tui::ShowText(suggestionText(map.suggestion, "MAP"));
+  std::vector<std::vector<double>> rows;
+  for (std::size_t m = 0; m < map.map2.size(); ++m) rows.push_back({map.map2[m], map.map4[m]});
+  openNamedTable(rows, 2, "MAP-Test", "m", 0);
+}
+
+void RunScreePlot(LoadingMatrix&) {
+  std::vector<double> r;
+  int p = 0;
+  if (!correlationForTest(r, p, 2)) return;
+  const LastParallel& last = lastParallel();
+  const std::vector<double> none;
+  plot::RunScreePlot(numerics::EigenvaluesDescending(r, p), last.r == r ? last.quantile : none, last.percentile);
+}
+
+void RunExplainedVariance(LoadingMatrix&) {
+  AnalysisSet& s = analysisSet();
+  if (!s.loaded || !BuildMarkedLists()) return;
+  const numerics::ExplainedVariance e = numerics::ComputeExplainedVariance(s);
+  std::vector<std::vector<double>> rows;
+  for (std::size_t k = 0; k < e.axes.size(); ++k) rows.push_back({e.sumSq[k], e.percent[k], e.cumulative[k]});
+  Matrix m;
+  if (!allocTable(m, rows, 3)) return;
+  RunSubAnalysis(m, 3, static_cast<int>(rows.size()), cp("Varianzaufklärung"), RowNaming::MarkedAxes);
+}
+
+}  // namespace zk

@@ -1,0 +1,69 @@
+// The Tests pull-down and its table of lines; see tests_menu.h.
+#include "shell/tests_menu.h"
+
+#include <array>
+
+#include "platform/cp437.h"
+#include "shell/menus_common.h"
+#include "shell/tests_commands.h"
+#include "tui/menu_place.h"
+
+namespace zk {
+
+namespace {
+
+constexpr char kEsc = 27;
+constexpr char kBackspace = 8;
+
+constexpr std::array kLines = {
+    TestsMenuLine{"#KMO und Bartlett", 'K', RunAdequacyTest},
+    TestsMenuLine{"#Parallelanalyse ...", 'P', RunParallelAnalysis},
+    TestsMenuLine{"#MAP-Test (Velicer)", 'M', RunMapTest},
+    TestsMenuLine{"#Screeplot", 'S', RunScreePlot},
+    TestsMenuLine{"#Varianzaufklärung", 'V', RunExplainedVariance},
+    TestsMenuLine{"─", 0, nullptr},
+    TestsMenuLine{"#? - Info", '?', nullptr},
+};
+
+const TestsMenuLine* lineFor(char key) {
+  for (const TestsMenuLine& line : kLines)
+    if (line.key != 0 && line.key == key) return &line;
+  return nullptr;
+}
+
+}  // namespace
+
+std::span<const TestsMenuLine> TestsMenuLines() { return kLines; }
+
+std::string TestsMenuText() {
+  std::string text = cp(" Tests \\");
+  for (const TestsMenuLine& line : kLines) {
+    if (line.key == 0) {
+      text += cp(line.text) + "\\";
+    } else {
+      text += " " + cp(line.text) + " \\";
+    }
+  }
+  return text;
+}
+
+void TestsMenu(int row, int column, LoadingMatrix& loadings) {
+  static menus::MenuSlot slot;
+  menus::EnsureCompiled(slot, TestsMenuText());
+  menus::Place(slot, row, column);
+  for (;;) {
+    const char key = menus::Run(slot);
+    if (key == kEsc || key == kBackspace) break;
+    const TestsMenuLine* line = lineFor(key);
+    if (!line) continue;
+    if (!line->action) {
+      menus::ShowHelpFile(kTestsHelpFile);
+      continue;
+    }
+    line->action(loadings);
+    menus::RefreshUnderMenu(slot, loadings, true);
+  }
+  tui::CloseMenu();
+}
+
+}  // namespace zk

@@ -1,0 +1,162 @@
+// The CSV pieces below the readers: record splitting (RFC 4180 quoting, line ends, data that
+// arrives in pieces), delimiter detection, cell classification and header text.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "input/csv_table.h"
+
+namespace zk::input {
+namespace {
+
+// The fields of every record of text, unescaped, joined by "|"; records joined by "/".
+std::string splitText(std::string_view text, char delimiter, CsvScan* last = nullptr) {
+  CsvScanner scanner;
+  scanner.delimiter = delimiter;
+  std::size_t pos = 0;
+  long long lines = 0;
+  std::vector<CsvField> fields;
+  std::string out;
+  for (;;) {
+    const CsvScan st = scanner.next(text, pos, true, fields, lines);
+    if (last) *last = st;
+    if (st != CsvScan::Record) break;
+    if (!out.empty()) out += "/";
+    for (std::size_t i = 0; i < fields.size(); ++i) out += (i ? "|" : "") + FieldText(text, fields[i]);
+  }
+  return out;
+}
+
+TEST(CsvScanner, SplitsRecordsAsRfc4180Says) {
+  struct Case {
+    const char* text;
+    char delimiter;
+    const char* fields;
+  } cases[] = {
+      {"a,b,c\n1,2,3\n", ',', "a|b|c/1|2|3"},
+      {"a,b\r\n1,2\r\n", ',', "a|b/1|2"},                    // CR LF
+      {"a,b\r1,2\r", ',', "a|b/1|2"},                        // old Mac line ends
+      {"a,b\n1,2", ',', "a|b/1|2"},                          // no line end at the end
+      {"\"x,y\",z\n", ',', "x,y|z"},                         // delimiter inside quotes
+      {"\"say \"\"hi\"\"\",2\n", ',', "say \"hi\"|2"},       // doubled quotes
+      {"\"two\nlines\",2\n", ',', "two\nlines|2"},           // line break inside quotes
+      {"a;b\n1,5;2\n", ';', "a|b/1,5|2"},                    // the comma is no delimiter here
+      {"a\tb c\n", '\t', "a|b c"},
+      {",,\n", ',', "||"},                                   // empty fields
+      {"\"\"\n", ',', ""},                                   // one empty quoted field
+  };
+  for (const Case& c : cases) EXPECT_EQ(splitText(c.text, c.delimiter), c.fields) << c.text;
+}
+
+TEST(CsvScanner, CountsLinesIncludingBreaksInsideQuotes) {
+  const std::string text = "a,b\n\"1\n2\",3\nx,y\n";
+  CsvScanner scanner;
+  std::size_t pos = 0;
+  long long lines = 0;
+  std::vector<CsvField> fields;
+  ASSERT_EQ(scanner.next(text, pos, true, fields, lines), CsvScan::Record);
+  EXPECT_EQ(lines, 1);
+  ASSERT_EQ(scanner.next(text, pos, true, fields, lines), CsvScan::Record);
+  EXPECT_EQ(lines, 3) << "the quoted field spans two lines";
+  ASSERT_EQ(scanner.next(text, pos, true, fields, lines), CsvScan::Record);
+  EXPECT_EQ(lines, 4);
+  EXPECT_EQ(scanner.next(text, pos, true, fields, lines), CsvScan::End);
+}
+
+TEST(CsvScanner, AsksForMoreWhereARecordMayGoOn) {
+  // Each prefix of the text that ends inside a record must give NeedMore, never a wrong split.
+  const std::string text = "a,\"b\"\"c\",d\r\n";
+  for (std::size_t cut = 0; cut < text.size(); ++cut) {
+    CsvScanner scanner;
+    std::size_t pos = 0;
+    long long lines = 0;
+    std::vector<CsvField> fields;
+    EXPECT_EQ(scanner.next(std::string_view(text).substr(0, cut), pos, false, fields, lines), CsvScan::NeedMore)
+        << "cut at " << cut;
+    EXPECT_EQ(pos, 0u);
+  }
+}
+
+TEST(CsvScanner, RefusesOpenQuotesAndBinaryBytes) {
+  CsvScan last = CsvScan::Record;
+  splitText("a,b\n\"open,2\n", ',', &last);
+  EXPECT_EQ(last, CsvScan::OpenQuote);
+  splitText(std::string("a,b\n1,\0" "2\n", 8), ',', &last);
+  EXPECT_EQ(last, CsvScan::BadByte);
+  splitText("a,\"\x01\"\n", ',', &last);
+  EXPECT_EQ(last, CsvScan::BadByte) << "also inside quotes";
+}
+
+TEST(CsvTable, DelimiterFromTheHeader) {
+  struct Case {
+    const char* header;
+    char delimiter;
+  } cases[] = {
+      {"a,b,c", ','}, {"a;b;c", ';'}, {"a\tb\tc", '\t'}, {"single", ','},
+      {"\"a;b\",c", ','},     // a semicolon inside quotes does not count
+      {"a;b,c;d", ';'},       // the most frequent wins
+      {"a\tb;c", '\t'},       // a tie goes to the tab
+  };
+  for (const Case& c : cases) EXPECT_EQ(DetectDelimiter(c.header), c.delimiter) << c.header;
+}
+
+TEST(CsvTable, CellsAreNumbersMissingOrText) {
+  struct Case {
+    const char* cell;
+    bool decimalComma;
+    CellKind kind;
+    double value;
+  } cases[] = {
+      {"3.25", false, CellKind::Number, 3.25},
+      {" -1e3 ", false, CellKind::Number, -1000},
+      {"+7", false, CellKind::Number, 7},
+      {".5", false, CellKind::Number, 0.5},
+      {"3,5", true, CellKind::Number, 3.5},     // German decimal comma with ';'
+      {"3.5", true, CellKind::Number, 3.5},     // a point is still read
+      {"3,5", false, CellKind::Text, 0},        // no decimal comma with ','
+      {"1,2,3", true, CellKind::Text, 0},
+      {"", false, CellKind::Missing, 0},
+      {"  ", false, CellKind::Missing, 0},
+      {"NA", false, CellKind::Missing, 0},
+      {".", false, CellKind::Missing, 0},
+      {"na", false, CellKind::Text, 0},
+      {"inf", false, CellKind::Text, 0},
+      {"nan", false, CellKind::Text, 0},
+      {"1e999", false, CellKind::Text, 0},      // beyond the range of a double
+      {"12abc", false, CellKind::Text, 0},
+      {"Meier", false, CellKind::Text, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string text = c.cell;
+    CsvField f;
+    f.length = text.size();
+    double v = 0;
+    EXPECT_EQ(ClassifyCell(text, f, c.decimalComma, v), c.kind) << "[" << c.cell << "]";
+    if (c.kind == CellKind::Number) EXPECT_EQ(v, c.value) << c.cell;
+  }
+  // A quoted number is a number; quotes with escapes or text after them are text.
+  const std::string quoted = "\"2.5\",\"a\"\"b\",\"1\"x";
+  CsvScanner scanner;
+  std::size_t pos = 0;
+  long long lines = 0;
+  std::vector<CsvField> fields;
+  ASSERT_EQ(scanner.next(quoted, pos, true, fields, lines), CsvScan::Record);
+  ASSERT_EQ(fields.size(), 3u);
+  double v = 0;
+  EXPECT_EQ(ClassifyCell(quoted, fields[0], false, v), CellKind::Number);
+  EXPECT_EQ(v, 2.5);
+  EXPECT_EQ(ClassifyCell(quoted, fields[1], false, v), CellKind::Text);
+  EXPECT_EQ(ClassifyCell(quoted, fields[2], false, v), CellKind::Text);
+}
+
+TEST(CsvTable, HeaderTextInCodePage437) {
+  EXPECT_EQ(TextToCp437("Gr\xC3\xB6\xC3\x9F" "e"), "Gr\x94\xE1" "e") << "UTF-8";
+  EXPECT_EQ(TextToCp437("Gr\xF6\xDF" "e"), "Gr\x94\xE1" "e") << "Windows-1252 from an old spreadsheet";
+  EXPECT_EQ(TextToCp437("a\xC3").size(), 2u) << "a cut UTF-8 sequence is read as Windows-1252";
+  EXPECT_EQ(WithoutBom("\xEF\xBB\xBF" "a,b"), "a,b");
+  EXPECT_EQ(WithoutBom("a,b"), "a,b");
+}
+
+}  // namespace
+}  // namespace zk::input

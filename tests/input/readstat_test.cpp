@@ -1,0 +1,166 @@
+// Statistics-package files written by real peers — PSPP writes .sav, .zsav and .por, R's
+// foreign::write.dta writes .dta — from the sample data with variable labels, a string variable
+// and one user-missing value: the same correlations as the CSV with that cell missing, the labels,
+// and the case count after listwise deletion. Plus damaged and empty files.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "input/readstat_reader.h"
+#include "input/table_reader.h"
+#include "platform/cp437.h"
+#include "tests/input/input_test_support.h"
+
+namespace zk {
+namespace {
+
+using namespace input;
+using test::MessageLog;
+
+// The sample rows without their header, with x3 of the tenth case set to `x3`.
+std::string sampleRows(const std::string& x3) {
+  const std::string csv = test::readFile(test::referenceDir() + "/holzinger9.csv");
+  std::istringstream in(csv);
+  std::string line, out;
+  std::getline(in, line);
+  for (int r = 1; std::getline(in, line); ++r) {
+    if (r == 10) {
+      const std::size_t a = line.find(',', line.find(',') + 1) + 1;
+      line = line.substr(0, a) + x3 + line.substr(line.find(',', a));
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
+int run(const std::string& command) { return std::system(("cd '" + test::scratchDir() + "' && " + command).c_str()); }
+
+// Writes the peer files once for all tests of this file.
+class PeerFiles : public test::ReaderTest {
+ protected:
+  static void SetUpTestSuite() {
+    test::writeFile(test::scratchPath("peer.dat"), sampleRows("999"));
+    test::writeFile(test::scratchPath("peer_na.csv"), "x1,x2,x3,x4,x5,x6,x7,x8,x9\n" + sampleRows("NA"));
+    test::writeFile(test::scratchPath("peer.sps"),
+                    "DATA LIST LIST (\",\") FILE='peer.dat' /x1 TO x9.\n"
+                    "VARIABLE LABELS x1 'visual perception' x2 'W\xC3\xBCrfel'"
+                    " x9 'speeded discrimination of straight and curved capitals'.\n"
+                    "MISSING VALUES x3 (999).\n"
+                    "STRING name (A8).\nCOMPUTE name = 'abc'.\nEXECUTE.\n"
+                    "SAVE OUTFILE='peer.sav'.\nSAVE OUTFILE='peer.zsav' /ZCOMPRESSED.\nEXPORT OUTFILE='peer.por'.\n");
+    test::writeFile(test::scratchPath("peer.R"),
+                    "library(foreign)\n"
+                    "d <- read.csv('peer_na.csv')\n"
+                    "d$name <- 'abc'\n"
+                    "attr(d, 'var.labels') <- c('visual perception', 'cubes', rep('', 7), 'Name')\n"
+                    "write.dta(d, 'peer.dta')\n");
+    psppOk = run("pspp peer.sps > pspp.log 2>&1") == 0;
+    rOk = run("Rscript peer.R > r.log 2>&1") == 0;
+  }
+  static bool psppOk, rOk;
+
+  // The reference: the CSV with the missing cell, read by the CSV reader.
+  struct Reference {
+    int cases = 0;
+    double sd[10] = {};
+    double cor[10][10] = {};
+  };
+  static Reference expected() {
+    MessageLog log;
+    InitAnalysisSet();
+    EXPECT_TRUE(ReadTable(analysisSet(), test::scratchPath("peer_na.csv"))) << log.all();
+    const AnalysisSet& s = analysisSet();
+    Reference r;
+    r.cases = s.caseCount;
+    for (int i = 1; i <= 9 && i <= s.varCount; ++i) {
+      r.sd[i] = s.stdDevs[i];
+      for (int j = 1; j <= 9; ++j) r.cor[i][j] = s.corrMatrix[i][j];
+    }
+    InitAnalysisSet();
+    return r;
+  }
+};
+bool PeerFiles::psppOk = false;
+bool PeerFiles::rOk = false;
+
+TEST_F(PeerFiles, SavZsavPorAndDtaGiveTheCorrelationsLabelsAndCasesOfTheCsv) {
+  ASSERT_TRUE(psppOk) << test::readFile(test::scratchPath("pspp.log"));
+  ASSERT_TRUE(rOk) << test::readFile(test::scratchPath("r.log"));
+  const Reference ref = expected();
+  ASSERT_EQ(ref.cases, 300);
+  struct Case {
+    const char* file;
+    const char* label2;
+  } cases[] = {
+      {"peer.sav", "W\x81rfel"},
+      {"peer.zsav", "W\x81rfel"},
+      {"peer.por", nullptr},  // the portable character set has no umlauts
+      {"peer.dta", "cubes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    InitAnalysisSet();
+    MessageLog log;
+    TableOutcome outcome;
+    ASSERT_TRUE(ReadTable(analysisSet(), test::scratchPath(c.file), &outcome)) << log.all();
+    const AnalysisSet& s = analysisSet();
+    ASSERT_EQ(s.varCount, 9) << "the string variable is left out";
+    EXPECT_EQ(s.caseCount, 300) << "the user-missing (or NA) value dropped its case";
+    EXPECT_EQ(outcome.cases, 300);
+    EXPECT_EQ(germanUpCase(s.varNames[3].str()), "X3") << "the portable file has upper-case names";
+    EXPECT_EQ(s.varLabels[1].str(), "visual perception");
+    if (c.label2) {
+      EXPECT_EQ(s.varLabels[2].str(), c.label2);
+    }
+    if (std::string(c.file) != "peer.dta") {
+      EXPECT_EQ(s.varLabels[9].str(), "speeded discrimination of straight and c") << "cut to 40";
+    }
+    EXPECT_EQ(germanUpCase(s.varLabels[4].str()), "X4") << "a variable without label is labelled by its name";
+    for (int i = 1; i <= 9; ++i) {
+      EXPECT_NEAR(s.stdDevs[i], ref.sd[i], 1e-12) << i;
+      for (int j = 1; j <= 9; ++j) EXPECT_NEAR(s.corrMatrix[i][j], ref.cor[i][j], 1e-12) << i << "," << j;
+    }
+  }
+}
+
+TEST_F(PeerFiles, DamagedFilesEndWithAMessageAndKeepThePreviousSet) {
+  ASSERT_TRUE(psppOk && rOk);
+  const std::string sav = test::readFile(test::scratchPath("peer.sav"));
+  const std::string dta = test::readFile(test::scratchPath("peer.dta"));
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"cut.sav", sav.substr(0, sav.size() / 3)},
+      {"header_only.sav", sav.substr(0, 200)},
+      {"cut.dta", dta.substr(0, 700)},
+      {"empty.por", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::loadPreviousSet();
+    const std::string before = test::setFingerprint(analysisSet());
+    MessageLog log;
+    const std::string path = test::scratchPath(c.name);
+    test::writeFile(path, c.bytes);
+    EXPECT_FALSE(ReadTable(analysisSet(), path));
+    EXPECT_TRUE(log.contains(c.name)) << log.all();
+    EXPECT_EQ(test::setFingerprint(analysisSet()), before);
+  }
+}
+
+TEST_F(PeerFiles, MemoryBuffersReadLikeFiles) {
+  ASSERT_TRUE(psppOk);
+  TableRead t;
+  ASSERT_TRUE(ReadStatBuffer(test::readFile(test::scratchPath("peer.sav")), StatFileFormat::Sav, t)) << t.error;
+  EXPECT_EQ(t.varCount, 9);
+  EXPECT_EQ(t.validCases, 300);
+  EXPECT_EQ(t.casesRead, 301);
+  TableRead bad;
+  EXPECT_FALSE(ReadStatBuffer("garbage", StatFileFormat::Dta, bad));
+  EXPECT_FALSE(bad.error.empty());
+}
+
+}  // namespace
+}  // namespace zk

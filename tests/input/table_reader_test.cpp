@@ -1,0 +1,307 @@
+// Tables of other programs as raw data: the sample CSV against the reference results, the same
+// data in other CSV dialects, names and labels, stray text cells, the two-pass column decision,
+// correlation and covariance matrices as input, and bad files that must end with a message
+// naming the file and leave the live set as it was.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "input/coordinates.h"
+#include "input/correlation_csv.h"
+#include "input/csv_reader.h"
+#include "input/table_reader.h"
+#include "platform/cp437.h"
+#include "tests/input/input_test_support.h"
+
+namespace zk {
+namespace {
+
+using namespace input;
+using test::MessageLog;
+
+class TableReaderTest : public test::ReaderTest {};
+
+const std::string& holzingerCsv() {
+  static const std::string text = test::readFile(test::referenceDir() + "/holzinger9.csv");
+  return text;
+}
+
+// The rows of the sample (header first) as cells.
+std::vector<std::vector<std::string>> holzingerCells() {
+  std::vector<std::vector<std::string>> rows;
+  std::string line;
+  std::istringstream in(holzingerCsv());
+  while (std::getline(in, line)) {
+    std::vector<std::string> cells;
+    std::stringstream ss(line);
+    std::string cell;
+    while (std::getline(ss, cell, ',')) cells.push_back(cell);
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+std::string joined(const std::vector<std::vector<std::string>>& rows, const std::string& delimiter,
+                   const std::string& lineEnd) {
+  std::string out;
+  for (const auto& row : rows) {
+    for (std::size_t i = 0; i < row.size(); ++i) out += (i ? delimiter : "") + row[i];
+    out += lineEnd;
+  }
+  return out;
+}
+
+void expectHolzingerStatistics(const AnalysisSet& s, double tol) {
+  const auto cor = test::referenceTable("holzinger9_cor.csv");
+  const auto sd = test::referenceTable("holzinger9_sd.csv");
+  ASSERT_EQ(s.varCount, 9);
+  EXPECT_EQ(s.caseCount, 301);
+  for (int i = 1; i <= 9; ++i) {
+    EXPECT_EQ(s.varNames[i].str(), "x" + std::to_string(i));
+    EXPECT_NEAR(s.stdDevs[i], sd[static_cast<std::size_t>(i - 1)][1], tol) << i;
+    for (int j = 1; j <= 9; ++j)
+      EXPECT_NEAR(s.corrMatrix[i][j], cor[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)], tol)
+          << i << "," << j;
+  }
+}
+
+bool readTableFile(const std::string& name, const std::string& bytes, MessageLog& log) {
+  const std::string path = test::scratchPath(name);
+  test::writeFile(path, bytes);
+  (void)log;
+  return ReadTable(analysisSet(), path);
+}
+
+TEST_F(TableReaderTest, SampleCsvGivesTheReferenceStatisticsAndFactors) {
+  MessageLog log;
+  TableOutcome outcome;
+  ASSERT_TRUE(ReadTable(analysisSet(), test::sourceDir() + "/data/holzinger9.csv", &outcome)) << log.all();
+  AnalysisSet& s = analysisSet();
+  expectHolzingerStatistics(s, 1e-12);
+  EXPECT_EQ(outcome.cases, 301);
+  EXPECT_FALSE(outcome.correlationInput);
+  EXPECT_EQ(s.fileBase.str(), test::sourceDir() + "/data/holzinger9");
+  EXPECT_TRUE(log.contains("Tabelle ist eingelesen")) << log.all();
+  ASSERT_TRUE(ComputeCoordinates(s));
+  test::expectProductsReproduce(s, test::referenceTable("holzinger9_cor.csv"), 1e-12);
+}
+
+TEST_F(TableReaderTest, OtherDialectsOfTheSameTableGiveTheSameStatistics) {
+  auto rows = holzingerCells();
+  auto german = rows;  // semicolons and decimal commas, as a German spreadsheet writes them
+  for (std::size_t r = 1; r < german.size(); ++r)
+    for (auto& cell : german[r])
+      if (auto dot = cell.find('.'); dot != std::string::npos) cell[dot] = ',';
+  auto decorated = rows;  // quoted cells, text columns and blanks around numbers
+  decorated[0].insert(decorated[0].begin(), "\"Name, Vorname\"");
+  decorated[0].push_back("Datum");
+  for (std::size_t r = 1; r < decorated.size(); ++r) {
+    decorated[r][2] = "\"" + decorated[r][2] + "\"";
+    decorated[r][4] = " " + decorated[r][4] + " ";
+    decorated[r].insert(decorated[r].begin(), "\"Kind " + std::to_string(r) + ", \"\"A\"\"\"");
+    decorated[r].push_back("2024-01-0" + std::to_string(r % 9 + 1));
+  }
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"lf.csv", joined(rows, ",", "\n")},
+      {"crlf_bom.csv", "\xEF\xBB\xBF" + joined(rows, ",", "\r\n")},
+      {"german.csv", joined(german, ";", "\r\n")},
+      {"tabs.tsv", joined(rows, "\t", "\n")},
+      {"tabs.txt", joined(rows, "\t", "\r\n")},
+      {"decorated.csv", joined(decorated, ",", "\n")},
+      {"no_last_line_end.csv", joined(rows, ",", "\n").substr(0, joined(rows, ",", "\n").size() - 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InitAnalysisSet();
+    MessageLog log;
+    ASSERT_TRUE(readTableFile(c.name, c.bytes, log)) << log.all();
+    expectHolzingerStatistics(analysisSet(), 1e-12);
+  }
+}
+
+TEST_F(TableReaderTest, NamesAndLabelsFromTheHeader) {
+  const std::string text =
+      "Gr\xC3\xB6\xC3\x9F" "e des Kindes in Zentimetern beim Eintritt in die Schule,,x,x,Name,  \n"
+      "1,2,3,4,Anna,5\n2,1,4,3,Bert,7\n3,5,1,2,Cem,6\n";
+  MessageLog log;
+  ASSERT_TRUE(readTableFile("names.csv", text, log)) << log.all();
+  const AnalysisSet& s = analysisSet();
+  ASSERT_EQ(s.varCount, 5);
+  EXPECT_EQ(s.varNames[1].str(), "Gr\x94\xE1" "e de") << "cut to 8 characters, umlauts in code page 437";
+  EXPECT_EQ(s.varLabels[1].str(), "Gr\x94\xE1" "e des Kindes in Zentimetern beim Ein") << "cut to 40";
+  EXPECT_EQ(s.varNames[2].str(), "V2") << "an empty header";
+  EXPECT_EQ(s.varNames[3].str(), "x");
+  EXPECT_EQ(s.varNames[4].str(), "V4") << "a repeated header";
+  EXPECT_EQ(s.varNames[5].str(), "V6") << "the text column Name is left out; blanks are no name";
+}
+
+TEST_F(TableReaderTest, MissingCellsStrayTextAndShortRowsDropTheirCases) {
+  auto rows = holzingerCells();
+  rows[5][2] = "NA";
+  rows[9][0] = "";
+  rows[12][8] = ".";
+  rows[20][3] = "abc";  // a stray text cell in a numeric column
+  rows[30].resize(7);   // a short row
+  MessageLog log;
+  ASSERT_TRUE(readTableFile("holes.csv", joined(rows, ",", "\n"), log)) << log.all();
+  EXPECT_EQ(analysisSet().caseCount, 301 - 5);
+  EXPECT_EQ(analysisSet().varCount, 9);
+  EXPECT_TRUE(log.contains("Zeile 21, Spalte 4 (x4): \"abc\"")) << log.all();
+  EXPECT_TRUE(log.contains("1 Zeile(n) mit zu wenigen Feldern")) << log.all();
+}
+
+TEST_F(TableReaderTest, ColumnsThatTurnToTextLaterAreReadAgainWithoutThem) {
+  // Column b holds numbers in the first 1000 rows and text after them: it is a text column, and
+  // the cases with text in it are not dropped.
+  std::string text = "a,b,c\n";
+  for (int r = 1; r <= 3000; ++r) {
+    const std::string b = r <= 1000 ? std::to_string(r % 7) : "x" + std::to_string(r);
+    text += std::to_string(r % 13) + "," + b + "," + std::to_string((r * 7) % 11) + "\n";
+  }
+  MessageLog log;
+  ASSERT_TRUE(readTableFile("late_text.csv", text, log)) << log.all();
+  const AnalysisSet& s = analysisSet();
+  ASSERT_EQ(s.varCount, 2);
+  EXPECT_EQ(s.varNames[2].str(), "c");
+  EXPECT_EQ(s.caseCount, 3000);
+  EXPECT_FALSE(log.contains("Textzelle")) << log.all();
+}
+
+TEST_F(TableReaderTest, MoreThan200NumericColumnsKeepTheFirst200) {
+  std::string text;
+  for (int c = 1; c <= 205; ++c) text += (c > 1 ? "," : "") + std::string("v") + std::to_string(c);
+  text += "\n";
+  for (int r = 0; r < 300; ++r) {
+    for (int c = 1; c <= 205; ++c) text += (c > 1 ? "," : "") + std::to_string((r * c * 7919 + c * c) % 101);
+    text += "\n";
+  }
+  MessageLog log;
+  ASSERT_TRUE(readTableFile("wide.csv", text, log)) << log.all();
+  EXPECT_EQ(analysisSet().varCount, 200);
+  EXPECT_EQ(analysisSet().varNames[200].str(), "v200");
+  EXPECT_TRUE(log.contains("Mehr als 200 numerische Variablen (205)")) << log.all();
+}
+
+TEST_F(TableReaderTest, BadFilesEndWithAMessageAndKeepThePreviousSet) {
+  std::string binary(4096, '\0');
+  for (std::size_t i = 0; i < binary.size(); ++i) binary[i] = static_cast<char>((i * 37) % 256);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* message;
+  } cases[] = {
+      {"empty.csv", "", "Die Datei ist leer."},
+      {"header_only.csv", "a,b,c\n", "nur eine Kopfzeile"},
+      {"one_case.csv", "a,b\n1,2\n", "Nur ein vollst\x84ndiger Fall"},
+      {"no_number.csv", "a,b\nx,y\nz,w\n", "keine Variable gefunden"},
+      {"ragged.csv", "a,b,c\n1,2,3\n4,5,6,7\n", "Zeile 3 hat 4 Felder, die Kopfzeile nur 3."},
+      {"binary.csv", binary, "keine Textdatei"},
+      {"open_quote.csv", "a,b\n1,2\n\"3,4\n5,6\n", "Zeile 3: Anf\x81hrungszeichen wird nicht geschlossen."},
+      {"long_line.csv", "a,b\n1," + std::string(10 << 20, '7') + "\n", "Zeile 2 ist l\x84nger als 1 MB."},
+      {"nothing_complete.csv", "a,b\n1,\n,2\n", "Kein vollst\x84ndiger Fall"},
+      {"damaged.sav", "$FL2@(#) SPSS DATA FILE" + std::string(300, 'x'), "besch\x84" "digt"},
+      {"damaged.dta", std::string(500, '\x01'), "besch\x84" "digt"},
+      {"unknown.xls", "a,b\n1,2\n3,4\n", "Endung"},
+      {"matrix_asym.csv", "v,a,b\na,1,0.5\nb,0.4,1\n", "nicht symmetrisch"},
+      {"matrix_diag.csv", "v,a,b\na,1,0.5\nb,0.5,0\n", "Diagonalwert 0"},
+      {"matrix_not_psd.csv", "v,a,b,c\na,1,0.9,-0.9\nb,0.9,1,0.9\nc,-0.9,0.9,1\n", "nicht positiv semidefinit"},
+      {"matrix_text.csv", "v,a,b\na,1,x\nb,x,1\n", "Zeile 2, Spalte 3: keine Zahl."},
+      {"matrix_rows.csv", "v,a,b,c\na,1,0,0\nb,0,1,0\n", "2 Zeilen f\x81r 3 Spalten"},
+      {"matrix_order.csv", "v,a,b\na,1,0\nc,0,1\n", "Zeile 3: \"b\" erwartet"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::loadPreviousSet();
+    const std::string before = test::setFingerprint(analysisSet());
+    MessageLog log;
+    EXPECT_FALSE(readTableFile(c.name, c.bytes, log));
+    EXPECT_TRUE(log.contains(c.message)) << log.all();
+    EXPECT_TRUE(log.contains(c.name)) << "the message names the file: " << log.all();
+    EXPECT_EQ(test::setFingerprint(analysisSet()), before);
+  }
+}
+
+TEST(CorrelationCsv, TheReferenceMatrixFactorsIntoLoadingsThatReproduceIt) {
+  CorrelationInput in;
+  const std::string bytes = test::readFile(test::referenceDir() + "/holzinger9_cor.csv");
+  ASSERT_TRUE(LooksLikeMatrixCsv(bytes));
+  ASSERT_EQ(ParseCorrelationCsv(bytes, false, in), MatrixCsv::Matrix) << in.error;
+  ASSERT_EQ(in.varCount, 9);
+  EXPECT_FALSE(in.covariance);
+  EXPECT_EQ(in.varNames[9].str(), "x9");
+  Matrix r, l;
+  AllocMatrix(r, 9, 9);
+  AllocMatrix(l, 9, 9);
+  for (int i = 1; i <= 9; ++i) {
+    EXPECT_EQ(in.stdDevs[i], 1.0);
+    for (int j = 1; j <= 9; ++j) r[i][j] = in.matrix[static_cast<std::size_t>((i - 1) * 9 + (j - 1))];
+  }
+  FactorTriangular(r, l, 9);
+  const auto ref = test::referenceTable("holzinger9_cor.csv");
+  for (int i = 1; i <= 9; ++i)
+    for (int j = 1; j <= 9; ++j) {
+      double sum = 0;
+      for (int a = 1; a <= 9; ++a) sum += l[a][i] * l[a][j];
+      EXPECT_NEAR(sum, ref[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)], 1e-12);
+    }
+  FreeMatrix(r, 9);
+  FreeMatrix(l, 9);
+}
+
+TEST(CorrelationCsv, ACovarianceMatrixBecomesCorrelationsWithItsStandardDeviations) {
+  const auto cor = test::referenceTable("holzinger9_cor.csv");
+  const auto sd = test::referenceTable("holzinger9_sd.csv");
+  std::ostringstream text;
+  text.precision(17);
+  text << ";x1;x2;x3;x4;x5;x6;x7;x8;x9\r\n";  // German dialect, empty first header cell
+  for (int i = 0; i < 9; ++i) {
+    text << "x" << i + 1;
+    for (int j = 0; j < 9; ++j) {
+      std::ostringstream cell;
+      cell.precision(17);
+      cell << cor[i][j] * sd[i][1] * sd[j][1];
+      std::string c = cell.str();
+      if (auto dot = c.find('.'); dot != std::string::npos) c[dot] = ',';
+      text << ";" << c;
+    }
+    text << "\r\n";
+  }
+  CorrelationInput in;
+  ASSERT_EQ(ParseCorrelationCsv(text.str(), false, in), MatrixCsv::Matrix) << in.error;
+  EXPECT_TRUE(in.covariance);
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_NEAR(in.stdDevs[i + 1], sd[i][1], 1e-13);
+    for (int j = 0; j < 9; ++j) EXPECT_NEAR(in.matrix[static_cast<std::size_t>(i * 9 + j)], cor[i][j], 1e-13);
+  }
+  CorrelationInput kept;
+  ASSERT_EQ(ParseCorrelationCsv(text.str(), true, kept), MatrixCsv::Matrix);
+  EXPECT_NEAR(kept.matrix[1], cor[0][1] * sd[0][1] * sd[1][1], 1e-13) << "the covariance option keeps them";
+}
+
+TEST(CorrelationCsv, OnlyTheMatrixFormIsTakenForAMatrix) {
+  CorrelationInput in;
+  EXPECT_EQ(ParseCorrelationCsv(holzingerCsv(), false, in), MatrixCsv::NotMatrix);
+  EXPECT_FALSE(LooksLikeMatrixCsv(holzingerCsv()));
+  EXPECT_FALSE(LooksLikeMatrixCsv("id,a,b\n1,1,0\n2,0,1\n")) << "numbers in the first column are data";
+  EXPECT_FALSE(LooksLikeMatrixCsv("name,a,b\nAnna,1,0\nBert,0,1\n"));
+  EXPECT_TRUE(LooksLikeMatrixCsv("\xEF\xBB\xBF,a,b\na,1,0\nb,0,1\n"));
+}
+
+TEST(CsvReader, MemoryBuffersReadLikeFiles) {
+  TableRead t;
+  ASSERT_TRUE(ReadCsvBuffer("a;b\n1,5;2\n2,5;4\n4;5\n", t)) << t.error;
+  EXPECT_EQ(t.varCount, 2);
+  EXPECT_EQ(t.validCases, 3);
+  EXPECT_DOUBLE_EQ(t.sums.sumX(1), 8.0);
+  TableRead bad;
+  EXPECT_FALSE(ReadCsvBuffer("", bad));
+  EXPECT_FALSE(bad.error.empty());
+}
+
+}  // namespace
+}  // namespace zk

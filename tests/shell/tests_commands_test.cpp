@@ -1,0 +1,264 @@
+// The Tests menu's commands on a live set: their messages and notes (seen by the message
+// observer), the prompts (scripted), and the result tables, read inside the sub-analysis by a
+// main loop registered for the test; afterwards the parent is back exactly.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "dataset/data_source.h"
+#include "matrix/sub_analysis.h"
+#include "numerics/engine_ui.h"
+#include "platform/cp437.h"
+#include "platform/headless_backend.h"
+#include "platform/platform.h"
+#include "shell/tests_commands.h"
+#include "tests/test_data_set.h"
+#include "tests/test_paths.h"
+#include "tui/messages.h"
+#include "tui/stacks.h"
+
+namespace zk {
+namespace {
+
+using Table = std::vector<std::vector<double>>;
+
+// What the sub-analysis showed.
+struct SubTable {
+  std::string title;
+  int level = 0;
+  std::vector<std::string> names, labels;
+  Table columns;  // columns[a − 1][v − 1]
+};
+
+struct Record {
+  std::vector<std::string> messages;
+  std::deque<std::optional<std::string>> answers;  // nullopt: ESC
+  std::vector<std::string> prompts;
+  std::vector<SubTable> subs;
+};
+Record& record() {
+  static Record r;
+  return r;
+}
+
+void CaptureSubAnalysis(int, int, LoadingMatrix& loadings) {
+  const AnalysisSet& s = analysisSet();
+  SubTable t;
+  t.title = s.title.str();
+  t.level = s.level;
+  for (int v = 1; v <= s.varCount; ++v) {
+    t.names.push_back(s.varNames[v].str());
+    t.labels.push_back(s.varLabels[v].str());
+  }
+  for (int a = 1; a <= s.axisCount; ++a) t.columns.emplace_back(loadings[a] + 1, loadings[a] + 1 + s.varCount);
+  record().subs.push_back(t);
+}
+
+bool ScriptedInput(std::string& text, std::string_view prompt, int, int, int) {
+  Record& r = record();
+  r.prompts.emplace_back(prompt);
+  if (r.answers.empty()) return false;
+  const std::optional<std::string> answer = r.answers.front();
+  r.answers.pop_front();
+  if (!answer) return false;
+  if (*answer != "\r") text = *answer;  // "\r": Enter keeps what is offered
+  return true;
+}
+
+Table ReadCsv(const std::string& name) {
+  std::ifstream in(test::referenceDir() + "/" + name);
+  Table rows;
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    std::stringstream cells(line);
+    std::string cell;
+    std::vector<double> row;
+    bool first = true;
+    while (std::getline(cells, cell, ',')) {
+      if (!first) row.push_back(std::stod(cell));
+      first = false;
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+class TestsCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::useBackend(std::make_unique<platform::HeadlessBackend>("", "", 25));
+    tui::InitStacks();
+    InitAnalysisSet();
+    ClearDataSource();
+    record() = Record{};
+    tui::setMessageObserver([](std::string_view text) { record().messages.emplace_back(text); });
+    numerics::engineUi().inputValue = ScriptedInput;
+    RegisterMainMenuLoop(CaptureSubAnalysis);
+  }
+  void TearDown() override {
+    tui::setMessageObserver({});
+    numerics::ResetEngineUi();
+    RegisterMainMenuLoop(nullptr);
+  }
+
+  // The Holzinger sample as its triangular start (R = L·L'), named x1..x9.
+  void LoadHolzinger(int cases) {
+    ASSERT_TRUE(test::LoadTestRows(ReadCsv("holzinger9_chol.csv")));
+    AnalysisSet& s = analysisSet();
+    for (int v = 1; v <= 9; ++v) s.varNames[v] = "x" + std::to_string(v);
+    s.caseCount = static_cast<std::int16_t>(cases);
+  }
+  std::string shown() const {
+    std::string all;
+    for (const auto& m : record().messages) all += m + "\n";
+    return all;
+  }
+  void ExpectShown(const std::string& utf8) const {
+    EXPECT_NE(shown().find(cp(utf8)), std::string::npos) << utf8 << " in:\n" << shown();
+  }
+  LoadingMatrix& live() { return analysisSet().loadings; }
+};
+
+TEST_F(TestsCommands, AdequacyMessageThenTheMsaTable) {
+  LoadHolzinger(301);
+  const Table before = ReadCsv("holzinger9_chol.csv");
+  RunAdequacyTest(live());
+  ExpectShown("KMO = 0.7522  (mittel)");
+  ExpectShown("Chi² = 904.10");
+  ExpectShown("df = 36");
+  ExpectShown("p < 0.0001");
+  ASSERT_EQ(record().subs.size(), 1u);
+  const SubTable& t = record().subs[0];
+  EXPECT_EQ(t.title, "KMO / MSA");
+  ASSERT_EQ(t.columns.size(), 1u);
+  ASSERT_EQ(t.names.size(), 9u);
+  EXPECT_EQ(t.names[6], "x7");
+  EXPECT_EQ(t.labels[6], "L7");
+  const Table msa = ReadCsv("holzinger9_msa.csv");
+  for (std::size_t v = 0; v < 9; ++v) EXPECT_NEAR(t.columns[0][v], msa[v][0], 1e-9) << v;
+  // The parent is back as it was.
+  const AnalysisSet& s = analysisSet();
+  EXPECT_EQ(s.title.str(), "Faktorladungen");
+  EXPECT_EQ(s.varCount, 9);
+  for (int v = 1; v <= 9; ++v)
+    for (int a = 1; a <= 9; ++a) EXPECT_EQ(s.loadings[a][v], before[static_cast<std::size_t>(v - 1)][static_cast<std::size_t>(a - 1)]);
+}
+
+// Input the tests refuse: each row says why the note is right; nothing opens.
+TEST_F(TestsCommands, RefusalsShowANoteAndOpenNothing) {
+  struct Case {
+    const char* why;
+    Table rows;
+    const char* note;
+  };
+  const Case cases[] = {
+      {"not a factorisation", {{0.9, 0.0}, {0.5, 0.5}, {0.3, 0.6}}, "Faktorisierung"},
+      {"two variables", {{1.0, 0.0}, {0.6, 0.8}}, "mindestens 3 Variablen"},
+      {"singular", {{1.0}, {1.0}, {1.0}}, "singulär"},
+  };
+  for (const Case& c : cases) {
+    InitAnalysisSet();
+    record().messages.clear();
+    ASSERT_TRUE(test::LoadTestRows(c.rows));
+    analysisSet().caseCount = 100;
+    RunAdequacyTest(live());
+    EXPECT_NE(shown().find(cp(c.note)), std::string::npos) << c.why << ": " << shown();
+    EXPECT_TRUE(record().subs.empty()) << c.why;
+  }
+  InitAnalysisSet();
+  record().messages.clear();
+  ASSERT_TRUE(test::LoadTestRows({{1.0, 0.0}, {0.6, 0.8}}));
+  RunMapTest(live());
+  RunParallelAnalysis(live());
+  EXPECT_EQ(record().messages.size(), 2u);
+  EXPECT_TRUE(record().subs.empty());
+}
+
+TEST_F(TestsCommands, BartlettNeedsMoreCasesThanVariables) {
+  LoadHolzinger(9);
+  RunAdequacyTest(live());
+  ExpectShown("nicht möglich: N = 9");
+  EXPECT_EQ(record().subs.size(), 1u) << "the MSA table still opens";
+}
+
+TEST_F(TestsCommands, CaseCountIsAskedWhenTheSetHasNone) {
+  LoadHolzinger(0);
+  record().answers = {std::string("0"), std::string("abc"), std::string("301")};
+  RunAdequacyTest(live());
+  ASSERT_EQ(record().prompts.size(), 3u) << "asked again after 0 and text";
+  EXPECT_EQ(record().prompts[0], cp("Anzahl Fälle:"));
+  EXPECT_EQ(analysisSet().caseCount, 301);
+  ExpectShown("Chi² = 904.10");
+}
+
+TEST_F(TestsCommands, MapMessageThenTheTable) {
+  LoadHolzinger(301);
+  RunMapTest(live());
+  ExpectShown("Vorschlag: 2 Faktoren (MAP)");
+  ASSERT_EQ(record().subs.size(), 1u);
+  const SubTable& t = record().subs[0];
+  EXPECT_EQ(t.title, "MAP-Test");
+  ASSERT_EQ(t.names.size(), 8u);
+  EXPECT_EQ(t.names[0], "m0");
+  EXPECT_EQ(t.names[7], "m7");
+  const Table map = ReadCsv("holzinger9_map.csv");
+  for (std::size_t m = 0; m < 8; ++m) {
+    EXPECT_NEAR(t.columns[0][m], map[m][0], 1e-12);
+    EXPECT_NEAR(t.columns[1][m], map[m][1], 1e-12);
+  }
+}
+
+TEST_F(TestsCommands, ParallelAnalysisPromptsMessageAndTable) {
+  LoadHolzinger(301);
+  // Replications 0 and text are asked again; Enter keeps the percentile's 95.
+  record().answers = {std::string("0"), std::string("zehn"), std::string("500"), std::string("\r")};
+  RunParallelAnalysis(live());
+  ASSERT_EQ(record().prompts.size(), 4u);
+  EXPECT_EQ(record().prompts[0], "Wiederholungen:");
+  EXPECT_EQ(record().prompts[3], "Perzentil:");
+  ExpectShown("Vorschlag: 3 Faktoren (Parallelanalyse, 95%)");
+  ASSERT_EQ(record().subs.size(), 1u);
+  const SubTable& t = record().subs[0];
+  EXPECT_EQ(t.title, "Parallelanalyse");
+  ASSERT_EQ(t.columns.size(), 3u);
+  EXPECT_EQ(t.names[0], "K1");
+  EXPECT_EQ(t.names[8], "K9");
+  const Table want = ReadCsv("holzinger9_parallel.csv");
+  for (std::size_t k = 0; k < 9; ++k) {
+    EXPECT_NEAR(t.columns[0][k], want[k][0], 1e-12);
+    EXPECT_NEAR(t.columns[2][k] / want[k][2], 1.0, 0.02);
+  }
+}
+
+TEST_F(TestsCommands, EscInAPromptOpensNothing) {
+  LoadHolzinger(301);
+  record().answers = {std::string("\r"), std::nullopt};
+  RunParallelAnalysis(live());
+  EXPECT_TRUE(record().messages.empty());
+  EXPECT_TRUE(record().subs.empty());
+}
+
+TEST_F(TestsCommands, ExplainedVarianceOfTheMarkedAxes) {
+  ASSERT_TRUE(test::LoadTestRows({{0.8, 0.3, 0.1}, {0.6, -0.4, 0.2}, {0.5, 0.5, 0.0}, {0.7, 0.1, -0.3}}));
+  analysisSet().axisMarks[2] = 0;
+  RunExplainedVariance(live());
+  ASSERT_EQ(record().subs.size(), 1u);
+  const SubTable& t = record().subs[0];
+  EXPECT_EQ(t.title, cp("Varianzaufklärung"));
+  ASSERT_EQ(t.names.size(), 2u);
+  EXPECT_EQ(t.names[0], "Fakt1");
+  EXPECT_EQ(t.names[1], "Fakt3");
+  EXPECT_EQ(t.labels[1], "Faktor 3");
+  const double ss1 = 0.64 + 0.36 + 0.25 + 0.49, ss3 = 0.01 + 0.04 + 0.0 + 0.09;
+  EXPECT_NEAR(t.columns[0][0], ss1, 1e-15);
+  EXPECT_NEAR(t.columns[0][1], ss3, 1e-15);
+  EXPECT_NEAR(t.columns[1][0], 100.0 * ss1 / 4.0, 1e-12);
+  EXPECT_NEAR(t.columns[2][1], 100.0 * (ss1 + ss3) / 4.0, 1e-12);
+}
+
+}  // namespace
+}  // namespace zk

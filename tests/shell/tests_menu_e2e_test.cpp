@@ -1,0 +1,108 @@
+// The Tests menu in the running program (headless, on the sample pair): the pull-down, a test's
+// message before its sub-analysis, the table written from the sub-analysis, the parent back
+// after "Quit Subanalyse", ESC during the parallel analysis, and the scree plot's picture.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/files.h"
+#include "tests/e2e/run_program.h"
+#include "tests/plot/png_picture.h"
+
+namespace zk::e2e {
+namespace {
+
+std::string CopySample(const std::string& dir) {
+  for (const char* name : {"HOLZ9.DEF", "HOLZ9.RAW"}) {
+    const auto bytes = platform::readWholeFile(sourcePath(std::string("data/") + name));
+    std::ofstream(dir + name, std::ios::binary) << *bytes;
+  }
+  return dir + "HOLZ9";
+}
+
+// Past the load message and the info box, "T" opens the Tests menu; `then` follows.
+RunResult RunTestsMenu(const std::string& dir, const std::string& then, RunOptions o = {}) {
+  CopySample(dir);
+  o.workDir = dir;
+  o.keys = ":\r.\r.T.\n" + then;
+  return runProgram(programPath("zelkoran"), {",HOLZ9"}, o);
+}
+
+bool Shows(const RunResult& r, const std::string& text) { return r.screen.find(text) != std::string::npos; }
+
+TEST(TestsMenuE2e, PullDownLinesAndEsc) {
+  RunResult r = RunTestsMenu(scratchDir("menu"), "");
+  for (const char* line : {"KMO und Bartlett", "Parallelanalyse ...", "MAP-Test (Velicer)", "Screeplot",
+                           "Varianzaufklärung", "? - Info"})
+    EXPECT_TRUE(Shows(r, line)) << line << "\n" << r.screen;
+  r = RunTestsMenu(scratchDir("esc"), ":^[\n");
+  EXPECT_FALSE(Shows(r, "Screeplot")) << r.screen;
+  EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST(TestsMenuE2e, AdequacyMessageFirstThenTheTableWhichExportsAndLeaves) {
+  const std::string dir = scratchDir("kmo");
+  RunResult r = RunTestsMenu(dir, ":K.\n");
+  EXPECT_TRUE(Shows(r, "KMO = 0.7522  (mittel)")) << r.screen;
+  EXPECT_TRUE(Shows(r, "Chi² = 904.10")) << r.screen;
+  EXPECT_TRUE(Shows(r, "p < 0.0001")) << r.screen;
+
+  r = RunTestsMenu(dir, ":K.\r.\n");
+  auto lines = r.screenLines();
+  ASSERT_GE(lines.size(), 25u) << r.screen;
+  EXPECT_EQ(lines[0].substr(0, 3), "(2)") << r.screen;
+  EXPECT_EQ(lines[10].substr(0, 16), "      x7    0.59") << r.screen;
+  EXPECT_NE(lines[24].find("Anzeige :KMO / MSA"), std::string::npos) << lines[24];
+
+  // The table of the sub-analysis goes out as plain text; "Quit Subanalyse" brings the parent.
+  std::remove((dir + "HOLZ9.TXT").c_str());
+  // Three remark lines, the message that the table was written, then "Quit Subanalyse".
+  r = RunTestsMenu(dir, ":K.\r.U.T.D.\r.\r.\r.\r.Q.\n");
+  const auto text = platform::readWholeFile(dir + "HOLZ9.TXT");
+  ASSERT_TRUE(text.has_value()) << r.screen;
+  EXPECT_NE(text->find("speeded addition    0.59"), std::string::npos) << *text;
+  lines = r.screenLines();
+  ASSERT_GE(lines.size(), 25u) << r.screen;
+  EXPECT_EQ(lines[0].substr(0, 3), "(1)") << r.screen;
+  EXPECT_EQ(lines[5].substr(0, 24), "      x2    0.30    0.95") << r.screen;
+  EXPECT_NE(lines[24].find("Anzeige :Faktorladungen"), std::string::npos) << lines[24];
+}
+
+TEST(TestsMenuE2e, MapAndParallelSuggestions) {
+  RunResult r = RunTestsMenu(scratchDir("map"), ":M.\n");
+  EXPECT_TRUE(Shows(r, "Vorschlag: 2 Faktoren (MAP)")) << r.screen;
+  r = RunTestsMenu(scratchDir("parallel"), ":P.\r.\r.\n");
+  EXPECT_TRUE(Shows(r, "Vorschlag: 3 Faktoren (Parallelanalyse, 95%)")) << r.screen;
+  r = RunTestsMenu(scratchDir("parallel-table"), ":P.\r.\r.\r.\n");
+  EXPECT_TRUE(Shows(r, "      K1    3.22")) << r.screen;
+  EXPECT_TRUE(Shows(r, "Anzeige :Parallelanalyse")) << r.screen;
+}
+
+TEST(TestsMenuE2e, EscDuringTheParallelAnalysisOpensNothing) {
+  // "P", both prompts' Enter and ESC arrive together: the run reads ESC at its first look.
+  const RunResult r = RunTestsMenu(scratchDir("parallel-esc"), "!P.\r.\r.^[\n");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_FALSE(Shows(r, "Vorschlag")) << r.screen;
+  const auto lines = r.screenLines();
+  ASSERT_GE(lines.size(), 25u);
+  EXPECT_EQ(lines[0].substr(0, 3), "(1)") << r.screen;
+  EXPECT_EQ(lines[4].substr(0, 24), "      x1    1.00     .  ") << r.screen;
+}
+
+TEST(TestsMenuE2e, ScreePlotPicture) {
+  const std::string dir = scratchDir("scree");
+  RunOptions o;
+  o.env["ZK_GRAPHICS"] = dir + "scree.png";
+  const RunResult r = RunTestsMenu(dir, ":S.\n", o);
+  EXPECT_EQ(r.exitCode, 0);
+  test::RgbPicture picture;
+  ASSERT_TRUE(test::ReadPng(dir + "scree.png", picture)) << r.out;
+  EXPECT_EQ(picture.width, 640);
+  // The first eigenvalue's point (3.22 on a scale to 3.5) is drawn in white at component 1.
+  const platform::Rgb8 white = platform::GraphicsSurface::defaultPalette()[15];
+  const int y = 416 - static_cast<int>(3.21634418143771 / 3.5 * (416 - 48) + 0.5);
+  EXPECT_EQ(picture.at(72, y), white);
+}
+
+}  // namespace
+}  // namespace zk::e2e
