@@ -28,6 +28,10 @@ struct DataSource {
   // The complete cases the reader used, case by case (cases × varCount, row-major); empty when
   // the source has no case values (a system file, a correlation matrix).
   std::vector<double> values;
+  // A CSV text table: its delimiter and the file column (1-based) of each variable; 0 and empty
+  // for every other source.
+  char csvDelimiter = 0;
+  std::vector<int> csvColumns;
   std::vector<std::string> varNames; // the variables' names (CP437) in the order of `correlation`
 };
 

@@ -26,6 +26,11 @@ struct Plan {
   std::string startText;  // its contents
   bool covariance = false;
   bool rotation = false;  // live = L0[origin, ·] · T holds
+  // A CSV text table: the script reads the file itself (NAME_daten.csv stays the fallback).
+  std::string csvFile;
+  char delimiter = 0;
+  std::vector<int> columns;
+  long long cases = 0;
 };
 
 std::string number(double x) {
@@ -125,6 +130,12 @@ Plan makePlan(std::string_view base) {
     plan.start = Start::Values;
     plan.startFile = name + "_daten.csv";
     plan.startText = valuesCsv(f.names0, src.values);
+    if (src.kind == SourceKind::Table && src.csvDelimiter != 0 && static_cast<int>(src.csvColumns.size()) == f.rows0) {
+      plan.csvFile = toUtf8(fileNameOf(src.path));
+      plan.delimiter = src.csvDelimiter;
+      plan.columns = src.csvColumns;
+      plan.cases = static_cast<long long>(src.values.size()) / f.rows0;
+    }
   } else if (correlation) {
     plan.start = Start::Correlation;
     plan.startFile = name + "_korrelation.csv";
@@ -143,6 +154,33 @@ Plan makePlan(std::string_view base) {
   return plan;
 }
 
+// Reading the CSV table as the program did: the delimiter it found, a decimal comma with ";",
+// the variables' columns by position, blanks dropped, "", "NA" and "." missing, and any cell
+// that is no plain decimal number (text, "inf") missing too.
+std::string csvSteps(const Plan& plan) {
+  const bool comma = plan.delimiter == ';';
+  const std::string sep = plan.delimiter == '\t' ? "\\t" : std::string(1, plan.delimiter);
+  std::string r;
+  r += "# 1. Die Rohdaten aus der Tabelle, die das Programm gelesen hat: Trennzeichen \"" + sep + "\"";
+  r += comma ? ", Dezimalkomma" : "";
+  r += ";\n#    die Variablen stehen in den Spalten " + rIntegers(plan.columns).substr(1) + ". Leere Zellen, \"NA\" und \".\"\n";
+  r += "#    fehlen; eine Zelle, die keine Dezimalzahl ist, zählt ebenfalls als fehlend.\n";
+  r += "roh <- read.table(file.path(ordner, " + rString(plan.csvFile) + "), header = TRUE, sep = \"" + sep +
+       "\", quote = \"\\\"\",\n";
+  r += "                  colClasses = \"character\", check.names = FALSE, na.strings = c(\"\", \"NA\", \".\"),\n";
+  r += "                  strip.white = TRUE, comment.char = \"\", fill = TRUE, fileEncoding = \"latin1\")\n";
+  r += "zahl <- function(x) {\n";
+  r += "  x <- trimws(x)\n";
+  if (comma) r += "  x <- sub(\",\", \".\", x, fixed = TRUE)\n";
+  r += "  v <- rep(NA_real_, length(x))\n";
+  r += "  ok <- !is.na(x) & grepl(\"^[+-]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][+-]?[0-9]+)?$\", x)\n";
+  r += "  v[ok] <- as.numeric(x[ok])\n";
+  r += "  v\n";
+  r += "}\n";
+  r += "daten <- as.data.frame(lapply(roh[" + rIntegers(plan.columns) + "], zahl))\n";
+  return r;
+}
+
 std::string startSteps(const Plan& plan) {
   std::string r;
   r += "# Die Dateien liegen neben diesem Skript.\n";
@@ -150,10 +188,23 @@ std::string startSteps(const Plan& plan) {
   r += "ordner <- if (length(skript) == 1) dirname(skript) else \".\"\n\n";
   switch (plan.start) {
     case Start::Values:
-      r += "# 1. Die Rohdaten, wie das Programm sie gelesen hat (die vollständigen Fälle).\n";
-      r += "daten <- read.csv(file.path(ordner, " + rString(plan.startFile) + "), check.names = FALSE)\n";
+      if (!plan.csvFile.empty()) {
+        r += csvSteps(plan);
+      } else {
+        r += "# 1. Die Rohdaten, wie das Programm sie gelesen hat (die vollständigen Fälle).\n";
+        r += "daten <- read.csv(file.path(ordner, " + rString(plan.startFile) + "), check.names = FALSE)\n";
+      }
       r += "# Fälle mit fehlenden Werten fallen ganz heraus (listenweise), wie im Programm.\n";
-      r += "daten <- na.omit(daten)\n\n";
+      r += "daten <- na.omit(daten)\n";
+      if (!plan.csvFile.empty()) {
+        const std::string n = std::to_string(plan.cases);
+        r += "if (nrow(daten) != " + n + ") {\n";
+        r += "  cat(\"Die Tabelle ergibt\", nrow(daten), \"vollständige Fälle statt " + n + "; es gelten die Werte aus " +
+             plan.startFile + ".\\n\")\n";
+        r += "  daten <- read.csv(file.path(ordner, " + rString(plan.startFile) + "), check.names = FALSE)\n";
+        r += "}\n";
+      }
+      r += "\n";
       if (plan.covariance) {
         r += "# 2. Die Kovarianzmatrix (Teiler n - 1), wie sie das Programm gebildet hat.\n";
         r += "R <- cov(daten)\n\n";

@@ -96,8 +96,12 @@ bool LoadTableSet(std::string_view path) {
   AnalysisSet& set = analysisSet();
   TableOutcome outcome;
   const bool read = ReadTable(set, path, &outcome);
-  return finishRawLoad(set, read, outcome.correlationInput ? SourceKind::CorrelationTable : SourceKind::Table, path,
-                       outcome.cases);
+  if (!finishRawLoad(set, read, outcome.correlationInput ? SourceKind::CorrelationTable : SourceKind::Table, path,
+                     outcome.cases))
+    return false;
+  dataSource().csvDelimiter = outcome.delimiter;
+  dataSource().csvColumns = outcome.columns;
+  return true;
 }
 
 }  // namespace zk

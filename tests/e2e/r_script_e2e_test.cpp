@@ -9,6 +9,7 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "tests/e2e/run_program.h"
@@ -51,18 +52,23 @@ struct ScriptRun {
   int rExit = -1;
 };
 
-ScriptRun runAndReproduce(const std::string& name, const std::string& keys) {
+// Runs zelkoran in `dir` with `args` and `keys`, then Rscript on the script it wrote.
+ScriptRun runInDir(const std::string& dir, const std::vector<std::string>& args, const std::string& keys,
+                   const std::string& script) {
   ScriptRun run;
   RunOptions o;
-  run.dir = o.workDir = sampleDir(name);
+  run.dir = o.workDir = dir;
   o.keys = keys;
   o.env["ZK_DATETIME"] = "2026-12-24 10:00";
-  run.program = runProgram(programPath("zelkoran"), {",HOLZ9"}, o);
-  const std::string out = run.dir + "r.out";
-  const std::string cmd = "cd '" + run.dir + "' && Rscript --vanilla HOLZ9.R > r.out 2>&1";
+  run.program = runProgram(programPath("zelkoran"), args, o);
+  const std::string cmd = "cd '" + run.dir + "' && Rscript --vanilla '" + script + "' > r.out 2>&1";
   run.rExit = std::system(cmd.c_str());
-  run.rOut = platform::readWholeFile(out).value_or("");
+  run.rOut = platform::readWholeFile(run.dir + "r.out").value_or("");
   return run;
+}
+
+ScriptRun runAndReproduce(const std::string& name, const std::string& keys) {
+  return runInDir(sampleDir(name), {",HOLZ9"}, keys, "HOLZ9.R");
 }
 
 // The number R prints after "Größte Abweichung von den gezeigten Ladungen:".
@@ -125,6 +131,83 @@ TEST(ReproductionScript, AfterAValueEditTheScriptCarriesTheFinalMatrix) {
   EXPECT_NE(journal.find("Wert x1/F3 "), std::string::npos) << journal;
   EXPECT_NE(journal.find(" → 0.50"), std::string::npos) << journal;
   EXPECT_NE(journal.find("nicht mehr als Rotation darstellbar"), std::string::npos) << journal;
+}
+
+// The other sources: a system file (the loadings as loaded, NAME_start.csv), a CSV table with a
+// semicolon, decimal commas, a text column, a stray cell and missing values (the script reads
+// the table itself), and a correlation matrix read as input (NAME_korrelation.csv). Each time:
+// Varimax from the bar, a hand turn in the view, the script.
+const std::string kVarimaxAndTurn = ":r.v." + kEsc + "\n:" + kEsc + "*.\n";
+
+void expectReproduced(const ScriptRun& run) {
+  ASSERT_EQ(run.program.exitCode, 0) << run.program.out;
+  ASSERT_EQ(run.rExit, 0) << run.rOut;
+  const double diff = printedDifference(run.rOut);
+  EXPECT_GE(diff, 0.0) << run.rOut;
+  EXPECT_LE(diff, 1e-10) << run.rOut;
+  EXPECT_EQ(run.rOut.find("nicht mehr als Rotation"), std::string::npos) << run.rOut;
+}
+
+TEST(ReproductionScript, ASystemFileStartsFromTheLoadingsAsLoaded) {
+  if (!haveR()) GTEST_SKIP() << "Rscript is not installed";
+  const std::string dir = sampleDir("system");
+  // The pair once, saved as HOLZ9.ZKS under the offered name.
+  runInDir(dir, {",HOLZ9"}, ":" + kEnter + kEnter + "u.d.s." + kEnter + "\n", "none.R");
+  ASSERT_TRUE(platform::fileExists(dir + "HOLZ9.ZKS"));
+  const ScriptRun run = runInDir(dir, {"HOLZ9"}, ":" + kEnter + "\n" + kVarimaxAndTurn + protokoll('r'), "HOLZ9.R");
+  expectReproduced(run);
+  const std::string script = platform::readWholeFile(dir + "HOLZ9.R").value_or("");
+  EXPECT_NE(script.find("\"HOLZ9_start.csv\""), std::string::npos) << script;
+  EXPECT_EQ(script.find("chol"), std::string::npos) << script;
+}
+
+TEST(ReproductionScript, ACsvTableIsReadByTheScriptAsTheProgramReadIt) {
+  if (!haveR()) GTEST_SKIP() << "Rscript is not installed";
+  const std::string dir = scratchDir("csv");
+  std::ifstream in(sourcePath("tests/reference/holzinger9.csv"));
+  std::ofstream out(dir + "holz.csv", std::ios::binary);
+  std::string line;
+  for (int i = 0; std::getline(in, line); ++i) {
+    if (i == 0) {
+      for (char& c : line) c = c == ',' ? ';' : c;
+      out << "id;" << line << ";notiz\r\n";
+      continue;
+    }
+    std::vector<std::string> cells(1);
+    for (const char c : line) {
+      if (c == ',') cells.emplace_back();
+      else cells.back() += c == '.' ? ',' : c;
+    }
+    if (i == 5) cells[2] = "";     // missing
+    if (i == 7) cells[4] = "n/a";  // a stray text cell, missing as well
+    if (i == 9) cells[0] = "NA";
+    out << "\"P" << i << "\"";
+    for (const std::string& c : cells) out << ";" << c;
+    out << ";\"frei; Text\"\r\n";
+  }
+  out.close();
+  // The notes on the stray cell and the skipped columns, the load message, the info box.
+  const ScriptRun run = runInDir(dir, {",,,,holz.csv"}, ":" + kEnter + kEnter + kEnter + "\n" + kVarimaxAndTurn + protokoll('r'),
+                                 "holz.R");
+  expectReproduced(run);
+  EXPECT_EQ(run.rOut.find("Die Tabelle ergibt"), std::string::npos) << run.rOut;  // no fallback
+  const std::string script = platform::readWholeFile(dir + "holz.R").value_or("");
+  EXPECT_NE(script.find("read.table(file.path(ordner, \"holz.csv\")"), std::string::npos) << script;
+  EXPECT_NE(script.find("sep = \";\""), std::string::npos);
+  EXPECT_NE(script.find("roh[c(2, 3, 4, 5, 6, 7, 8, 9, 10)]"), std::string::npos);
+  EXPECT_NE(script.find("nrow(daten) != 298"), std::string::npos) << script;
+}
+
+TEST(ReproductionScript, ACorrelationMatrixInputIsWrittenBesideTheScript) {
+  if (!haveR()) GTEST_SKIP() << "Rscript is not installed";
+  const std::string dir = scratchDir("cor");
+  const auto bytes = platform::readWholeFile(sourcePath("tests/reference/holzinger9_cor.csv"));
+  std::ofstream(dir + "cor.csv", std::ios::binary) << *bytes;
+  // The case count asked for the matrix, the load messages, the info box.
+  const ScriptRun run = runInDir(dir, {",,,,cor.csv"}, ":3.0.1." + kEnter + kEnter + kEnter + "\n" + kVarimaxAndTurn + protokoll('r'),
+                                 "cor.R");
+  expectReproduced(run);
+  EXPECT_TRUE(platform::fileExists(dir + "cor_korrelation.csv"));
 }
 
 }  // namespace
