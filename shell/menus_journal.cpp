@@ -77,7 +77,7 @@ void rotationMatrixSubAnalysis() {
   BuildMarkedLists();
   AnalysisSet& s = analysisSet();
   const MatrixTitle savedTitle = s.title;
-  RunSubAnalysis(t, f.axes0, f.axes0, "Rotationsm.", RowNaming::Factors);
+  RunSubAnalysis(t, f.axes0, f.axes0, "Rotationsmatrix", RowNaming::Factors);
   s.title = savedTitle;
 }
 
