@@ -7,6 +7,7 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "dataset/analysis_set.h"
@@ -199,30 +200,31 @@ ColumnDelta diff(const Columns& before, const Columns& after) {
 
 // --- restoring ---------------------------------------------------------------------------
 
-// Writes one side of a delta into the live loadings.
-void applyLoadings(const ColumnDelta& d, bool toAfter) {
+// Writes one side of a delta into the live loadings: the changed columns, or, when the shape
+// changed, a whole new matrix (built first, so that a failed allocation leaves the old one).
+bool applyLoadings(const ColumnDelta& d, bool toAfter) {
   AnalysisSet& s = analysisSet();
   const Columns& side = toAfter ? d.after : d.before;
   if (d.whole) {
-    FreeMatrix(s.loadings, s.varCount);
-    if (!AllocMatrix(s.loadings, side.cols, side.rows)) return;
+    Matrix m;
+    if (!AllocMatrix(m, side.cols, side.rows)) return false;
     for (int a = 1; a <= side.cols; ++a)
-      std::memcpy(s.loadings[a] + 1, side.column(a), sizeof(double) * static_cast<std::size_t>(side.rows));
-    return;
+      std::memcpy(m[a] + 1, side.column(a), sizeof(double) * static_cast<std::size_t>(side.rows));
+    FreeMatrix(s.loadings, s.varCount);
+    s.loadings = std::move(m);
+    return true;
   }
   for (std::size_t i = 0; i < d.columns.size(); ++i) {
     double* col = s.loadings[d.columns[i]];
     if (col) std::memcpy(col + 1, side.column(static_cast<int>(i) + 1), sizeof(double) * static_cast<std::size_t>(side.rows));
   }
+  return true;
 }
 
+// T keeps its shape: only columns change.
 void applyT(const ColumnDelta& d, bool toAfter) {
   AxisFrame& f = axisFrame();
   const Columns& side = toAfter ? d.after : d.before;
-  if (d.whole) {
-    f.t = side.v;
-    return;
-  }
   for (std::size_t i = 0; i < d.columns.size(); ++i)
     std::memcpy(f.tColumn(d.columns[i]), side.column(static_cast<int>(i) + 1), sizeof(double) * static_cast<std::size_t>(side.rows));
 }
@@ -243,20 +245,11 @@ void applyEntries(const SetEntries& e) {
   s.display.varScroll = e.varScroll;
 }
 
-void applyStep(const Step& st, bool toAfter) {
+// False when the matrix could not be had (a message was shown); the set is then unchanged.
+bool applyStep(const Step& st, bool toAfter) {
   AnalysisSet& s = analysisSet();
-  // The entries first: a whole-matrix restore frees the vectors by the old count.
-  if (st.loadings.whole) FreeMatrix(s.loadings, s.varCount), s.varCount = 0;
+  if (!applyLoadings(st.loadings, toAfter)) return false;
   if (st.entriesBefore) applyEntries(toAfter ? *st.entriesAfter : *st.entriesBefore);
-  if (st.loadings.whole) {
-    const Columns& side = toAfter ? st.loadings.after : st.loadings.before;
-    if (AllocMatrix(s.loadings, side.cols, side.rows)) {
-      for (int a = 1; a <= side.cols; ++a)
-        std::memcpy(s.loadings[a] + 1, side.column(a), sizeof(double) * static_cast<std::size_t>(side.rows));
-    }
-  } else {
-    applyLoadings(st.loadings, toAfter);
-  }
   if (frameFollows()) {
     applyT(st.t, toAfter);
     if (st.rowsBefore) {
@@ -270,6 +263,7 @@ void applyStep(const Step& st, bool toAfter) {
   s.display.redraw = true;
   s.display.lastAxisScroll = s.display.lastVarScroll = 255;
   BuildMarkedLists();
+  return true;
 }
 
 // --- recording ---------------------------------------------------------------------------
@@ -453,6 +447,15 @@ void recaptureOpenAtLevel(std::size_t level) {
     if (o.level == level) recapture(o);
 }
 
+// Moves the last step of `from` to `to` and applies it (its state before for an undo, after
+// for a redo); false, and nothing moved, when there is none or its matrix cannot be had.
+bool moveStep(std::vector<Step>& to, Step& from, bool toAfter) {
+  if (!applyStep(from, toAfter)) return false;
+  if (from.journalIndex >= 0) journal()[static_cast<std::size_t>(from.journalIndex)].undone = !toAfter;
+  to.push_back(std::move(from));
+  return true;
+}
+
 bool undoOrRedo(bool undo, std::string& message) {
   Store& st = store();
   const std::size_t level = st.levels.size() - 1;
@@ -460,26 +463,35 @@ bool undoOrRedo(bool undo, std::string& message) {
   LevelHistory& h = st.levels[level];
   bool done = false;
   if (undo && !h.undo.empty()) {
-    h.redo.push_back(std::move(h.undo.back()));
-    h.undo.pop_back();
-    const Step& s = h.redo.back();
-    applyStep(s, false);
-    if (s.journalIndex >= 0) journal()[static_cast<std::size_t>(s.journalIndex)].undone = true;
-    message = cp("Rückgängig: ") + s.label;
-    done = true;
+    if ((done = moveStep(h.redo, h.undo.back(), false))) {
+      h.undo.pop_back();
+      message = cp("Rückgängig: ") + h.redo.back().label;
+    }
   } else if (!undo && !h.redo.empty()) {
-    h.undo.push_back(std::move(h.redo.back()));
-    h.redo.pop_back();
-    const Step& s = h.undo.back();
-    applyStep(s, true);
-    if (s.journalIndex >= 0) journal()[static_cast<std::size_t>(s.journalIndex)].undone = false;
-    message = cp("Wiederholt: ") + s.label;
-    done = true;
+    std::vector<Step> redone;
+    if ((done = moveStep(redone, h.redo.back(), true))) {
+      h.redo.pop_back();
+      h.undo.push_back(std::move(redone.back()));
+      message = cp("Wiederholt: ") + h.undo.back().label;
+    }
   } else {
     message = undo ? cp("Nichts rückgängig zu machen.") : cp("Nichts zu wiederholen.");
   }
+  if (!done && (undo ? !h.undo.empty() : !h.redo.empty())) message = cp("Nicht genügend Speicher für diesen Schritt.");
   recaptureOpenAtLevel(level);
   return done;
+}
+
+// Memory for a step's copies ran out: the level's history is given up (it could no longer be
+// kept consistent), the command itself has run.
+void dropLevelHistory(std::size_t level) {
+  Store& st = store();
+  if (level >= st.levels.size()) return;
+  for (const Step& s : st.levels[level].undo) st.bytes -= s.bytes();
+  dropRedo(st.levels[level]);
+  st.levels[level].undo.clear();
+  for (OpenStep& o : st.open)
+    if (o.level == level) o.generation = st.generation - 1;  // records nothing more
 }
 
 }  // namespace
@@ -487,12 +499,20 @@ bool undoOrRedo(bool undo, std::string& message) {
 void BeginStep(std::string_view name) {
   Store& st = store();
   const std::size_t level = st.levels.size() - 1;
-  if (!st.open.empty() && st.open.back().level == level) flush(st.open.back());
-  OpenStep o;
-  o.name = std::string(name);
-  o.level = level;
-  recapture(o);
-  st.open.push_back(std::move(o));
+  try {
+    if (!st.open.empty() && st.open.back().level == level) flush(st.open.back());
+    OpenStep o;
+    o.name = std::string(name);
+    o.level = level;
+    recapture(o);
+    st.open.push_back(std::move(o));
+  } catch (const std::bad_alloc&) {
+    dropLevelHistory(level);
+    OpenStep dead;
+    dead.level = level;
+    dead.generation = st.generation - 1;
+    st.open.push_back(std::move(dead));
+  }
 }
 
 void DescribeStep(StepInfo info) {
@@ -505,14 +525,39 @@ void DescribeStep(StepInfo info) {
 void EndStep() {
   Store& st = store();
   if (st.open.empty()) return;
-  flush(st.open.back());
   const std::size_t level = st.open.back().level;
+  try {
+    flush(st.open.back());
+  } catch (const std::bad_alloc&) {
+    dropLevelHistory(level);
+  }
   st.open.pop_back();
-  if (!st.open.empty() && st.open.back().level == level) recapture(st.open.back());
+  try {
+    if (!st.open.empty() && st.open.back().level == level) recapture(st.open.back());
+  } catch (const std::bad_alloc&) {
+    dropLevelHistory(level);
+  }
 }
 
-bool UndoStep(std::string& message) { return undoOrRedo(true, message); }
-bool RedoStep(std::string& message) { return undoOrRedo(false, message); }
+bool UndoStep(std::string& message) {
+  try {
+    return undoOrRedo(true, message);
+  } catch (const std::bad_alloc&) {
+    dropLevelHistory(store().levels.size() - 1);
+    message = cp("Nicht genügend Speicher: die Liste der Schritte ist gelöscht.");
+    return false;
+  }
+}
+
+bool RedoStep(std::string& message) {
+  try {
+    return undoOrRedo(false, message);
+  } catch (const std::bad_alloc&) {
+    dropLevelHistory(store().levels.size() - 1);
+    message = cp("Nicht genügend Speicher: die Liste der Schritte ist gelöscht.");
+    return false;
+  }
+}
 
 void PushHistoryLevel() {
   store().levels.emplace_back();
