@@ -163,7 +163,11 @@ void DescribeViewKey(std::uint16_t key) {
     case 'm': case 'M': return describe(cp("Alle Markierungen umgekehrt"));
     case 19: return describe(cp("Sortiert"));
     case 14: return describe(cp("Name/Label von ") + curVarWord() + cp(" geändert"));
-    case '^': return describe(cp("Achsenlänge angeglichen"));
+    case '^': {
+      StepInfo info = RotationStepInfo(cp("Achsenlänge angeglichen"));
+      info.text = cp("Achsenlänge angeglichen, Achsen ") + MarkedAxesWord();
+      return DescribeStep(std::move(info));
+    }
     default: return;
   }
 }

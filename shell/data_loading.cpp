@@ -56,6 +56,7 @@ bool finishRawLoad(AnalysisSet& set, bool readOk, SourceKind kind, std::string_v
   }
   FreeMatrix(set.corrMatrix, set.varCount);
   set.resetPending = true;
+  if (!set.loaded) ClearHistory();  // the old set is gone with the failed factorisation
   if (set.loaded) {
     set.keepMarksOnce = true;
     ResetDisplay();
