@@ -165,6 +165,14 @@ double DisplayValue(const LoadingMatrix& loadings, int axis, int var) {
   return e;
 }
 
+std::string AxisHeading(const AnalysisSet& s, int a, int width) {
+  const double* column = s.loadings[a];
+  if (column)
+    for (const AxisName& n : s.axisNames)
+      if (n.column == column) return n.name.str().substr(0, static_cast<std::size_t>(std::max(width - 1, 1)));
+  return std::to_string(a);
+}
+
 bool EnterSubAnalysis(std::unique_ptr<SubAnalysisSave>& save, int newAxisCount, int newVarCount) {
   AnalysisSet& s = analysisSet();
   save.reset(new (std::nothrow) SubAnalysisSave());
@@ -312,6 +320,7 @@ void CloseDataSet() {
   s.loaded = false;
   FreeMatrix(s.corrMatrix, s.varCount);
   FreeMatrix(s.loadings, s.varCount);
+  s.axisNames.clear();
   s.varCount = 0;
   s.axisCount = 0;
   s.caseCount = 0;

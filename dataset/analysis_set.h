@@ -8,7 +8,10 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "platform/files.h"
 #include "platform/fixed_string.h"
 #include "dataset/matrix_store.h"
 
@@ -16,7 +19,7 @@ namespace zk {
 
 using VarName = FixedString<8>;
 using VarLabel = FixedString<40>;
-using FileBase = FixedString<79>;
+using FileBase = FixedString<platform::kMaxPathLength>;
 using Description = FixedString<255>;
 using MatrixTitle = FixedString<30>;
 
@@ -88,6 +91,13 @@ struct SubAnalysisSave {
   VarArray<double> stdDevs{}, normFactors{};
 };
 
+// The heading a result table gives one of its columns, bound to the axis's vector, so that it
+// moves with the axis when axes are inserted, deleted or sorted.
+struct AxisName {
+  const double* column = nullptr;
+  FixedString<16> name;
+};
+
 struct AnalysisSet {
   FileBase fileBase;
   Description description;
@@ -108,8 +118,12 @@ struct AnalysisSet {
   int markedAxisCount = 0;
   LoadingMatrix loadings;
   Matrix corrMatrix;
+  std::vector<AxisName> axisNames;  // empty: the axes are headed by their numbers
   MatrixTitle title = "Faktorladungen";
   bool loaded = false;
+  // Loads that succeeded in this run: a change means a new data set, which the menus treat
+  // like a change of `loaded` (they end and the new table is drawn).
+  unsigned loadCount = 0;
   int level = 0;
   bool keepMarksOnce = true;
   bool resetPending = true;
@@ -131,6 +145,9 @@ void UpdateNormFactors(const LoadingMatrix& loadings);
 void UpdateSums(const LoadingMatrix& loadings);
 void ResetDisplay();
 double DisplayValue(const LoadingMatrix& loadings, int axis, int var);
+// The heading of axis a in tables and exports: its name (cut to width − 1, so a blank stays
+// between columns) when it has one, else its number.
+std::string AxisHeading(const AnalysisSet& s, int a, int width);
 
 // Sub-analyses. EnterSubAnalysis fills save from the live set and turns the set into a sub-set
 // of newVarCount variables (the parent's marked ones) and newAxisCount axes. False when the

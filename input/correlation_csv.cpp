@@ -69,6 +69,13 @@ bool matrixForm(std::string_view data, const Records& r) {
   return trimmedText(data, r.rows[1][0]) == name;
 }
 
+// √(a·b) for two positive variances, root by root where the product leaves the range of a
+// double (variances of 1e160 would otherwise give correlations of 0).
+double varianceRoot(double a, double b) {
+  const double root = std::sqrt(a * b);
+  return std::isfinite(root) && root > 0 ? root : std::sqrt(a) * std::sqrt(b);
+}
+
 bool refuse(CorrelationInput& out, std::string text) {
   out.error = std::move(text);
   return false;
@@ -156,7 +163,7 @@ MatrixCsv ParseCorrelationCsv(std::string_view bytes, bool keepCovariance, Corre
     for (std::size_t j = 0; j < p; ++j) {
       // the mean of the two triangles, which agree to 1e-6
       const double c = 0.5 * (m[i * n + j] + m[j * n + i]);
-      corr(Eigen::Index(i), Eigen::Index(j)) = c / std::sqrt(m[i * n + i] * m[j * n + j]);
+      corr(Eigen::Index(i), Eigen::Index(j)) = c / varianceRoot(m[i * n + i], m[j * n + j]);
     }
   }
   const Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> eigen(corr, Eigen::EigenvaluesOnly);

@@ -62,7 +62,7 @@ bool loadTable(AnalysisSet& set, std::string_view fileBase, ReaderScreen& out, R
                           kColourText);
   platform::present();
   if (status != StatsStatus::Ok) {
-    if (status != StatsStatus::NoCase) tui::ShowText(StatsFailureText(status));
+    if (status != StatsStatus::NoCase) tui::ShowText(StatsFailureText(status, load));
     return false;
   }
   load.cases = sums.takeKeptCases();

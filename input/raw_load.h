@@ -21,6 +21,7 @@ struct RawLoad {
   std::int64_t validCases = 0;
   Matrix corrMatrix;  // varCount vectors of varCount reals
   std::vector<double> cases;  // the complete cases (validCases × varCount), for the source record
+  int nonFiniteVar = 0;  // the variable whose sums overflowed, when the statistics failed so
 };
 
 // Frees the set's matrices, fills it from load (fileBase, counts, names, labels, description,

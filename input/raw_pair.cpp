@@ -119,7 +119,7 @@ bool readPair(AnalysisSet& set, std::string_view fileBase) {
                           kColourText);
   platform::present();
   if (status != StatsStatus::Ok) {
-    tui::ShowText(StatsFailureText(status));
+    tui::ShowText(StatsFailureText(status, load));
     return false;
   }
   if (debug) ShowKennwerte({p, &load.varNames, &sums, &load.corrMatrix});

@@ -1,6 +1,7 @@
 // Standard deviations and correlations from the case sums; see raw_statistics.h.
 #include "input/raw_statistics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -8,6 +9,19 @@
 #include "tui/messages.h"
 
 namespace zk::input {
+
+namespace {
+StatsStatus notFinite(RawLoad& load, int var) {
+  load.nonFiniteVar = var;
+  return StatsStatus::NotFinite;
+}
+
+// A product of two deviation sums that overflows or underflows a double; its root is then
+// taken root by root (very large or very small values would otherwise correlate as 0).
+bool outOfRange(double product, double a, double b) {
+  return !std::isfinite(product) || (product == 0 && a != 0 && b != 0);
+}
+}  // namespace
 
 double NotedSqrt(double x, std::string& note) {
   if (x < 0) {
@@ -25,8 +39,11 @@ double NotedDivide(double a, double b, std::string& note) {
   return a / b;
 }
 
-std::string StatsFailureText(StatsStatus status) {
+std::string StatsFailureText(StatsStatus status, const RawLoad& load) {
   switch (status) {
+    case StatsStatus::NotFinite:
+      return cp("Variable ") + load.varNames[std::clamp(load.nonFiniteVar, 1, kMaxVars)].str() +
+             cp(": Werte zu groß,\\ Summen und Kennwerte sind nicht endlich.\\ Die Daten werden nicht übernommen.");
     case StatsStatus::Ok: return "";
     case StatsStatus::NoCase: return cp("Kein vollständiger Fall in den Daten.");
     case StatsStatus::OneCase:
@@ -46,6 +63,8 @@ StatsStatus ComputeStatistics(const CaseSums& sums, bool covariance, CellRule ru
   VarArray<double> devSq{};
   for (int i = 1; i <= p; ++i) {
     devSq[i] = sums.coDeviation(i, i);
+    // An overflowed sum would turn the whole analysis into NaN.
+    if (!std::isfinite(sums.sumDev(i)) || !std::isfinite(devSq[i])) return notFinite(load, i);
     // A remainder below zero can only be rounding: the variable is constant.
     load.stdDevs[i] = devSq[i] > 0 ? std::sqrt(devSq[i] / (nd - 1)) : 0.0;
   }
@@ -72,7 +91,9 @@ StatsStatus ComputeStatistics(const CaseSums& sums, bool covariance, CellRule ru
         continue;
       }
       const double product = devSq[i] * devSq[j];
-      if (product == 0) {
+      if (outOfRange(product, devSq[i], devSq[j])) {
+        row[j] = coDev / (std::sqrt(std::fabs(devSq[i])) * std::sqrt(std::fabs(devSq[j])));
+      } else if (product == 0) {
         row[j] = 0.0;
       } else if (rule == CellRule::Plain) {
         row[j] = coDev / std::sqrt(std::fabs(product));
@@ -81,6 +102,10 @@ StatsStatus ComputeStatistics(const CaseSums& sums, bool covariance, CellRule ru
         row[j] = NotedDivide(coDev, NotedSqrt(product, note), note);
         if (!note.empty())
           tui::ShowText("+++" + note + " (" + std::to_string(i) + "," + std::to_string(j) + ")");
+      }
+      if (!std::isfinite(row[j])) {
+        FreeMatrix(load.corrMatrix, p);
+        return notFinite(load, i);
       }
     }
   }

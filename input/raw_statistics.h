@@ -15,10 +15,12 @@ namespace zk::input {
 // which shows a "+++" message for each cell with a negative radicand or a zero divisor.
 enum class CellRule { Plain, Noted };
 
-enum class StatsStatus { Ok, NoCase, OneCase, OutOfMemory };
+enum class StatsStatus { Ok, NoCase, OneCase, OutOfMemory, NotFinite };
 
 // Fills load.stdDevs[1..p], load.validCases and load.corrMatrix (allocated here) from the sums.
-// Fewer than two complete cases give NoCase or OneCase and leave the matrix empty.
+// Fewer than two complete cases give NoCase or OneCase and leave the matrix empty. Sums or
+// statistics that overflowed (values of about 1e154 and more) give NotFinite with the first
+// such variable in load.nonFiniteVar, and the matrix empty.
 StatsStatus ComputeStatistics(const CaseSums& sums, bool covariance, CellRule rule, RawLoad& load);
 
 // The square root and the division of the dBase rule: a problem is noted in `note` (the first
@@ -27,7 +29,7 @@ StatsStatus ComputeStatistics(const CaseSums& sums, bool covariance, CellRule ru
 double NotedSqrt(double x, std::string& note);
 double NotedDivide(double a, double b, std::string& note);
 
-// The message for a failed statistics step ("" for Ok).
-std::string StatsFailureText(StatsStatus status);
+// The message for a failed statistics step ("" for Ok); NotFinite names load's variable.
+std::string StatsFailureText(StatsStatus status, const RawLoad& load);
 
 }  // namespace zk::input

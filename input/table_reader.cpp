@@ -83,7 +83,7 @@ void summaryLine(int varCount, long long cases) {
 bool askCaseCount(long long& cases) {
   std::string text;
   for (;;) {
-    if (!tui::InputValue(text, cp("Anzahl Fälle:"), 10, 2, 10)) return false;
+    if (!tui::InputValue(text, cp("Anzahl Fälle:"), 10, 2, kCountLine)) return false;
     long value = 0;
     if (parseInteger(trimBlanks(text), value) && value >= 2) {
       cases = value;
@@ -101,8 +101,8 @@ bool loadMatrix(AnalysisSet& set, std::string_view path, const std::string& byte
     return false;
   }
   for (int k = 1; k <= in.varCount; ++k) screen.variable(k, in.varNames[k].view(), in.varLabels[k].view());
-  screen.done(in.varCount);
   screen.out.writeLine(in.covariance ? cp("Kovarianzmatrix gelesen.") : cp("Korrelationsmatrix gelesen."));
+  screen.done(in.varCount);
   if (in.extraVars > 0)
     tui::ShowText(cp("Mehr als 200 Variablen in der Matrix (") + std::to_string(in.varCount + in.extraVars) +
                   cp("):\\ nur die ersten 200 werden gelesen."));
@@ -114,7 +114,7 @@ bool loadMatrix(AnalysisSet& set, std::string_view path, const std::string& byte
   ClearMatrix(load.corrMatrix);
   for (int k = 1; k <= p; ++k) {
     if (!load.corrMatrix.allocSlot(k, p)) {
-      tui::ShowText(StatsFailureText(StatsStatus::OutOfMemory));
+      tui::ShowText(StatsFailureText(StatsStatus::OutOfMemory, load));
       return false;
     }
     load.varNames[k] = in.varNames[k];
@@ -146,7 +146,6 @@ bool loadCases(AnalysisSet& set, std::string_view path, TableKind kind, TableScr
     }
     ok = ReadCsvTable(src, t, screen.progress());
   }
-  screen.out.fullWindow();
   if (!ok) {
     showFailure(path, t.error);
     return false;
@@ -164,7 +163,7 @@ bool loadCases(AnalysisSet& set, std::string_view path, TableKind kind, TableScr
   const StatsStatus status = ComputeStatistics(t.sums, set.options.rawCovariance, CellRule::Plain, load);
   if (t.sums.count() > 0) summaryLine(t.varCount, t.sums.count());
   if (status != StatsStatus::Ok) {
-    showFailure(path, StatsFailureText(status));
+    showFailure(path, StatsFailureText(status, load));
     return false;
   }
   if (set.options.rawDebug) ShowKennwerte({t.varCount, &load.varNames, &t.sums, &load.corrMatrix});

@@ -103,12 +103,13 @@ bool controlKey(LoadingMatrix& loadings, KeyCode key, bool fromMenu, char& end) 
   const MatrixViewMenus& m = menus();
   if (menuKey(21, 22)) {
     const bool wasLoaded = s.loaded;
+    const unsigned loadsBefore = s.loadCount;
     const char last = m.umgebung ? m.umgebung(6, 20, loadings) : 0;
     FitColumns();
     s.display.redraw = true;
     // After a load or a close the main loop resets the display and shows the other bar.
     if (last == 'Q') end = 'Q';
-    else if (s.loaded != wasLoaded || !s.loaded || s.resetPending) end = 27;
+    else if (s.loaded != wasLoaded || !s.loaded || s.resetPending || s.loadCount != loadsBefore) end = 27;
   } else if (menuKey(2, 48)) {
     openMenu(m.subprozess, 6, 20, loadings);
   } else if (menuKey(13, 50)) {
@@ -126,8 +127,9 @@ bool controlKey(LoadingMatrix& loadings, KeyCode key, bool fromMenu, char& end) 
   } else if (menuKey(4, 32)) {
     openMenu(m.darstellung, 10, 30, loadings);
   } else if (menuKey(9, 23)) {
+    const unsigned loadsBefore = s.loadCount;
     openMenu(m.io, 10, 30, loadings);
-    if (!s.loaded || s.resetPending) end = 27;
+    if (!s.loaded || s.resetPending || s.loadCount != loadsBefore) end = 27;
   } else if (ch == 9 && scan == kScanTab) {
     ReverseAxis();
   } else if (ch == 19) {
@@ -221,7 +223,7 @@ KeyCode statusClick(int column) {
 
 // A click: the key it stands for (0 when it did its work already).
 KeyCode clickKey(const ViewEvent& e) {
-  if (e.row == tui::screenLines()) return statusClick(e.column);
+  if (e.row == tui::WindowLines()) return statusClick(e.column);
   const TableClick click = MapTableClick(e.column, e.row, e.buttons);
   if (click.moved) KeepCursorVisible();
   if (click.popupMenu && services().cellPopup) return static_cast<unsigned char>(services().cellPopup(e.row, e.column));

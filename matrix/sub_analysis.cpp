@@ -1,6 +1,7 @@
 // The sub-analysis frame and the derived-matrix command; see sub_analysis.h.
 #include "matrix/sub_analysis.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,17 @@ MainMenuLoopFunction& mainMenuLoop() {
   return loop;
 }
 
+// Row v becomes name + number(v), labelled label + number(v), with standard deviation 1.
+template <typename Number>
+void nameNumberedRows(AnalysisSet& s, const char* name, const char* label, Number number) {
+  for (int v = 1; v <= s.varCount; ++v) {
+    const std::string n = std::to_string(number(v));
+    s.varNames[v] = name + n;
+    s.varLabels[v] = label + n;
+    s.stdDevs[v] = 1.0;
+  }
+}
+
 // Names the sub-set's rows; EnterSubAnalysis has already given them the marked variables'.
 void nameRows(AnalysisSet& s, const SubAnalysisSave& parent, RowNaming naming,
               const std::array<std::uint8_t, 201>& parentAxes) {
@@ -31,21 +43,10 @@ void nameRows(AnalysisSet& s, const SubAnalysisSave& parent, RowNaming naming,
         s.stdDevs[v] = parent.stdDevs[v];
       }
       break;
-    case RowNaming::Factors:
-      for (int v = 1; v <= s.varCount; ++v) {
-        s.varNames[v] = "F" + std::to_string(v);
-        s.varLabels[v] = "Faktor " + std::to_string(v);
-        s.stdDevs[v] = 1.0;
-      }
-      break;
     case RowNaming::MarkedAxes:
-      for (int v = 1; v <= s.varCount; ++v) {
-        const std::string number = std::to_string(parentAxes[v]);
-        s.varNames[v] = "Fakt" + number;
-        s.varLabels[v] = "Faktor " + number;
-        s.stdDevs[v] = 1.0;
-      }
+      nameNumberedRows(s, "Fakt", "Faktor ", [&](int v) { return static_cast<int>(parentAxes[v]); });
       break;
+    case RowNaming::Factors: nameNumberedRows(s, "F", "Faktor ", [](int v) { return v; }); break;
   }
 }
 
@@ -58,32 +59,45 @@ void nameRowsAs(AnalysisSet& s, const std::vector<std::string>& rowNames) {
   }
 }
 
+// Heads the sub-set's columns and widens them (up to the widest width) so the headings fit.
+void headColumns(AnalysisSet& s, const std::vector<std::string>& columns) {
+  constexpr int kWidestColumn = 16;
+  for (int a = 1; a <= s.axisCount && a <= static_cast<int>(columns.size()); ++a) {
+    const std::string& name = columns[static_cast<std::size_t>(a - 1)];
+    s.axisNames.push_back({s.loadings[a], FixedString<16>(name)});
+    s.display.colWidth = std::max(s.display.colWidth, std::min(static_cast<int>(name.size()) + 1, kWidestColumn));
+  }
+}
+
 }  // namespace
 
 void RegisterMainMenuLoop(MainMenuLoopFunction loop) { mainMenuLoop() = loop; }
 MainMenuLoopFunction registeredMainMenuLoop() { return mainMenuLoop(); }
 
-// The frame of both entries: rowNames, when given, name the rows instead of `naming`.
-static bool runSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string_view title, RowNaming naming, bool factor,
-                           const std::vector<std::string>* rowNames) {
+// The frame of both entries; names, when given, name the rows and head the columns.
+static bool runSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string_view title, RowNaming naming,
+                           bool factor, const TableNames* names) {
   AnalysisSet& s = analysisSet();
   // The parent table's display state and title are kept here; of the options, the save record
   // holds the four weighting flags, and the run-wide rest keeps what was chosen inside.
   const DisplayState parentDisplay = s.display;
   const MatrixTitle parentTitle = s.title;
   const auto parentAxes = s.markedAxes;
+  std::vector<AxisName> parentAxisNames = std::move(s.axisNames);
+  s.axisNames.clear();
   tui::PushScreen();
 
   std::unique_ptr<SubAnalysisSave> save;
   if (!EnterSubAnalysis(save, axisCount, varCount)) {
     FreeMatrix(sub, varCount);
+    s.axisNames = std::move(parentAxisNames);
     tui::PopScreen();
     return false;
   }
   // The sub-analysis has a history of its own, dropped when it ends.
   PushHistoryLevel();
   nameRows(s, *save, naming, parentAxes);
-  if (rowNames) nameRowsAs(s, *rowNames);
+  if (names && !names->rows.empty()) nameRowsAs(s, names->rows);
   s.title = title;
   Matrix parentLoadings = std::move(s.loadings);
   Matrix parentCorr = std::move(s.corrMatrix);
@@ -95,6 +109,7 @@ static bool runSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string
   } else {
     s.loadings = std::move(sub);
   }
+  if (names) headColumns(s, names->columns);
   BuildMarkedLists();
 
   if (ready && mainMenuLoop()) mainMenuLoop()(1, 1, s.loadings);
@@ -106,6 +121,7 @@ static bool runSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string
   LeaveSubAnalysis(save);
   s.display = parentDisplay;
   s.title = parentTitle;
+  s.axisNames = std::move(parentAxisNames);
   s.display.redraw = true;
   s.sumsDirty = true;
   BuildMarkedLists();
@@ -118,9 +134,8 @@ bool RunSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string_view t
   return runSubAnalysis(sub, axisCount, varCount, title, naming, factor, nullptr);
 }
 
-bool RunNamedSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string_view title,
-                         const std::vector<std::string>& rowNames) {
-  return runSubAnalysis(sub, axisCount, varCount, title, RowNaming::MarkedVariables, false, &rowNames);
+bool RunResultTable(Matrix& sub, int axisCount, int varCount, std::string_view title, const TableNames& names) {
+  return runSubAnalysis(sub, axisCount, varCount, title, names.naming, false, &names);
 }
 
 bool RunDerivedMatrix(DerivedKind kind) {

@@ -33,9 +33,15 @@ bool RunDerivedMatrix(DerivedKind kind);
 // factors it into the sub-set's loadings first. The caller has built the marked lists.
 bool RunSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string_view title, RowNaming naming,
                     bool factor = false);
-// The same frame for a result table whose rows are named by the caller: row v is called
-// rowNames[v − 1] (CP437, cut to 8), without a label, with standard deviation 1.
-bool RunNamedSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string_view title,
-                         const std::vector<std::string>& rowNames);
+// The names of a result table: its rows named by `naming`, or by `rows` when that is not
+// empty (CP437, cut to 8; no labels, standard deviation 1); its columns headed by `columns`
+// (CP437, up to 16 characters) instead of their numbers, the columns widened to fit them.
+struct TableNames {
+  RowNaming naming = RowNaming::MarkedVariables;
+  std::vector<std::string> rows;
+  std::vector<std::string> columns;
+};
+// The same frame for a result table.
+bool RunResultTable(Matrix& sub, int axisCount, int varCount, std::string_view title, const TableNames& names);
 
 }  // namespace zk

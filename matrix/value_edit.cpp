@@ -65,7 +65,7 @@ void EditValue() {
   if (s.axisCount < 1 || s.varCount < 1) return;
   const ValueOffer offer = OfferForCursorCell();
   double entered = 0.0;
-  if (!askNumber(offer.offered, "Wert:", 10, tui::screenLines() - 1, entered)) return;
+  if (!askNumber(offer.offered, "Wert:", 10, tui::WindowLines() - 1, entered)) return;
   const double before = s.loadings[s.display.curAxis][s.display.curVar];
   s.loadings[s.display.curAxis][s.display.curVar] = LoadingForEntry(offer, entered);
   DescribeValueEdit(s.display.curVar, s.display.curAxis, before, s.loadings[s.display.curAxis][s.display.curVar]);

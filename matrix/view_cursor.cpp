@@ -33,7 +33,7 @@ void page(int& cur, int& scroll, int capacity, int count, int direction) {
 
 int RowCapacity() {
   const DisplayState& d = analysisSet().display;
-  return std::max(1, tui::screenLines() - d.tableTop - 3);
+  return std::max(1, tui::WindowLines() - d.tableTop - 3);
 }
 
 int ColumnCapacity() {

@@ -36,7 +36,7 @@ std::string_view StatusMouseSymbols() {
 
 void DrawViewStatus(std::string_view text) {
   const tui::TableColours& colours = tui::tableColours();
-  const int line = tui::screenLines();
+  const int line = tui::WindowLines();
   tui::PushPos();
   tui::WriteAt(1, line, std::string(80, ' '), colours.statusColour);
   tui::WriteAt(1, line, "F1-Hilfe  ESC-MENU         [" + std::string(text) + "]", colours.statusColour);

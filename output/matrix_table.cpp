@@ -8,6 +8,7 @@
 #include "platform/cp437.h"
 #include "platform/platform.h"
 #include "tui/colours.h"
+#include "tui/screen.h"
 
 namespace zk {
 
@@ -93,7 +94,7 @@ void drawHeading(const AnalysisSet& s, int row, int columns) {
   col = put(row, col, cp("Faktor: "), c.headingColour);
   for (int k = 1; k <= columns; ++k) {
     const int a = d.axisScroll + k;
-    col = put(row, col, rightAligned(std::to_string(a), d.colWidth), axisColour(s, a));
+    col = put(row, col, rightAligned(AxisHeading(s, a, d.colWidth), d.colWidth), axisColour(s, a));
   }
   clearTo(row, col, kColumns, c.unmarkedAxisColour);
 }
@@ -224,7 +225,7 @@ void DrawTable(const LoadingMatrix& loadings) {
   d.lastVarScroll = d.varScroll;
   d.lastAxisScroll = d.axisScroll;
 
-  const int lines = platform::screen().lines();
+  const int lines = tui::WindowLines();
   d.visibleCols = std::max(1, (72 - d.labelExtra) / std::max(1, d.colWidth));
   const int columns = std::max(0, std::min(d.visibleCols, s.axisCount - d.axisScroll));
   d.visibleRows = std::max(0, std::min(lines - d.tableTop - 3, s.varCount - d.varScroll));

@@ -5,8 +5,6 @@
 
 #include "output/export_text.h"
 #include "platform/cp437.h"
-#include "platform/files.h"
-#include "tui/messages.h"
 
 namespace zk::exports {
 
@@ -52,7 +50,7 @@ bool WriteCsvMatrix(LoadingMatrix& loadings) {
   if (!s.loaded || s.axisCount < 1 || s.varCount < 1) return false;
   std::string path = exports::CsvMatrixPath(s);
   if (!exports::AvoidSourceFile(path)) return false;
-  if (platform::fileExists(path) && !tui::ConfirmOverwrite()) return false;
+  if (!exports::MayReplace({path})) return false;
   BuildMarkedLists();
   if (!exports::WriteNewFile(path, exports::CsvMatrixText(s, loadings))) return false;
   exports::ShowFileCreated(path);

@@ -113,7 +113,7 @@ std::string HtmlTable(const AnalysisSet& s, const LoadingMatrix& loadings, const
 
   std::string heading = HtmlEscape(PadLeft("   Axis or ", 16) + "Factor: ");
   for (int a = 1; a <= s.axisCount; ++a)
-    heading += styled(HtmlEscape(PadLeft(std::to_string(a), s.display.colWidth)), s.axisMarks[a] == 1);
+    heading += styled(HtmlEscape(PadLeft(AxisHeading(s, a, s.display.colWidth), s.display.colWidth)), s.axisMarks[a] == 1);
   out += tableLine(heading);
   out += sumsLine(s, "cumul.SumSqrs:", s.axisSumSqCum);
   out += sumsLine(s, "Sum of loadingssquares  ", s.axisSumSq);

@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "dataset/analysis_set.h"
+#include "tui/screen.h"
 
 namespace zk {
 
@@ -25,7 +26,7 @@ void moveToAxis(AnalysisSet& s, int x) {
 
 TableClick MapTableClick(int x, int y, int buttons) {
   AnalysisSet& s = analysisSet();
-  const int lines = platform::screen().lines();
+  const int lines = tui::WindowLines();
   const bool headingPart = x <= 8 + s.display.labelExtra;
   TableClick click;
   if (y == 1) {

@@ -58,7 +58,7 @@ std::string PlainTable(const AnalysisSet& s, const LoadingMatrix& loadings, cons
   l.plain(std::string("Tabelle ") + number + ":");
 
   std::string heading = PadLeft(cp("Achse bzw. "), 16) + "Faktor: ";
-  for (int i = 1; i <= s.markedAxisCount; ++i) heading += PadLeft(std::to_string(s.markedAxes[i]), s.display.colWidth);
+  for (int i = 1; i <= s.markedAxisCount; ++i) heading += PadLeft(AxisHeading(s, s.markedAxes[i], s.display.colWidth), s.display.colWidth);
   l.table(heading);
   l.table(sumsLine(s, "LQS kumuliert:", s.axisSumSqCum));
   l.table(sumsLine(s, "Ladungsquadratsumme(LQS)", s.axisSumSq));

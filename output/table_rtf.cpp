@@ -97,7 +97,7 @@ std::string RtfTable(const AnalysisSet& s, const LoadingMatrix& loadings, const 
 
   std::string heading = PadLeft("   Axis or ", 16) + "Factor: ";
   for (int a = 1; a <= s.axisCount; ++a)
-    heading += styled(PadLeft(std::to_string(a), s.display.colWidth), s.axisMarks[a] == 1);
+    heading += styled(PadLeft(AxisHeading(s, a, s.display.colWidth), s.display.colWidth), s.axisMarks[a] == 1);
   out += "{" + tableLine(heading);
   out += sumsLine(s, "cumul.SumSqrs:", s.axisSumSqCum);
   out += sumsLine(s, "Sum of loadingssquares  ", s.axisSumSq);

@@ -20,6 +20,8 @@
 
 namespace zk::platform {
 
+static_assert(kMaxPathLength + 1 == PATH_MAX, "kMaxPathLength is the system's path limit");
+
 namespace {
 
 // Program names are code page 437; the file system holds UTF-8. Names go out through

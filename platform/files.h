@@ -15,6 +15,10 @@
 
 namespace zk::platform {
 
+// The longest path the system takes (PATH_MAX less its terminating zero); the program holds
+// file names up to this length.
+inline constexpr std::size_t kMaxPathLength = 4095;
+
 // The path as it exists on disk (in code page 437) when some file matches `path` ignoring the
 // case of its components; the path itself when nothing matches.
 std::string resolveCase(std::string_view path);

@@ -1,11 +1,14 @@
 // FixedString<N>: a CP437 byte string of at most N characters, stored inline. Assigning longer
-// text cuts it at N, which is how every length-limited field of the program behaves.
+// text cuts it at N, which is how every length-limited field of the program behaves. Fields
+// hold up to 255 characters; file names up to the system's path limit.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <string>
 #include <string_view>
 
@@ -13,7 +16,8 @@ namespace zk {
 
 template <std::size_t N>
 class FixedString {
-  static_assert(N > 0 && N <= 255, "field strings hold at most 255 characters");
+  static_assert(N > 0 && N <= 65535, "fixed strings hold at most 65535 characters");
+  using Length = std::conditional_t<(N <= 255), unsigned char, std::uint16_t>;
 
  public:
   static constexpr std::size_t capacity = N;
@@ -45,7 +49,7 @@ class FixedString {
   }
 
   void assign(std::string_view s) {
-    len_ = static_cast<unsigned char>(std::min(s.size(), N));
+    len_ = static_cast<Length>(std::min(s.size(), N));
     if (len_ > 0) std::memmove(data_.data(), s.data(), len_);
   }
   void clear() { len_ = 0; }
@@ -53,7 +57,7 @@ class FixedString {
   void append(std::string_view s) {
     const std::size_t n = std::min(s.size(), N - len_);
     std::memcpy(data_.data() + len_, s.data(), n);
-    len_ = static_cast<unsigned char>(len_ + n);
+    len_ = static_cast<Length>(len_ + n);
   }
 
   std::string_view view() const { return {data_.data(), len_}; }
@@ -70,7 +74,7 @@ class FixedString {
 
  private:
   std::array<char, N> data_{};
-  unsigned char len_ = 0;
+  Length len_ = 0;
 };
 
 }  // namespace zk

@@ -44,6 +44,7 @@ bool finishRawLoad(AnalysisSet& set, bool readOk, SourceKind kind, std::string_v
   std::vector<double> values = std::move(PendingSourceValues());
   PendingSourceValues().clear();
   if (!readOk) return false;
+  ++set.loadCount;  // the old set is gone even when the coordinates fail
   set.loaded = ComputeCoordinates(set);
   ClearDataSource();
   if (set.loaded) {
@@ -70,6 +71,7 @@ bool finishRawLoad(AnalysisSet& set, bool readOk, SourceKind kind, std::string_v
 
 bool LoadSystemFileSet(std::string_view fileBase) {
   if (!LoadSystemFile(fileBase)) return false;
+  ++analysisSet().loadCount;
   ClearDataSource();
   dataSource().kind = SourceKind::SystemFile;
   dataSource().path = std::string(fileBase);

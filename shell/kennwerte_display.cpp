@@ -21,6 +21,7 @@ namespace zk {
 
 namespace {
 
+// The title stands on line 25; the table, the matrix view and its status line keep above it.
 constexpr int kTitleLine = 25;
 constexpr std::uint8_t kTitleColour = 143;
 
@@ -66,6 +67,7 @@ void KennwerteDisplay(const input::KennwerteData& data) {
   if (n < 1) return;
   tui::PushScreen();
   tui::ClrScr();
+  tui::LimitWindowLines(kTitleLine - 1);
 
   // The live set becomes the load's variables for the time of the display.
   const DisplayState savedDisplay = s.display;
@@ -74,6 +76,7 @@ void KennwerteDisplay(const input::KennwerteData& data) {
   const bool savedLoaded = s.loaded;
   std::unique_ptr<SubAnalysisSave> save;
   if (!EnterSubAnalysis(save, n, n)) {
+    tui::LimitWindowLines(0);
     tui::PopScreen();
     return;
   }
@@ -127,6 +130,7 @@ void KennwerteDisplay(const input::KennwerteData& data) {
   s.title = savedTitle;
   s.loaded = savedLoaded;
   s.sumsDirty = true;
+  tui::LimitWindowLines(0);
   tui::PopScreen();
 }
 

@@ -83,8 +83,13 @@ void DrawStatusLine() {
   if (s.loaded) {
     char cases[16];
     std::snprintf(cases, sizeof cases, "%4d", static_cast<int>(s.caseCount));
-    tui::WriteText(cp("Datei:") + s.fileBase.str() + cp("   Fälle:") + cases);
     const int col = 71 - static_cast<int>(s.title.size());
+    // A path too long for the room before "Anzeige" loses its beginning, not the case count.
+    const std::string before = cp("Datei:"), after = cp("   Fälle:") + cases;
+    std::string path = s.fileBase.str();
+    const int room = col - 2 - static_cast<int>(before.size() + after.size());
+    if (static_cast<int>(path.size()) > room && room > 3) path = "..." + path.substr(path.size() - static_cast<std::size_t>(room - 3));
+    tui::WriteText(before + path + after);
     tui::GotoXY(col < 1 ? 1 : col, line);
     tui::WriteText(cp("Anzeige :") + s.title.str());
   } else {

@@ -30,6 +30,10 @@ void VariablenMenu(int row, int column, LoadingMatrix& loadings);
 void MarkierungMenu(int row, int column, LoadingMatrix& loadings);
 void RotationenMenu(int row, int column, LoadingMatrix& loadings);
 void ExperimentalRotationsMenu(int row, int column, LoadingMatrix& loadings);
+// The models and oblique rotations; closes after a command that opens a sub-analysis.
+void FaktorenanalyseMenu(int row, int column, LoadingMatrix& loadings);
+// Its "Einstellungen": m, Gamma, Epsilon, random starts, target threshold, Kaiser normalisation.
+void FactorSettingsDialog(int row, int column);
 void DarstellungMenu(int row, int column, LoadingMatrix& loadings);
 void InfoMenu(int row, int column, LoadingMatrix& loadings);
 

@@ -119,8 +119,26 @@ std::string RotationenText() {
   return cp(" Rotationen (^R) \\ #Dreieck \\ #Zentroid \\ #Hauptkomponp.\\ #Quartimax \\ #Varimax \\") +
          cp("─\\ Kommunalitäten─Abtrennung \\   #Proportional multiple r² \\   #Gleich \\   "
             "#CFA (Kommunalität nach PC-Faktoren)\\─\\") +
-         cp(" #Experimentelle Rotationen ... \\─\\ #Optionen ... \\  (Aktiv:                        )\\─\\       "
-            "#? - Info \\");
+         cp(" #Experimentelle Rotationen ... \\ #Faktorenanalyse ... \\─\\ #Optionen ... \\"
+            "  (Aktiv:                        )\\─\\       #? - Info \\");
+}
+
+std::string FaktorenanalyseText() {
+  return cp(" Faktorenanalyse \\ #Hauptachsen-Faktorenanalyse (PAF) \\ #Maximum Likelihood (ML) \\ Minres (#ULS) \\─\\") +
+         cp(" #Promax \\ #Oblimin \\ #Geomin \\ #Zielrotation (Procrustes) \\─\\ #Einstellungen ... \\ #? - Info \\");
+}
+
+std::string FactorSettingsText(const std::string& power, const std::string& gamma, const std::string& epsilon,
+                               const std::string& starts, const std::string& threshold, bool kaiser) {
+  const auto value = [](const std::string& v) { return v.size() < 8 ? v + std::string(8 - v.size(), ' ') : v; };
+  return cp(" Faktorenanalyse: Einstellungen \\ \\") +
+         cp("   Promax-Potenz #m         : ") + value(power) + " \\" +
+         cp("   Oblimin #Gamma           : ") + value(gamma) + " \\" +
+         cp("   Geomin #Epsilon          : ") + value(epsilon) + " \\" +
+         cp("   Zufalls#starts           : ") + value(starts) + " \\" +
+         cp("   #Ziel-Schwelle (Ladung)  : ") + value(threshold) + " \\" +
+         cp("   #Kaiser-Normierung       : ") + value(kaiser ? "ein" : "aus") + " \\" +
+         cp("─\\  Buchstabe: ändern    ESC: zurück \\");
 }
 
 std::string ExperimentalRotationsText() {

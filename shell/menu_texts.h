@@ -22,6 +22,10 @@ std::string MarkierungText();
 std::string RichtungPadText();
 std::string RotationenText();
 std::string ExperimentalRotationsText();
+std::string FaktorenanalyseText();
+// The "Einstellungen" dialog of the Faktorenanalyse menu with the values as they stand.
+std::string FactorSettingsText(const std::string& power, const std::string& gamma, const std::string& epsilon,
+                               const std::string& starts, const std::string& threshold, bool kaiser);
 std::string DarstellungText();
 std::string InfoMenuText();
 std::string InfoBoxText();

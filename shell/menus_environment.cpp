@@ -181,6 +181,7 @@ char UmgebungMenu(int row, int column, LoadingMatrix& loadings) {
   static menus::MenuSlot unloaded, top, sub;
   AnalysisSet& s = analysisSet();
   const bool loadedOnEntry = s.loaded;
+  const unsigned loadsOnEntry = s.loadCount;
   char key = 0;
   do {
     menus::MenuSlot& slot = !s.loaded ? unloaded : (s.level <= 1 ? top : sub);
@@ -199,7 +200,7 @@ char UmgebungMenu(int row, int column, LoadingMatrix& loadings) {
       case '?': menus::ShowHelpFile("F_UMGEB.HLP"); break;
       default: break;
     }
-  } while (key != kEsc && key != 'Q' && s.loaded == loadedOnEntry);
+  } while (key != kEsc && key != 'Q' && s.loaded == loadedOnEntry && s.loadCount == loadsOnEntry);
   if (s.resetPending) ResetDisplay();
   if (s.loaded) RefreshTable(loadings);
   return key;

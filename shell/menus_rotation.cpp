@@ -1,5 +1,6 @@
 // The Rotationen menu with its Aktiv line and the experimental rotations menu; both stay open
-// and redraw the table under themselves after every rotation.
+// and redraw the table under themselves after every rotation. The Faktorenanalyse menu it
+// opens is menus_factor.cpp.
 #include <string>
 
 #include "dataset/history.h"
@@ -34,7 +35,7 @@ void rotate(RotationKind kind) {
 
 void writeActiveLine(const menus::MenuSlot& slot) {
   const std::uint8_t attr = static_cast<std::uint8_t>(tui::colourWords().menuAttr >> 8);
-  tui::WriteAt(slot.column + 10, slot.row + 15, ActiveRotationOptionsText(), attr);
+  tui::WriteAt(slot.column + 10, slot.row + 16, ActiveRotationOptionsText(), attr);
 }
 
 bool experimentalKind(char key, RotationKind& kind) {
@@ -116,6 +117,10 @@ void RotationenMenu(int row, int column, LoadingMatrix& loadings) {
     } else if (key == 'E') {
       tui::CloseMenu();
       ExperimentalRotationsMenu(slot.row, slot.column, loadings);
+      menus::Place(slot, slot.row, slot.column);
+    } else if (key == 'F') {
+      tui::CloseMenu();
+      FaktorenanalyseMenu(slot.row, slot.column, loadings);
       menus::Place(slot, slot.row, slot.column);
     } else if (key == 'O') {
       RotationOptions();

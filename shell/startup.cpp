@@ -113,7 +113,7 @@ void ChooseDataFile(ParamTable& table, StartupState& state, std::string& fileBas
   for (int n = 1; n <= 3; ++n) {
     const std::string value = table.GetParam(n);
     if (value.empty()) continue;
-    fileBase = platform::stripExtension(value).substr(0, 79);
+    fileBase = platform::stripExtension(value).substr(0, platform::kMaxPathLength);
     state.dataFileKind = n - 1;
     if (n == 1 && input::TableKindOfPath(value) != input::TableKind::None) {
       state.dataFileKind = 4;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dataset/data_source.h"
 #include "dataset/matrix_store.h"
 #include "matrix/sub_analysis.h"
 #include "numerics/adequacy.h"
@@ -90,9 +91,14 @@ bool askUntil(std::string_view prompt, std::string text, int width, Accept accep
   }
 }
 
-// The set's case count, asked for ("Anzahl Fälle:") and kept in the set when it is 0.
+// The number of cases: the reader's when its matrix is the one tested, else the set's case
+// count; asked for ("Anzahl Fälle:") and kept in the set when that is 0.
 bool casesForTest(long long& n) {
   AnalysisSet& s = analysisSet();
+  if (numerics::LiveCorrelationOrigin() == numerics::CorrelationOrigin::Reader && dataSource().cases > 0) {
+    n = dataSource().cases;
+    return true;
+  }
   if (s.caseCount > 0) {
     n = s.caseCount;
     return true;
@@ -119,7 +125,7 @@ bool correlationForTest(std::vector<double>& r, int& p, int minVars) {
   return true;
 }
 
-// A sub-analysis table of `columns` axes and rows.size() rows: column c of row v is
+// A sub-analysis matrix of `columns` axes and rows.size() rows: column c of row v is
 // rows[v − 1][c − 1].
 bool allocTable(Matrix& m, const std::vector<std::vector<double>>& rows, int columns) {
   const int count = static_cast<int>(rows.size());
@@ -135,12 +141,12 @@ std::vector<std::string> numberedNames(const char* prefix, int count, int first)
   return names;
 }
 
-void openNamedTable(const std::vector<std::vector<double>>& rows, int columns, const char* title, const char* prefix,
-                    int first) {
+// Opens the table of `rows` (one vector of column values per row) as a sub-analysis.
+void openResultTable(const std::vector<std::vector<double>>& rows, const std::string& title, const TableNames& names) {
   Matrix m;
+  const int columns = static_cast<int>(names.columns.size());
   if (!allocTable(m, rows, columns)) return;
-  const int count = static_cast<int>(rows.size());
-  RunNamedSubAnalysis(m, columns, count, cp(title), numberedNames(prefix, count, first));
+  RunResultTable(m, columns, static_cast<int>(rows.size()), title, names);
 }
 
 std::string suggestionText(int k, const std::string& how) {
@@ -209,9 +215,7 @@ void RunAdequacyTest(LoadingMatrix&) {
   tui::ShowText(text);
   std::vector<std::vector<double>> rows;
   for (double msa : a.msa) rows.push_back({msa});
-  Matrix m;
-  if (!allocTable(m, rows, 1)) return;
-  RunSubAnalysis(m, 1, p, cp("KMO / MSA"), RowNaming::AllVariables);
+  openResultTable(rows, cp("KMO / MSA"), {RowNaming::AllVariables, {}, {"MSA"}});
 }
 
 void RunParallelAnalysis(LoadingMatrix&) {
@@ -233,7 +237,8 @@ void RunParallelAnalysis(LoadingMatrix&) {
     const std::size_t i = static_cast<std::size_t>(k);
     rows.push_back({result.observed[i], result.mean[i], result.quantile[i]});
   }
-  openNamedTable(rows, 3, "Parallelanalyse", "K", 1);
+  openResultTable(rows, cp("Parallelanalyse"),
+                  {RowNaming::MarkedVariables, numberedNames("K", p, 1), {"beobachtet", "Zufall Mittel", "Zufall " + percent}});
 }
 
 void RunMapTest(LoadingMatrix&) {
@@ -245,7 +250,8 @@ void RunMapTest(LoadingMatrix&) {
   tui::ShowText(suggestionText(map.suggestion, "MAP"));
   std::vector<std::vector<double>> rows;
   for (std::size_t m = 0; m < map.map2.size(); ++m) rows.push_back({map.map2[m], map.map4[m]});
-  openNamedTable(rows, 2, "MAP-Test", "m", 0);
+  openResultTable(rows, cp("MAP-Test"),
+                  {RowNaming::MarkedVariables, numberedNames("m", static_cast<int>(rows.size()), 0), {cp("MAP²"), "MAP4"}});
 }
 
 void RunScreePlot(LoadingMatrix&) {
@@ -263,9 +269,7 @@ void RunExplainedVariance(LoadingMatrix&) {
   const numerics::ExplainedVariance e = numerics::ComputeExplainedVariance(s);
   std::vector<std::vector<double>> rows;
   for (std::size_t k = 0; k < e.axes.size(); ++k) rows.push_back({e.sumSq[k], e.percent[k], e.cumulative[k]});
-  Matrix m;
-  if (!allocTable(m, rows, 3)) return;
-  RunSubAnalysis(m, 3, static_cast<int>(rows.size()), cp("Varianzaufklärung"), RowNaming::MarkedAxes);
+  openResultTable(rows, cp("Varianzaufklärung"), {RowNaming::MarkedAxes, {}, {"SS-Ladung", "% Varianz", "kumuliert %"}});
 }
 
 }  // namespace zk

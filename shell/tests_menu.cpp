@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/cp437.h"
+#include "matrix/factor_commands.h"
 #include "shell/menus_common.h"
 #include "shell/tests_commands.h"
 #include "tui/menu_place.h"
@@ -21,6 +22,11 @@ constexpr std::array kLines = {
     TestsMenuLine{"#MAP-Test (Velicer)", 'M', RunMapTest},
     TestsMenuLine{"#Screeplot", 'S', RunScreePlot},
     TestsMenuLine{"#Varianzaufklärung", 'V', RunExplainedVariance},
+    TestsMenuLine{"─", 0, nullptr},
+    TestsMenuLine{"Modell#güte", 'G', ShowModelFit},
+    TestsMenuLine{"#Residuen", 'R', RunResiduals},
+    TestsMenuLine{"#Faktorkorrelationen", 'F', RunFactorCorrelations},
+    TestsMenuLine{"S#trukturmatrix", 'T', RunStructureMatrix},
     TestsMenuLine{"─", 0, nullptr},
     TestsMenuLine{"#? - Info", '?', nullptr},
 };

@@ -26,15 +26,16 @@ int previousSlot(int i) { return i == 1 ? EditHistory::kSlots : i - 1; }
 
 class Field {
  public:
-  Field(int row, int start, int maxLength) : row_(row), start_(start) {
-    // Typing stops before column 80, so a box frame in that column stays whole.
+  Field(int row, int start, int maxLength, bool scrolls) : row_(row), start_(start) {
+    // The field ends before column 80, so a box frame in that column stays whole.
     limit_ = std::min(start + std::max(maxLength, 0), kScreenColumns);
     if (limit_ < start_) limit_ = start_;
+    capacity_ = scrolls ? std::max(maxLength, 0) : limit_ - start_;
     const std::uint16_t* line = LineCells(row);
     saved_.assign(line, line + kScreenColumns);
   }
 
-  int capacity() const { return limit_ - start_; }
+  int capacity() const { return capacity_; }
   int start() const { return start_; }
   int row() const { return row_; }
   const std::string& text() const { return text_; }
@@ -94,20 +95,26 @@ class Field {
     pos_ = 0;
   }
 
-  void draw() const {
+  // Draws the part of the text in view; a text longer than the field scrolls so that the
+  // cursor stays in it.
+  void draw() {
+    const int visible = limit_ - start_;
+    if (pos_ < offset_) offset_ = pos_;
+    if (visible > 0 && pos_ >= offset_ + visible) offset_ = pos_ - visible + 1;
     const std::uint16_t field = static_cast<std::uint16_t>(editSettings().fieldColour << 8);
-    for (int i = 0; i < capacity(); ++i) {
-      std::uint16_t cell = saved_[static_cast<std::size_t>(start_ + i - 1)];
+    for (int col = 0; col < visible; ++col) {
+      const int i = offset_ + col;
+      std::uint16_t cell = saved_[static_cast<std::size_t>(start_ + col - 1)];
       if (i < length()) {
         const std::uint16_t attr = offeredLook_ ? static_cast<std::uint16_t>(textAttr_ << 8) : field;
-        cell = static_cast<std::uint16_t>(attr | static_cast<unsigned char>(text_[i]));
+        cell = static_cast<std::uint16_t>(attr | static_cast<unsigned char>(text_[static_cast<std::size_t>(i)]));
       } else if (endMark_ && i == length()) {
         cell = static_cast<std::uint16_t>(field | kEndMark);
       }
-      if (i == 0) cell = static_cast<std::uint16_t>(field | (cell & 0xFF));
-      PutCell(row_, start_ + i, cell);
+      if (col == 0) cell = static_cast<std::uint16_t>(field | (cell & 0xFF));
+      PutCell(row_, start_ + col, cell);
     }
-    GotoXY(std::min(start_ + pos_, kScreenColumns), row_);
+    GotoXY(std::min(start_ + pos_ - offset_, kScreenColumns), row_);
   }
 
   void restoreLine() const {
@@ -117,10 +124,11 @@ class Field {
  private:
   int length() const { return static_cast<int>(text_.size()); }
 
-  int row_, start_, limit_;
+  int row_, start_, limit_, capacity_;
   std::vector<std::uint16_t> saved_;
   std::string text_;
   int pos_ = 0;
+  int offset_ = 0;  // the first character in view
   std::uint8_t textAttr_ = 0x07;
   bool offeredLook_ = false;
   bool endMark_ = false;
@@ -218,7 +226,7 @@ EditResult EditLine(std::string_view prefix) {
   const EditSettings& set = editSettings();
   const int row = WhereY();
   const int start = writePrefix(row, WhereX(), prefix);
-  Field f(row, start, set.maxLength);
+  Field f(row, start, set.maxLength, set.scrolls);
   bool firstKey = set.offerText;
   if (set.offerText) {
     f.offer(set.initialText, TextAttr());

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files.h"
 #include "platform/fixed_string.h"
 
 namespace zk::tui {
@@ -17,6 +18,9 @@ namespace zk::tui {
 // Set by the caller before each edit; insertMode is kept from edit to edit.
 struct EditSettings {
   int maxLength = 80;
+  // Off: the right screen edge limits the text too. On: the text may be longer than the field
+  // (up to maxLength) and scrolls in it, so the cursor always stays in view.
+  bool scrolls = false;
   bool offerText = false;    // whether initialText is offered
   std::string initialText;
   std::uint8_t fieldColour = 0x17;
@@ -24,13 +28,14 @@ struct EditSettings {
 };
 EditSettings& editSettings();
 
-// The history: a ring of 10 slots; indices count 1..10.
+// The history: a ring of 10 slots; indices count 1..10. A slot holds a whole path.
 struct EditHistory {
   static constexpr int kSlots = 10;
-  std::array<FixedString<80>, kSlots> slots;
+  using Slot = FixedString<platform::kMaxPathLength>;
+  std::array<Slot, kSlots> slots;
   int writeIndex = 1;
   int browseIndex = 1;
-  FixedString<80>& slot(int i) { return slots[static_cast<std::size_t>(i - 1)]; }
+  Slot& slot(int i) { return slots[static_cast<std::size_t>(i - 1)]; }
 };
 EditHistory& editHistory();
 // Empties the history and puts the settings back to their start values.

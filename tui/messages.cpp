@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "tui/colours.h"
 #include "tui/key_input.h"
 #include "tui/line_editor.h"
@@ -164,14 +165,17 @@ char askGrid(const std::string& text) {
 }
 
 // Edits at the cursor with the "►" prefix, offering `text`; true and the new text on Enter.
-bool editOffered(std::string& text, int maxLength) {
+bool editOffered(std::string& text, int maxLength, bool scrolls = false) {
   EditSettings& set = editSettings();
   const int savedMax = set.maxLength;
+  const bool savedScrolls = set.scrolls;
   if (maxLength > 0) set.maxLength = maxLength;
+  set.scrolls = scrolls;
   set.offerText = true;
   set.initialText = text;
   const EditResult r = EditLine(kPrefix);
   set.maxLength = savedMax;
+  set.scrolls = savedScrolls;
   if (r.endKey != 13) return false;
   text = r.text;
   return true;
@@ -247,7 +251,8 @@ bool InputFileName(std::string_view prompt, std::string& name) {
   PlaceMenu(ref, row, column);
   GotoXY(12, 12);
   ShowCursor();
-  const bool ok = editOffered(name, 0);
+  // A file name may be as long as the system allows; the field scrolls over it.
+  const bool ok = editOffered(name, static_cast<int>(platform::kMaxPathLength), true);
   HideCursor();
   SetBackgroundIntensity(true);  // a shell started with Ctrl+D may have switched it
   CloseMenu();

@@ -19,6 +19,7 @@ struct ScreenState {
   std::uint8_t textAttr = 0x07;
   std::uint8_t startAttr = 0x07;
   std::function<void(int)> resizeHook;
+  int windowLimit = 0;  // 0: the text window is the whole screen
   bool exitActionRegistered = false;
 };
 
@@ -37,7 +38,8 @@ void refreshVideoInfo() {
   VideoInfo& v = state().info;
   v.screenLines = cells().lines();
   v.windowColumns = kScreenColumns;
-  v.windowLines = v.screenLines;
+  const int limit = state().windowLimit;
+  v.windowLines = limit > 0 && limit < v.screenLines ? limit : v.screenLines;
 }
 
 void atExitAction() { ToolkitExitAction(); }
@@ -46,6 +48,16 @@ void atExitAction() { ToolkitExitAction(); }
 
 VideoInfo& videoInfo() { return state().info; }
 int screenLines() { return cells().lines(); }
+
+int WindowLines() {
+  refreshVideoInfo();
+  return state().info.windowLines;
+}
+
+void LimitWindowLines(int lines) {
+  state().windowLimit = lines > 0 ? lines : 0;
+  refreshVideoInfo();
+}
 
 void InitVideoInfo() {
   VideoInfo& v = state().info;

@@ -19,7 +19,7 @@ struct VideoInfo {
   int screenLines = 25;              // the height of the cell grid (at least 25)
   int videoMode = kColourTextMode;   // a colour text screen; 7 would be monochrome
   int windowColumns = kScreenColumns;
-  int windowLines = 25;              // the text window: the whole screen
+  int windowLines = 25;              // the text window: WindowLines() below
   std::string programDir;            // the running program's directory (ends in "/"), name and
   std::string programName;           // extension, for the help viewer's default header
   std::string programExt;
@@ -28,6 +28,12 @@ struct VideoInfo {
 VideoInfo& videoInfo();
 // The number of text lines now.
 int screenLines();
+// The text window, lines 1..WindowLines(): what the matrix table, the matrix view's status line
+// and their clicks use. The whole screen, unless a display keeps the lines below it for itself
+// (the Kennwerte display keeps line 25 for its title) with LimitWindowLines; 0 gives the whole
+// screen back. The limit holds through resizes.
+int WindowLines();
+void LimitWindowLines(int lines);
 
 // Start-up step 1: fills VideoInfo from the platform's screen and the program path, and keeps
 // it up to date when the terminal is resized (then `onResize` of SetScreenResizeHook runs).

@@ -164,5 +164,23 @@ TEST(AnalysisSet, CloseDataSetFreesEverything) {
   EXPECT_TRUE(s.resetPending);
 }
 
+// A column heading belongs to its axis's vector: it moves when an axis is inserted before it,
+// is cut to the column width, and is gone when the set is closed.
+TEST(AnalysisSet, AxisHeadingsFollowTheirAxes) {
+  loadFixture(2, 2, simple);
+  AnalysisSet& s = analysisSet();
+  s.axisNames.push_back({s.loadings[2], "Zufall Mittel"});
+  EXPECT_EQ(AxisHeading(s, 1, 8), "1");
+  EXPECT_EQ(AxisHeading(s, 2, 16), "Zufall Mittel");
+  EXPECT_EQ(AxisHeading(s, 2, 8), "Zufall ");
+  s.display.curAxis = 1;
+  ASSERT_TRUE(InsertAxis());
+  EXPECT_EQ(AxisHeading(s, 1, 8), "1");
+  EXPECT_EQ(AxisHeading(s, 2, 8), "2");
+  EXPECT_EQ(AxisHeading(s, 3, 16), "Zufall Mittel");
+  CloseDataSet();
+  EXPECT_TRUE(s.axisNames.empty());
+}
+
 }  // namespace
 }  // namespace zk

@@ -1,8 +1,7 @@
-// The real program keeps a good data set and a good system file through the ways a user can lose
-// them: a failed read, closing and then writing, a rotation that does not converge.
+// The real program keeps a good data set and a good system file through the ways a user could
+// lose them: a failed read, closing the set and then writing, and exports of the same name.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <fstream>
 #include <memory>
 
@@ -13,12 +12,6 @@
 namespace zk::e2e {
 namespace {
 
-// One key line: plain characters with the filler ".", named keys as their tokens.
-std::string keys(std::initializer_list<std::string> tokens) {
-  std::string line = ":";
-  for (const auto& t : tokens) line += t;
-  return line + "\n";
-}
 // A typed name: every character with its filler.
 std::string typed(const std::string& text) {
   std::string out;
@@ -27,14 +20,6 @@ std::string typed(const std::string& text) {
 }
 const std::string kEnter = "\r.";
 const std::string kEsc = "^[";
-
-std::string copySample(const std::string& dir) {
-  for (const char* name : {"HOLZ9.DEF", "HOLZ9.RAW"}) {
-    const auto bytes = platform::readWholeFile(sourcePath(std::string("data/") + name));
-    std::ofstream(dir + name, std::ios::binary) << *bytes;
-  }
-  return dir + "HOLZ9";
-}
 
 // The system file as the reader sees it; null when it cannot be read.
 struct SavedSet {
@@ -91,6 +76,29 @@ TEST(DataSafety, ClosingThenWritingKeepsTheSystemFile) {
   ASSERT_EQ(lines.size(), 25u);
   EXPECT_EQ(lines[0].find("Rotationen"), std::string::npos) << "the bar of no data\n" << r.screen;
   EXPECT_NE(lines[24].find("Datei: ───"), std::string::npos) << lines[24];
+}
+
+TEST(DataSafety, TheBinaryExportAsksBeforeReplacingTheComputeStatements) {
+  const std::string dir = scratchDir("spss");
+  copySample(dir);
+  RunOptions o;
+  o.workDir = dir;
+  // Tabellen: compute statements, Drucken, the information box; then binary, Drucken, "nein".
+  o.keys = keys({kEnter, kEnter, "U.T.C.D.", kEnter, "T.B.D."});
+  RunResult r = runProgram(programPath("zelkoran"), {",HOLZ9"}, o);
+  EXPECT_NE(r.screen.find("Datei ist bereits vorhanden."), std::string::npos) << r.screen;
+  o.keys = keys({kEnter, kEnter, "U.T.C.D.", kEnter, "T.B.D.n."});
+  r = runProgram(programPath("zelkoran"), {",HOLZ9"}, o);
+  EXPECT_EQ(r.exitCode, 0);
+  const auto statements = platform::readWholeFile(dir + "HOLZ9.SPS");
+  ASSERT_TRUE(statements);
+  EXPECT_EQ(statements->rfind("comp       x1=", 0), 0u) << *statements;
+  EXPECT_FALSE(platform::fileExists(dir + "HOLZ9.bin"));
+  // "ja" replaces them.
+  o.keys = keys({kEnter, kEnter, "U.T.B.D.j.", kEnter});
+  r = runProgram(programPath("zelkoran"), {",HOLZ9"}, o);
+  EXPECT_EQ(platform::readWholeFile(dir + "HOLZ9.SPS")->rfind("FILE HANDLE ZK1", 0), 0u);
+  EXPECT_TRUE(platform::fileExists(dir + "HOLZ9.bin"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // prompts, and files named that are not there.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "platform/files.h"
@@ -10,26 +11,14 @@
 namespace zk::e2e {
 namespace {
 
-std::string keys(std::initializer_list<std::string> tokens) {
-  std::string line = ":";
-  for (const auto& t : tokens) line += t;
-  return line + "\n";
-}
 const std::string kEnter = "\r.";
 
-// The sample pair copied under another (native, UTF-8) name.
-void copySampleAs(const std::string& dir, const std::string& base) {
-  for (const char* ext : {".DEF", ".RAW"}) {
-    const auto bytes = platform::readWholeFile(sourcePath(std::string("data/HOLZ9") + ext));
-    std::ofstream(dir + base + ext, std::ios::binary) << *bytes;
-  }
-}
 
 bool nativeFileExists(const std::string& path) { return std::ifstream(path).good(); }
 
 TEST(FileNamesE2e, AnUmlautNameIsFoundAndWrittenAsUtf8) {
   const std::string dir = scratchDir("umlaut");
-  copySampleAs(dir, "Müller");
+  copySample(dir, "Müller");  // under a native, UTF-8 name
   RunOptions o;
   o.workDir = dir;
   // The load message and the info box; then Umgebung, Datensatz I/O, schreiben as "Größe"
@@ -40,6 +29,30 @@ TEST(FileNamesE2e, AnUmlautNameIsFoundAndWrittenAsUtf8) {
   EXPECT_NE(r.screen.find("Fälle: 301"), std::string::npos) << r.screen;
   EXPECT_TRUE(nativeFileExists(dir + "Größe.ZKS")) << r.screen;
   EXPECT_FALSE(nativeFileExists(dir + "Gr\x94\xE1" "e.ZKS"));
+}
+
+TEST(FileNamesE2e, APathLongerThan79CharactersIsFoundAndWrittenTo) {
+  const std::string dir = scratchDir("long");
+  std::string sub = dir;
+  for (int i = 0; i < 4; ++i) {
+    sub += "ein_ziemlich_langer_ordnername_" + std::to_string(i) + "/";
+    std::filesystem::create_directory(sub);
+  }
+  ASSERT_GT(sub.size(), 120u);
+  copySample(sub);
+  RunOptions o;
+  o.workDir = dir;
+  // The load message and the info box; then Umgebung, Datensatz I/O, schreiben under the
+  // offered (long) name.
+  o.keys = keys({kEnter, kEnter, "u.", "d.", "s.", kEnter});
+  const RunResult r = runProgram(programPath("zelkoran"), {"," + sub + "HOLZ9"}, o);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.screen.find("Fälle: 301"), std::string::npos) << r.screen;
+  EXPECT_TRUE(nativeFileExists(sub + "HOLZ9.ZKS")) << r.screen;
+  const std::string status = r.screenLines().back();
+  EXPECT_EQ(status.rfind("Datei:...", 0), 0u) << status;
+  EXPECT_NE(status.find("_3/HOLZ9   Fälle: 301"), std::string::npos) << status;
+  EXPECT_NE(status.find("Anzeige :Faktorladungen"), std::string::npos) << "the status line keeps its parts apart";
 }
 
 TEST(FileNamesE2e, AMissingFileOnTheCommandLineIsNamed) {

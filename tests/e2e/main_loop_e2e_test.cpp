@@ -11,23 +11,9 @@
 namespace zk::e2e {
 namespace {
 
-// Keys in the key-file format: plain characters with the filler ".", extended keys as "·" + scan.
-std::string keys(std::initializer_list<std::string> tokens) {
-  std::string line = ":";
-  for (const auto& t : tokens) line += t;
-  return line + "\n";
-}
 const std::string kEnter = "\r.";
 const std::string kEsc = "^[";
 const std::string kBackspace = "\b.";
-
-std::string copySample(const std::string& dir) {
-  for (const char* name : {"HOLZ9.DEF", "HOLZ9.RAW"}) {
-    const auto bytes = platform::readWholeFile(sourcePath(std::string("data/") + name));
-    std::ofstream(dir + name, std::ios::binary) << *bytes;
-  }
-  return dir + "HOLZ9";
-}
 
 TEST(MainLoop, EmptyStartShowsTheShortBarAndQuitsWithBackspace) {
   const std::string dir = scratchDir("empty");
@@ -177,7 +163,9 @@ TEST(MainLoopIo, KennwerteDisplayWithTheDebugOption) {
   o.keys = toDisplay + keys({"x."});
   r = runProgram(programPath("zelkoran"), {}, o);
   EXPECT_NE(line(r, 5).find("7741.78"), std::string::npos) << r.screen;
-  EXPECT_NE(line(r, 25).find("F1-Hilfe"), std::string::npos) << r.screen;
+  // The view's status line stands on line 24, under the table's 24 lines; the title stays.
+  EXPECT_NE(line(r, 24).find("F1-Hilfe"), std::string::npos) << r.screen;
+  EXPECT_EQ(line(r, 25).substr(0, 26), "Anzeige:Matrix der Σ(X*Y)") << r.screen;
   // ESC leaves the view, ESC the display; the load goes on to its two Enter waits.
   o.keys = toDisplay + keys({"x.", kEsc, kEsc, kEnter, kEnter});
   r = runProgram(programPath("zelkoran"), {}, o);
@@ -185,15 +173,20 @@ TEST(MainLoopIo, KennwerteDisplayWithTheDebugOption) {
   EXPECT_EQ(line(r, 5).substr(0, 16), "      x1    1.00") << r.screen;
 }
 
-TEST(MainLoopIo, DebugStopAtAMissingFieldGoesOnWithAnyKey) {
-  const std::string dir = scratchDir("debug-missing");
-  std::ofstream(dir + "FEHLT.DEF", std::ios::binary)
+// A pair NAME.DEF / NAME.RAW of two variables A and B in columns 1-10 and 11-20.
+void writeSmallPair(const std::string& dir, const std::string& name, const std::string& raw) {
+  std::ofstream(dir + name + ".DEF", std::ios::binary)
       << "Vorspann\n\nWRITE has generated this layout:\n----\n1 record\n"
       << "  A               1   1 - 10  F8.2   Numeric  Erste\n"
       << "  B               1  11 - 20  F8.2   Numeric  Zweite\n"
       << "Number of cases written: 4\n";
-  std::ofstream(dir + "FEHLT.RAW", std::ios::binary)
-      << "         1         2\n         x         1\n         2         1\n         3         5\n";
+  std::ofstream(dir + name + ".RAW", std::ios::binary) << raw;
+}
+const std::string kSmallRaw = "         1         2\n         4         1\n         2         1\n         3         5\n";
+
+TEST(MainLoopIo, DebugStopAtAMissingFieldGoesOnWithAnyKey) {
+  const std::string dir = scratchDir("debug-missing");
+  writeSmallPair(dir, "FEHLT", "         1         2\n         x         1\n         2         1\n         3         5\n");
   RunOptions o;
   o.workDir = dir;
   // Rohdaten lesen with the debug option; past its note; "q" at the stop of the second case.
@@ -251,6 +244,46 @@ TEST(MainLoopIo, RawPairThroughTheMenusThenSystemFileRoundTrip) {
   }();
   const RunResult fromPair = runProgram(programPath("zelkoran"), {",HOLZ9"}, o3);
   for (int n = 2; n <= 13; ++n) EXPECT_EQ(line(fromFile, n), line(fromPair, n)) << "line " << n;
+}
+
+TEST(MainLoopIo, ALoadFromTheMenusEndsThemAndShowsTheNewSet) {
+  const std::string dir = scratchDir("reload");
+  copySample(dir);
+  writeSmallPair(dir, "KLEIN", kSmallRaw);
+  std::ofstream(dir + "holz9.dbf", std::ios::binary) << *platform::readWholeFile(sourcePath("data/holz9.dbf"));
+  RunOptions o;
+  o.workDir = dir;
+  // KLEIN.ZKS from the pair: start with it, Systemfile schreiben under the offered name.
+  o.keys = keys({kEnter, kEnter, "u.", "d.", "s.", kEnter});
+  runProgram(programPath("zelkoran"), {",KLEIN"}, o);
+  ASSERT_TRUE(platform::fileExists(dir + "KLEIN.ZKS"));
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string loadKeys;  // from the start: past its notes, then the load through the menus
+    const char* status;  // the start of the status line afterwards
+    const char* firstRow;
+  };
+  const Case cases[] = {
+      {"pair over the sample", {",HOLZ9"},
+       keys({kEnter, kEnter, "u.", "d.", "r."}) + keys({"K.", "L.", "E.", "I.", "N.", kEnter, kEnter, kEnter}), "Datei:KLEIN",
+       "       A"},
+      {"system file over the sample", {",HOLZ9"}, keys({kEnter, kEnter, "u.", "d.", "l."}) + keys({"K.", "L.", "E.", "I.", "N.", kEnter}),
+       "Datei:KLEIN", "       A"},
+      {"dBase table over the small set", {"KLEIN"},
+       keys({kEnter, "u.", "d.", "d."}) + keys({"h.", "o.", "l.", "z.", "9.", kEnter, kEnter}), "Datei:holz9", "      X1"},
+  };
+  for (const Case& c : cases) {
+    RunOptions run;
+    run.workDir = dir;
+    run.keys = c.loadKeys;
+    const RunResult r = runProgram(programPath("zelkoran"), c.args, run);
+    EXPECT_EQ(line(r, 1).substr(0, 3), "(1)") << c.what << "\n" << r.screen;
+    EXPECT_EQ(r.screen.find("Umgebung(^U)"), std::string::npos) << c.what << ": the menus are closed\n" << r.screen;
+    EXPECT_EQ(line(r, 25).find(c.status), 0u) << c.what << "\n" << r.screen;
+    EXPECT_EQ(line(r, 5).substr(0, 8), c.firstRow) << c.what << "\n" << r.screen;
+    EXPECT_EQ(line(r, 20), std::string(80, ' ')) << c.what << ": nothing of the old screen is left\n" << r.screen;
+  }
 }
 
 }  // namespace

@@ -82,4 +82,17 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
   return r;
 }
 
+std::string keys(std::initializer_list<std::string> tokens) {
+  std::string line = ":";
+  for (const auto& t : tokens) line += t;
+  return line + "\n";
+}
+
+std::string copySample(const std::string& dir, const std::string& base) {
+  for (const char* ext : {".DEF", ".RAW"}) {
+    std::ofstream(dir + base + ext, std::ios::binary) << readFile(sourcePath(std::string("data/HOLZ9") + ext));
+  }
+  return dir + base;
+}
+
 }  // namespace zk::e2e

@@ -2,6 +2,7 @@
 // a key file, and returns its exit code, standard output and final screen.
 #pragma once
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,5 +33,12 @@ std::string scratchDirPath(const std::string& name);
 
 RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
                      const RunOptions& options = {});
+
+// One line of the key file: ":" and the tokens (plain characters with the filler ".", named
+// keys as their tokens).
+std::string keys(std::initializer_list<std::string> tokens);
+// The sample pair (data/HOLZ9.DEF and .RAW) copied into dir as base + ".DEF" and ".RAW";
+// returns dir + base.
+std::string copySample(const std::string& dir, const std::string& base = "HOLZ9");
 
 }  // namespace zk::e2e

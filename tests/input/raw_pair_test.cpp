@@ -321,6 +321,8 @@ TEST_F(PairReader, DamagedInputsEndWithAMessageAndKeepTheSet) {
       {"no complete case", good, "         1\n         2\n", true, true, cp("Kein vollständiger Fall")},
       {"only one complete case", good, "         1         2\n         2\n", true, true,
        cp("Nur ein vollständiger Fall")},
+      {"one value too large for the sums", good, "         1         2\n         2     1e200\n         3         5\n",
+       true, true, cp("Variable B: Werte zu groß")},
   };
   int n = 0;
   for (const Row& r : rows) {

@@ -8,6 +8,7 @@
 #include "input/case_sums.h"
 #include "input/coordinates.h"
 #include "input/raw_statistics.h"
+#include "platform/cp437.h"
 #include "tests/input/input_test_support.h"
 
 namespace zk {
@@ -107,6 +108,42 @@ TEST(ComputeStatistics, CorrelationsCovariancesAndTooFewCases) {
   EXPECT_EQ(input::ComputeStatistics(sumsOf({{0, 1, 2, 3}}, 3, 8), false, CellRule::Plain, one), StatsStatus::OneCase);
   EXPECT_EQ(input::ComputeStatistics(sumsOf({}, 3, 8), false, CellRule::Plain, none), StatsStatus::NoCase);
   EXPECT_EQ(one.corrMatrix.allocatedCount(), 0);
+}
+
+TEST(ComputeStatistics, SumsThatOverflowAreRefusedNamingTheVariable) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<double>> x;  // x[case][1..2]
+    int badVar;                          // 0: the statistics are fine
+    double r12;                          // the correlation then
+  } cases[] = {
+      {"one value of 1e200", {{0, 1, 2}, {0, 1e200, 3}, {0, 3, 5}}, 1, 0},
+      {"a value of -1e200 in the second variable", {{0, 1, 2}, {0, 2, -1e200}, {0, 3, 5}}, 2, 0},
+      {"two values of 2e154 whose squares overflow", {{0, 1, 2}, {0, 2, 2e154}, {0, 3, -2e154}}, 2, 0},
+      {"values of 1e120: the product of the sums is beyond a double", {{0, 1e120, 2e120}, {0, 2e120, 4e120}, {0, 4e120, 8e120}},
+       0, 1.0},
+      {"values of 1e-100: the product underflows", {{0, 1e-100, 2e-100}, {0, 2e-100, 4e-100}, {0, 4e-100, 8e-100}}, 0, 1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (CellRule rule : {CellRule::Plain, CellRule::Noted}) {
+      RawLoad load;
+      load.varNames[1] = "ALPHA";
+      load.varNames[2] = "BETA";
+      const StatsStatus status = input::ComputeStatistics(sumsOf(c.x, 2, 8), false, rule, load);
+      if (c.badVar == 0) {
+        ASSERT_EQ(status, StatsStatus::Ok);
+        EXPECT_NEAR(load.corrMatrix[1][2], c.r12, 1e-12);
+        EXPECT_NEAR(load.corrMatrix[1][1], 1.0, 1e-12);
+        continue;
+      }
+      EXPECT_EQ(status, StatsStatus::NotFinite);
+      EXPECT_EQ(load.nonFiniteVar, c.badVar);
+      EXPECT_EQ(load.corrMatrix.allocatedCount(), 0);
+      const std::string text = input::StatsFailureText(status, load);
+      EXPECT_EQ(text.rfind(cp("Variable ") + (c.badVar == 1 ? "ALPHA" : "BETA") + cp(": Werte zu groß"), 0), 0u) << text;
+    }
+  }
 }
 
 TEST(ComputeStatistics, NotedSquareRootAndDivision) {

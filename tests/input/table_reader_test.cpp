@@ -213,6 +213,7 @@ TEST_F(TableReaderTest, BadFilesEndWithAMessageAndKeepThePreviousSet) {
       {"matrix_text.csv", "v,a,b\na,1,x\nb,x,1\n", "Zeile 2, Spalte 3: keine Zahl."},
       {"matrix_rows.csv", "v,a,b,c\na,1,0,0\nb,0,1,0\n", "2 Zeilen f\x81r 3 Spalten"},
       {"matrix_order.csv", "v,a,b\na,1,0\nc,0,1\n", "Zeile 3: \"b\" erwartet"},
+      {"huge.csv", "a,b\n1,2\n1e200,3\n3,5\n", "Variable a: Werte zu gro\xE1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -281,6 +282,16 @@ TEST(CorrelationCsv, ACovarianceMatrixBecomesCorrelationsWithItsStandardDeviatio
   CorrelationInput kept;
   ASSERT_EQ(ParseCorrelationCsv(text.str(), true, kept), MatrixCsv::Matrix);
   EXPECT_NEAR(kept.matrix[1], cor[0][1] * sd[0][1] * sd[1][1], 1e-13) << "the covariance option keeps them";
+}
+
+TEST(CorrelationCsv, VariancesWhoseProductLeavesTheRangeOfADoubleStillCorrelate) {
+  for (const char* text : {"v,a,b\na,1e200,5e199\nb,5e199,1e200\n", "v,a,b\na,1e-200,5e-201\nb,5e-201,1e-200\n"}) {
+    SCOPED_TRACE(text);
+    CorrelationInput in;
+    ASSERT_EQ(ParseCorrelationCsv(text, false, in), MatrixCsv::Matrix) << in.error;
+    EXPECT_NEAR(in.matrix[0], 1.0, 1e-12);
+    EXPECT_NEAR(in.matrix[1], 0.5, 1e-12);
+  }
 }
 
 TEST(CorrelationCsv, OnlyTheMatrixFormIsTakenForAMatrix) {

@@ -145,6 +145,11 @@ TEST_F(View, ControlKeysAreToldApartByScanCode) {
 }
 
 void closingIoMenu(int, int, LoadingMatrix&) { CloseDataSet(); }
+void loadingMenu(int, int, LoadingMatrix&) { ++analysisSet().loadCount; }  // a new set, loaded as before
+char loadingUmgebung(int, int, LoadingMatrix&) {
+  ++analysisSet().loadCount;
+  return 'D';
+}
 
 TEST_F(View, EndingKeys) {
   load3x3();
@@ -157,6 +162,13 @@ TEST_F(View, EndingKeys) {
   m.io = closingIoMenu;
   RegisterMatrixViewMenus(m);
   EXPECT_EQ(run({kCtrlI}), 27);  // no data set afterwards: the view ends
+  // A new data set, through either menu, ends the view too: the main loop draws it.
+  load3x3();
+  m.io = loadingMenu;
+  m.umgebung = loadingUmgebung;
+  RegisterMatrixViewMenus(m);
+  EXPECT_EQ(run({kCtrlI}), 27);
+  EXPECT_EQ(run({kCtrlU}), 27);
 }
 
 TEST_F(View, CommandTextsRunAsIfTypedAndReturnAtTheirEsc) {

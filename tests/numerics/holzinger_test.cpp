@@ -12,11 +12,13 @@
 #include "numerics/rotation_kinds.h"
 #include "numerics/sweep.h"
 #include "numerics_fixture.h"
+#include "reference_compare.h"
 
 namespace zk::numerics {
 namespace {
 
 using testing::DataPath;
+using testing::ExpectSameColumns;
 using testing::NumericsTest;
 using testing::ReadCsv;
 using testing::Rows;
@@ -75,30 +77,6 @@ double QuartimaxValue(const Rows& rows, bool) {
   for (const auto& r : rows)
     for (double e : r) s += e * e * e * e;
   return s;
-}
-
-// Each reference column matches one of ours with either sign.
-void ExpectSameColumns(const Rows& ours, const Table& reference, double tolerance) {
-  const std::size_t axes = reference[0].size();
-  std::vector<bool> used(axes, false);
-  for (std::size_t c = 0; c < axes; ++c) {
-    double best = 1e9;
-    std::size_t bestColumn = 0;
-    for (std::size_t o = 0; o < axes; ++o) {
-      if (used[o]) continue;
-      for (double sign : {1.0, -1.0}) {
-        double worst = 0.0;
-        for (std::size_t v = 0; v < ours.size(); ++v)
-          worst = std::max(worst, std::fabs(sign * ours[v][o] - reference[v][c]));
-        if (worst < best) {
-          best = worst;
-          bestColumn = o;
-        }
-      }
-    }
-    used[bestColumn] = true;
-    EXPECT_LT(best, tolerance) << "reference column " << c + 1;
-  }
 }
 
 Rows FirstColumns(const Table& t, std::size_t count) {

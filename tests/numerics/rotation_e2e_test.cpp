@@ -12,18 +12,10 @@
 namespace zk::e2e {
 namespace {
 
-std::string CopySample(const std::string& dir) {
-  for (const char* name : {"HOLZ9.DEF", "HOLZ9.RAW"}) {
-    const auto bytes = platform::readWholeFile(sourcePath(std::string("data/") + name));
-    std::ofstream(dir + name, std::ios::binary) << *bytes;
-  }
-  return dir + "HOLZ9";
-}
-
 // Past the load message and the info box, then "R" opens the rotation menu; `then` follows.
 RunResult RunRotationMenu(const std::string& name, const std::string& then) {
   const std::string dir = scratchDir(name);
-  CopySample(dir);
+  copySample(dir);
   RunOptions o;
   o.workDir = dir;
   o.keys = ":\r.\r.R.\n" + then;

@@ -71,38 +71,31 @@ void ExpectSameProducts(const std::vector<double>& before, const std::vector<dou
   for (std::size_t i = 0; i < before.size(); ++i) EXPECT_NEAR(after[i], before[i], 1e-12) << i;
 }
 
-TEST_F(NumericsTest, MaxCorrelationCaughtInACycleEndsWithANote) {
+TEST_F(NumericsTest, RotationsCaughtInACycleEndWithANote) {
+  const Rows sample = testing::ReadCsv(testing::DataPath("holzinger9_chol.csv"), true);
   struct Case {
     const char* what;
     Rows start;
-  };
-  const Case cases[] = {
-      {"3 x 3", {{0.0, 0.2, -0.8}, {0.1, 0.1, 0.2}, {-0.7, 0.9, 0.2}}},
-      {"the sample's first loadings", testing::ReadCsv(testing::DataPath("holzinger9_chol.csv"), true)},
+    void (*rotate)(AnalysisSet&);
+    const char* answer;  // to the prompt, if the command asks
+  } cases[] = {
+      {"Max Korrelation, 3 x 3", {{0.0, 0.2, -0.8}, {0.1, 0.1, 0.2}, {-0.7, 0.9, 0.2}}, &MaxCorrelationRotation, ""},
+      {"Max Korrelation, the sample's first loadings", sample, &MaxCorrelationRotation, ""},
+      {"Wählbare Achsenzahl 3, the sample's first loadings", sample, &ChosenAxesRotation, "3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     InitAnalysisSet();
     uiRecord() = testing::UiRecord{};
+    uiRecord().answers = {std::string(c.answer)};
     Load(c.start);
     const std::vector<double> before = ScalarProducts(set());
-    MaxCorrelationRotation(set());
+    c.rotate(set());
     const int sweeps = rotationState().stalledAfter;
     EXPECT_GT(sweeps, SweepProgress::kStallSweeps);
     EXPECT_EQ(uiRecord().messages, std::vector<std::string>{NoConvergenceText(sweeps)});
     ExpectSameProducts(before, ScalarProducts(set()));
   }
-}
-
-TEST_F(NumericsTest, ChosenAxesCaughtInACycleEndsWithANote) {
-  Load(testing::ReadCsv(testing::DataPath("holzinger9_chol.csv"), true));
-  const std::vector<double> before = ScalarProducts(set());
-  uiRecord().answers = {std::string("3")};
-  ChosenAxesRotation(set());
-  const int sweeps = rotationState().stalledAfter;
-  EXPECT_GT(sweeps, SweepProgress::kStallSweeps);
-  EXPECT_EQ(uiRecord().messages, std::vector<std::string>{NoConvergenceText(sweeps)});
-  ExpectSameProducts(before, ScalarProducts(set()));
 }
 
 TEST_F(NumericsTest, ARotationThatConvergesShowsNoNote) {

@@ -29,7 +29,7 @@ using Table = std::vector<std::vector<double>>;
 struct SubTable {
   std::string title;
   int level = 0;
-  std::vector<std::string> names, labels;
+  std::vector<std::string> names, labels, headings;
   Table columns;  // columns[a − 1][v − 1]
 };
 
@@ -53,7 +53,10 @@ void CaptureSubAnalysis(int, int, LoadingMatrix& loadings) {
     t.names.push_back(s.varNames[v].str());
     t.labels.push_back(s.varLabels[v].str());
   }
-  for (int a = 1; a <= s.axisCount; ++a) t.columns.emplace_back(loadings[a] + 1, loadings[a] + 1 + s.varCount);
+  for (int a = 1; a <= s.axisCount; ++a) {
+    t.columns.emplace_back(loadings[a] + 1, loadings[a] + 1 + s.varCount);
+    t.headings.push_back(AxisHeading(s, a, s.display.colWidth));
+  }
   record().subs.push_back(t);
 }
 
@@ -134,14 +137,17 @@ TEST_F(TestsCommands, AdequacyMessageThenTheMsaTable) {
   ASSERT_EQ(record().subs.size(), 1u);
   const SubTable& t = record().subs[0];
   EXPECT_EQ(t.title, "KMO / MSA");
+  EXPECT_EQ(t.headings, std::vector<std::string>{"MSA"});
   ASSERT_EQ(t.columns.size(), 1u);
   ASSERT_EQ(t.names.size(), 9u);
   EXPECT_EQ(t.names[6], "x7");
   EXPECT_EQ(t.labels[6], "L7");
   const Table msa = ReadCsv("holzinger9_msa.csv");
   for (std::size_t v = 0; v < 9; ++v) EXPECT_NEAR(t.columns[0][v], msa[v][0], 1e-9) << v;
-  // The parent is back as it was.
+  // The parent is back as it was, its axes headed by their numbers.
   const AnalysisSet& s = analysisSet();
+  EXPECT_TRUE(s.axisNames.empty());
+  EXPECT_EQ(AxisHeading(s, 1, 8), "1");
   EXPECT_EQ(s.title.str(), "Faktorladungen");
   EXPECT_EQ(s.varCount, 9);
   for (int v = 1; v <= 9; ++v)
@@ -202,6 +208,7 @@ TEST_F(TestsCommands, MapMessageThenTheTable) {
   ASSERT_EQ(record().subs.size(), 1u);
   const SubTable& t = record().subs[0];
   EXPECT_EQ(t.title, "MAP-Test");
+  EXPECT_EQ(t.headings, (std::vector<std::string>{cp("MAP²"), "MAP4"}));
   ASSERT_EQ(t.names.size(), 8u);
   EXPECT_EQ(t.names[0], "m0");
   EXPECT_EQ(t.names[7], "m7");
@@ -224,6 +231,7 @@ TEST_F(TestsCommands, ParallelAnalysisPromptsMessageAndTable) {
   ASSERT_EQ(record().subs.size(), 1u);
   const SubTable& t = record().subs[0];
   EXPECT_EQ(t.title, "Parallelanalyse");
+  EXPECT_EQ(t.headings, (std::vector<std::string>{"beobachtet", "Zufall Mittel", "Zufall 95%"}));
   ASSERT_EQ(t.columns.size(), 3u);
   EXPECT_EQ(t.names[0], "K1");
   EXPECT_EQ(t.names[8], "K9");
@@ -249,6 +257,7 @@ TEST_F(TestsCommands, ExplainedVarianceOfTheMarkedAxes) {
   ASSERT_EQ(record().subs.size(), 1u);
   const SubTable& t = record().subs[0];
   EXPECT_EQ(t.title, cp("Varianzaufklärung"));
+  EXPECT_EQ(t.headings, (std::vector<std::string>{"SS-Ladung", "% Varianz", "kumuliert %"}));
   ASSERT_EQ(t.names.size(), 2u);
   EXPECT_EQ(t.names[0], "Fakt1");
   EXPECT_EQ(t.names[1], "Fakt3");

@@ -12,17 +12,9 @@
 namespace zk::e2e {
 namespace {
 
-std::string CopySample(const std::string& dir) {
-  for (const char* name : {"HOLZ9.DEF", "HOLZ9.RAW"}) {
-    const auto bytes = platform::readWholeFile(sourcePath(std::string("data/") + name));
-    std::ofstream(dir + name, std::ios::binary) << *bytes;
-  }
-  return dir + "HOLZ9";
-}
-
 // Past the load message and the info box, "T" opens the Tests menu; `then` follows.
 RunResult RunTestsMenu(const std::string& dir, const std::string& then, RunOptions o = {}) {
-  CopySample(dir);
+  copySample(dir);
   o.workDir = dir;
   o.keys = ":\r.\r.T.\n" + then;
   return runProgram(programPath("zelkoran"), {",HOLZ9"}, o);
@@ -51,6 +43,7 @@ TEST(TestsMenuE2e, AdequacyMessageFirstThenTheTableWhichExportsAndLeaves) {
   auto lines = r.screenLines();
   ASSERT_GE(lines.size(), 25u) << r.screen;
   EXPECT_EQ(lines[0].substr(0, 3), "(2)") << r.screen;
+  EXPECT_EQ(lines[1].substr(0, 16), "Faktor:      MSA") << r.screen;
   EXPECT_EQ(lines[10].substr(0, 16), "      x7    0.59") << r.screen;
   EXPECT_NE(lines[24].find("Anzeige :KMO / MSA"), std::string::npos) << lines[24];
 
@@ -61,6 +54,7 @@ TEST(TestsMenuE2e, AdequacyMessageFirstThenTheTableWhichExportsAndLeaves) {
   const auto text = platform::readWholeFile(dir + "HOLZ9.TXT");
   ASSERT_TRUE(text.has_value()) << r.screen;
   EXPECT_NE(text->find("speeded addition    0.59"), std::string::npos) << *text;
+  EXPECT_NE(text->find("Faktor:      MSA"), std::string::npos) << *text;
   lines = r.screenLines();
   ASSERT_GE(lines.size(), 25u) << r.screen;
   EXPECT_EQ(lines[0].substr(0, 3), "(1)") << r.screen;
@@ -74,8 +68,23 @@ TEST(TestsMenuE2e, MapAndParallelSuggestions) {
   r = RunTestsMenu(scratchDir("parallel"), ":P.\r.\r.\n");
   EXPECT_TRUE(Shows(r, "Vorschlag: 3 Faktoren (Parallelanalyse, 95%)")) << r.screen;
   r = RunTestsMenu(scratchDir("parallel-table"), ":P.\r.\r.\r.\n");
-  EXPECT_TRUE(Shows(r, "      K1    3.22")) << r.screen;
+  EXPECT_TRUE(Shows(r, "Faktor:     beobachtet Zufall Mittel    Zufall 95%")) << r.screen;
+  EXPECT_TRUE(Shows(r, "      K1          3.22          1.27")) << r.screen;
   EXPECT_TRUE(Shows(r, "Anzeige :Parallelanalyse")) << r.screen;
+}
+
+// Written from the sub-analysis, the table is a system file like any other; read again, it is
+// no factorisation of a correlation matrix, and the tests say so.
+TEST(TestsMenuE2e, ResultTableGoesToASystemFile) {
+  const std::string dir = scratchDir("parallel-zks");
+  RunTestsMenu(dir, ":P.\r.\r.\r.U.D.S.P.A.R.\r.\n");
+  ASSERT_TRUE(platform::readWholeFile(dir + "PAR.ZKS").has_value());
+  RunOptions o;
+  o.workDir = dir;
+  o.keys = ":\r.T.K.\n";  // the info box; a system file has no load message
+  const RunResult r = runProgram(programPath("zelkoran"), {"PAR"}, o);
+  EXPECT_TRUE(Shows(r, "      K1    3.22    1.27    1.36")) << r.screen;
+  EXPECT_TRUE(Shows(r, "Faktorisierung")) << r.screen;
 }
 
 TEST(TestsMenuE2e, EscDuringTheParallelAnalysisOpensNothing) {

@@ -30,7 +30,8 @@ TEST(TestsMenu, TextHoldsTheLinesInOrder) {
   const std::string text = TestsMenuText();
   std::size_t at = 0;
   for (const char* want : {"#KMO und Bartlett", "#Parallelanalyse ...", "#MAP-Test (Velicer)", "#Screeplot",
-                           "#Varianzaufklärung", "─", "#? - Info"}) {
+                           "#Varianzaufklärung", "─", "Modell#güte", "#Residuen", "#Faktorkorrelationen",
+                           "S#trukturmatrix", "─", "#? - Info"}) {
     const std::size_t found = text.find(cp(want), at);
     ASSERT_NE(found, std::string::npos) << want;
     at = found;

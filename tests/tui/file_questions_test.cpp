@@ -84,6 +84,14 @@ TEST_F(FileQuestions, AMissingFileIsNamedAsksAgainAndEscGivesUp) {
   EXPECT_EQ(name, "ALT") << "ESC leaves the name";
 }
 
+TEST_F(FileQuestions, ANameWithUmlautsIsFoundWhateverTheirCase) {
+  std::ofstream("Müller.ZKS") << "x";  // on disk in UTF-8
+  std::string name;
+  answer("M\x9aLLER");  // typed in code page 437: Ü
+  EXPECT_TRUE(AskExisting(name, "*.ZKS"));
+  EXPECT_EQ(name, "M\x9aLLER");
+}
+
 TEST_F(FileQuestions, WithoutPatternTheNameIsTakenAsTyped) {
   std::string title;
   script->onWait = [&] { title = screenText(10, 9, 80); };

@@ -243,16 +243,31 @@ TEST_F(Boxes, InputFileNameLayoutAndFirstKeyRule) {
   }
 }
 
-TEST_F(Boxes, InputFileNameFieldStopsBeforeTheFrame) {
-  // The box stands in columns 9..80; the field starts at 13 and ends before column 80.
+TEST_F(Boxes, InputFileNameHoldsLongNamesAndScrollsBeforeTheFrame) {
+  // The box stands in columns 9..80; the field shows columns 13..79. A name longer than that
+  // is kept whole and scrolls, the cursor staying in view and the frame whole.
+  std::string digits;
+  for (int i = 0; i < 100; ++i) digits += static_cast<char>('0' + i % 10);
   std::string right;
-  script->onWait = [&] { right = screenText(12, 78, 80); };
-  script->text(std::string(70, 'A'));
+  int cursorColumn = 0;
+  script->onWait = [&] {
+    right = screenText(12, 77, 80);
+    cursorColumn = WhereX();
+  };
+  script->text(digits);
   script->keys({kEnter});
   std::string name;
   EXPECT_TRUE(InputFileName("Datei?", name));
-  EXPECT_EQ(name, std::string(67, 'A'));
-  EXPECT_EQ(right, "AA║") << "the frame stays whole";
+  EXPECT_EQ(name, digits);
+  EXPECT_EQ(right, "89 ║") << "the last characters typed are in view, the frame stays whole";
+  EXPECT_EQ(cursorColumn, 79);
+
+  // A long name offered (from the command line, say) comes back whole on Enter.
+  const std::string offered = "/ein/sehr/langer/pfad/" + digits + "/DATEN";
+  script->keys({kEnter});
+  name = offered;
+  EXPECT_TRUE(InputFileName("Datei?", name));
+  EXPECT_EQ(name, offered);
 }
 
 TEST_F(Boxes, InputValuePlacesItsFieldInTheBox) {

@@ -110,6 +110,21 @@ TEST_F(Screen, ScreenLinesFollowTheTerminal) {
   SetScreenResizeHook(nullptr);
 }
 
+TEST_F(Screen, ALimitedTextWindowKeepsItsLinesThroughResizes) {
+  auto& events = test::useEvents(25);
+  InitVideoInfo();
+  EXPECT_EQ(WindowLines(), 25);
+  LimitWindowLines(24);
+  EXPECT_EQ(WindowLines(), 24);
+  EXPECT_EQ(videoInfo().windowLines, 24);
+  events.resize(40);
+  platform::waitInput(0);
+  EXPECT_EQ(screenLines(), 40);
+  EXPECT_EQ(WindowLines(), 24);
+  LimitWindowLines(0);
+  EXPECT_EQ(WindowLines(), 40);
+}
+
 // Each test runs in a fresh directory of its own.
 class Dump : public Screen {
  protected:

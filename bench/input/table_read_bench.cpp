@@ -1,0 +1,138 @@
+// Table load speed and memory: a CSV of 100 000 cases × 200 variables (about 140 MB) read,
+// summed and factored, which must stay under 1 s on one core; the same data as an SPSS .sav,
+// under 2 s. Each run reports the peak resident memory of the load (VmHWM, reset before it),
+// which must not grow with the number of cases: compare the 25 000 and 100 000 case runs.
+#include <benchmark/benchmark.h>
+#include <readstat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "dataset/analysis_set.h"
+#include "input/coordinates.h"
+#include "input/table_reader.h"
+#include "platform/platform.h"
+#include "tui/messages.h"
+
+namespace {
+
+constexpr int kVars = 200;
+
+struct ScratchFolder {
+  std::filesystem::path path;
+  ScratchFolder() {
+    std::random_device rd;
+    path = std::filesystem::temp_directory_path() / ("zk_bench_table_" + std::to_string(rd()));
+    std::filesystem::create_directories(path);
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+const ScratchFolder& folder() {
+  static const ScratchFolder f;
+  return f;
+}
+
+// One factor and noise, scores around 50, as a survey's scales look.
+template <typename Row>
+void generate(int cases, Row row) {
+  std::mt19937 gen(7);
+  std::normal_distribution<double> d(0.0, 1.0);
+  std::vector<double> x(kVars);
+  for (int c = 0; c < cases; ++c) {
+    const double common = d(gen);
+    for (double& v : x) v = 50.0 + 10.0 * (0.6 * common + 0.8 * d(gen));
+    row(x);
+  }
+}
+
+std::string makeCsv(int cases) {
+  const std::string path = (folder().path / ("T" + std::to_string(cases) + ".csv")).string();
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  for (int k = 1; k <= kVars; ++k) std::fprintf(f, k < kVars ? "item%d," : "item%d\n", k);
+  generate(cases, [f](const std::vector<double>& x) {
+    for (int k = 0; k < kVars; ++k) std::fprintf(f, k + 1 < kVars ? "%.3f," : "%.3f\n", x[static_cast<std::size_t>(k)]);
+  });
+  std::fclose(f);
+  return path;
+}
+
+ssize_t writeBytes(const void* data, size_t len, void* ctx) {
+  return static_cast<ssize_t>(std::fwrite(data, 1, len, static_cast<std::FILE*>(ctx)));
+}
+
+std::string makeSav(int cases) {
+  const std::string path = (folder().path / ("T" + std::to_string(cases) + ".sav")).string();
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  readstat_writer_t* w = readstat_writer_init();
+  readstat_set_data_writer(w, writeBytes);
+  std::vector<readstat_variable_t*> vars;
+  for (int k = 1; k <= kVars; ++k)
+    vars.push_back(readstat_add_variable(w, ("item" + std::to_string(k)).c_str(), READSTAT_TYPE_DOUBLE, 0));
+  readstat_begin_writing_sav(w, f, cases);
+  generate(cases, [&](const std::vector<double>& x) {
+    readstat_begin_row(w);
+    for (int k = 0; k < kVars; ++k) readstat_insert_double_value(w, vars[static_cast<std::size_t>(k)], x[static_cast<std::size_t>(k)]);
+    readstat_end_row(w);
+  });
+  readstat_end_writing(w);
+  readstat_writer_free(w);
+  std::fclose(f);
+  return path;
+}
+
+// Peak resident memory in MB since the last reset (Linux: VmHWM, reset by clear_refs 5).
+void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+double peakMemoryMb() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmHWM:") {
+      double kb = 0;
+      status >> kb;
+      return kb / 1024.0;
+    }
+    status.ignore(1 << 12, '\n');
+  }
+  return 0;
+}
+
+void loadTable(benchmark::State& state, const std::string& path) {
+  const int cases = static_cast<int>(state.range(0));
+  ::setenv("ZK_DISPLAY", "headless", 1);
+  zk::platform::initPlatform();
+  zk::tui::setMessageObserver([](std::string_view) {});  // the closing box does not wait
+  double peak = 0;
+  for (auto _ : state) {
+    zk::InitAnalysisSet();
+    resetPeakMemory();
+    zk::AnalysisSet& set = zk::analysisSet();
+    if (!zk::ReadTable(set, path) || !zk::ComputeCoordinates(set)) {
+      state.SkipWithError("load failed");
+      break;
+    }
+    peak = std::max(peak, peakMemoryMb());
+    benchmark::DoNotOptimize(set.loadings[kVars][kVars]);
+  }
+  zk::tui::setMessageObserver(nullptr);
+  state.counters["peak_MB"] = peak;
+  state.SetItemsProcessed(state.iterations() * cases);
+  state.SetBytesProcessed(state.iterations() * static_cast<long long>(std::filesystem::file_size(path)));
+}
+
+void BM_ReadSumAndFactorCsv(benchmark::State& state) { loadTable(state, makeCsv(static_cast<int>(state.range(0)))); }
+BENCHMARK(BM_ReadSumAndFactorCsv)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ReadSumAndFactorSav(benchmark::State& state) { loadTable(state, makeSav(static_cast<int>(state.range(0)))); }
+BENCHMARK(BM_ReadSumAndFactorSav)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

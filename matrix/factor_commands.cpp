@@ -1,0 +1,404 @@
+// Factor models and oblique rotations as commands on the live set; see factor_commands.h.
+// While a model's or an oblique solution's sub-analysis runs, what the Tests lines need of it
+// (R and the fit, Φ) is kept on a small stack with the level it belongs to.
+#include "matrix/factor_commands.h"
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "dataset/data_source.h"
+#include "input/system_file.h"
+#include "matrix/number_text.h"
+#include "matrix/sub_analysis.h"
+#include "numerics/correlation_source.h"
+#include "numerics/engine_ui.h"
+#include "numerics/iteration_window.h"
+#include "numerics/model_fit.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "tui/messages.h"
+#include "tui/screen.h"
+
+namespace zk {
+
+namespace {
+
+using numerics::FactorMethod;
+using numerics::ObliqueKind;
+
+struct ModelContext {
+  int level = 0;
+  int p = 0;
+  std::vector<double> r;  // the marked variables' correlations the model was fitted to
+  std::string fitText;    // the message shown when it was computed
+};
+struct ObliqueContext {
+  int level = 0;
+  int k = 0;
+  std::vector<double> phi;
+};
+
+std::vector<ModelContext>& modelContexts() {
+  static std::vector<ModelContext> stack;
+  return stack;
+}
+std::vector<ObliqueContext>& obliqueContexts() {
+  static std::vector<ObliqueContext> stack;
+  return stack;
+}
+// The fit message of the last model computed in this run.
+std::string& lastFitText() {
+  static std::string text;
+  return text;
+}
+
+// Keeps a context on its stack while the sub-analysis it belongs to runs.
+template <typename Context>
+class ContextScope {
+ public:
+  ContextScope(std::vector<Context>& stack, Context context) : stack_(stack) { stack_.push_back(std::move(context)); }
+  ~ContextScope() { stack_.pop_back(); }
+  ContextScope(const ContextScope&) = delete;
+  ContextScope& operator=(const ContextScope&) = delete;
+
+ private:
+  std::vector<Context>& stack_;
+};
+
+template <typename Context>
+const Context* contextOfThisLevel(const std::vector<Context>& stack) {
+  if (stack.empty() || stack.back().level != analysisSet().level) return nullptr;
+  return &stack.back();
+}
+
+std::string fixed(double x, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, x);
+  return text;
+}
+
+std::string exponent(double x) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1E", x);
+  return text;
+}
+
+std::string pText(double p) { return p < 0.0001 ? "p < 0.0001" : "p = " + fixed(p, 4); }
+
+// The rows and columns of r (p × p) of the marked variables.
+std::vector<double> markedCorrelation(const std::vector<double>& r, int p) {
+  const AnalysisSet& s = analysisSet();
+  const int m = s.markedVarCount;
+  std::vector<double> out(static_cast<std::size_t>(m) * static_cast<std::size_t>(m));
+  for (int i = 0; i < m; ++i)
+    for (int j = 0; j < m; ++j)
+      out[static_cast<std::size_t>(i * m + j)] =
+          r[static_cast<std::size_t>((s.markedVars[i + 1] - 1) * p + (s.markedVars[j + 1] - 1))];
+  return out;
+}
+
+// The marked part of the loadings, marked variables × marked axes, row-major.
+std::vector<double> markedLoadings() {
+  const AnalysisSet& s = analysisSet();
+  const int p = s.markedVarCount, k = s.markedAxisCount;
+  std::vector<double> a(static_cast<std::size_t>(p) * static_cast<std::size_t>(k));
+  for (int i = 0; i < p; ++i)
+    for (int j = 0; j < k; ++j)
+      a[static_cast<std::size_t>(i * k + j)] = s.loadings[s.markedAxes[j + 1]][s.markedVars[i + 1]];
+  return a;
+}
+
+// A sub-analysis on a rows × columns row-major matrix.
+bool runOnMatrix(const std::vector<double>& values, int rows, int columns, std::string_view title, RowNaming naming) {
+  Matrix sub;
+  if (!AllocMatrix(sub, columns, rows)) return false;
+  for (int i = 0; i < rows; ++i)
+    for (int j = 0; j < columns; ++j) sub[j + 1][i + 1] = values[static_cast<std::size_t>(i * columns + j)];
+  return RunSubAnalysis(sub, columns, rows, title, naming);
+}
+
+bool pollIteration(int iteration, void*) {
+  numerics::ShowIteration(iteration);
+  return numerics::EscapePoll::escapeNow();
+}
+
+// The number of cases: the set's, or asked for when it has none (ESC: 0).
+long long caseCount() {
+  AnalysisSet& s = analysisSet();
+  if (s.caseCount > 0) return s.caseCount;
+  std::string text;
+  for (;;) {
+    if (!tui::InputValue(text, cp("Anzahl Fälle:"), 8, 30, tui::screenLines() / 2)) return 0;
+    double n = 0.0;
+    if (ReadNumber(text, n) && n >= 1.0 && n <= 32767.0 && n == static_cast<long long>(n)) {
+      s.caseCount = static_cast<std::int16_t>(n);
+      return s.caseCount;
+    }
+  }
+}
+
+std::string methodWindowTitle(FactorMethod method) {
+  switch (method) {
+    case FactorMethod::Paf: return cp(" Hauptachsen-Faktorenanalyse ");
+    case FactorMethod::Ml: return cp(" Maximum Likelihood ");
+    default: return cp(" Minres (ULS) ");
+  }
+}
+
+std::string variableList(const std::vector<int>& variables) {
+  const AnalysisSet& s = analysisSet();
+  std::string names;
+  for (std::size_t i = 0; i < variables.size() && i < 6; ++i) {
+    if (i) names += ", ";
+    names += s.varNames[s.markedVars[variables[i] + 1]].str();
+  }
+  if (variables.size() > 6) names += ", ...";
+  return names;
+}
+
+std::string modelFitText(const std::string& title, FactorMethod method, const numerics::FactorModelResult& model,
+                         const numerics::ModelFit& fit) {
+  std::string text = " " + title + " \\ \\";
+  if (fit.hasTest) {
+    text += cp("  Chi² = ") + fixed(fit.chiSquare, 2) + "   df = " + fixed(fit.df, 0) + "   " + pText(fit.pValue) +
+            " \\";
+    text += "  RMSEA = " + fixed(fit.rmsea, 4) + "   (90%: " + fixed(fit.rmseaLow, 4) + " - " + fixed(fit.rmseaHigh, 4) +
+            ") \\";
+    text += "  TLI = " + fixed(fit.tli, 4) + "   BIC = " + fixed(fit.bic, 2) + " \\";
+  } else if (method == FactorMethod::Ml) {
+    text += cp("  Ohne Fallzahl kein Chi²-Test. \\");
+  }
+  text += "  RMSR = " + fixed(fit.rmsr, 4) + "   (Iterationen: " + std::to_string(model.iterations) + ") \\";
+  if (!model.converged)
+    text += cp("  Nicht konvergiert nach ") + std::to_string(model.iterations) + " Iterationen. \\";
+  if (!model.heywood.empty())
+    text += cp("  Heywood-Fall (Kommunalität ≥ 1): ") + variableList(model.heywood) + " \\";
+  return text;
+}
+
+// The checks every model and rotation shares: something marked, k factors fewer than the p
+// marked variables. False after a note.
+bool factorCountFits(std::string_view what, int minimumFactors) {
+  const AnalysisSet& s = analysisSet();
+  const int k = s.markedAxisCount, p = s.markedVarCount;
+  if (k >= minimumFactors && k < p) return true;
+  tui::ShowNote(" " + std::string(what) + cp(" \\ Die Zahl der Faktoren (markierte Achsen: ") + std::to_string(k) +
+                cp(") muß \\ mindestens ") + std::to_string(minimumFactors) +
+                cp(" und kleiner als die Zahl der markierten \\ Variablen (") + std::to_string(p) + ") sein. ");
+  return false;
+}
+
+// The 0/1 target: from a system file the user names (its marked part when it has the live
+// set's shape, or the whole matrix when that is p × k), else from the matrix at hand.
+bool askTarget(const std::vector<double>& a, int p, int k, double threshold, std::vector<double>& target) {
+  AnalysisSet& s = analysisSet();
+  std::string name;
+  for (;;) {
+    if (!tui::InputFileName(cp("Zielmatrix: Systemfile ohne .ZKS (ESC: aus dieser Matrix)"), name) ||
+        name.find_first_not_of(' ') == std::string::npos) {
+      target = numerics::ThresholdTarget(a, p, k, threshold);
+      return true;
+    }
+    if (platform::fileExists(name + ".ZKS")) break;
+  }
+  const auto bytes = platform::readWholeFile(name + ".ZKS");
+  auto file = std::make_unique<AnalysisSet>();
+  Matrix fileLoadings;
+  if (!bytes || DecodeSystemFile(*bytes, *file, fileLoadings) != SystemFileError::None) {
+    tui::ShowNote(cp(" Zielrotation \\ Die Datei ") + name + cp(".ZKS ist kein lesbares Systemfile. "));
+    return false;
+  }
+  std::vector<double> values(static_cast<std::size_t>(p) * static_cast<std::size_t>(k));
+  if (file->varCount == s.varCount && file->axisCount == s.axisCount) {
+    for (int i = 0; i < p; ++i)
+      for (int j = 0; j < k; ++j)
+        values[static_cast<std::size_t>(i * k + j)] = fileLoadings[s.markedAxes[j + 1]][s.markedVars[i + 1]];
+  } else if (file->varCount == p && file->axisCount == k) {
+    for (int i = 0; i < p; ++i)
+      for (int j = 0; j < k; ++j) values[static_cast<std::size_t>(i * k + j)] = fileLoadings[j + 1][i + 1];
+  } else {
+    FreeMatrix(fileLoadings, file->varCount);
+    tui::ShowNote(cp(" Zielrotation \\ Die Zielmatrix hat ") + std::to_string(file->varCount) + " Variablen und " +
+                  std::to_string(file->axisCount) + cp(" Achsen; \\ gebraucht: ") + std::to_string(p) + " x " +
+                  std::to_string(k) + cp(" (markierter Teil) oder die Form der Matrix. "));
+    return false;
+  }
+  FreeMatrix(fileLoadings, file->varCount);
+  target = numerics::ThresholdTarget(values, p, k, threshold);
+  return true;
+}
+
+std::string obliqueName(ObliqueKind kind) {
+  switch (kind) {
+    case ObliqueKind::Promax: return "Promax";
+    case ObliqueKind::Oblimin: return "Oblimin";
+    case ObliqueKind::Geomin: return "Geomin";
+    default: return "Zielrotation";
+  }
+}
+
+std::string obliqueText(const std::string& title, const numerics::ObliqueResult& r) {
+  std::string text = " " + title + " \\ \\";
+  text += "  Kriterium = " + fixed(r.criterion, 8) + " \\";
+  text += "  Bestes Ergebnis von " + std::to_string(r.startsAtBest) + " der " + std::to_string(r.starts) +
+          " Starts erreicht. \\";
+  if (r.converged) {
+    text += "  Gradientennorm = " + exponent(r.gradientNorm) + " \\";
+  } else {
+    text += cp("  Nicht konvergiert: Gradientennorm ") + exponent(r.gradientNorm) + " nach " +
+            std::to_string(r.iterations) + " Iterationen. \\";
+  }
+  return text;
+}
+
+}  // namespace
+
+numerics::ObliqueSettings& factorSettings() {
+  static numerics::ObliqueSettings settings;
+  return settings;
+}
+
+std::string SettingText(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+std::string FactorModelTitle(FactorMethod method, int k) {
+  const char* name = method == FactorMethod::Paf ? "PAF " : method == FactorMethod::Ml ? "ML " : "Minres ";
+  return name + std::to_string(k) + (k == 1 ? " Faktor" : " Faktoren");
+}
+
+std::string ObliqueTitle(ObliqueKind kind, const numerics::ObliqueSettings& settings) {
+  switch (kind) {
+    case ObliqueKind::Promax: return "Promax-Muster (m=" + SettingText(settings.promaxPower) + ")";
+    case ObliqueKind::Oblimin: return "Oblimin-Muster (Gamma=" + SettingText(settings.gamma) + ")";
+    case ObliqueKind::Geomin: return "Geomin-Muster (Eps=" + SettingText(settings.epsilon) + ")";
+    default: return "Ziel-Muster (Procrustes)";
+  }
+}
+
+void RunFactorModel(FactorMethod method) {
+  AnalysisSet& s = analysisSet();
+  if (!BuildMarkedLists()) return;
+  const std::string what = method == FactorMethod::Paf ? "PAF" : method == FactorMethod::Ml ? "ML" : "Minres";
+  if (!factorCountFits(what, 1)) return;
+  std::vector<double> all;
+  int allCount = 0;
+  std::string note;
+  if (!LiveCorrelation(all, allCount, note)) {
+    tui::ShowNote(note);
+    return;
+  }
+  const int p = s.markedVarCount, k = s.markedAxisCount;
+  const std::vector<double> r = markedCorrelation(all, allCount);
+  if (method == FactorMethod::Ml && !numerics::IsPositiveDefinite(r, p)) {
+    tui::ShowNote(cp(" Maximum Likelihood \\ ML braucht eine positiv definite Korrelationsmatrix; \\"
+                     " diese ist singulär. PAF oder Minres gehen auch so. "));
+    return;
+  }
+  numerics::FactorModelResult model;
+  numerics::OpenIterationWindow(methodWindowTitle(method), s.options);
+  numerics::FitFactorModel(method, r, p, k, model, pollIteration, nullptr);
+  numerics::CloseIterationWindow();
+  if (model.aborted) return;
+  const long long cases = method == FactorMethod::Ml ? caseCount() : s.caseCount;
+  const std::string title = FactorModelTitle(method, k);
+  const std::string fit = modelFitText(title, method, model, numerics::ComputeModelFit(method, r, p, model, cases));
+  lastFitText() = fit;
+  tui::ShowMessage(fit, "", "");
+  const ContextScope scope(modelContexts(), ModelContext{s.level + 1, p, r, fit});
+  runOnMatrix(model.loadings, p, k, title, RowNaming::MarkedVariables);
+}
+
+void RunObliqueRotation(ObliqueKind kind) {
+  AnalysisSet& s = analysisSet();
+  if (!BuildMarkedLists()) return;
+  if (!factorCountFits(obliqueName(kind), 2)) return;
+  const int p = s.markedVarCount, k = s.markedAxisCount;
+  const std::vector<double> a = markedLoadings();
+  const numerics::ObliqueSettings& settings = factorSettings();
+  std::vector<double> target;
+  if (kind == ObliqueKind::Target && !askTarget(a, p, k, settings.targetThreshold, target)) return;
+  numerics::ObliqueResult result;
+  numerics::OpenIterationWindow(" " + obliqueName(kind) + " ", s.options);
+  numerics::ObliqueRotate(kind, a, p, k, settings, target, result, pollIteration, nullptr);
+  numerics::CloseIterationWindow();
+  if (result.aborted) return;
+  const std::string title = ObliqueTitle(kind, settings);
+  if (kind != ObliqueKind::Promax) tui::ShowMessage(obliqueText(title, result), "", "");
+  const ContextScope scope(obliqueContexts(), ObliqueContext{s.level + 1, k, result.phi});
+  runOnMatrix(result.pattern, p, k, title, RowNaming::MarkedVariables);
+}
+
+void ShowModelFit(LoadingMatrix&) {
+  const auto& stack = modelContexts();
+  const std::string& text = !stack.empty() ? stack.back().fitText : lastFitText();
+  if (text.empty()) {
+    tui::ShowNote(cp(" Modellgüte \\ Noch kein Faktorenmodell berechnet: \\ Rotationen / Faktorenanalyse,"
+                     " PAF, ML oder Minres. "));
+    return;
+  }
+  tui::ShowMessage(text, "", "");
+}
+
+void RunResiduals(LoadingMatrix&) {
+  AnalysisSet& s = analysisSet();
+  if (!BuildMarkedLists()) return;
+  const ModelContext* model = contextOfThisLevel(modelContexts());
+  std::vector<double> all;
+  int allCount = 0;
+  std::string note;
+  if (model && model->p == s.varCount) {
+    all = model->r;
+    allCount = model->p;
+  } else if (!LiveCorrelation(all, allCount, note)) {
+    tui::ShowNote(note);
+    return;
+  }
+  const int m = s.markedVarCount, k = s.markedAxisCount;
+  const std::vector<double> residual = numerics::ResidualCorrelations(markedCorrelation(all, allCount), m,
+                                                                      markedLoadings(), k, model != nullptr);
+  runOnMatrix(residual, m, m, "Residuen", RowNaming::MarkedVariables);
+}
+
+namespace {
+
+const ObliqueContext* obliqueSolutionHere(std::string_view what) {
+  const ObliqueContext* oblique = contextOfThisLevel(obliqueContexts());
+  if (!oblique)
+    tui::ShowNote(" " + std::string(what) + cp(" \\ gehört zu einer schiefwinkligen Lösung: erst Promax, \\"
+                                               " Oblimin, Geomin oder Zielrotation wählen. "));
+  return oblique;
+}
+
+}  // namespace
+
+void RunFactorCorrelations(LoadingMatrix&) {
+  const ObliqueContext* oblique = obliqueSolutionHere("Faktorkorrelationen");
+  if (!oblique) return;
+  BuildMarkedLists();
+  const std::vector<double> phi = oblique->phi;
+  runOnMatrix(phi, oblique->k, oblique->k, "Faktorkorrelationen", RowNaming::Factors);
+}
+
+void RunStructureMatrix(LoadingMatrix&) {
+  const ObliqueContext* oblique = obliqueSolutionHere("Strukturmatrix");
+  if (!oblique) return;
+  AnalysisSet& s = analysisSet();
+  if (s.axisCount != oblique->k) {
+    tui::ShowNote(cp(" Strukturmatrix \\ Die Matrix hat nicht mehr die ") + std::to_string(oblique->k) +
+                  cp(" Achsen der Lösung. "));
+    return;
+  }
+  BuildMarkedLists();
+  // pattern · Φ over every variable of the pattern as it stands now
+  const int p = s.varCount, k = oblique->k;
+  std::vector<double> pattern(static_cast<std::size_t>(p) * static_cast<std::size_t>(k));
+  for (int i = 0; i < p; ++i)
+    for (int j = 0; j < k; ++j) pattern[static_cast<std::size_t>(i * k + j)] = s.loadings[j + 1][i + 1];
+  runOnMatrix(numerics::StructureMatrix(pattern, oblique->phi, p, k), p, k, "Strukturmatrix", RowNaming::AllVariables);
+}
+
+}  // namespace zk

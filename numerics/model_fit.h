@@ -1,0 +1,35 @@
+// How well a common-factor model reproduces its correlation matrix: for every model the root
+// mean square of the off-diagonal residuals; for ML also the likelihood-ratio test with
+// Bartlett's correction and the indices derived from it (RMSEA with its 90 % interval, TLI,
+// BIC), as R's factanal and psych print them. The models are factor_models.*.
+#pragma once
+
+#include <vector>
+
+#include "numerics/factor_models.h"
+
+namespace zk::numerics {
+
+struct ModelFit {
+  double rmsr = 0.0;        // √(mean of the squared off-diagonal residuals)
+  bool hasTest = false;     // the ML statistics below are filled
+  double objective = 0.0;   // factanal's discrepancy at the solution
+  double chiSquare = 0.0;   // (N − 1 − (2p + 5)/6 − 2k/3) · objective
+  double df = 0.0;          // ((p − k)² − p − k)/2
+  double pValue = 0.0;
+  double rmsea = 0.0, rmseaLow = 0.0, rmseaHigh = 0.0;
+  double tli = 0.0;         // Tucker–Lewis against the independence model (χ² as psych corrects it)
+  double bic = 0.0;         // χ² − df · ln N
+};
+
+// Residual correlations R − LLᵀ (p × p, row-major); the diagonal is the uniqueness 1 − h²
+// unless modelDiagonal, when it is 0 (the model's uniquenesses take it up).
+std::vector<double> ResidualCorrelations(const std::vector<double>& r, int p, const std::vector<double>& loadings,
+                                         int k, bool modelDiagonal);
+double OffDiagonalRmsr(const std::vector<double>& residuals, int p);
+
+// The fit of `model` (fitted to r by `method`) for N cases; the test only for ML and N > 0.
+ModelFit ComputeModelFit(FactorMethod method, const std::vector<double>& r, int p, const FactorModelResult& model,
+                         long long cases);
+
+}  // namespace zk::numerics

@@ -1,0 +1,330 @@
+// Gradient-projection oblique rotations and Promax; see oblique_rotations.h. Each criterion is
+// a small struct whose value-and-gradient the iteration template inlines.
+#include "numerics/oblique_rotations.h"
+
+#include <Eigen/Dense>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <random>
+
+namespace zk::numerics {
+
+namespace {
+
+using Eigen::MatrixXd;
+using Eigen::VectorXd;
+using RowMajor = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
+
+// Direct Oblimin: f = ¼ Σ L² ∘ ((I − γ/p·11ᵀ) L² (11ᵀ − I)), gradient L ∘ X.
+struct Oblimin {
+  double gamma;
+  double operator()(const MatrixXd& l, MatrixXd& gq) const {
+    const MatrixXd l2 = l.cwiseAbs2();
+    MatrixXd x = (-l2).colwise() + l2.rowwise().sum();  // Σ over the other columns
+    if (gamma != 0.0) x.rowwise() -= (gamma / static_cast<double>(l.rows())) * x.colwise().sum();
+    gq = l.cwiseProduct(x);
+    return 0.25 * l2.cwiseProduct(x).sum();
+  }
+};
+
+// Geomin: f = Σᵢ (Πⱼ (λᵢⱼ² + ε))^(1/k), gradient (2/k)·λ/(λ² + ε)·fᵢ.
+struct Geomin {
+  double epsilon;
+  double operator()(const MatrixXd& l, MatrixXd& gq) const {
+    const double k = static_cast<double>(l.cols());
+    const MatrixXd l2 = l.cwiseAbs2().array() + epsilon;
+    const VectorXd product = (l2.array().log().rowwise().sum() / k).exp();
+    gq = ((2.0 / k) * l.array() / l2.array()).colwise() * product.array();
+    return product.sum();
+  }
+};
+
+// Partially specified target: f = Σ W ∘ L², W = 1 where the target is 0; gradient 2·W ∘ L.
+struct ZeroTarget {
+  const MatrixXd* weight;
+  double operator()(const MatrixXd& l, MatrixXd& gq) const {
+    gq = 2.0 * weight->cwiseProduct(l);
+    return weight->cwiseProduct(l.cwiseAbs2()).sum();
+  }
+};
+
+struct Start {
+  MatrixXd t;  // k × k, unit columns
+  double f = 0.0;
+  double gradientNorm = 0.0;
+  int iterations = 0;
+  bool converged = false;
+  bool aborted = false;
+};
+
+struct Poller {
+  IterationPoll poll;
+  void* context;
+  int done = 0;  // iterations of the earlier starts, so the count keeps rising
+  bool operator()(int iteration) const { return poll && poll(done + iteration, context); }
+};
+
+// The gradient of f(A·T⁻ᵀ) in T, −(Lᵀ·Gq·T⁻¹)ᵀ, projected on the tangent space of matrices with
+// unit columns at T.
+MatrixXd ProjectedGradient(const MatrixXd& l, const MatrixXd& gq, const MatrixXd& t, const MatrixXd& tInverse) {
+  const MatrixXd g = -(l.transpose() * gq * tInverse).transpose();
+  return g - t * (t.cwiseProduct(g).colwise().sum()).asDiagonal();
+}
+
+// Gradient projection from the rotation t (Jennrich's GPF): the gradient in T is projected on
+// the tangent space of matrices with unit columns, T moves against it and its columns are
+// scaled back to unit length. The step is scaled by a BFGS estimate of the inverse Hessian
+// built from the projected gradients, so that the iteration converges superlinearly where
+// plain GPF crawls (flat criteria, random data); a non-descent direction restarts it as the
+// plain gradient step. Where the criterion no longer changes beyond rounding, a step is also
+// taken when it makes the gradient smaller, so the norm can go on down to the tolerance.
+template <typename Criterion>
+Start Iterate(const MatrixXd& a, MatrixXd t, const Criterion& criterion, const Poller& poll) {
+  Start s;
+  const Eigen::Index k = a.cols(), n = k * k;
+  MatrixXd tInverse = t.inverse();
+  MatrixXd l = a * tInverse.transpose(), gq, gqTrial, lTrial, tTrial(k, k), trialInverse, gpTrial;
+  double f = criterion(l, gq);
+  MatrixXd gp = ProjectedGradient(l, gq, t, tInverse);
+  MatrixXd h = MatrixXd::Identity(n, n);
+  bool scaled = false;
+  MatrixXd d(k, k);
+  for (s.iterations = 0;; ++s.iterations) {
+    s.gradientNorm = gp.norm();
+    if (s.gradientNorm < kObliqueTolerance) {
+      s.converged = true;
+      break;
+    }
+    if (s.iterations == kObliqueMaxIterations) break;
+    if ((s.iterations & 15) == 0 && poll(s.iterations)) {
+      s.aborted = true;
+      break;
+    }
+    Eigen::Map<VectorXd>(d.data(), n) = -(h * Eigen::Map<const VectorXd>(gp.data(), n));
+    double slope = d.cwiseProduct(gp).sum();
+    if (slope >= 0.0) {
+      h.setIdentity();
+      scaled = false;
+      d = -gp;
+      slope = -s.gradientNorm * s.gradientNorm;
+    }
+    const double rounding = 8.0 * std::numeric_limits<double>::epsilon() * std::max(1.0, std::fabs(f));
+    bool accepted = false;
+    double fTrial = f, step = 1.0;
+    for (int halving = 0; halving < 40 && !accepted; ++halving, step *= 0.5) {
+      const MatrixXd x = t + step * d;
+      tTrial = x * x.colwise().norm().cwiseInverse().asDiagonal();
+      trialInverse = tTrial.inverse();
+      lTrial = a * trialInverse.transpose();
+      fTrial = criterion(lTrial, gqTrial);
+      if (!std::isfinite(fTrial)) continue;
+      if (fTrial <= f + 1e-4 * step * slope) {
+        accepted = true;
+      } else if (fTrial - f <= rounding) {
+        accepted = ProjectedGradient(lTrial, gqTrial, tTrial, trialInverse).norm() < s.gradientNorm;
+      }
+    }
+    if (!accepted) break;  // the arithmetic allows no more
+    gpTrial = ProjectedGradient(lTrial, gqTrial, tTrial, trialInverse);
+    const MatrixXd sm = tTrial - t, ym = gpTrial - gp;
+    const Eigen::Map<const VectorXd> sv(sm.data(), n), yv(ym.data(), n);
+    const double sy = sv.dot(yv);
+    if (sy > 1e-16 * sv.norm() * yv.norm()) {
+      if (!scaled) {
+        h *= sy / yv.squaredNorm();
+        scaled = true;
+      }
+      const VectorXd hy = h * yv;
+      const double rho = 1.0 / sy;
+      h += (rho * rho * yv.dot(hy) + rho) * (sv * sv.transpose()) - rho * (hy * sv.transpose() + sv * hy.transpose());
+    }
+    t = tTrial;
+    tInverse = trialInverse;
+    l = lTrial;
+    gq = gqTrial;
+    f = fTrial;
+    gp = gpTrial;
+  }
+  s.t = t;
+  s.f = f;
+  return s;
+}
+
+// Random orthogonal k × k matrices: the Q of the QR factorisation of standard-normal matrices.
+MatrixXd RandomOrthogonal(std::mt19937_64& generator, Eigen::Index k) {
+  std::normal_distribution<double> normal;
+  MatrixXd m(k, k);
+  for (Eigen::Index i = 0; i < m.size(); ++i) m.data()[i] = normal(generator);
+  Eigen::HouseholderQR<MatrixXd> qr(m);
+  return qr.householderQ() * MatrixXd::Identity(k, k);
+}
+
+template <typename Criterion>
+Start BestOfStarts(const MatrixXd& a, const Criterion& criterion, int randomStarts, Poller poll, ObliqueResult& out) {
+  std::mt19937_64 generator(kRandomStartSeed);
+  std::vector<Start> runs;
+  const Eigen::Index k = a.cols();
+  for (int start = 0; start <= randomStarts; ++start) {
+    const MatrixXd t0 = start == 0 ? MatrixXd::Identity(k, k) : RandomOrthogonal(generator, k);
+    runs.push_back(Iterate(a, t0, criterion, poll));
+    poll.done += runs.back().iterations;
+    if (runs.back().aborted) break;
+  }
+  out.starts = static_cast<int>(runs.size());
+  const Start best = *std::min_element(runs.begin(), runs.end(), [](const Start& x, const Start& y) { return x.f < y.f; });
+  out.startsAtBest = static_cast<int>(std::count_if(runs.begin(), runs.end(), [&](const Start& r) {
+    return std::fabs(r.f - best.f) <= 1e-8 * std::max(1.0, std::fabs(best.f));
+  }));
+  out.aborted = runs.back().aborted;
+  return best;
+}
+
+std::vector<double> ToRowMajor(const MatrixXd& m) {
+  std::vector<double> out(static_cast<std::size_t>(m.size()));
+  Eigen::Map<RowMajor>(out.data(), m.rows(), m.cols()) = m;
+  return out;
+}
+
+MatrixXd FromRowMajor(const std::vector<double>& v, Eigen::Index rows, Eigen::Index cols) {
+  return Eigen::Map<const RowMajor>(v.data(), rows, cols);
+}
+
+// Columns by descending sum of squares with positive sums; Φ's rows and columns follow.
+void OrderSolution(MatrixXd& pattern, MatrixXd& phi) {
+  const Eigen::Index k = pattern.cols();
+  std::vector<Eigen::Index> order(static_cast<std::size_t>(k));
+  std::iota(order.begin(), order.end(), 0);
+  const VectorXd sums = pattern.colwise().squaredNorm().transpose();
+  std::stable_sort(order.begin(), order.end(), [&](Eigen::Index x, Eigen::Index y) { return sums[x] > sums[y]; });
+  VectorXd sign(k);
+  MatrixXd p2(pattern.rows(), k), phi2(k, k);
+  for (Eigen::Index j = 0; j < k; ++j) {
+    const Eigen::Index from = order[static_cast<std::size_t>(j)];
+    sign[j] = pattern.col(from).sum() < 0.0 ? -1.0 : 1.0;
+    p2.col(j) = sign[j] * pattern.col(from);
+  }
+  for (Eigen::Index i = 0; i < k; ++i)
+    for (Eigen::Index j = 0; j < k; ++j)
+      phi2(i, j) = sign[i] * sign[j] * phi(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(j)]);
+  pattern = p2;
+  phi = phi2;
+}
+
+void Promax(const MatrixXd& a, double power, MatrixXd& pattern, MatrixXd& phi) {
+  std::vector<double> x = ToRowMajor(a);
+  KaiserVarimax(x, static_cast<int>(a.rows()), static_cast<int>(a.cols()));
+  const MatrixXd v = FromRowMajor(x, a.rows(), a.cols());
+  const MatrixXd q = v.cwiseProduct(v.cwiseAbs().array().pow(power - 1.0).matrix());
+  MatrixXd u = (v.transpose() * v).ldlt().solve(v.transpose() * q);
+  const VectorXd d = (u.transpose() * u).inverse().diagonal();
+  u = u * d.cwiseSqrt().asDiagonal();
+  pattern = v * u;
+  const MatrixXd ui = u.inverse();
+  phi = ui * ui.transpose();
+}
+
+}  // namespace
+
+std::vector<double> ThresholdTarget(const std::vector<double>& loadings, int p, int k, double threshold) {
+  std::vector<double> t(static_cast<std::size_t>(p) * static_cast<std::size_t>(k));
+  for (std::size_t i = 0; i < t.size(); ++i) t[i] = std::fabs(loadings[i]) >= threshold ? 1.0 : 0.0;
+  return t;
+}
+
+bool ObliqueRotate(ObliqueKind kind, const std::vector<double>& a, int p, int k, const ObliqueSettings& settings,
+                   const std::vector<double>& target, ObliqueResult& out, IterationPoll poll, void* pollContext) {
+  const std::size_t size = static_cast<std::size_t>(p) * static_cast<std::size_t>(k);
+  if (p < 1 || k < 1 || a.size() != size || (kind == ObliqueKind::Target && target.size() != size)) return false;
+  out = ObliqueResult{};
+  out.p = p;
+  out.k = k;
+  MatrixXd am = FromRowMajor(a, p, k);
+  VectorXd rowLength = VectorXd::Ones(p);
+  if (settings.kaiser && kind != ObliqueKind::Promax) {
+    rowLength = am.rowwise().norm();
+    for (int i = 0; i < p; ++i)
+      if (rowLength[i] > 0.0) am.row(i) /= rowLength[i];
+  }
+  MatrixXd pattern, phi;
+  if (kind == ObliqueKind::Promax) {
+    Promax(am, settings.promaxPower, pattern, phi);
+  } else {
+    const Poller poller{poll, pollContext};
+    const MatrixXd weight = (1.0 - FromRowMajor(target.empty() ? std::vector<double>(size, 1.0) : target, p, k).array()).matrix();
+    Start best;
+    switch (kind) {
+      case ObliqueKind::Oblimin: best = BestOfStarts(am, Oblimin{settings.gamma}, settings.randomStarts, poller, out); break;
+      case ObliqueKind::Geomin: best = BestOfStarts(am, Geomin{settings.epsilon}, settings.randomStarts, poller, out); break;
+      default: best = BestOfStarts(am, ZeroTarget{&weight}, settings.randomStarts, poller, out); break;
+    }
+    if (out.aborted) return true;
+    out.criterion = best.f;
+    out.gradientNorm = best.gradientNorm;
+    out.iterations = best.iterations;
+    out.converged = best.converged;
+    pattern = am * best.t.inverse().transpose();
+    phi = best.t.transpose() * best.t;
+  }
+  for (int i = 0; i < p; ++i)
+    if (rowLength[i] > 0.0) pattern.row(i) *= rowLength[i];
+  OrderSolution(pattern, phi);
+  out.pattern = ToRowMajor(pattern);
+  out.phi = ToRowMajor(phi);
+  return true;
+}
+
+double ObliqueCriterionValue(ObliqueKind kind, const std::vector<double>& pattern, int p, int k,
+                             const ObliqueSettings& settings, const std::vector<double>& target) {
+  const MatrixXd l = FromRowMajor(pattern, p, k);
+  MatrixXd gq;
+  switch (kind) {
+    case ObliqueKind::Oblimin: return Oblimin{settings.gamma}(l, gq);
+    case ObliqueKind::Geomin: return Geomin{settings.epsilon}(l, gq);
+    case ObliqueKind::Target: {
+      const MatrixXd weight = (1.0 - FromRowMajor(target, p, k).array()).matrix();
+      return ZeroTarget{&weight}(l, gq);
+    }
+    default: return 0.0;
+  }
+}
+
+std::vector<double> StructureMatrix(const std::vector<double>& pattern, const std::vector<double>& phi, int p, int k) {
+  return ToRowMajor(FromRowMajor(pattern, p, k) * FromRowMajor(phi, k, k));
+}
+
+void KaiserVarimax(std::vector<double>& a, int p, int k) {
+  Eigen::Map<RowMajor> l(a.data(), p, k);
+  VectorXd h = l.rowwise().norm();
+  for (int i = 0; i < p; ++i)
+    if (h[i] > 0.0) l.row(i) /= h[i];
+  // Kaiser's angle for each pair: tan 4φ = (D − 2AB/p) / (C − (A² − B²)/p).
+  for (int sweep = 0; sweep < 1000; ++sweep) {
+    double largest = 0.0;
+    for (int j = 0; j < k - 1; ++j)
+      for (int m = j + 1; m < k; ++m) {
+        double sa = 0, sb = 0, sc = 0, sd = 0;
+        for (int i = 0; i < p; ++i) {
+          const double x = l(i, j), y = l(i, m);
+          const double u = x * x - y * y, v = 2.0 * x * y;
+          sa += u;
+          sb += v;
+          sc += u * u - v * v;
+          sd += 2.0 * u * v;
+        }
+        const double phi = 0.25 * std::atan2(sd - 2.0 * sa * sb / p, sc - (sa * sa - sb * sb) / p);
+        largest = std::max(largest, std::fabs(phi));
+        const double c = std::cos(phi), s = std::sin(phi);
+        for (int i = 0; i < p; ++i) {
+          const double x = l(i, j), y = l(i, m);
+          l(i, j) = c * x + s * y;
+          l(i, m) = -s * x + c * y;
+        }
+      }
+    if (largest < 1e-15) break;
+  }
+  for (int i = 0; i < p; ++i) l.row(i) *= h[i];
+}
+
+}  // namespace zk::numerics

@@ -1,0 +1,64 @@
+// Oblique rotations of a p × k loading matrix A: direct Oblimin, Geomin and a partially
+// specified target by gradient projection (Jennrich's GPF, as GPArotation's GPFoblq), from
+// the identity and from random orthogonal starts; and Promax (Kaiser-normalised Varimax, then
+// the power target fitted by least squares). Each gives the pattern P = A·T⁻ᵀ and the factor
+// correlations Φ = TᵀT, so that P·Φ·Pᵀ = A·Aᵀ. Pure functions on row-major matrices.
+#pragma once
+
+#include <vector>
+
+#include "numerics/factor_models.h"
+
+namespace zk::numerics {
+
+enum class ObliqueKind { Promax, Oblimin, Geomin, Target };
+
+struct ObliqueSettings {
+  double promaxPower = 4.0;     // m
+  double gamma = 0.0;           // Oblimin's γ (0: quartimin)
+  double epsilon = 0.01;        // Geomin's ε
+  int randomStarts = 10;        // besides the identity
+  double targetThreshold = 0.3; // |λ| from which a target entry is 1
+  bool kaiser = false;          // rows scaled to unit length while rotating
+};
+
+// Gradient norm the iteration aims at, and its iteration limit.
+constexpr double kObliqueTolerance = 1e-9;
+constexpr int kObliqueMaxIterations = 100000;
+// Seed of the random orthogonal starts (the same starts in every run).
+constexpr unsigned long long kRandomStartSeed = 20240917ULL;
+
+struct ObliqueResult {
+  int p = 0, k = 0;
+  std::vector<double> pattern;  // p × k, row-major
+  std::vector<double> phi;      // k × k, row-major, unit diagonal
+  double criterion = 0.0;       // of the best start (Oblimin, Geomin, Target)
+  double gradientNorm = 0.0;    // ‖projected gradient‖ at the returned solution
+  int iterations = 0;           // of the best start
+  bool converged = true;
+  bool aborted = false;
+  int starts = 1;               // starts run
+  int startsAtBest = 1;         // starts that reached the best criterion
+};
+
+// The 0/1 target of a loading matrix: 1 where |λ| ≥ threshold, else 0 (p × k, row-major).
+std::vector<double> ThresholdTarget(const std::vector<double>& loadings, int p, int k, double threshold);
+
+// Rotates A (p × k, row-major). `target` (p × k, 0/1) is used by ObliqueKind::Target: the
+// entries where it is 0 are drawn to 0, the others are free. False for bad arguments.
+// The columns come out by descending sum of squares with positive sums, Φ following them.
+bool ObliqueRotate(ObliqueKind kind, const std::vector<double>& a, int p, int k, const ObliqueSettings& settings,
+                   const std::vector<double>& target, ObliqueResult& out, IterationPoll poll = nullptr,
+                   void* pollContext = nullptr);
+
+// The value of the kind's criterion (Oblimin, Geomin, Target) at a pattern.
+double ObliqueCriterionValue(ObliqueKind kind, const std::vector<double>& pattern, int p, int k,
+                             const ObliqueSettings& settings, const std::vector<double>& target);
+
+// Structure S = P·Φ (p × k).
+std::vector<double> StructureMatrix(const std::vector<double>& pattern, const std::vector<double>& phi, int p, int k);
+
+// Kaiser-normalised Varimax of A by plane rotations to angles below 1e-15 (p × k, in place).
+void KaiserVarimax(std::vector<double>& a, int p, int k);
+
+}  // namespace zk::numerics

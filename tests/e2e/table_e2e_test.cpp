@@ -1,0 +1,111 @@
+// Tables of the user's own in the real program, run headless: the sample CSV from the command
+// line (by extension and by the parameter TABELLE) and through Umgebung → Datensatz I/O, a
+// correlation matrix with its case-count question, a bad file that keeps the program going, and
+// the CSV matrix written through the Tabellen menu.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/files.h"
+#include "tests/e2e/run_program.h"
+
+namespace zk::e2e {
+namespace {
+
+const std::string kEnter = "\r.";
+
+// A key line of the tokens and of each character of `typed` (with the filler ".").
+std::string keys(std::initializer_list<std::string> tokens, const std::string& typed = "",
+                 std::initializer_list<std::string> after = {}) {
+  std::string line = ":";
+  for (const auto& t : tokens) line += t;
+  for (char c : typed) line += std::string(1, c) + ".";
+  for (const auto& t : after) line += t;
+  return line + "\n";
+}
+
+std::string line(const RunResult& r, int n) {
+  const auto lines = r.screenLines();
+  return n <= static_cast<int>(lines.size()) ? lines[static_cast<std::size_t>(n - 1)] : std::string();
+}
+
+void copyInto(const std::string& dir, const std::string& from, const std::string& name) {
+  const auto bytes = platform::readWholeFile(sourcePath(from));
+  ASSERT_TRUE(bytes) << from;
+  std::ofstream(dir + name, std::ios::binary) << *bytes;
+}
+
+void expectHolzingerTable(const RunResult& r) {
+  EXPECT_EQ(line(r, 1).substr(0, 3), "(1)") << r.screen;
+  EXPECT_EQ(line(r, 5).substr(0, 16), "      x1    1.00") << r.screen;
+  EXPECT_EQ(line(r, 6).substr(0, 24), "      x2    0.30    0.95") << r.screen;
+  EXPECT_NE(line(r, 25).find("Fälle: 301"), std::string::npos) << r.screen;
+}
+
+TEST(TableLoad, SampleCsvFromTheCommandLineByExtensionAndByName) {
+  const std::string dir = scratchDir("table-cmdline");
+  copyInto(dir, "data/holzinger9.csv", "holzinger9.csv");
+  RunOptions o;
+  o.workDir = dir;
+  o.keys = keys({kEnter, kEnter});  // the load message, the info box
+  expectHolzingerTable(runProgram(programPath("zelkoran"), {"holzinger9.csv"}, o));
+  expectHolzingerTable(runProgram(programPath("zelkoran"), {"SI=NICHTDA,T=holzinger9.csv"}, o));
+}
+
+TEST(TableLoad, SampleCsvThroughTheIoMenu) {
+  const std::string dir = scratchDir("table-menu");
+  copyInto(dir, "data/holzinger9.csv", "holzinger9.csv");
+  RunOptions o;
+  o.workDir = dir;
+  // The info box; Umgebung, Datensatz I/O, Tabelle lesen; the name with its extension; the
+  // raw-data options; the load message.
+  o.keys = keys({kEnter, "u.", "d.", "t."}, "holzinger9.csv", {kEnter, kEnter, kEnter});
+  expectHolzingerTable(runProgram(programPath("zelkoran"), {}, o));
+}
+
+TEST(TableLoad, CorrelationMatrixAsksForTheNumberOfCases) {
+  const std::string dir = scratchDir("table-matrix");
+  copyInto(dir, "tests/reference/holzinger9_cor.csv", "cor.csv");
+  RunOptions o;
+  o.workDir = dir;
+  // Not a number first: the question comes again.
+  o.keys = keys({}, "x", {kEnter, kEnter}) + keys({}, "301", {kEnter, kEnter, kEnter});
+  expectHolzingerTable(runProgram(programPath("zelkoran"), {"cor.csv"}, o));
+  // The question itself, with the matrix read.
+  o.keys = "";
+  const RunResult r = runProgram(programPath("zelkoran"), {"cor.csv"}, o);
+  EXPECT_NE(r.screen.find("Anzahl Fälle:"), std::string::npos) << r.screen;
+  EXPECT_NE(r.screen.find("Korrelationsmatrix gelesen."), std::string::npos) << r.screen;
+}
+
+TEST(TableLoad, ABadFileShowsItsMessageAndTheProgramGoesOn) {
+  const std::string dir = scratchDir("table-bad");
+  std::ofstream(dir + "leer.csv") << "";
+  RunOptions o;
+  o.workDir = dir;
+  RunResult r = runProgram(programPath("zelkoran"), {"leer.csv"}, o);
+  EXPECT_NE(r.screen.find("Die Datei ist leer."), std::string::npos) << r.screen;
+  EXPECT_NE(r.screen.find("leer.csv"), std::string::npos) << r.screen;
+  o.keys = keys({kEnter, kEnter});  // the message; the info box of the empty start
+  r = runProgram(programPath("zelkoran"), {"leer.csv"}, o);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(line(r, 1).find("Umgebung"), std::string::npos) << r.screen;
+  EXPECT_EQ(line(r, 1).find("Darstellung"), std::string::npos) << "no data set: the short bar" << r.screen;
+}
+
+TEST(TableLoad, TheLiveMatrixGoesOutAsCsvThroughTheTabellenMenu) {
+  const std::string dir = scratchDir("table-csv-out");
+  copyInto(dir, "data/holzinger9.csv", "holzinger9.csv");
+  RunOptions o;
+  o.workDir = dir;
+  // Load; Umgebung, Tabellen ausgeben, C#SV, Drucken!, the box that names the file.
+  o.keys = keys({kEnter, kEnter, "u.", "t.", "s.", "d.", kEnter});
+  const RunResult r = runProgram(programPath("zelkoran"), {"holzinger9.csv"}, o);
+  const auto csv = platform::readWholeFile(dir + "holzinger9_matrix.csv");
+  ASSERT_TRUE(csv) << r.screen;
+  EXPECT_EQ(csv->substr(0, csv->find("\r\n")), "variable,label,F1,F2,F3,F4,F5,F6,F7,F8,F9");
+  EXPECT_EQ(csv->substr(csv->find("\r\n") + 2, 13), "x1,x1,1,0,0,0") << *csv;
+}
+
+}  // namespace
+}  // namespace zk::e2e
