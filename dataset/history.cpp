@@ -310,7 +310,7 @@ void checkFrame(const ColumnDelta& changed) {
   if (!axes.empty() && !(FrameDeviation(axes) <= kFrameTolerance)) f.representable = false;
 }
 
-std::string angleText(double degrees) {
+std::string angleTextOf(double degrees) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%+.1f", degrees);
   std::string t = buf;
@@ -368,7 +368,7 @@ void mergeInto(Step& top, Step& next) {
   st.bytes += top.bytes();
   if (top.journalIndex >= 0 && next.journalIndex >= 0) {
     std::vector<JournalEntry>& j = journal();
-    j[static_cast<std::size_t>(top.journalIndex)].text = top.mergePrefix + angleText(top.amount);
+    j[static_cast<std::size_t>(top.journalIndex)].text = top.mergePrefix + AngleText(top.amount);
     j[static_cast<std::size_t>(top.journalIndex)].after = j[static_cast<std::size_t>(next.journalIndex)].after;
     top.label = j[static_cast<std::size_t>(top.journalIndex)].text;
     if (next.journalIndex == static_cast<int>(j.size()) - 1) j.pop_back();
@@ -588,6 +588,8 @@ void ClearHistory() {
   ClearAxisFrame();
   ClearJournal();
 }
+
+std::string AngleText(double degrees) { return angleTextOf(degrees); }
 
 int UndoCount() { return static_cast<int>(store().levels.back().undo.size()); }
 int RedoCount() { return static_cast<int>(store().levels.back().redo.size()); }

@@ -56,6 +56,9 @@ void PopHistoryLevel();
 void StartHistory(std::string loadText);
 void ClearHistory();
 
+// An angle as the journal writes it: sign, one decimal unless it is whole, "°" ("+10°", "-0.5°").
+std::string AngleText(double degrees);
+
 int UndoCount();  // steps at the current level
 int RedoCount();
 std::size_t HistoryBytes();  // all levels

@@ -104,11 +104,7 @@ StepInfo HandStepInfo(char key, double degrees) {
   info.mergePrefix = cp("Handrotation Achsen ") + std::to_string(s.markedAxes[1]) + "/" +
                      std::to_string(s.markedAxes[2]) + " um ";
   info.amount = degrees;
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%+.1f", degrees);
-  std::string angle = buf;
-  if (angle.size() > 2 && angle.compare(angle.size() - 2, 2, ".0") == 0) angle.resize(angle.size() - 2);
-  info.text = info.mergePrefix + angle + cp("°");
+  info.text = info.mergePrefix + AngleText(degrees);
   return info;
 }
 

@@ -159,9 +159,7 @@ void ShowDragCriteria(PlotSession& p, AxisDirection d) {
     if (a == p.axisY) return p.turnedY.data();
     return s.loadings[a];
   });
-  char text[80];
-  std::snprintf(text, sizeof text, "%+.1f", TurnDegrees(d));
-  ShowDragNote(p.g, std::string(text) + cp("° Varimax ") + Number5(c.varimax) + " Quartimax " + Number5(c.quartimax));
+  ShowDragNote(p.g, AngleText(TurnDegrees(d)) + " Varimax " + Number5(c.varimax) + " Quartimax " + Number5(c.quartimax));
   p.dragNoteShown = true;
 }
 
@@ -294,11 +292,9 @@ void RunPlot(LoadingMatrix& loadings) {
   platform::setMousePosition(textMouse.col, textMouse.row);
   tui::RestoreKeyMode();
   if (ApplyPlotRotation(s, axisX, axisY, direction)) {
-    char angle[32];
-    std::snprintf(angle, sizeof angle, "%+.1f", TurnDegrees(direction));
     StepInfo info;
     info.label = cp("Drehung im Plot");
-    info.text = cp("Drehung im Plot Achsen ") + std::to_string(axisX) + "/" + std::to_string(axisY) + " um " + angle + cp("°");
+    info.text = cp("Drehung im Plot Achsen ") + std::to_string(axisX) + "/" + std::to_string(axisY) + " um " + AngleText(TurnDegrees(direction));
     info.rotation = true;
     DescribeStep(std::move(info));
   }
