@@ -132,6 +132,11 @@ void DescribeVariableCommand(char command) {
   }
 }
 
+void DescribeNameEdit(const std::string& oldName, const std::string& newName) {
+  if (oldName == newName) return describe(cp("Name/Label von ") + oldName + cp(" geändert"));
+  describe(cp("Variable ") + oldName + cp(" heißt jetzt ") + newName);
+}
+
 void DescribeValueEdit(int var, int axis, double before, double after) {
   describe(cp("Wert ") + varWord(var) + "/" + AxisWord(axis) + " " + valueWord(before) + cp(" → ") + valueWord(after));
 }

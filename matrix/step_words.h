@@ -27,6 +27,8 @@ StepInfo HandStepInfo(char key, double degrees);
 void DescribeViewKey(std::uint16_t key);
 void DescribeAxisCommand(char command);
 void DescribeVariableCommand(char command);
+// "Name/Label von x4 geändert", or "Variable x4 heißt jetzt y4".
+void DescribeNameEdit(const std::string& oldName, const std::string& newName);
 // "Wert x4/F2 0.31 → 0.50".
 void DescribeValueEdit(int var, int axis, double before, double after);
 

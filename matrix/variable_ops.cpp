@@ -10,6 +10,7 @@
 #include "platform/cp437.h"
 #include "dataset/analysis_set.h"
 #include "dataset/axis_frame.h"
+#include "matrix/step_words.h"
 #include "tui/messages.h"
 
 namespace zk {
@@ -139,6 +140,7 @@ void EditNameLabel() {
   const int v = s.display.curVar;
   if (v < 1 || v > s.varCount) return;
   std::string name = s.varNames[v].str();
+  const std::string oldName = name;
   if (!tui::InputValue(name, cp("Name für Variable..."), 8, 10, 10)) return;
   s.varNames[v] = name;
   // The field is as wide as a label may be long, so that Enter on an unchanged long label
@@ -146,6 +148,7 @@ void EditNameLabel() {
   std::string label = s.varLabels[v].str();
   if (tui::InputValue(label, "und ein Label?", 40, 10, 10)) s.varLabels[v] = label;
   s.display.redraw = true;
+  DescribeNameEdit(oldName, s.varNames[v].str());
 }
 
 }  // namespace zk

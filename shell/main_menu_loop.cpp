@@ -61,6 +61,19 @@ void drawScreen(LoadingMatrix& loadings) {
   if (s.loaded) DrawTable(loadings);
 }
 
+// The bar item a key chooses, for the name of its history step.
+std::string menuWord(char key) {
+  switch (key) {
+    case 'R': return "Rotationen";
+    case 'D': return "Darstellung";
+    case 'V': return "Variablen";
+    case 'A': return "Achsen";
+    case 'U': return "Umgebung";
+    case 'T': return "Tests";
+    default: return "Matrix";
+  }
+}
+
 bool confirmQuit() {
   return tui::Confirm(menus::QuitQuestionTitle(), menus::QuitQuestionText()) == 'J';
 }
@@ -144,7 +157,7 @@ void MainMenuLoop(int /*row*/, int /*column*/, LoadingMatrix& loadings) {
       continue;
     }
     // A menu opened from the bar is one step of the history (a rotation inside is its own).
-    const StepScope step(cp("Menü"));
+    const StepScope step(cp("Menü ") + menuWord(key));
     switch (key) {
       case kBackspace:
         state = 'Q';
