@@ -161,6 +161,17 @@ TEST(ReproductionScript, ASystemFileStartsFromTheLoadingsAsLoaded) {
   EXPECT_EQ(script.find("chol"), std::string::npos) << script;
 }
 
+TEST(ReproductionScript, ADbaseTableIsWrittenBesideTheScriptAsItsCases) {
+  if (!haveR()) GTEST_SKIP() << "Rscript is not installed";
+  const std::string dir = scratchDir("dbase");
+  const auto bytes = platform::readWholeFile(sourcePath("data/holz9.dbf"));
+  std::ofstream(dir + "holz9.dbf", std::ios::binary) << *bytes;
+  const ScriptRun run = runInDir(dir, {",,holz9"}, ":" + kEnter + kEnter + "\n" + kVarimaxAndTurn + protokoll('r'), "holz9.R");
+  expectReproduced(run);
+  const std::string script = platform::readWholeFile(dir + "holz9.R").value_or("");
+  EXPECT_NE(script.find("\"holz9_daten.csv\""), std::string::npos) << script;
+}
+
 TEST(ReproductionScript, ACsvTableIsReadByTheScriptAsTheProgramReadIt) {
   if (!haveR()) GTEST_SKIP() << "Rscript is not installed";
   const std::string dir = scratchDir("csv");
