@@ -100,5 +100,23 @@ TEST_F(ReproductionScriptUnit, MovedAndDeletedRowsAndAxesAreFollowed) {
   EXPECT_LE(diff, 1e-10);
 }
 
+TEST_F(ReproductionScriptUnit, TheScriptFollowsTheSourceAndTheHistory) {
+  loadCases(40, 4);
+  const std::string plain = ReproductionScriptText("TEST");
+  EXPECT_NE(plain.find("R <- cor(daten)"), std::string::npos) << plain;
+  EXPECT_NE(plain.find("L <- L0 %*% T"), std::string::npos);
+  dataSource().covariance = true;  // the raw-data option "V-Kovarianzmatrix"
+  EXPECT_NE(ReproductionScriptText("TEST").find("R <- cov(daten)"), std::string::npos);
+  // Without case values the kept correlation matrix is the start.
+  dataSource().values.clear();
+  dataSource().correlation.assign(16, 0.0);
+  EXPECT_NE(ReproductionScriptText("TEST").find("\"TEST_korrelation.csv\""), std::string::npos);
+  // An edit: the script carries the final matrix.
+  analysisSet().loadings[1][1] = 0.5;
+  const std::string edited = ReproductionScriptText("TEST");
+  EXPECT_NE(edited.find("L <- gezeigt"), std::string::npos) << edited;
+  EXPECT_EQ(edited.find("L0 %*% T"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace zk
