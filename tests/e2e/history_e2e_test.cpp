@@ -46,6 +46,16 @@ TEST(HistoryProgram, CtrlZAndCtrlYInTheMenuBar) {
   EXPECT_EQ(empty.screenLines()[24].rfind(" Nichts rückgängig zu machen.  ", 0), 0u) << empty.screen;
 }
 
+TEST(HistoryProgram, LoadingTheDataAgainClearsTheHistory) {
+  // A hand turn in the view; back in the bar, Umgebung, Datensatz I/O, Rohdaten lesen under the
+  // offered name, the options, the load message; then Ctrl+Z.
+  const RunResult r = runOnSample("reload", ":\r.\r.^[*.^[\n:u.d.r.\r.\r.\r.\n:^Z\n");
+  const auto lines = r.screenLines();
+  ASSERT_EQ(lines.size(), 25u) << r.screen;
+  EXPECT_EQ(lines[4], kFirstLoadings) << r.screen;
+  EXPECT_EQ(lines[24].rfind(" Nichts rückgängig zu machen.  ", 0), 0u) << r.screen;
+}
+
 TEST(HistoryProgram, AHandTurnShowsTheCriteriaOfTheMarkedPart) {
   const RunResult r = runOnSample("hand", ":\r.\r.^[*.\n");
   const auto lines = r.screenLines();
