@@ -1,8 +1,6 @@
 // The record of the live set's source; see data_source.h.
 #include "dataset/data_source.h"
 
-#include <filesystem>
-
 #include "dataset/matrix_store.h"
 #include "platform/files.h"
 
@@ -35,12 +33,8 @@ std::vector<std::string> SourceFiles() {
 
 bool IsSourceFile(const std::string& path) {
   if (!platform::fileExists(path)) return false;
-  const std::string target = platform::resolveCase(path);
-  for (const std::string& source : SourceFiles()) {
-    if (!platform::fileExists(source)) continue;
-    std::error_code ec;
-    if (std::filesystem::equivalent(target, platform::resolveCase(source), ec)) return true;
-  }
+  for (const std::string& source : SourceFiles())
+    if (platform::sameFile(path, source)) return true;
   return false;
 }
 

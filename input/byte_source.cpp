@@ -21,8 +21,7 @@ FileSource::~FileSource() {
 }
 
 bool FileSource::open(std::string_view path) {
-  if (!platform::fileExists(path)) return false;
-  file_ = std::fopen(platform::resolveCase(path).c_str(), "rb");
+  file_ = platform::openForReading(path);
   failed_ = false;
   return file_ != nullptr;
 }

@@ -17,6 +17,8 @@ class ByteSource {
   // Back to the first byte; false when that is not possible.
   virtual bool rewind() = 0;
   virtual bool failed() const = 0;
+  // How many bytes a reader's buffer needs at most to hold everything (unknown: very many).
+  virtual std::size_t sizeHint() const { return static_cast<std::size_t>(-1); }
 };
 
 class MemorySource final : public ByteSource {
@@ -28,6 +30,7 @@ class MemorySource final : public ByteSource {
     return true;
   }
   bool failed() const override { return false; }
+  std::size_t sizeHint() const override { return bytes_.size() + 1; }
 
  private:
   std::string_view bytes_;

@@ -81,6 +81,37 @@ bool refuse(CorrelationInput& out, std::string text) {
   return false;
 }
 
+// A published table often gives one triangle only: when every cell above the diagonal is empty
+// the lower triangle is mirrored into it, and the other way round. Any other empty cell (the
+// diagonal included) is an error naming it.
+bool fillTriangle(std::vector<double>& m, const std::vector<char>& empty, std::size_t n, const Records& r,
+                  CorrelationInput& out) {
+  bool upperEmpty = true, lowerEmpty = true, any = false;
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = 0; j < n; ++j) {
+      if (!empty[i * n + j]) {
+        if (j > i) upperEmpty = false;
+        if (j < i) lowerEmpty = false;
+        continue;
+      }
+      any = true;
+      if (i == j) return refuse(out, cellName(r.lines[i + 1], j + 1) + ": keine Zahl.");
+    }
+  if (!any) return true;
+  if (upperEmpty || lowerEmpty) {
+    for (std::size_t i = 0; i < n; ++i)
+      for (std::size_t j = i + 1; j < n; ++j) {
+        if (upperEmpty) m[i * n + j] = m[j * n + i];
+        else m[j * n + i] = m[i * n + j];
+      }
+    return true;
+  }
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = 0; j < n; ++j)
+      if (empty[i * n + j]) return refuse(out, cellName(r.lines[i + 1], j + 1) + ": keine Zahl.");
+  return true;
+}
+
 // The numbers of the body into m (n × n); false with out.error on a bad row or cell.
 bool readBody(std::string_view data, const Records& r, std::size_t n, bool decimalComma, std::vector<double>& m,
               CorrelationInput& out) {
@@ -91,6 +122,7 @@ bool readBody(std::string_view data, const Records& r, std::size_t n, bool decim
   if (r.rows.size() - 1 > n)
     return refuse(out, "Zeile " + std::to_string(r.lines[n + 1]) + cp(": mehr Zeilen als Spalten in der Matrix."));
   m.assign(n * n, 0.0);
+  std::vector<char> empty(n * n, 0);
   for (std::size_t i = 0; i < n; ++i) {
     const std::vector<CsvField>& row = r.rows[i + 1];
     const long long line = r.lines[i + 1];
@@ -98,19 +130,18 @@ bool readBody(std::string_view data, const Records& r, std::size_t n, bool decim
     if (trimmedText(data, row[0]) != expected)
       return refuse(out, "Zeile " + std::to_string(line) + ": \"" + TextToCp437(expected) +
                              cp("\" erwartet, gefunden \"") + TextToCp437(trimmedText(data, row[0])) + "\".");
-    if (row.size() < n + 1)
-      return refuse(out, "Zeile " + std::to_string(line) + " hat " + std::to_string(row.size()) +
-                             cp(" Felder, erwartet ") + std::to_string(n + 1) + ".");
     for (std::size_t c = n + 1; c < row.size(); ++c)
       if (!trimBlanks(RawField(data, row[c])).empty())
         return refuse(out, "Zeile " + std::to_string(line) + " hat mehr als " + std::to_string(n + 1) + " Felder.");
     for (std::size_t j = 0; j < n; ++j) {
       double v = 0;
-      if (ClassifyCell(data, row[j + 1], decimalComma, v) != CellKind::Number)
-        return refuse(out, cellName(line, j + 1) + ": keine Zahl.");
+      const CellKind kind = j + 1 < row.size() ? ClassifyCell(data, row[j + 1], decimalComma, v) : CellKind::Missing;
+      if (kind == CellKind::Text) return refuse(out, cellName(line, j + 1) + ": keine Zahl.");
+      if (kind == CellKind::Missing) empty[i * n + j] = 1;
       m[i * n + j] = v;
     }
   }
+  return fillTriangle(m, empty, n, r, out);
   return true;
 }
 

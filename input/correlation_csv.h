@@ -2,7 +2,7 @@
 // header names the variables (after an empty or any first cell), each row starts with the same
 // name in the same order, and the body is a square symmetric matrix. A unit diagonal makes it a
 // correlation matrix; any other diagonal a covariance matrix, converted to correlations with its
-// standard deviations kept. table_reader asks for the number of cases and stages the result.
+// standard deviations kept. One triangle may be left empty (a published table's layout). table_reader asks for the number of cases and stages the result.
 #pragma once
 
 #include <string>
@@ -36,8 +36,8 @@ enum class MatrixCsv { NotMatrix, Matrix, Refused };
 bool LooksLikeMatrixCsv(std::string_view head);
 
 // Reads the whole file. NotMatrix when it does not have the form; Refused (with out.error naming
-// the line) when it has the form but is not a usable matrix: a cell that is no number, a row
-// missing, a name out of order, asymmetry beyond 1e-6, a diagonal ≤ 0, or a matrix that is not
+// the line) when it has the form but is not a usable matrix: a cell that is no number or empty
+// outside an empty triangle, a row missing, a name out of order, asymmetry beyond 1e-6, a diagonal ≤ 0, or a matrix that is not
 // positive semi-definite. With keepCovariance a covariance matrix stays one.
 MatrixCsv ParseCorrelationCsv(std::string_view bytes, bool keepCovariance, CorrelationInput& out);
 

@@ -29,7 +29,7 @@ enum class RowStatus { Record, End, BadByte, OpenQuote, TooLong, ReadError };
 // Records of the source one after the other, with the line each starts on.
 class RecordStream {
  public:
-  explicit RecordStream(ByteSource& src) : src_(src), buffer_(kBlockBytes) {}
+  explicit RecordStream(ByteSource& src) : src_(src), buffer_(std::min(kBlockBytes, src.sizeHint())) {}
 
   // From the first byte again: the first block read, a byte-order mark dropped.
   bool restart() {
@@ -57,6 +57,7 @@ class RecordStream {
       switch (st) {
         case CsvScan::Record:
           line_ = nextLine_;
+          if (p - pos_ > kMaxRecordBytes) return RowStatus::TooLong;
           nextLine_ += lines;
           pos_ = p;
           return RowStatus::Record;

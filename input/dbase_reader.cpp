@@ -56,10 +56,7 @@ bool loadTable(AnalysisSet& set, std::string_view fileBase, ReaderScreen& out, R
   DbfClose(file);
 
   const StatsStatus status = ComputeStatistics(sums, set.options.rawCovariance, CellRule::Noted, load);
-  if (sums.count() > 0)
-    ReaderScreen::writeAt(1, kSummaryLine,
-                          "Variablenzahl:" + std::to_string(load.varCount) + " ValidN:" + std::to_string(sums.count()),
-                          kColourText);
+  if (sums.count() > 0) WriteSummary(load.varCount, sums.count());
   platform::present();
   if (status != StatsStatus::Ok) {
     if (status != StatsStatus::NoCase) tui::ShowText(StatsFailureText(status, load));

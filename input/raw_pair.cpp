@@ -113,10 +113,7 @@ bool readPair(AnalysisSet& set, std::string_view fileBase) {
     load.varLabels[k] = layout.vars[static_cast<std::size_t>(k - 1)].label;
   }
   const StatsStatus status = ComputeStatistics(sums, set.options.rawCovariance, CellRule::Plain, load);
-  if (sums.count() > 0)
-    ReaderScreen::writeAt(1, kSummaryLine,
-                          "Variablenzahl:" + std::to_string(p) + " ValidN:" + std::to_string(sums.count()),
-                          kColourText);
+  if (sums.count() > 0) WriteSummary(p, sums.count());
   platform::present();
   if (status != StatsStatus::Ok) {
     tui::ShowText(StatsFailureText(status, load));

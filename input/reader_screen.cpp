@@ -21,6 +21,13 @@ bool lineOnScreen(int line) { return line >= 1 && line <= platform::screen().lin
 
 }  // namespace
 
+void WriteSummary(int varCount, long long validCases) {
+  ReaderScreen::writeAt(1, kSummaryLine,
+                        "Variablenzahl:" + std::to_string(varCount) + " ValidN:" + std::to_string(validCases),
+                        kColourText);
+  platform::present();
+}
+
 std::string rightAligned(std::string_view text, int width) {
   std::string out;
   if (static_cast<int>(text.size()) < width) out.assign(static_cast<std::size_t>(width) - text.size(), ' ');

@@ -22,6 +22,9 @@ constexpr std::uint8_t kColourStatusTitle = 143;
 // The line the readers write their "Variablenzahl:" summary to, whatever the screen height.
 constexpr int kSummaryLine = 25;
 
+// "Variablenzahl:" + varCount + " ValidN:" + n at the start of the summary line.
+void WriteSummary(int varCount, long long validCases);
+
 // v right-aligned in `width` columns (wider when it needs more), as Pascal's Str(v:width).
 std::string rightAligned(long long v, int width);
 std::string rightAligned(std::string_view text, int width);

@@ -203,7 +203,7 @@ readstat_error_t sourceUpdate(long, readstat_progress_handler, void*, void*) { r
 // Opens the source and copies its head (patched for a portable file). False when unreadable.
 bool openSource(SourceFile& f, const std::string* path, StatFileFormat format) {
   if (path) {
-    f.file = std::fopen(path->c_str(), "rb");
+    f.file = platform::openForReading(*path);
     if (!f.file || std::fseek(f.file, 0, SEEK_END) != 0) return false;
     f.size = static_cast<readstat_off_t>(std::ftell(f.file));
     std::rewind(f.file);
@@ -303,8 +303,8 @@ bool ReadStatFile(std::string_view path, StatFileFormat format, TableRead& out, 
     out.error = cp("Die Datei ist nicht lesbar.");
     return false;
   }
-  const std::string onDisk = platform::resolveCase(path);
-  return readWith(&onDisk, {}, format, out, progress);
+  const std::string name(path);
+  return readWith(&name, {}, format, out, progress);
 }
 
 bool ReadStatBuffer(std::string_view bytes, StatFileFormat format, TableRead& out) {

@@ -206,7 +206,7 @@ bool WriteSystemFile(std::string_view path, const LoadingMatrix& loadings) {
   AnalysisSet& set = analysisSet();
   // A file without variables or axes could not be read back; the old file is kept.
   if (set.varCount < 1 || set.axisCount < 1) {
-    tui::ShowText(cp("Kein Datensatz geladen - Datei:") + std::string(path) + cp(" wird nicht geschrieben!"));
+    tui::ShowText(cp("Kein Datensatz geladen - Datei:") + tui::Verbatim(path) + cp(" wird nicht geschrieben!"));
     return false;
   }
   if (set.description.empty()) {
@@ -216,7 +216,7 @@ bool WriteSystemFile(std::string_view path, const LoadingMatrix& loadings) {
   }
   std::string error;
   if (!platform::writeFileAtomic(path, EncodeSystemFile(set, loadings), &error)) {
-    tui::ShowText(cp("Datei:") + tui::Verbatim(path) + cp(" konnte nicht geschrieben werden: ") + tui::Verbatim(error));
+    tui::ShowText(cp("Datei:") + tui::Verbatim(path) + cp(" konnte nicht geschrieben werden: \\ ") + tui::Verbatim(error));
     return false;
   }
   return true;

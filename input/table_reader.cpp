@@ -17,6 +17,7 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "tui/menu_text.h"
 #include "tui/messages.h"
 
 namespace zk::input {
@@ -70,13 +71,7 @@ struct TableScreen {
 };
 
 void showFailure(std::string_view path, const std::string& reason) {
-  tui::ShowText(cp("Fehler beim Einlesen der Tabelle\\ ") + std::string(path) + ":\\ " + reason);
-}
-
-void summaryLine(int varCount, long long cases) {
-  ReaderScreen::writeAt(1, kSummaryLine, "Variablenzahl:" + std::to_string(varCount) + " ValidN:" + std::to_string(cases),
-                        kColourText);
-  platform::present();
+  tui::ShowText(cp("Fehler beim Einlesen der Tabelle\\ ") + tui::Verbatim(path) + ":\\ " + reason);
 }
 
 // "Anzahl Fälle:" until a whole number of at least 2 is given; false on ESC.
@@ -125,7 +120,7 @@ bool loadMatrix(AnalysisSet& set, std::string_view path, const std::string& byte
                                         static_cast<std::size_t>(j - 1)];
   }
   load.validCases = cases;
-  summaryLine(p, cases);
+  WriteSummary(p, cases);
   outcome.correlationInput = true;
   return true;
 }
@@ -161,7 +156,7 @@ bool loadCases(AnalysisSet& set, std::string_view path, TableKind kind, TableScr
     load.varLabels[k] = t.varLabels[k];
   }
   const StatsStatus status = ComputeStatistics(t.sums, set.options.rawCovariance, CellRule::Plain, load);
-  if (t.sums.count() > 0) summaryLine(t.varCount, t.sums.count());
+  if (t.sums.count() > 0) WriteSummary(t.varCount, t.sums.count());
   if (status != StatsStatus::Ok) {
     showFailure(path, StatsFailureText(status, load));
     return false;

@@ -10,8 +10,9 @@
 #include "tui/key_input.h"
 #include "tui/messages.h"
 #include "tui/screen.h"
-#include "tui/stacks.h"
 #include "tui/menu_text.h"
+#include "tui/stacks.h"
+#include "tui/status_line.h"
 
 namespace zk::keysim {
 
@@ -62,9 +63,11 @@ void drawIndicator(KeyPlayerState& s) {
   tui::PopPos();
 }
 
+// The key counter on the bottom line goes: the status line is drawn again.
 void endSimulation(KeyPlayerState& s) {
   s.simulation.close();
   mode() = KeyMode::Normal;
+  tui::RedrawStatusLine();
 }
 
 // " Simulationsdatei NAME.SIM " above the reason, on a line of its own.

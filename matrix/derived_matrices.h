@@ -30,7 +30,6 @@ enum class RowNaming {
   MarkedVariables,  // the parent's marked variables in order
   AllVariables,     // every parent variable in its place
   MarkedAxes,       // "Fakt" + axis number, labelled "Faktor " + axis number
-  Factors,          // "F1", "F2", …, labelled "Faktor 1", … (a factor correlation matrix)
 };
 
 // The hot key of the "Subprozeß" menu for each kind ("S", "T", "R", "C", "D", "I", "A", "X",

@@ -17,6 +17,7 @@
 #include "numerics/model_fit.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "tui/menu_text.h"
 #include "tui/messages.h"
 #include "tui/screen.h"
 
@@ -30,8 +31,9 @@ using numerics::ObliqueKind;
 struct ModelContext {
   int level = 0;
   int p = 0;
-  std::vector<double> r;  // the marked variables' correlations the model was fitted to
-  std::string fitText;    // the message shown when it was computed
+  std::vector<double> r;           // the marked variables' correlations the model was fitted to
+  std::vector<std::string> names;  // of those variables, in the order of r
+  std::string fitText;             // the message shown when it was computed
 };
 struct ObliqueContext {
   int level = 0;
@@ -110,12 +112,31 @@ std::vector<double> markedLoadings() {
 }
 
 // A sub-analysis on a rows × columns row-major matrix.
-bool runOnMatrix(const std::vector<double>& values, int rows, int columns, std::string_view title, RowNaming naming) {
+bool runOnMatrix(const std::vector<double>& values, int rows, int columns, std::string_view title,
+                 const TableNames& names) {
   Matrix sub;
   if (!AllocMatrix(sub, columns, rows)) return false;
   for (int i = 0; i < rows; ++i)
     for (int j = 0; j < columns; ++j) sub[j + 1][i + 1] = values[static_cast<std::size_t>(i * columns + j)];
-  return RunSubAnalysis(sub, columns, rows, title, naming);
+  return RunResultTable(sub, columns, rows, title, names);
+}
+bool runOnMatrix(const std::vector<double>& values, int rows, int columns, std::string_view title, RowNaming naming) {
+  return runOnMatrix(values, rows, columns, title, TableNames{naming, {}, {}});
+}
+
+// "F1", "F2", … for the factors of Φ.
+std::vector<std::string> factorNames(int k) {
+  std::vector<std::string> names;
+  for (int f = 1; f <= k; ++f) names.push_back("F" + std::to_string(f));
+  return names;
+}
+
+// The names of the marked variables, heading the columns of a variables × variables table.
+std::vector<std::string> markedVariableNames() {
+  const AnalysisSet& s = analysisSet();
+  std::vector<std::string> names;
+  for (int i = 1; i <= s.markedVarCount; ++i) names.push_back(s.varNames[s.markedVars[i]].str());
+  return names;
 }
 
 bool pollIteration(int iteration, void*) {
@@ -166,6 +187,8 @@ std::string modelFitText(const std::string& title, FactorMethod method, const nu
     text += "  RMSEA = " + fixed(fit.rmsea, 4) + "   (90%: " + fixed(fit.rmseaLow, 4) + " - " + fixed(fit.rmseaHigh, 4) +
             ") \\";
     text += "  TLI = " + fixed(fit.tli, 4) + "   BIC = " + fixed(fit.bic, 2) + " \\";
+  } else if (method == FactorMethod::Ml && fit.df <= 0) {
+    text += cp("  df = ") + fixed(fit.df, 0) + cp(": zu viele Faktoren für einen Chi²-Test. \\");
   } else if (method == FactorMethod::Ml) {
     text += cp("  Ohne Fallzahl kein Chi²-Test. \\");
   }
@@ -206,7 +229,7 @@ bool askTarget(const std::vector<double>& a, int p, int k, double threshold, std
   auto file = std::make_unique<AnalysisSet>();
   Matrix fileLoadings;
   if (!bytes || DecodeSystemFile(*bytes, *file, fileLoadings) != SystemFileError::None) {
-    tui::ShowNote(cp(" Zielrotation \\ Die Datei ") + name + cp(".ZKS ist kein lesbares Systemfile. "));
+    tui::ShowNote(cp(" Zielrotation \\ Die Datei ") + tui::Verbatim(name + ".ZKS") + cp(" ist kein lesbares Systemfile. "));
     return false;
   }
   std::vector<double> values(static_cast<std::size_t>(p) * static_cast<std::size_t>(k));
@@ -281,7 +304,7 @@ std::string ObliqueTitle(ObliqueKind kind, const numerics::ObliqueSettings& sett
 
 void RunFactorModel(FactorMethod method) {
   AnalysisSet& s = analysisSet();
-  if (!BuildMarkedLists()) return;
+  BuildMarkedLists();  // no marked axis is k = 0: the note below says so
   const std::string what = method == FactorMethod::Paf ? "PAF" : method == FactorMethod::Ml ? "ML" : "Minres";
   if (!factorCountFits(what, 1)) return;
   std::vector<double> all;
@@ -300,21 +323,25 @@ void RunFactorModel(FactorMethod method) {
   }
   numerics::FactorModelResult model;
   numerics::OpenIterationWindow(methodWindowTitle(method), s.options);
-  numerics::FitFactorModel(method, r, p, k, model, pollIteration, nullptr);
+  const bool fitted = numerics::FitFactorModel(method, r, p, k, model, pollIteration, nullptr);
   numerics::CloseIterationWindow();
+  if (!fitted) {
+    tui::ShowNote(" " + what + cp(" \\ Die Korrelationsmatrix enthält ungültige Werte. "));
+    return;
+  }
   if (model.aborted) return;
   const long long cases = method == FactorMethod::Ml ? caseCount() : s.caseCount;
   const std::string title = FactorModelTitle(method, k);
   const std::string fit = modelFitText(title, method, model, numerics::ComputeModelFit(method, r, p, model, cases));
   lastFitText() = fit;
   tui::ShowMessage(fit, "", "");
-  const ContextScope scope(modelContexts(), ModelContext{s.level + 1, p, r, fit});
+  const ContextScope scope(modelContexts(), ModelContext{s.level + 1, p, r, markedVariableNames(), fit});
   runOnMatrix(model.loadings, p, k, title, RowNaming::MarkedVariables);
 }
 
 void RunObliqueRotation(ObliqueKind kind) {
   AnalysisSet& s = analysisSet();
-  if (!BuildMarkedLists()) return;
+  BuildMarkedLists();
   if (!factorCountFits(obliqueName(kind), 2)) return;
   const int p = s.markedVarCount, k = s.markedAxisCount;
   const std::vector<double> a = markedLoadings();
@@ -323,8 +350,12 @@ void RunObliqueRotation(ObliqueKind kind) {
   if (kind == ObliqueKind::Target && !askTarget(a, p, k, settings.targetThreshold, target)) return;
   numerics::ObliqueResult result;
   numerics::OpenIterationWindow(" " + obliqueName(kind) + " ", s.options);
-  numerics::ObliqueRotate(kind, a, p, k, settings, target, result, pollIteration, nullptr);
+  const bool rotated = numerics::ObliqueRotate(kind, a, p, k, settings, target, result, pollIteration, nullptr);
   numerics::CloseIterationWindow();
+  if (!rotated) {
+    tui::ShowNote(" " + obliqueName(kind) + cp(" \\ Die Ladungen enthalten ungültige Werte. "));
+    return;
+  }
   if (result.aborted) return;
   const std::string title = ObliqueTitle(kind, settings);
   if (kind != ObliqueKind::Promax) tui::ShowMessage(obliqueText(title, result), "", "");
@@ -343,6 +374,34 @@ void ShowModelFit(LoadingMatrix&) {
   tui::ShowMessage(text, "", "");
 }
 
+namespace {
+
+// The model's R for the live variables in their present order (they may have been sorted since),
+// found by name; false when a variable is not one of the model's.
+bool modelCorrelationOfLiveVariables(const ModelContext& model, std::vector<double>& r) {
+  const AnalysisSet& s = analysisSet();
+  if (s.varCount != model.p) return false;
+  std::vector<int> from(static_cast<std::size_t>(s.varCount), -1);
+  std::vector<bool> used(static_cast<std::size_t>(model.p), false);
+  for (int v = 1; v <= s.varCount; ++v)
+    for (int j = 0; j < model.p; ++j)
+      if (!used[static_cast<std::size_t>(j)] && model.names[static_cast<std::size_t>(j)] == s.varNames[v].str()) {
+        from[static_cast<std::size_t>(v - 1)] = j;
+        used[static_cast<std::size_t>(j)] = true;
+        break;
+      }
+  for (int j : from)
+    if (j < 0) return false;
+  r.assign(static_cast<std::size_t>(model.p) * static_cast<std::size_t>(model.p), 0.0);
+  for (int i = 0; i < model.p; ++i)
+    for (int j = 0; j < model.p; ++j)
+      r[static_cast<std::size_t>(i * model.p + j)] =
+          model.r[static_cast<std::size_t>(from[static_cast<std::size_t>(i)] * model.p + from[static_cast<std::size_t>(j)])];
+  return true;
+}
+
+}  // namespace
+
 void RunResiduals(LoadingMatrix&) {
   AnalysisSet& s = analysisSet();
   if (!BuildMarkedLists()) return;
@@ -350,9 +409,8 @@ void RunResiduals(LoadingMatrix&) {
   std::vector<double> all;
   int allCount = 0;
   std::string note;
-  if (model && model->p == s.varCount) {
-    all = model->r;
-    allCount = model->p;
+  if (model && modelCorrelationOfLiveVariables(*model, all)) {
+    allCount = s.varCount;
   } else if (!LiveCorrelation(all, allCount, note)) {
     tui::ShowNote(note);
     return;
@@ -360,7 +418,7 @@ void RunResiduals(LoadingMatrix&) {
   const int m = s.markedVarCount, k = s.markedAxisCount;
   const std::vector<double> residual = numerics::ResidualCorrelations(markedCorrelation(all, allCount), m,
                                                                       markedLoadings(), k, model != nullptr);
-  runOnMatrix(residual, m, m, "Residuen", RowNaming::MarkedVariables);
+  runOnMatrix(residual, m, m, "Residuen", TableNames{RowNaming::MarkedVariables, {}, markedVariableNames()});
 }
 
 namespace {
@@ -380,7 +438,8 @@ void RunFactorCorrelations(LoadingMatrix&) {
   if (!oblique) return;
   BuildMarkedLists();
   const std::vector<double> phi = oblique->phi;
-  runOnMatrix(phi, oblique->k, oblique->k, "Faktorkorrelationen", RowNaming::Factors);
+  const std::vector<std::string> names = factorNames(oblique->k);
+  runOnMatrix(phi, oblique->k, oblique->k, "Faktorkorrelationen", TableNames{RowNaming::MarkedVariables, names, names});
 }
 
 void RunStructureMatrix(LoadingMatrix&) {
@@ -398,7 +457,8 @@ void RunStructureMatrix(LoadingMatrix&) {
   std::vector<double> pattern(static_cast<std::size_t>(p) * static_cast<std::size_t>(k));
   for (int i = 0; i < p; ++i)
     for (int j = 0; j < k; ++j) pattern[static_cast<std::size_t>(i * k + j)] = s.loadings[j + 1][i + 1];
-  runOnMatrix(numerics::StructureMatrix(pattern, oblique->phi, p, k), p, k, "Strukturmatrix", RowNaming::AllVariables);
+  runOnMatrix(numerics::StructureMatrix(pattern, oblique->phi, p, k), p, k, "Strukturmatrix",
+              TableNames{RowNaming::AllVariables, {}, factorNames(k)});
 }
 
 }  // namespace zk

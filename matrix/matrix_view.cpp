@@ -27,6 +27,7 @@
 #include "tui/menu_keys.h"
 #include "tui/screen.h"
 #include "tui/stacks.h"
+#include "tui/status_line.h"
 
 namespace zk {
 
@@ -295,11 +296,15 @@ char MatrixView(LoadingMatrix& loadings, std::string_view commandText) {
     }
     if (!s.loaded) return 27;
   }
+  const tui::StatusLineOwner status([] {
+    DrawViewStatus(statusText());
+    return tui::WindowLines();
+  });
   for (;;) {
     if (!s.loaded) return 27;
     DrawTable(loadings);
     CellHighlight cursor = HighlightCursorCell();
-    DrawViewStatus(statusText());
+    tui::RedrawStatusLine();
     const ViewEvent e = WaitViewEvent();
     Unhighlight(cursor);
     const KeyCode key = e.isKey ? e.key : clickKey(e);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "input/coordinates.h"
+#include "output/matrix_table.h"
 #include "tui/stacks.h"
 #include "dataset/analysis_set.h"
 #include "dataset/history.h"
@@ -18,17 +19,6 @@ namespace {
 MainMenuLoopFunction& mainMenuLoop() {
   static MainMenuLoopFunction loop = nullptr;
   return loop;
-}
-
-// Row v becomes name + number(v), labelled label + number(v), with standard deviation 1.
-template <typename Number>
-void nameNumberedRows(AnalysisSet& s, const char* name, const char* label, Number number) {
-  for (int v = 1; v <= s.varCount; ++v) {
-    const std::string n = std::to_string(number(v));
-    s.varNames[v] = name + n;
-    s.varLabels[v] = label + n;
-    s.stdDevs[v] = 1.0;
-  }
 }
 
 // Names the sub-set's rows; EnterSubAnalysis has already given them the marked variables'.
@@ -44,9 +34,13 @@ void nameRows(AnalysisSet& s, const SubAnalysisSave& parent, RowNaming naming,
       }
       break;
     case RowNaming::MarkedAxes:
-      nameNumberedRows(s, "Fakt", "Faktor ", [&](int v) { return static_cast<int>(parentAxes[v]); });
+      for (int v = 1; v <= s.varCount; ++v) {
+        const std::string number = std::to_string(parentAxes[v]);
+        s.varNames[v] = "Fakt" + number;
+        s.varLabels[v] = "Faktor " + number;
+        s.stdDevs[v] = 1.0;
+      }
       break;
-    case RowNaming::Factors: nameNumberedRows(s, "F", "Faktor ", [](int v) { return v; }); break;
   }
 }
 
@@ -108,6 +102,10 @@ static bool runSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string
     FreeMatrix(s.corrMatrix, varCount);
   } else {
     s.loadings = std::move(sub);
+  }
+  if (names && names->decimals > 0) {
+    s.display.decimals = names->decimals;
+    s.display.colWidth = ColWidthFor(names->decimals);
   }
   if (names) headColumns(s, names->columns);
   BuildMarkedLists();

@@ -36,10 +36,12 @@ bool RunSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string_view t
 // The names of a result table: its rows named by `naming`, or by `rows` when that is not
 // empty (CP437, cut to 8; no labels, standard deviation 1); its columns headed by `columns`
 // (CP437, up to 16 characters) instead of their numbers, the columns widened to fit them.
+// Small values such as mean partial correlations ask for more decimals.
 struct TableNames {
   RowNaming naming = RowNaming::MarkedVariables;
   std::vector<std::string> rows;
   std::vector<std::string> columns;
+  int decimals = 0;  // places shown (the column width following them); 0 keeps the parent's
 };
 // The same frame for a result table.
 bool RunResultTable(Matrix& sub, int axisCount, int varCount, std::string_view title, const TableNames& names);

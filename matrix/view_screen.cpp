@@ -43,7 +43,7 @@ void DrawViewStatus(std::string_view text) {
   tui::WriteAt(57, line, "Maus: ", colours.statusColour);
   tui::WriteAt(kStatusSymbolColumn, line, StatusMouseSymbols(), colours.statusMouseColour);
   tui::PopPos();
-  tui::DrawPostedStatusNote();
+  tui::DrawPostedStatusNote(line);
 }
 
 void RedrawViewTable() {

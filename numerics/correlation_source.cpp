@@ -107,6 +107,16 @@ CorrelationOrigin& lastOrigin() {
 
 CorrelationOrigin LiveCorrelationOrigin() { return lastOrigin(); }
 
+bool ReaderVariances(std::vector<double>& variances) {
+  const DataSource& src = dataSource();
+  std::vector<int> order;
+  if (!readerOrder(analysisSet(), src, order)) return false;
+  const std::size_t q = static_cast<std::size_t>(src.varCount);
+  variances.resize(order.size());
+  for (std::size_t i = 0; i < order.size(); ++i) variances[i] = src.correlation[static_cast<std::size_t>(order[i]) * (q + 1)];
+  return true;
+}
+
 }  // namespace numerics
 
 bool LiveCorrelation(std::vector<double>& r, int& p, std::string& note) {

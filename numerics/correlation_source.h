@@ -18,6 +18,10 @@ namespace numerics {
 enum class CorrelationOrigin { None, Reader, Reproduced };
 CorrelationOrigin LiveCorrelationOrigin();
 
+// The variances on the diagonal of the reader's matrix, in the live order, while that matrix
+// describes the live variables (all 1 after a correlation load); false otherwise.
+bool ReaderVariances(std::vector<double>& variances);
+
 // Largest |diag(L·L') − 1| that still counts as a factorisation of a correlation matrix.
 constexpr double kUnitDiagonalTolerance = 1e-6;
 

@@ -201,6 +201,8 @@ bool IsPositiveDefinite(const std::vector<double>& r, int p) {
 bool FitFactorModel(FactorMethod method, const std::vector<double>& r, int p, int k, FactorModelResult& out,
                     IterationPoll poll, void* pollContext) {
   if (k < 1 || k >= p || r.size() != static_cast<std::size_t>(p) * static_cast<std::size_t>(p)) return false;
+  for (double e : r)
+    if (!std::isfinite(e)) return false;
   if (method == FactorMethod::Ml && !IsPositiveDefinite(r, p)) return false;
   out = FactorModelResult{};
   out.p = p;

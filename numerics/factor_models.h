@@ -36,7 +36,8 @@ std::vector<double> SquaredMultipleCorrelations(const std::vector<double>& r, in
 // True when the symmetric matrix is positive definite (a Cholesky factor exists).
 bool IsPositiveDefinite(const std::vector<double>& r, int p);
 
-// Fits the model. False only for bad arguments (k < 1, k ≥ p, wrong size) or, for ML, a matrix
+// Fits the model. False only for bad arguments (k < 1, k ≥ p, wrong size, a value that is not a
+// number) or, for ML, a matrix
 // that is not positive definite; a search that does not converge returns true with
 // converged = false, an ESC true with aborted = true. Loadings: PAF and MINRES as principal
 // axes of the common part (LᵀL diagonal), ML with LᵀΨ⁻¹L diagonal; then columns by descending

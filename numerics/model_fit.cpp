@@ -38,31 +38,28 @@ ModelFit ComputeModelFit(FactorMethod method, const std::vector<double>& r, int 
                          long long cases) {
   ModelFit fit;
   fit.rmsr = OffDiagonalRmsr(ResidualCorrelations(r, p, model.loadings, model.k, true), p);
-  if (method != FactorMethod::Ml || cases <= 1) return fit;
+  if (method != FactorMethod::Ml) return fit;
   const double n = static_cast<double>(cases), k = model.k;
+  fit.df = 0.5 * ((p - k) * (p - k) - p - k);
+  if (cases <= 1 || fit.df <= 0) return fit;  // no cases, or a saturated or unidentified model
   fit.hasTest = true;
   fit.objective = MlObjective(r, p, model);
   const double bartlett = n - 1.0 - (2.0 * p + 5.0) / 6.0;
   fit.chiSquare = (bartlett - 2.0 * k / 3.0) * fit.objective;
-  fit.df = 0.5 * ((p - k) * (p - k) - p - k);
-  if (fit.df > 0) {
-    fit.pValue = ChiSquareUpperTail(fit.chiSquare, fit.df);
-    const auto rmseaOf = [&](double chi) { return std::sqrt(std::max(chi / (fit.df * n) - 1.0 / (n - 1.0), 0.0)); };
-    fit.rmsea = rmseaOf(fit.chiSquare);
-    // 90 % interval: the noncentralities that put the statistic at the 95th and 5th percentile.
-    const double lambdaLow = NoncentralityFor(fit.chiSquare, fit.df, 0.95);
-    const double lambdaHigh = NoncentralityFor(fit.chiSquare, fit.df, 0.05);
-    fit.rmseaLow = std::sqrt(lambdaLow / (fit.df * (n - 1.0)));
-    fit.rmseaHigh = std::sqrt(lambdaHigh / (fit.df * (n - 1.0)));
-  } else {
-    fit.pValue = 1.0;
-  }
+  fit.pValue = ChiSquareUpperTail(fit.chiSquare, fit.df);
+  const auto rmseaOf = [&](double chi) { return std::sqrt(std::max(chi / (fit.df * n) - 1.0 / (n - 1.0), 0.0)); };
+  fit.rmsea = rmseaOf(fit.chiSquare);
+  // 90 % interval: the noncentralities that put the statistic at the 95th and 5th percentile.
+  const double lambdaLow = NoncentralityFor(fit.chiSquare, fit.df, 0.95);
+  const double lambdaHigh = NoncentralityFor(fit.chiSquare, fit.df, 0.05);
+  fit.rmseaLow = std::sqrt(lambdaLow / (fit.df * (n - 1.0)));
+  fit.rmseaHigh = std::sqrt(lambdaHigh / (fit.df * (n - 1.0)));
   // Independence model: objective −log|R|, df p(p − 1)/2, its χ² with the same correction.
   const Eigen::Map<const Eigen::MatrixXd> rm(r.data(), p, p);
   const Eigen::LLT<Eigen::MatrixXd> llt(rm);
   const double nullObjective = -2.0 * llt.matrixL().toDenseMatrix().diagonal().array().log().sum();
   const double nullChi = (bartlett - 2.0 * k / 3.0) * nullObjective, nullDf = 0.5 * p * (p - 1.0);
-  if (fit.df > 0 && nullChi / nullDf != 1.0)
+  if (nullChi / nullDf != 1.0)
     fit.tli = (nullChi / nullDf - fit.chiSquare / fit.df) / (nullChi / nullDf - 1.0);
   fit.bic = fit.chiSquare - fit.df * std::log(n);
   return fit;

@@ -12,10 +12,10 @@ namespace zk::numerics {
 
 struct ModelFit {
   double rmsr = 0.0;        // √(mean of the squared off-diagonal residuals)
-  bool hasTest = false;     // the ML statistics below are filled
+  bool hasTest = false;     // the ML statistics below are filled (N > 1 and df > 0)
   double objective = 0.0;   // factanal's discrepancy at the solution
   double chiSquare = 0.0;   // (N − 1 − (2p + 5)/6 − 2k/3) · objective
-  double df = 0.0;          // ((p − k)² − p − k)/2
+  double df = 0.0;          // ((p − k)² − p − k)/2, set for every ML model
   double pValue = 0.0;
   double rmsea = 0.0, rmseaLow = 0.0, rmseaHigh = 0.0;
   double tli = 0.0;         // Tucker–Lewis against the independence model (χ² as psych corrects it)
@@ -28,7 +28,8 @@ std::vector<double> ResidualCorrelations(const std::vector<double>& r, int p, co
                                          int k, bool modelDiagonal);
 double OffDiagonalRmsr(const std::vector<double>& residuals, int p);
 
-// The fit of `model` (fitted to r by `method`) for N cases; the test only for ML and N > 0.
+// The fit of `model` (fitted to r by `method`) for N cases; the test only for ML with N > 1 and
+// df > 0.
 ModelFit ComputeModelFit(FactorMethod method, const std::vector<double>& r, int p, const FactorModelResult& model,
                          long long cases);
 

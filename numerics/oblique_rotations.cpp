@@ -237,6 +237,8 @@ bool ObliqueRotate(ObliqueKind kind, const std::vector<double>& a, int p, int k,
                    const std::vector<double>& target, ObliqueResult& out, IterationPoll poll, void* pollContext) {
   const std::size_t size = static_cast<std::size_t>(p) * static_cast<std::size_t>(k);
   if (p < 1 || k < 1 || a.size() != size || (kind == ObliqueKind::Target && target.size() != size)) return false;
+  for (double e : a)
+    if (!std::isfinite(e)) return false;
   out = ObliqueResult{};
   out.p = p;
   out.k = k;

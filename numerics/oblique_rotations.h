@@ -45,7 +45,8 @@ struct ObliqueResult {
 std::vector<double> ThresholdTarget(const std::vector<double>& loadings, int p, int k, double threshold);
 
 // Rotates A (p × k, row-major). `target` (p × k, 0/1) is used by ObliqueKind::Target: the
-// entries where it is 0 are drawn to 0, the others are free. False for bad arguments.
+// entries where it is 0 are drawn to 0, the others are free. False for bad arguments (sizes,
+// a loading that is not a number).
 // The columns come out by descending sum of squares with positive sums, Φ following them.
 bool ObliqueRotate(ObliqueKind kind, const std::vector<double>& a, int p, int k, const ObliqueSettings& settings,
                    const std::vector<double>& target, ObliqueResult& out, IterationPoll poll = nullptr,

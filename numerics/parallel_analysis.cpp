@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <thread>
 
 #include <Eigen/Eigenvalues>
@@ -107,6 +108,66 @@ int threadCount(const ParallelRequest& request, int p) {
   return std::clamp(std::min(threads, byMemory), 1, std::max(1, request.replications));
 }
 
+ParallelOutcome runReplications(const std::vector<double>& r, int p, const ParallelRequest& request,
+                                ParallelResult& out, const ParallelPoll& poll) {
+  const std::size_t n = static_cast<std::size_t>(p);
+  const int reps = request.replications;
+  std::vector<double> values(static_cast<std::size_t>(reps) * n);
+  std::atomic<int> next{0}, done{0};
+  std::atomic<bool> stop{false}, exhausted{false};
+  // A worker that cannot have its sample stops them all.
+  auto work = [&] {
+    try {
+      SampleSpace w;
+      for (int k = next++; k < reps && !stop; k = next++) {
+        sampleEigenvalues(w, request.cases, p, k, &values[static_cast<std::size_t>(k) * n]);
+        ++done;
+      }
+    } catch (const std::bad_alloc&) {
+      exhausted = true;
+      stop = true;
+    }
+  };
+  // With a poll this thread only watches; without one, or when no thread can be started, it
+  // is one of the workers.
+  const int threads = threadCount(request, p);
+  std::vector<std::thread> workers;
+  for (int t = poll ? 0 : 1; t < threads; ++t) {
+    try {
+      workers.emplace_back(work);
+    } catch (const std::exception&) {
+      break;
+    }
+  }
+  if (!poll || workers.empty()) work();
+  // At least one poll, so an ESC typed before the start is seen however fast the run is.
+  if (poll) {
+    do {
+      if (!poll(done)) stop = true;
+      else if (done < reps) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (done < reps && !stop);
+  }
+  for (std::thread& t : workers) t.join();
+  if (exhausted) return ParallelOutcome::OutOfMemory;
+  if (stop) return ParallelOutcome::Stopped;
+
+  ParallelResult result;
+  result.observed = EigenvaluesDescending(r, p);
+  result.mean.assign(n, 0.0);
+  result.quantile.assign(n, 0.0);
+  std::vector<double> byRank(static_cast<std::size_t>(reps));
+  for (std::size_t k = 0; k < n; ++k) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < byRank.size(); ++i) sum += (byRank[i] = values[i * n + k]);
+    result.mean[k] = sum / reps;
+    std::sort(byRank.begin(), byRank.end());
+    result.quantile[k] = SortedQuantile(byRank, request.percentile / 100.0);
+  }
+  for (std::size_t k = 0; k < n && result.observed[k] > result.quantile[k]; ++k) ++result.suggestion;
+  out = std::move(result);
+  return ParallelOutcome::Done;
+}
+
 }  // namespace
 
 std::vector<double> RandomSampleEigenvalues(long long cases, int p, int index) {
@@ -124,55 +185,16 @@ double SortedQuantile(const std::vector<double>& sorted, double q) {
   return sorted[lo] + (h - static_cast<double>(lo)) * (sorted[lo + 1] - sorted[lo]);
 }
 
-bool RunParallelAnalysis(const std::vector<double>& r, int p, const ParallelRequest& request, ParallelResult& out,
-                         const ParallelPoll& poll) {
+ParallelOutcome RunParallelAnalysis(const std::vector<double>& r, int p, const ParallelRequest& request,
+                                    ParallelResult& out, const ParallelPoll& poll) {
   if (p < 2 || request.cases < 2 || request.replications < 1 || !(request.percentile > 0.0) ||
       !(request.percentile < 100.0))
-    return false;
-  const std::size_t n = static_cast<std::size_t>(p);
-  const int reps = request.replications;
-  std::vector<double> values(static_cast<std::size_t>(reps) * n);
-  std::atomic<int> next{0}, done{0};
-  std::atomic<bool> stop{false};
-  auto work = [&] {
-    SampleSpace w;
-    for (int k = next++; k < reps && !stop; k = next++) {
-      sampleEigenvalues(w, request.cases, p, k, &values[static_cast<std::size_t>(k) * n]);
-      ++done;
-    }
-  };
-  // With a poll this thread only watches; without one it is one of the workers.
-  const int threads = threadCount(request, p);
-  std::vector<std::thread> workers;
-  for (int t = poll ? 0 : 1; t < threads; ++t) workers.emplace_back(work);
-  if (!poll) work();
-  // At least one poll, so an ESC typed before the start is seen however fast the run is.
-  if (poll) {
-    do {
-      if (!poll(done)) stop = true;
-      else if (done < reps) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    } while (done < reps && !stop);
+    return ParallelOutcome::BadRequest;
+  try {
+    return runReplications(r, p, request, out, poll);
+  } catch (const std::bad_alloc&) {
+    return ParallelOutcome::OutOfMemory;
   }
-  for (std::thread& t : workers) t.join();
-  if (stop) return false;
-
-  ParallelResult result;
-  result.observed = EigenvaluesDescending(r, p);
-  result.mean.assign(n, 0.0);
-  result.quantile.assign(n, 0.0);
-  std::vector<double> byRank(static_cast<std::size_t>(reps));
-  for (std::size_t k = 0; k < n; ++k) {
-    double sum = 0.0;
-    for (int i = 0; i < reps; ++i) sum += (byRank[static_cast<std::size_t>(i)] = values[static_cast<std::size_t>(i) * n + k]);
-    result.mean[k] = sum / reps;
-    std::sort(byRank.begin(), byRank.end());
-    result.quantile[k] = SortedQuantile(byRank, request.percentile / 100.0);
-  }
-  while (result.suggestion < p &&
-         result.observed[static_cast<std::size_t>(result.suggestion)] > result.quantile[static_cast<std::size_t>(result.suggestion)])
-    ++result.suggestion;
-  out = std::move(result);
-  return true;
 }
 
 }  // namespace zk::numerics

@@ -23,11 +23,18 @@ struct ParallelResult {
   int suggestion = 0;            // leading components with observed > quantile
 };
 
+enum class ParallelOutcome {
+  Done,
+  Stopped,      // poll said so
+  OutOfMemory,  // the samples or the results could not be had
+  BadRequest,   // p < 2, N < 2, no replications, percentile outside (0, 100)
+};
+
 // The calling thread waits for the workers and calls poll(done) about every 20 ms with the
-// number of finished replications; when poll returns false the run stops, the workers are
-// joined and false is returned (out unchanged). False also for p < 2 or a bad request.
+// number of finished replications; when poll returns false the run stops and the workers are
+// joined. Only Done changes out.
 using ParallelPoll = std::function<bool(int done)>;
-bool RunParallelAnalysis(const std::vector<double>& r, int p, const ParallelRequest& request, ParallelResult& out,
+ParallelOutcome RunParallelAnalysis(const std::vector<double>& r, int p, const ParallelRequest& request, ParallelResult& out,
                          const ParallelPoll& poll = {});
 
 // The eigenvalues, descending, of the correlation matrix of an N × p standard-normal sample

@@ -85,7 +85,7 @@ bool MayReplace(std::initializer_list<std::string> paths) {
 
 bool AvoidSourceFile(std::string& path) {
   while (IsSourceFile(path)) {
-    tui::ShowText(cp("Aus dieser Datei wurde der Datensatz gelesen:\\ ") + path +
+    tui::ShowText(cp("Aus dieser Datei wurde der Datensatz gelesen:\\ ") + tui::Verbatim(path) +
                   cp("\\ Bitte einen anderen Namen für die Ausgabe angeben."));
     const platform::PathParts parts = platform::splitPath(path);
     std::string name = parts.dir + parts.name;

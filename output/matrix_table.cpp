@@ -237,12 +237,15 @@ void DrawTable(const LoadingMatrix& loadings) {
   drawSummaryRows(s, d.tableTop + 1, columns, total);
   for (int r = 1; r <= d.visibleRows; ++r) drawVariableRow(s, loadings, d.tableTop + 2 + r, d.varScroll + r, columns);
 
-  const tui::TableColours& c = tui::tableColours();
-  for (int row = d.tableTop + d.visibleRows + 3; row <= lines - 1; ++row) {
-    clearTo(row, 1, d.labelExtra + 8, c.markedVarColour);
-    clearTo(row, d.labelExtra + 9, kColumns, c.markedCellColour);
-  }
+  for (int row = d.tableTop + d.visibleRows + 3; row <= lines - 1; ++row) ClearTableRow(row);
   d.redraw = false;
+}
+
+void ClearTableRow(int row) {
+  const tui::TableColours& c = tui::tableColours();
+  const int labelExtra = analysisSet().display.labelExtra;
+  clearTo(row, 1, labelExtra + 8, c.markedVarColour);
+  clearTo(row, labelExtra + 9, kColumns, c.markedCellColour);
 }
 
 void DisplayNormal() {

@@ -12,6 +12,8 @@ namespace zk {
 // Draws or refreshes the table of the live set; does nothing when neither the scroll position
 // changed nor a redraw is due.
 void DrawTable(const LoadingMatrix& loadings);
+// Blanks one screen row as the table's empty rows below its last variable are blanked.
+void ClearTableRow(int row);
 // Recomputes visibleCols and keeps the cursor axis visible; sets redraw.
 void FitColumns();
 // The column width the decimals call for: 0 -> 2, 1 -> 4, d >= 2 -> d + d div 4 + 6.

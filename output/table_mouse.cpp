@@ -29,6 +29,7 @@ TableClick MapTableClick(int x, int y, int buttons) {
   const int lines = tui::WindowLines();
   const bool headingPart = x <= 8 + s.display.labelExtra;
   TableClick click;
+  if (y > lines) return click;  // below the text window (the Kennwerte title): nothing
   if (y == 1) {
     click.key = kEscKey;
   } else if (y == lines) {

@@ -22,6 +22,6 @@ std::string systemErrorText(int errnum) {
   }
 }
 
-std::string notARegularFileText() { return cp("keine normale Datei (Gerät oder Sonderdatei)"); }
+std::string notARegularFileText() { return cp("keine normale Datei (ein Gerät?)"); }
 
 }  // namespace zk::platform

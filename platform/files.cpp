@@ -25,9 +25,14 @@ static_assert(kMaxPathLength + 1 == PATH_MAX, "kMaxPathLength is the system's pa
 namespace {
 
 // Program names are code page 437; the file system holds UTF-8. Names go out through
-// nativeName and come back through programName; nothing else in the program converts them.
+// nativeName and come back through programName; nothing else in the program converts them. A
+// name on disk that is no UTF-8 of code-page-437 characters (one written in code page 437 by
+// an older program, say) comes back as its bytes, so the case-insensitive lookup still finds it.
 std::string nativeName(std::string_view name) { return toUtf8(name); }
-std::string programName(std::string_view native) { return cp(native); }
+std::string programName(std::string_view native) {
+  std::string name = cp(native);
+  return toUtf8(name) == native ? name : std::string(native);
+}
 
 // Compares two CP437 names ignoring case, umlauts included.
 bool iequals(std::string_view a, std::string_view b) {
@@ -132,6 +137,12 @@ bool fileExists(std::string_view path) {
 }
 
 bool removeFile(std::string_view path) { return ::unlink(resolveNative(path).c_str()) == 0; }
+
+bool sameFile(std::string_view a, std::string_view b) {
+  struct stat sa{}, sb{};
+  return ::stat(resolveNative(a).c_str(), &sa) == 0 && ::stat(resolveNative(b).c_str(), &sb) == 0 &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
 
 std::optional<std::string> readWholeFile(std::string_view path) { return readNative(resolveNative(path)); }
 

@@ -24,6 +24,8 @@ inline constexpr std::size_t kMaxPathLength = 4095;
 std::string resolveCase(std::string_view path);
 bool fileExists(std::string_view path);  // a regular file, found case-insensitively
 bool removeFile(std::string_view path);
+// Both names (found case-insensitively, links followed) are one existing file.
+bool sameFile(std::string_view a, std::string_view b);
 
 // Reads a whole file (found case-insensitively). Empty optional when it cannot be read.
 std::optional<std::string> readWholeFile(std::string_view path);

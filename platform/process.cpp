@@ -17,27 +17,6 @@ extern char** environ;
 
 namespace zk::platform {
 
-std::vector<std::string> splitCommandTail(std::string_view tail) {
-  std::vector<std::string> args;
-  std::string cur;
-  bool inWord = false, quoted = false;
-  for (char c : tail) {
-    if (c == '"') {
-      quoted = !quoted;
-      inWord = true;
-    } else if ((c == ' ' || c == '\t') && !quoted) {
-      if (inWord) args.push_back(cur);
-      cur.clear();
-      inWord = false;
-    } else {
-      cur += c;
-      inWord = true;
-    }
-  }
-  if (inWord) args.push_back(cur);
-  return args;
-}
-
 std::string userShell() {
   if (const char* c = std::getenv("COMSPEC"); c && *c) return cp(c);
   if (const char* s = std::getenv("SHELL"); s && *s) return cp(s);

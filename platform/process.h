@@ -1,6 +1,6 @@
 // Child processes. Programs are started with an argument list and waited for, never through a
-// shell; a DOS-style command tail is split into arguments first. The terminal is handed back in
-// its normal state while a child runs. A child never reads the parent's headless key file.
+// shell. The terminal is handed back in its normal state while a child runs. A child never
+// reads the parent's headless key file.
 #pragma once
 
 #include <map>
@@ -15,9 +15,6 @@ struct ChildResult {
   int startError = 0;  // errno when the program could not be started
   int exitCode = 0;    // exit status, or 128 + signal
 };
-
-// Splits a command tail at blanks; double quotes group words containing blanks.
-std::vector<std::string> splitCommandTail(std::string_view tail);
 
 // Starts program with args (argv[1..], both CP437, handed to the child as UTF-8) and extra
 // environment entries (as they are); waits for it. A banner (UTF-8) is written to the handed-back terminal just before the child starts.

@@ -270,11 +270,13 @@ void TerminalBackend::waitForUsableSize() {
 
 void TerminalBackend::poll(std::deque<InputEvent>& out) {
   if (suspended_ || shutDown_) return;
+  // A resize handled here may wait for a usable size and hold the keys typed meanwhile: they
+  // go out in this poll, so the program shows them as soon as the terminal is big enough.
+  handleSignals(out);
   while (!held_.empty()) {
     out.push_back(held_.front());
     held_.pop_front();
   }
-  handleSignals(out);
   readAvailable();
   decode(out);
 }

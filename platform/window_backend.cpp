@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/bitmap_font.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/sdl_keys.h"
@@ -38,7 +39,7 @@ namespace {
 
 // The window is named after the program ("zk(anim)", "zelkoran").
 std::string windowTitle() {
-  const std::string name = programFileName();
+  const std::string name = toUtf8(programFileName());  // SDL takes UTF-8
   return name.empty() ? "zelkoran" : name;
 }
 

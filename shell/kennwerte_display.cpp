@@ -16,6 +16,7 @@
 #include "tui/menu_text.h"
 #include "tui/screen.h"
 #include "tui/stacks.h"
+#include "tui/status_line.h"
 
 namespace zk {
 
@@ -25,10 +26,22 @@ namespace {
 constexpr int kTitleLine = 25;
 constexpr std::uint8_t kTitleColour = 143;
 
-void writeTitle(const std::string& title) {
-  std::string line = title.substr(0, 79);
+// The title of the shown matrix; it is the status line of this display.
+std::string& shownTitle() {
+  static std::string title;
+  return title;
+}
+
+int drawTitle() {
+  std::string line = shownTitle().substr(0, 79);
   line.resize(79, ' ');
   tui::WriteAt(1, kTitleLine, line, kTitleColour);
+  return kTitleLine;
+}
+
+void writeTitle(const std::string& title) {
+  shownTitle() = title;
+  tui::RedrawStatusLine();
 }
 
 // matrix[j][i] := the value of row i, column j (a column per axis, as the table shows it).
@@ -90,6 +103,7 @@ void KennwerteDisplay(const input::KennwerteData& data) {
   }
   s.loaded = true;
   resetTableDisplay();
+  const tui::StatusLineOwner status(drawTitle);
   // What is done in the view here is a history of its own, not the loaded set's.
   PushHistoryLevel();
 

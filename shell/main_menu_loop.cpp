@@ -18,6 +18,7 @@
 #include "tui/mouse.h"
 #include "tui/screen.h"
 #include "tui/stacks.h"
+#include "tui/status_line.h"
 
 namespace zk {
 
@@ -57,7 +58,7 @@ void showLevel(int level) {
 void drawScreen(LoadingMatrix& loadings) {
   AnalysisSet& s = analysisSet();
   tui::ShowBar(barFor(s.loaded), 1, 1);
-  DrawStatusLine();
+  tui::RedrawStatusLine();
   if (s.loaded) DrawTable(loadings);
 }
 
@@ -110,7 +111,7 @@ void DrawStatusLine() {
     tui::WriteText(cp("   Fälle: ───"));
   }
   tui::PopPos();
-  tui::DrawPostedStatusNote();
+  tui::DrawPostedStatusNote(line);
 }
 
 void DrawEmptyScreen() {
@@ -134,6 +135,10 @@ void ShowInfoBox() { tui::ShowMessage(menus::InfoBoxText(), "", ""); }
 void MainMenuLoop(int /*row*/, int /*column*/, LoadingMatrix& loadings) {
   AnalysisSet& s = analysisSet();
   compileBarsOnce();
+  const tui::StatusLineOwner status([] {
+    DrawStatusLine();
+    return tui::screenLines();
+  });
   tui::SaveLine(1);
   int row = 1, column = 1, current = 1;
   char state = 'M';

@@ -22,12 +22,24 @@
 #include "tui/menu_place.h"
 #include "tui/palette_editor.h"
 #include "tui/messages.h"
+#include "tui/screen.h"
+#include "tui/status_line.h"
 
 namespace zk {
 
 namespace {
 constexpr char kEsc = 27;
 constexpr char kBackspace = 8;
+
+// The line a status line stood on before the terminal grew: a row of the table, or of the empty
+// work area when no data set is loaded.
+void clearOldStatusLine(int line) {
+  if (analysisSet().loaded) {
+    ClearTableRow(line);
+    return;
+  }
+  tui::WriteAt(1, line, std::string(tui::kScreenColumns, ' '), 0x07);
+}
 
 void toggleLabels() {
   DisplayState& d = analysisSet().display;
@@ -61,7 +73,10 @@ void DarstellungMenu(int row, int column, LoadingMatrix& loadings) {
         DisplayOptions();
         menus::RefreshUnderMenu(slot, loadings, true);
         break;
-      case 'G': RunMatrixViewText(loadings, std::string{'\x07', kEsc}); break;
+      case 'G':  // the view redraws the table over the menu: the menu is placed again on it
+        RunMatrixViewText(loadings, std::string{'\x07', kEsc});
+        menus::RefreshUnderMenu(slot, loadings, true);
+        break;
       case 'A': StartAnimation(loadings); break;
       case 'L':
         toggleLabels();
@@ -76,7 +91,7 @@ void DarstellungMenu(int row, int column, LoadingMatrix& loadings) {
         tui::ChooseColours(s.display.labelExtra, [&] {
           s.display.redraw = true;
           if (s.loaded) DrawTable(loadings);
-          DrawStatusLine();
+          tui::RedrawStatusLine();
         });
         menus::Place(slot, slot.row, slot.column);
         break;
@@ -140,6 +155,8 @@ void RegisterMainMenus() {
     tui::ShowHelpFile(topic == tui::HelpTopic::Menus ? st.menuHelpFile : st.optionsHelpFile);
   });
   tui::setColourKeyHook(tui::SetColours);
+  // After a resize the status line moves to the new bottom line.
+  tui::SetScreenResizeHook([](int) { tui::RedrawStatusLineAfterResize(clearOldStatusLine); });
   numerics::engineUi().redrawTable = [] {
     AnalysisSet& s = analysisSet();
     s.sumsDirty = true;

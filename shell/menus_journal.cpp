@@ -77,7 +77,10 @@ void rotationMatrixSubAnalysis() {
   BuildMarkedLists();
   AnalysisSet& s = analysisSet();
   const MatrixTitle savedTitle = s.title;
-  RunSubAnalysis(t, f.axes0, f.axes0, "Rotationsmatrix", RowNaming::Factors);
+  TableNames names;
+  for (int a = 1; a <= f.axes0; ++a) names.rows.push_back("F" + std::to_string(a));
+  names.columns = names.rows;
+  RunResultTable(t, f.axes0, f.axes0, "Rotationsmatrix", names);
   s.title = savedTitle;
 }
 

@@ -81,48 +81,17 @@ bool parseNumber(const std::string& text, double& value) {
   return used == t.size();
 }
 
-// Asks with the value prompt until `accept` takes the answer; false on ESC.
+// Asks with the value prompt until `accept` takes the answer, after a refused one with the
+// hint (CP437) under the prompt; false on ESC.
 template <typename Accept>
-bool askUntil(std::string_view prompt, std::string text, int width, Accept accept) {
-  for (;;) {
-    if (!numerics::engineUi().inputValue(text, prompt, width, kPromptColumn, platform::screen().lines() / 2))
+bool askUntil(const std::string& prompt, const std::string& hint, std::string text, int width, Accept accept) {
+  const std::string again = prompt + "\\" + hint;
+  for (bool first = true;; first = false) {
+    if (!numerics::engineUi().inputValue(text, first ? prompt : again, width, kPromptColumn,
+                                         platform::screen().lines() / 2))
       return false;
     if (accept(text)) return true;
   }
-}
-
-// The number of cases: the reader's when its matrix is the one tested, else the set's case
-// count; asked for ("Anzahl Fälle:") and kept in the set when that is 0.
-bool casesForTest(long long& n) {
-  AnalysisSet& s = analysisSet();
-  if (numerics::LiveCorrelationOrigin() == numerics::CorrelationOrigin::Reader && dataSource().cases > 0) {
-    n = dataSource().cases;
-    return true;
-  }
-  if (s.caseCount > 0) {
-    n = s.caseCount;
-    return true;
-  }
-  if (!askUntil(cp("Anzahl Fälle:"), "", 6, [&](const std::string& text) {
-        return parseCount(text, n) && n >= 2 && n <= kMaxCases;
-      }))
-    return false;
-  s.caseCount = static_cast<std::int16_t>(n);
-  return true;
-}
-
-// The live correlation matrix with at least `minVars` variables; false after a note.
-bool correlationForTest(std::vector<double>& r, int& p, int minVars) {
-  std::string note;
-  if (!LiveCorrelation(r, p, note)) {
-    tui::ShowNote(note);
-    return false;
-  }
-  if (p < minVars) {
-    tui::ShowNote(cp(" Tests \\ \\ Dafür sind mindestens ") + std::to_string(minVars) + cp(" Variablen nötig. \\"));
-    return false;
-  }
-  return true;
 }
 
 // A sub-analysis matrix of `columns` axes and rows.size() rows: column c of row v is
@@ -135,19 +104,53 @@ bool allocTable(Matrix& m, const std::vector<std::vector<double>>& rows, int col
   return true;
 }
 
-std::vector<std::string> numberedNames(const char* prefix, int count, int first) {
+}  // namespace
+
+std::vector<std::string> NumberedNames(const char* prefix, int count, int first) {
   std::vector<std::string> names;
   for (int k = 0; k < count; ++k) names.push_back(prefix + std::to_string(first + k));
   return names;
 }
 
-// Opens the table of `rows` (one vector of column values per row) as a sub-analysis.
-void openResultTable(const std::vector<std::vector<double>>& rows, const std::string& title, const TableNames& names) {
+bool CasesForTest(long long& n) {
+  AnalysisSet& s = analysisSet();
+  if (numerics::LiveCorrelationOrigin() == numerics::CorrelationOrigin::Reader && dataSource().cases > 0) {
+    n = dataSource().cases;
+    return true;
+  }
+  if (s.caseCount > 0) {
+    n = s.caseCount;
+    return true;
+  }
+  if (!askUntil(cp("Anzahl Fälle:"), cp(" ganze Zahl von 2 bis 32767 "), "", 6, [&](const std::string& text) {
+        return parseCount(text, n) && n >= 2 && n <= kMaxCases;
+      }))
+    return false;
+  s.caseCount = static_cast<std::int16_t>(n);
+  return true;
+}
+
+bool CorrelationForTest(std::vector<double>& r, int& p, int minVars) {
+  std::string note;
+  if (!LiveCorrelation(r, p, note)) {
+    tui::ShowNote(note);
+    return false;
+  }
+  if (p < minVars) {
+    tui::ShowNote(cp(" Tests \\ \\ Dafür sind mindestens ") + std::to_string(minVars) + cp(" Variablen nötig. \\"));
+    return false;
+  }
+  return true;
+}
+
+void OpenResultTable(const std::vector<std::vector<double>>& rows, const std::string& title, const TableNames& names) {
   Matrix m;
   const int columns = static_cast<int>(names.columns.size());
   if (!allocTable(m, rows, columns)) return;
   RunResultTable(m, columns, static_cast<int>(rows.size()), title, names);
 }
+
+namespace {
 
 std::string suggestionText(int k, const std::string& how) {
   return cp(" Vorschlag: ") + std::to_string(k) + cp(" Faktoren (") + how + ") ";
@@ -168,12 +171,12 @@ std::string bartlettLines(const std::vector<double>& r, int p, long long n) {
 // The parallel analysis's prompts; false on ESC.
 bool askParallelRequest(numerics::ParallelRequest& request) {
   long long reps = 0;
-  if (!askUntil(cp("Wiederholungen:"), "500", 6, [&](const std::string& text) {
+  if (!askUntil(cp("Wiederholungen:"), cp(" ganze Zahl von 1 bis 100000 "), "500", 6, [&](const std::string& text) {
         return parseCount(text, reps) && reps >= 1 && reps <= kMaxReplications;
       }))
     return false;
   double percentile = 0.0;
-  if (!askUntil(cp("Perzentil:"), "95", 6, [&](const std::string& text) {
+  if (!askUntil(cp("Perzentil:"), cp(" Zahl größer 0 und kleiner 100 "), "95", 6, [&](const std::string& text) {
         return parseNumber(text, percentile) && percentile > 0.0 && percentile < 100.0;
       }))
     return false;
@@ -182,18 +185,21 @@ bool askParallelRequest(numerics::ParallelRequest& request) {
   return true;
 }
 
-// Runs the replications under the iteration window with a progress count; false on ESC.
+// Runs the replications under the iteration window with a progress count; false on ESC and
+// when memory is exhausted (a message was shown).
 bool runParallelWithProgress(const std::vector<double>& r, int p, const numerics::ParallelRequest& request,
                              numerics::ParallelResult& result) {
   numerics::OpenIterationWindow(cp("Parallelanalyse"), analysisSet().options);
-  const std::string total = " / " + std::to_string(request.replications);
-  const bool done = numerics::RunParallelAnalysis(r, p, request, result, [&](int count) {
+  const std::string total = "/" + std::to_string(request.replications);
+  const numerics::ParallelOutcome outcome = numerics::RunParallelAnalysis(r, p, request, result, [&](int count) {
     numerics::WriteCountField(std::to_string(count) + total);
     platform::present();
     return !numerics::EscapePoll::escapeNow();
   });
   numerics::CloseIterationWindow();
-  return done;
+  if (outcome == numerics::ParallelOutcome::OutOfMemory)
+    tui::ShowNote(cp(" Parallelanalyse \\ \\ Nicht genug Speicher für die Zufallsstichproben. \\"));
+  return outcome == numerics::ParallelOutcome::Done;
 }
 
 }  // namespace
@@ -201,7 +207,7 @@ bool runParallelWithProgress(const std::vector<double>& r, int p, const numerics
 void RunAdequacyTest(LoadingMatrix&) {
   std::vector<double> r;
   int p = 0;
-  if (!correlationForTest(r, p, kMinVariables)) return;
+  if (!CorrelationForTest(r, p, kMinVariables)) return;
   numerics::SamplingAdequacy a;
   if (!numerics::ComputeSamplingAdequacy(r, p, a)) {
     tui::ShowNote(cp(" KMO und Bartlett \\ \\ Die Korrelationsmatrix ist singulär: \\"
@@ -209,21 +215,21 @@ void RunAdequacyTest(LoadingMatrix&) {
     return;
   }
   long long n = 0;
-  if (!casesForTest(n)) return;
+  if (!CasesForTest(n)) return;
   const std::string text = cp(" Kaiser-Meyer-Olkin: \\   KMO = ") + format("%.4f", a.kmo) + "  (" +
                            cp(numerics::KaiserRating(a.kmo)) + ") \\ \\" + bartlettLines(r, p, n);
   tui::ShowText(text);
   std::vector<std::vector<double>> rows;
   for (double msa : a.msa) rows.push_back({msa});
-  openResultTable(rows, cp("KMO / MSA"), {RowNaming::AllVariables, {}, {"MSA"}});
+  OpenResultTable(rows, cp("KMO / MSA"), {RowNaming::AllVariables, {}, {"MSA"}});
 }
 
 void RunParallelAnalysis(LoadingMatrix&) {
   std::vector<double> r;
   int p = 0;
-  if (!correlationForTest(r, p, kMinVariables)) return;
+  if (!CorrelationForTest(r, p, kMinVariables)) return;
   long long n = 0;
-  if (!casesForTest(n)) return;
+  if (!CasesForTest(n)) return;
   numerics::ParallelRequest request;
   request.cases = n;
   if (!askParallelRequest(request)) return;
@@ -237,27 +243,27 @@ void RunParallelAnalysis(LoadingMatrix&) {
     const std::size_t i = static_cast<std::size_t>(k);
     rows.push_back({result.observed[i], result.mean[i], result.quantile[i]});
   }
-  openResultTable(rows, cp("Parallelanalyse"),
-                  {RowNaming::MarkedVariables, numberedNames("K", p, 1), {"beobachtet", "Zufall Mittel", "Zufall " + percent}});
+  OpenResultTable(rows, cp("Parallelanalyse"),
+                  {RowNaming::MarkedVariables, NumberedNames("K", p, 1), {"beobachtet", "Zufall Mittel", "Zufall " + percent}});
 }
 
 void RunMapTest(LoadingMatrix&) {
   std::vector<double> r;
   int p = 0;
-  if (!correlationForTest(r, p, kMinVariables)) return;
+  if (!CorrelationForTest(r, p, kMinVariables)) return;
   numerics::MapResult map;
   if (!numerics::ComputeMap(r, p, map)) return;
   tui::ShowText(suggestionText(map.suggestion, "MAP"));
   std::vector<std::vector<double>> rows;
   for (std::size_t m = 0; m < map.map2.size(); ++m) rows.push_back({map.map2[m], map.map4[m]});
-  openResultTable(rows, cp("MAP-Test"),
-                  {RowNaming::MarkedVariables, numberedNames("m", static_cast<int>(rows.size()), 0), {cp("MAP²"), "MAP4"}});
+  OpenResultTable(rows, cp("MAP-Test"),
+                  {RowNaming::MarkedVariables, NumberedNames("m", static_cast<int>(rows.size()), 0), {cp("MAP²"), "MAP4"}, 4});
 }
 
 void RunScreePlot(LoadingMatrix&) {
   std::vector<double> r;
   int p = 0;
-  if (!correlationForTest(r, p, 2)) return;
+  if (!CorrelationForTest(r, p, 2)) return;
   const LastParallel& last = lastParallel();
   const std::vector<double> none;
   plot::RunScreePlot(numerics::EigenvaluesDescending(r, p), last.r == r ? last.quantile : none, last.percentile);
@@ -269,7 +275,7 @@ void RunExplainedVariance(LoadingMatrix&) {
   const numerics::ExplainedVariance e = numerics::ComputeExplainedVariance(s);
   std::vector<std::vector<double>> rows;
   for (std::size_t k = 0; k < e.axes.size(); ++k) rows.push_back({e.sumSq[k], e.percent[k], e.cumulative[k]});
-  openResultTable(rows, cp("Varianzaufklärung"), {RowNaming::MarkedAxes, {}, {"SS-Ladung", "% Varianz", "kumuliert %"}});
+  OpenResultTable(rows, cp("Varianzaufklärung"), {RowNaming::MarkedAxes, {}, {"SS-Ladung", "% Varianz", "kumuliert %"}});
 }
 
 }  // namespace zk

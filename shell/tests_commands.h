@@ -4,7 +4,11 @@
 // sub-analysis. The statistics themselves are numerics/ (adequacy, parallel_analysis, ...).
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "dataset/analysis_set.h"
+#include "matrix/sub_analysis.h"
 
 namespace zk {
 
@@ -13,5 +17,17 @@ void RunParallelAnalysis(LoadingMatrix& loadings);
 void RunMapTest(LoadingMatrix& loadings);
 void RunScreePlot(LoadingMatrix& loadings);
 void RunExplainedVariance(LoadingMatrix& loadings);
+
+// Steps every test command shares (also those of the factor models):
+// the live correlation matrix with at least minVars variables; false after a note.
+bool CorrelationForTest(std::vector<double>& r, int& p, int minVars);
+// The number of cases: the reader's when its matrix is the one tested, else the set's case
+// count; when that is 0 asked for ("Anzahl Fälle:") and kept in the set. False on ESC.
+bool CasesForTest(long long& n);
+// Opens rows (one vector of column values per row) as a result table in a sub-analysis; its
+// column count is names.columns.size().
+void OpenResultTable(const std::vector<std::vector<double>>& rows, const std::string& title, const TableNames& names);
+// prefix + first, prefix + (first + 1), … : count row names such as "K1" or "m0".
+std::vector<std::string> NumberedNames(const char* prefix, int count, int first);
 
 }  // namespace zk

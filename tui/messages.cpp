@@ -89,7 +89,7 @@ std::string joinGlyphLines(const std::vector<GlyphLine>& lines) {
   return out;
 }
 
-// A line wider than the box may be loses characters from its middle, replaced by "...": from
+// A line wider than the box allows loses characters from its middle, replaced by "...": from
 // the middle of its longest outside text (a path) when that is long enough, else from the
 // middle of the line.
 void shortenLine(GlyphLine& line, std::size_t width) {
@@ -105,9 +105,8 @@ void shortenLine(GlyphLine& line, std::size_t width) {
     }
     i = j;
   }
-  const std::size_t from =
-      bestLength >= cut + 2 ? bestStart + (bestLength - cut) / 2 : (line.size() - cut) / 2;
   const bool inPath = bestLength >= cut + 2;
+  const std::size_t from = inPath ? bestStart + (bestLength - cut) / 2 : (line.size() - cut) / 2;
   line.erase(line.begin() + static_cast<std::ptrdiff_t>(from), line.begin() + static_cast<std::ptrdiff_t>(from + cut));
   line.insert(line.begin() + static_cast<std::ptrdiff_t>(from), 3, Glyph{".", inPath});
 }
@@ -291,13 +290,13 @@ void PostStatusNote(std::string_view text) {
 
 const std::string& PostedStatusNote() { return postedNote(); }
 
-void DrawPostedStatusNote() {
+void DrawPostedStatusNote(int statusLine) {
   std::string& note = postedNote();
   if (note.empty()) return;
-  std::string line = " " + note;
-  line.resize(kScreenColumns, ' ');
+  std::string text = " " + note;
+  text.resize(kScreenColumns, ' ');
   PushPos();
-  WriteAt(1, screenLines(), line, static_cast<std::uint8_t>(kMessageAttr >> 8));
+  WriteAt(1, statusLine, text, static_cast<std::uint8_t>(kMessageAttr >> 8));
   PopPos();
   note.clear();
 }

@@ -62,7 +62,7 @@ void BM_ParallelAnalysis(benchmark::State& state) {
   request.threads = static_cast<int>(state.range(0));
   for (auto _ : state) {
     ParallelResult out;
-    benchmark::DoNotOptimize(RunParallelAnalysis(Correlation(), kVars, request, out));
+    benchmark::DoNotOptimize(RunParallelAnalysis(Correlation(), kVars, request, out) == ParallelOutcome::Done);
   }
 }
 // 0: all cores.

@@ -5,8 +5,9 @@
 
 #include <fstream>
 
-#include "platform/files.h"
+#include "input/system_file.h"
 #include "tests/e2e/run_program.h"
+#include "tests/test_data_set.h"
 
 namespace zk::e2e {
 namespace {
@@ -14,16 +15,17 @@ namespace {
 const std::string kEnter = "\r.", kEsc = "^[", kRight = "\xFAM", kBackspace = "\b.";
 
 // Past the load message and the info box; the cursor to axis 3, the axes right of it
-// unmarked (three factors); then `then` (key tokens, one key line).
-RunResult RunWithThreeAxes(const std::string& name, const std::string& then) {
+// unmarked (three factors); then `then` (key tokens, one key line). `prepare` may put files
+// into the folder first.
+RunResult RunWithThreeAxes(const std::string& name, const std::string& then,
+                           void (*prepare)(const std::string& dir) = nullptr) {
   const std::string dir = scratchDir(name);
-  for (const char* file : {"HOLZ9.DEF", "HOLZ9.RAW"}) {
-    const auto bytes = platform::readWholeFile(sourcePath(std::string("data/") + file));
-    std::ofstream(dir + file, std::ios::binary) << *bytes;
-  }
+  if (prepare) prepare(dir);
+  copySample(dir);
   RunOptions o;
   o.workDir = dir;
-  o.keys = ":" + kEnter + kEnter + "m." + kRight + kRight + kEsc + "a.>." + then + "\n";
+  const bool typedAhead = then[0] == '!';
+  o.keys = ":" + kEnter + kEnter + "m." + kRight + kRight + kEsc + "a.>." + (typedAhead ? "\n" : "") + then + "\n";
   return runProgram(programPath("zelkoran"), {",HOLZ9"}, o);
 }
 
@@ -64,6 +66,46 @@ TEST(FactorAnalysis, SettingsChangeTheTitleOfTheNextSolution) {
   // Einstellungen, m: "3", Enter, ESC; then Promax.
   const RunResult r = RunWithThreeAxes("settings", "r.f.e.m." + kBackspace + "3." + kEnter + kEsc + "p.");
   EXPECT_NE(r.screenLines()[24].find("Promax-Muster (m=3)"), std::string::npos) << r.screen;
+}
+
+TEST(FactorAnalysis, SettingsToggleKaiserAndAskAgainForABadValue) {
+  RunResult r = RunWithThreeAxes("kaiser", "r.f.e.k.");
+  EXPECT_NE(r.screen.find("Kaiser-Normierung       : ein"), std::string::npos) << r.screen;
+  // m = 0 is outside 1 to 20: the prompt stays.
+  r = RunWithThreeAxes("badvalue", "r.f.e.m." + kBackspace + "0." + kEnter);
+  EXPECT_NE(r.screen.find("Promax-Potenz m (1 bis 20):"), std::string::npos) << r.screen;
+}
+
+TEST(FactorAnalysis, EscDuringTheIterationOpensNothing) {
+  // Rotationen, Faktorenanalyse, then "M" and ESC typed together: ML stops at once.
+  const RunResult r = RunWithThreeAxes("escape", "r.f.\n!m.^[");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.screenLines()[0].substr(0, 3), "(1)") << r.screen;
+  EXPECT_EQ(r.screen.find("Meldung"), std::string::npos) << r.screen;
+  EXPECT_NE(r.screenLines()[24].find("Faktorladungen"), std::string::npos) << r.screen;
+}
+
+// Writes a system file NAME.ZKS of rows × columns loadings into dir.
+void WriteSystemFile(const std::string& path, int rows, int columns) {
+  InitAnalysisSet();
+  std::vector<std::vector<double>> loadings(static_cast<std::size_t>(rows), std::vector<double>(columns, 0.1));
+  for (int v = 0; v < rows; ++v) loadings[v][v % columns] = 0.7;
+  ASSERT_TRUE(test::LoadTestRows(loadings));
+  analysisSet().description = "Ziel";
+  std::ofstream(path, std::ios::binary) << EncodeSystemFile(analysisSet(), analysisSet().loadings);
+}
+
+TEST(FactorAnalysis, TargetRotationTowardsANamedSystemFile) {
+  // A file of the live set's shape: its marked part gives the target.
+  RunResult r = RunWithThreeAxes("target", "r.f.z.Z.I.E.L." + kEnter + kEnter,
+                                 [](const std::string& dir) { WriteSystemFile(dir + "ZIEL.ZKS", 9, 9); });
+  EXPECT_EQ(r.screenLines()[0].substr(0, 3), "(2)") << r.screen;
+  EXPECT_NE(r.screenLines()[24].find("Ziel-Muster (Procrustes)"), std::string::npos) << r.screen;
+  // A file of another shape: a note, nothing opened.
+  r = RunWithThreeAxes("targetshape", "r.f.z.Z.I.E.L." + kEnter,
+                       [](const std::string& dir) { WriteSystemFile(dir + "ZIEL.ZKS", 4, 2); });
+  EXPECT_NE(r.screen.find("Die Zielmatrix hat 4 Variablen und 2 Achsen"), std::string::npos) << r.screen;
+  EXPECT_EQ(r.screenLines()[0].substr(0, 3), "(1)") << r.screen;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "platform/files.h"
 #include "tests/e2e/run_program.h"
@@ -12,7 +13,6 @@ namespace zk::e2e {
 namespace {
 
 const std::string kEnter = "\r.";
-
 
 bool nativeFileExists(const std::string& path) { return std::ifstream(path).good(); }
 
@@ -53,6 +53,49 @@ TEST(FileNamesE2e, APathLongerThan79CharactersIsFoundAndWrittenTo) {
   EXPECT_EQ(status.rfind("Datei:...", 0), 0u) << status;
   EXPECT_NE(status.find("_3/HOLZ9   Fälle: 301"), std::string::npos) << status;
   EXPECT_NE(status.find("Anzeige :Faktorladungen"), std::string::npos) << "the status line keeps its parts apart";
+}
+
+TEST(FileNamesE2e, SavingThroughALinkWritesItsTargetAndADeviceIsRefused) {
+  const std::string dir = scratchDir("links");
+  copySample(dir);
+  std::filesystem::create_directory(dir + "ablage");
+  std::ofstream(dir + "ablage/alt.ZKS") << "alt";
+  std::filesystem::permissions(dir + "ablage/alt.ZKS", std::filesystem::perms(0640));
+  std::filesystem::create_symlink("ablage/alt.ZKS", dir + "HOLZ9.ZKS");
+  std::filesystem::create_symlink("/dev/full", dir + "VOLL.ZKS");
+  RunOptions o;
+  o.workDir = dir;
+  // The load message and the info box; schreiben under the offered name, "j" to overwrite;
+  // then schreiben as VOLL and the message.
+  o.keys = keys({kEnter, kEnter, "u.", "d.", "s.", kEnter, "j."}) + keys({"u.", "d.", "s.", "V.", "O.", "L.", "L.", kEnter});
+  const RunResult r = runProgram(programPath("zelkoran"), {",HOLZ9"}, o);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir + "HOLZ9.ZKS"));
+  EXPECT_EQ(std::filesystem::file_size(dir + "ablage/alt.ZKS"), 42u + 80 + 6 + 57 * 9 + 9 + 6 * 81) << r.screen;
+  EXPECT_EQ(std::filesystem::status(dir + "ablage/alt.ZKS").permissions(), std::filesystem::perms(0640));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir + "VOLL.ZKS"));
+  EXPECT_NE(r.screen.find("║ keine normale Datei (ein Gerät?)"), std::string::npos) << r.screen;
+}
+
+TEST(FileNamesE2e, AScreenDumpOnAFullDiskLeavesTheDumpFileAsItWas) {
+  const std::string dir = scratchDir("dump");
+  std::ofstream(dir + "#scrndmp.asc") << "alt\n";
+  RunOptions o;
+  o.workDir = dir;
+  // Key code 5 in the info box makes a dump; Enter closes the failure message, Enter the info
+  // box. Files may not grow beyond 512 bytes, which stands in for a full disk.
+  o.keys = keys({"\x05.", kEnter, kEnter});
+  const RunResult r = runProgram("/bin/sh", {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\"", programPath("zelkoran")}, o);
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  std::ifstream in(dir + "#scrndmp.asc", std::ios::binary);
+  const std::string dump((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(dump, "alt\n") << "nothing of the dump that did not fit is appended";
+
+  // With room the same keys append the whole dump.
+  const RunResult whole = runProgram(programPath("zelkoran"), {}, o);
+  std::ifstream again(dir + "#scrndmp.asc", std::ios::binary);
+  const std::string appended((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(appended.size(), 4u + 25 * 81 + 4) << whole.screen;
 }
 
 TEST(FileNamesE2e, AMissingFileOnTheCommandLineIsNamed) {

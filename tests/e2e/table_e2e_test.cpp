@@ -63,6 +63,18 @@ TEST(TableLoad, SampleCsvThroughTheIoMenu) {
   expectHolzingerTable(runProgram(programPath("zelkoran"), {}, o));
 }
 
+TEST(TableLoad, TheDebugOptionShowsTheKennwerte) {
+  const std::string dir = scratchDir("table-debug");
+  copyInto(dir, "data/holzinger9.csv", "holzinger9.csv");
+  RunOptions o;
+  o.workDir = dir;
+  // Tabelle lesen, the name, "D" switches the debug option on, Enter: the Kennwerte display.
+  o.keys = keys({kEnter, "u.", "d.", "t."}, "holzinger9.csv", {kEnter, "d.", kEnter});
+  const RunResult r = runProgram(programPath("zelkoran"), {}, o);
+  EXPECT_EQ(line(r, 1).substr(0, 11), "Kennwerte |") << r.screen;
+  EXPECT_EQ(line(r, 25).substr(0, 26), "Anzeige:Korrelationsmatrix") << r.screen;
+}
+
 TEST(TableLoad, CorrelationMatrixAsksForTheNumberOfCases) {
   const std::string dir = scratchDir("table-matrix");
   copyInto(dir, "tests/reference/holzinger9_cor.csv", "cor.csv");

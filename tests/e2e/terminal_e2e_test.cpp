@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/e2e/run_program.h"
 
@@ -22,6 +23,9 @@ class Tmux {
   ~Tmux() { run("kill-server"); }
   void keys(const std::string& k) { run("send-keys " + k); }
   void raw(const std::string& bytes) { run("send-keys -l " + quote(bytes)); }
+  void resize(int columns, int lines) {
+    run("resize-window -x " + std::to_string(columns) + " -y " + std::to_string(lines));
+  }
   std::string screen() { return capture("capture-pane -p"); }
   // Waits until the screen contains text (or the time is up); returns the screen.
   std::string waitFor(const std::string& text) {
@@ -108,6 +112,27 @@ TEST(Terminal, BarMenuAndTableAnswerKeysAndClicks) {
   t.keys("j");
 }
 
+TEST(Terminal, AnimationWithoutADisplayShowsTheGraphicsFailure) {
+  if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
+  const std::string dir = scratchDir("tmux-anim");
+  for (const char* name : {"HOLZ9.DEF", "HOLZ9.RAW"})
+    std::system(("cp " + sourcePath(std::string("data/") + name) + " " + dir).c_str());
+  Tmux t("cd " + dir + " && env -u ZK_DISPLAY -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER TERM=xterm-256color " +
+         programPath("zelkoran") + " ,HOLZ9");
+  t.waitFor("Rohdaten sind eingelesen");
+  t.keys("Enter");
+  t.waitFor("Meldung");
+  t.keys("Enter");
+  t.waitFor("Faktor:");
+  t.keys("d");  // Darstellung
+  t.waitFor("Animation");
+  t.keys("a");
+  const std::string s = t.waitFor("Grafikfehler");
+  EXPECT_NE(s.find("!!! Grafikfehler !!!"), std::string::npos) << s;
+  EXPECT_NE(s.find("(1)  Matrix"), std::string::npos) << "the program's own screen, not the handed-back terminal";
+  t.keys("Enter");
+}
+
 TEST(Terminal, AltAndKeypadFiveWriteTheScreenDump) {
   if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
   const std::string dir = scratchDir("tmux-dump");
@@ -124,6 +149,111 @@ TEST(Terminal, AltAndKeypadFiveWriteTheScreenDump) {
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   s = t.screen();
   EXPECT_NE(s.find("Meldung"), std::string::npos) << s;  // no Esc or keypad 5 closed the note
+}
+
+TEST(Terminal, KeysTypedWhileTheTerminalIsTooSmallShowWhenItIsBigEnough) {
+  if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
+  const std::string dir = scratchDir("tmux-small");
+  Tmux t("cd " + dir + " && env -u ZK_DISPLAY TERM=xterm-256color " + programPath("zelkoran"));
+  t.waitFor("Version");
+  for (const char* key : {"Enter", "u", "d", "l"}) {  // the info box; Systemfile lesen asks for a name
+    t.keys(key);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  std::string s = t.waitFor("Dateiname eingeben");
+  ASSERT_NE(s.find("Dateiname eingeben"), std::string::npos) << s;
+  t.resize(70, 25);
+  t.waitFor("zu klein");
+  t.raw("ABC");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  t.resize(80, 25);
+  s = t.waitFor("►ABC");  // no further key
+  EXPECT_NE(s.find("►ABC"), std::string::npos) << s;
+}
+
+// zelkoran on the sample pair in tmux, past the load message and the info box: the bar waits.
+void startOnSample(Tmux& t) {
+  t.waitFor("Rohdaten sind eingelesen");
+  t.keys("Enter");
+  t.waitFor("Meldung");
+  t.keys("Enter");
+  t.waitFor("Faktor:");
+}
+
+std::string copySampleTo(const std::string& name) {
+  const std::string dir = scratchDir(name);
+  for (const char* file : {"HOLZ9.DEF", "HOLZ9.RAW"})
+    std::system(("cp " + sourcePath(std::string("data/") + file) + " " + dir).c_str());
+  return dir;
+}
+
+std::vector<std::string> linesOf(const std::string& screen) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  for (std::size_t nl; (nl = screen.find('\n', from)) != std::string::npos; from = nl + 1)
+    lines.push_back(screen.substr(from, nl - from));
+  return lines;
+}
+
+TEST(Terminal, AfterTheTerminalGrowsTheStatusLineIsOnItsNewLastLine) {
+  if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
+  struct Case {
+    const char* args;
+    const char* status;
+  };
+  for (const Case& c : {Case{" ,HOLZ9", "Datei:HOLZ9"}, Case{"", "Datei: ───"}}) {
+    Tmux t("cd " + copySampleTo("tmux-grow") + " && env -u ZK_DISPLAY TERM=xterm-256color " + programPath("zelkoran") +
+           c.args);
+    if (*c.args) {
+      startOnSample(t);
+    } else {
+      t.waitFor("Version");
+      t.keys("Enter");
+      t.waitFor("Umgebung");
+    }
+    t.resize(80, 30);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 60; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      lines = linesOf(t.screen());
+      if (lines.size() >= 30 && lines[29].find(c.status) == 0) break;
+    }
+    ASSERT_GE(lines.size(), 30u) << c.status;
+    EXPECT_EQ(lines[29].find(c.status), 0u) << t.screen();
+    EXPECT_EQ(lines[24].find("Datei:"), std::string::npos) << "the old status line is gone\n" << t.screen();
+  }
+}
+
+TEST(Terminal, AfterTheGraphicsFailureTheDisplayMenuIsWholeAndSoIsTheStatusLine) {
+  if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
+  // Without a display the plot cannot open its window.
+  Tmux t("cd " + copySampleTo("tmux-nographics") + " && env -u ZK_DISPLAY -u DISPLAY -u WAYLAND_DISPLAY " +
+         "TERM=xterm-256color " + programPath("zelkoran") + " ,HOLZ9");
+  startOnSample(t);
+  t.keys("Escape");  // the matrix view
+  std::string s = t.waitFor("F1-Hilfe");
+  t.keys("C-d");  // Darstellung from the view: its bottom frame lies on the status line
+  t.waitFor("Grafikmodus");
+  t.keys("g");
+  s = t.waitFor("Grafikfehler");
+  ASSERT_NE(s.find("Grafikfehler"), std::string::npos) << s;
+  t.keys("Enter");
+  for (int i = 0; i < 40 && s.find("Grafikfehler") != std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    s = t.screen();
+  }
+  // The menu goes on, drawn whole over the table.
+  EXPECT_NE(s.find("Darstellung (^D)"), std::string::npos) << s;
+  EXPECT_NE(s.find("Grafikmodus"), std::string::npos) << s;
+  t.keys("Escape");
+  for (int i = 0; i < 40 && s.find("Grafikmodus") != std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    s = t.screen();
+  }
+  const std::vector<std::string> lines = linesOf(s);
+  ASSERT_EQ(lines.size(), 25u) << s;
+  EXPECT_EQ(lines[24].find("F1-Hilfe  ESC-MENU"), 0u) << s;
+  EXPECT_EQ(lines[24].find("═"), std::string::npos) << "no menu frame on the status line\n" << s;
 }
 
 }  // namespace

@@ -10,20 +10,27 @@
 namespace zk::input {
 namespace {
 
-// The fields of every record of text, unescaped, joined by "|"; records joined by "/".
-std::string splitText(std::string_view text, char delimiter, CsvScan* last = nullptr) {
+// A scanner over one whole text, record by record.
+struct WholeText {
+  explicit WholeText(std::string t, char delimiter = ',') : text(std::move(t)) { scanner.delimiter = delimiter; }
+  CsvScan next() { return scanner.next(text, pos, true, fields, lines); }
+  std::string text;
   CsvScanner scanner;
-  scanner.delimiter = delimiter;
   std::size_t pos = 0;
   long long lines = 0;
   std::vector<CsvField> fields;
+};
+
+// The fields of every record of text, unescaped, joined by "|"; records joined by "/".
+std::string splitText(std::string_view text, char delimiter, CsvScan* last = nullptr) {
+  WholeText w{std::string(text), delimiter};
   std::string out;
   for (;;) {
-    const CsvScan st = scanner.next(text, pos, true, fields, lines);
+    const CsvScan st = w.next();
     if (last) *last = st;
     if (st != CsvScan::Record) break;
     if (!out.empty()) out += "/";
-    for (std::size_t i = 0; i < fields.size(); ++i) out += (i ? "|" : "") + FieldText(text, fields[i]);
+    for (std::size_t i = 0; i < w.fields.size(); ++i) out += (i ? "|" : "") + FieldText(w.text, w.fields[i]);
   }
   return out;
 }
@@ -50,18 +57,14 @@ TEST(CsvScanner, SplitsRecordsAsRfc4180Says) {
 }
 
 TEST(CsvScanner, CountsLinesIncludingBreaksInsideQuotes) {
-  const std::string text = "a,b\n\"1\n2\",3\nx,y\n";
-  CsvScanner scanner;
-  std::size_t pos = 0;
-  long long lines = 0;
-  std::vector<CsvField> fields;
-  ASSERT_EQ(scanner.next(text, pos, true, fields, lines), CsvScan::Record);
-  EXPECT_EQ(lines, 1);
-  ASSERT_EQ(scanner.next(text, pos, true, fields, lines), CsvScan::Record);
-  EXPECT_EQ(lines, 3) << "the quoted field spans two lines";
-  ASSERT_EQ(scanner.next(text, pos, true, fields, lines), CsvScan::Record);
-  EXPECT_EQ(lines, 4);
-  EXPECT_EQ(scanner.next(text, pos, true, fields, lines), CsvScan::End);
+  WholeText w("a,b\n\"1\n2\",3\nx,y\n");
+  ASSERT_EQ(w.next(), CsvScan::Record);
+  EXPECT_EQ(w.lines, 1);
+  ASSERT_EQ(w.next(), CsvScan::Record);
+  EXPECT_EQ(w.lines, 3) << "the quoted field spans two lines";
+  ASSERT_EQ(w.next(), CsvScan::Record);
+  EXPECT_EQ(w.lines, 4);
+  EXPECT_EQ(w.next(), CsvScan::End);
 }
 
 TEST(CsvScanner, AsksForMoreWhereARecordMayGoOn) {
@@ -133,21 +136,19 @@ TEST(CsvTable, CellsAreNumbersMissingOrText) {
     f.length = text.size();
     double v = 0;
     EXPECT_EQ(ClassifyCell(text, f, c.decimalComma, v), c.kind) << "[" << c.cell << "]";
-    if (c.kind == CellKind::Number) EXPECT_EQ(v, c.value) << c.cell;
+    if (c.kind == CellKind::Number) {
+      EXPECT_EQ(v, c.value) << c.cell;
+    }
   }
   // A quoted number is a number; quotes with escapes or text after them are text.
-  const std::string quoted = "\"2.5\",\"a\"\"b\",\"1\"x";
-  CsvScanner scanner;
-  std::size_t pos = 0;
-  long long lines = 0;
-  std::vector<CsvField> fields;
-  ASSERT_EQ(scanner.next(quoted, pos, true, fields, lines), CsvScan::Record);
-  ASSERT_EQ(fields.size(), 3u);
+  WholeText w("\"2.5\",\"a\"\"b\",\"1\"x");
+  ASSERT_EQ(w.next(), CsvScan::Record);
+  ASSERT_EQ(w.fields.size(), 3u);
   double v = 0;
-  EXPECT_EQ(ClassifyCell(quoted, fields[0], false, v), CellKind::Number);
+  EXPECT_EQ(ClassifyCell(w.text, w.fields[0], false, v), CellKind::Number);
   EXPECT_EQ(v, 2.5);
-  EXPECT_EQ(ClassifyCell(quoted, fields[1], false, v), CellKind::Text);
-  EXPECT_EQ(ClassifyCell(quoted, fields[2], false, v), CellKind::Text);
+  EXPECT_EQ(ClassifyCell(w.text, w.fields[1], false, v), CellKind::Text);
+  EXPECT_EQ(ClassifyCell(w.text, w.fields[2], false, v), CellKind::Text);
 }
 
 TEST(CsvTable, HeaderTextInCodePage437) {

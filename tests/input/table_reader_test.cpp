@@ -294,6 +294,29 @@ TEST(CorrelationCsv, VariancesWhoseProductLeavesTheRangeOfADoubleStillCorrelate)
   }
 }
 
+TEST(CorrelationCsv, OneTriangleOfAPublishedTableIsEnough) {
+  struct Case {
+    const char* text;
+    const char* what;
+  } cases[] = {
+      {",a,b,c\na,1\nb,.3,1\nc,.4,.5,1\n", "lower triangle, short rows"},
+      {",a,b,c\na,1,,\nb,.3,1,\nc,.4,.5,1\n", "lower triangle, empty cells"},
+      {",a,b,c\na,1,.3,.4\nb,,1,.5\nc,,,1\n", "upper triangle"},
+  };
+  for (const Case& c : cases) {
+    CorrelationInput in;
+    ASSERT_EQ(ParseCorrelationCsv(c.text, false, in), MatrixCsv::Matrix) << c.what << ": " << in.error;
+    const std::vector<double> expected = {1, .3, .4, .3, 1, .5, .4, .5, 1};
+    EXPECT_EQ(in.matrix, expected) << c.what;
+  }
+  CorrelationInput holes;
+  EXPECT_EQ(ParseCorrelationCsv(",a,b,c\na,1,.3,\nb,.3,1,.5\nc,.4,.5,1\n", false, holes), MatrixCsv::Refused);
+  EXPECT_EQ(holes.error, "Zeile 2, Spalte 4: keine Zahl.") << "an empty cell outside an empty triangle";
+  CorrelationInput diagonal;
+  EXPECT_EQ(ParseCorrelationCsv(",a,b\na,1\nb,.3\n", false, diagonal), MatrixCsv::Refused);
+  EXPECT_EQ(diagonal.error, "Zeile 3, Spalte 3: keine Zahl.");
+}
+
 TEST(CorrelationCsv, OnlyTheMatrixFormIsTakenForAMatrix) {
   CorrelationInput in;
   EXPECT_EQ(ParseCorrelationCsv(holzingerCsv(), false, in), MatrixCsv::NotMatrix);
@@ -312,6 +335,9 @@ TEST(CsvReader, MemoryBuffersReadLikeFiles) {
   TableRead bad;
   EXPECT_FALSE(ReadCsvBuffer("", bad));
   EXPECT_FALSE(bad.error.empty());
+  TableRead longLine;  // the 1 MB limit of a record holds however the bytes arrive
+  EXPECT_FALSE(ReadCsvBuffer("a,b\n1,2\n3," + std::string(std::size_t{2} << 20, '4') + "\n", longLine));
+  EXPECT_EQ(longLine.error, cp("Zeile 3 ist länger als 1 MB."));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // solution they belong to, and bad input ends in a note with nothing opened.
 #include <gtest/gtest.h>
 
+#include <Eigen/Dense>
 #include <functional>
 
 #include "dataset/data_source.h"
@@ -120,12 +121,19 @@ TEST_F(FactorCommands, PafOpensItsLoadingsAndLeavesTheParent) {
 TEST_F(FactorCommands, MlShowsItsFitAndModellguteShowsItAgain) {
   loadHolzinger(3);
   inside() = [] {
-    LoadingMatrix& l = analysisSet().loadings;
-    ShowModelFit(l);
-    RunResiduals(l);  // in the model: diagonal 0
+    AnalysisSet& s = analysisSet();
+    ShowModelFit(s.loadings);
+    RunResiduals(s.loadings);  // in the model: diagonal 0
+    // Variables x1 and x2 change places: the residuals follow them by name.
+    for (int a = 1; a <= s.axisCount; ++a) std::swap(s.loadings[a][1], s.loadings[a][2]);
+    std::swap(s.varNames[1], s.varNames[2]);
+    RunResiduals(s.loadings);
   };
   RunFactorModel(numerics::FactorMethod::Ml);
-  ASSERT_EQ(shown().size(), 2u);
+  ASSERT_EQ(shown().size(), 3u);
+  const auto swapped = [](int i) { return i == 0 ? 1 : i == 1 ? 0 : i; };
+  for (int i = 0; i < 9; ++i)
+    for (int j = 0; j < 9; ++j) EXPECT_NEAR(shown()[2].rows[i][j], shown()[1].rows[swapped(i)][swapped(j)], 1e-15);
   EXPECT_EQ(shown()[0].title, "ML 3 Faktoren");
   for (const char* want : {"Chi² = 22.38", "df = 12", "p = 0.0335", "RMSEA = 0.0535", "TLI = 0.9639", "BIC = -46.11"})
     EXPECT_TRUE(messageHas(want)) << want << "\n" << allMessages();
@@ -200,6 +208,29 @@ TEST_F(FactorCommands, PromaxAndTargetTitlesFollowTheSettings) {
   EXPECT_EQ(ObliqueTitle(numerics::ObliqueKind::Geomin, factorSettings()), "Geomin-Muster (Eps=0.01)");
 }
 
+TEST_F(FactorCommands, ANonConvergingHeywoodModelIsNamedAndStillShown) {
+  // Correlations of 8 random cases of 6 variables: two PAF factors drive x1's communality past
+  // 1 and do not settle within the iteration limit.
+  const double r[36] = {
+      1, 0.31616036372175865, -0.52229312613896683, 0.09700427613022361, -0.047283385268593298, 0.56974613954627107,
+      0.31616036372175865, 1, 0.42932143444029314, 0.18417074467019287, -0.16031660856150709, 0.23203158371109922,
+      -0.52229312613896683, 0.42932143444029314, 1, -0.062260443153307629, 0.14709448477132775, -0.19113677467698301,
+      0.09700427613022361, 0.18417074467019287, -0.062260443153307629, 1, -0.19306541535518251, 0.39034392964752496,
+      -0.047283385268593298, -0.16031660856150709, 0.14709448477132775, -0.19306541535518251, 1, -0.22385285296121268,
+      0.56974613954627107, 0.23203158371109922, -0.19113677467698301, 0.39034392964752496, -0.22385285296121268, 1};
+  const Eigen::MatrixXd l = Eigen::Map<const Eigen::Matrix<double, 6, 6, Eigen::RowMajor>>(r).llt().matrixL();
+  Table rows(6, std::vector<double>(6));
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j) rows[i][j] = l(i, j);
+  loadRows(rows);
+  for (int a = 3; a <= 6; ++a) analysisSet().axisMarks[a] = 0;
+  RunFactorModel(numerics::FactorMethod::Paf);
+  EXPECT_TRUE(messageHas("Nicht konvergiert nach 10000 Iterationen")) << allMessages();
+  EXPECT_TRUE(messageHas("Heywood-Fall (Kommunalität ≥ 1): V")) << allMessages();
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].title, "PAF 2 Faktoren");
+}
+
 TEST_F(FactorCommands, BadInputEndsInANoteAndOpensNothing) {
   struct Case {
     const char* what;
@@ -209,6 +240,7 @@ TEST_F(FactorCommands, BadInputEndsInANoteAndOpensNothing) {
   };
   const Case cases[] = {
       {"k = p", [&] { loadHolzinger(9); }, [] { RunFactorModel(numerics::FactorMethod::Paf); }, "Zahl der Faktoren"},
+      {"k = 0", [&] { loadHolzinger(0); }, [] { RunFactorModel(numerics::FactorMethod::Minres); }, "Achsen: 0"},
       {"one axis for a rotation", [&] { loadHolzinger(1); }, [] { RunObliqueRotation(numerics::ObliqueKind::Oblimin); },
        "mindestens 2"},
       {"not a factorisation", [&] { loadRows({{0.5, 0.1}, {0.2, 0.3}, {0.4, 0.4}}); },

@@ -68,8 +68,9 @@ TEST(FactorModels, MlUniquenessesLoadingsAndFitEqualFactanal) {
   const double ours[] = {fit.chiSquare, fit.df, fit.pValue, fit.objective, fit.rmsea, fit.tli, fit.bic};
   const char* names[] = {"chisq", "df", "p", "objective", "rmsea", "tli", "bic"};
   for (int i = 0; i < 7; ++i) EXPECT_NEAR(ours[i] / fitRef[i][0], 1.0, 1e-4) << names[i];
-  EXPECT_LT(fit.rmseaLow, fit.rmsea);
-  EXPECT_GT(fit.rmseaHigh, fit.rmsea);
+  // The 90 % interval: R, uniroot on pchisq(chisq, df, ncp) = 0.95 and 0.05, √(λ/(df·(N − 1))).
+  EXPECT_NEAR(fit.rmseaLow, 0.0147483217804176, 1e-9);
+  EXPECT_NEAR(fit.rmseaHigh, 0.0877958082444883, 1e-9);
   EXPECT_GT(fit.rmsr, 0.0);
 }
 
@@ -159,6 +160,9 @@ TEST(FactorModels, BadArgumentsAndSingularMatrices) {
   EXPECT_FALSE(FitFactorModel(FactorMethod::Paf, r, kVars, 0, m));      // k = 0
   EXPECT_FALSE(FitFactorModel(FactorMethod::Paf, r, kVars, kVars, m));  // k ≥ p
   EXPECT_FALSE(FitFactorModel(FactorMethod::Ml, r, kVars - 1, 2, m));   // wrong size
+  std::vector<double> withNan = r;
+  withNan[1] = withNan[kVars] = std::nan("");
+  EXPECT_FALSE(FitFactorModel(FactorMethod::Minres, withNan, kVars, 2, m));
   // Two identical variables: R is singular. ML refuses; PAF runs from the clipped SMCs.
   std::vector<double> singular(16, 0.5);
   for (int i = 0; i < 4; ++i) singular[i * 4 + i] = 1.0;
@@ -179,6 +183,18 @@ TEST(FactorModels, BadArgumentsAndSingularMatrices) {
   ASSERT_TRUE(FitFactorModel(FactorMethod::Ml, heywood, 3, 1, m));
   ASSERT_FALSE(m.heywood.empty());  // held at the uniqueness floor
   EXPECT_NEAR(m.uniqueness[0], kUniquenessFloor, 1e-9);
+}
+
+TEST(FactorModels, NoChiSquareTestWithoutDegreesOfFreedomOrCases) {
+  std::mt19937_64 gen(13);
+  const std::vector<double> r = RandomFactorCorrelation(gen, 5, 3, nullptr);
+  FactorModelResult m;
+  ASSERT_TRUE(FitFactorModel(FactorMethod::Ml, r, 5, 3, m));
+  const ModelFit unidentified = ComputeModelFit(FactorMethod::Ml, r, 5, m, 300);
+  EXPECT_FALSE(unidentified.hasTest);
+  EXPECT_EQ(unidentified.df, -2.0);  // ((5 − 3)² − 5 − 3)/2
+  ASSERT_TRUE(FitFactorModel(FactorMethod::Ml, HolzingerR(), kVars, kFactors, m));
+  EXPECT_FALSE(ComputeModelFit(FactorMethod::Ml, HolzingerR(), kVars, m, 0).hasTest);
 }
 
 TEST(FactorModels, EscapeStopsTheIteration) {

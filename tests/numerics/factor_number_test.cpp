@@ -56,7 +56,7 @@ TEST(ParallelAnalysis, HolzingerAgreesWithPsych) {
   ParallelRequest request;
   request.cases = 301;
   ParallelResult got;
-  ASSERT_TRUE(RunParallelAnalysis(HolzingerCorrelation(), 9, request, got));
+  ASSERT_EQ(RunParallelAnalysis(HolzingerCorrelation(), 9, request, got), ParallelOutcome::Done);
   ASSERT_EQ(got.observed.size(), 9u);
   for (std::size_t k = 0; k < 9; ++k) {
     EXPECT_NEAR(got.observed[k], want[k][1], 1e-12) << k;
@@ -75,9 +75,9 @@ TEST(ParallelAnalysis, SameResultOnAnyThreadCount) {
   request.replications = 37;
   ParallelResult one, many;
   request.threads = 1;
-  ASSERT_TRUE(RunParallelAnalysis(r, 9, request, one));
+  ASSERT_EQ(RunParallelAnalysis(r, 9, request, one), ParallelOutcome::Done);
   request.threads = 5;
-  ASSERT_TRUE(RunParallelAnalysis(r, 9, request, many, [](int) { return true; }));
+  ASSERT_EQ(RunParallelAnalysis(r, 9, request, many, [](int) { return true; }), ParallelOutcome::Done);
   EXPECT_EQ(one.mean, many.mean);
   EXPECT_EQ(one.quantile, many.quantile);
   double sum = 0.0;
@@ -92,11 +92,12 @@ TEST(ParallelAnalysis, StopsWhenThePollSaysSo) {
   ParallelResult out;
   out.suggestion = -1;
   int polls = 0;
-  EXPECT_FALSE(RunParallelAnalysis(HolzingerCorrelation(), 9, request, out, [&](int) { return ++polls < 3; }));
+  EXPECT_EQ(RunParallelAnalysis(HolzingerCorrelation(), 9, request, out, [&](int) { return ++polls < 3; }),
+            ParallelOutcome::Stopped);
   EXPECT_EQ(out.suggestion, -1) << "out unchanged";
   for (const ParallelRequest bad : {ParallelRequest{0, 95.0, 301, 0}, ParallelRequest{10, 100.0, 301, 0},
                                     ParallelRequest{10, 95.0, 1, 0}})
-    EXPECT_FALSE(RunParallelAnalysis(HolzingerCorrelation(), 9, bad, out));
+    EXPECT_EQ(RunParallelAnalysis(HolzingerCorrelation(), 9, bad, out), ParallelOutcome::BadRequest);
 }
 
 TEST(ParallelAnalysis, QuantileTypeSeven) {

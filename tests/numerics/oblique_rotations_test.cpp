@@ -147,6 +147,9 @@ TEST(ObliqueRotations, BadArgumentsAndEscape) {
   const std::vector<double> a = HolzingerComponents();
   EXPECT_FALSE(ObliqueRotate(ObliqueKind::Oblimin, a, kVars, 4, ObliqueSettings{}, {}, r));  // wrong size
   EXPECT_FALSE(ObliqueRotate(ObliqueKind::Target, a, kVars, kFactors, ObliqueSettings{}, {}, r));  // no target
+  std::vector<double> withInf = a;
+  withInf[4] = INFINITY;
+  EXPECT_FALSE(ObliqueRotate(ObliqueKind::Promax, withInf, kVars, kFactors, ObliqueSettings{}, {}, r));
   const auto stop = [](int, void*) { return true; };
   ASSERT_TRUE(ObliqueRotate(ObliqueKind::Geomin, a, kVars, kFactors, ObliqueSettings{}, {}, r, stop, nullptr));
   EXPECT_TRUE(r.aborted);

@@ -3,10 +3,12 @@
 #include <string>
 
 #include "output/matrix_table.h"
+#include "output/table_mouse.h"
 #include "platform/cp437.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
 #include "tui/colours.h"
+#include "tui/screen.h"
 
 namespace zk {
 namespace {
@@ -65,6 +67,24 @@ TEST_F(MatrixTable, LayoutAndTheZeroDot) {
   EXPECT_EQ(text(4, 9, 16), buf);
   EXPECT_EQ(attr(2, 1), tui::tableColours().headingColour);
   EXPECT_EQ(attr(5, 9), tui::tableColours().markedCellColour);
+}
+
+TEST_F(MatrixTable, AWindowOf24LinesKeepsTheTableAndItsClicksAboveLine25) {
+  std::vector<std::vector<double>> axes(2, std::vector<double>(30, 0.5));  // more rows than fit
+  load(axes);
+  tui::InitVideoInfo();
+  tui::LimitWindowLines(24);
+  platform::screen().setCell(24, 0, 0x0F41);  // line 25 belongs to someone else
+  draw();
+  EXPECT_EQ(analysisSet().display.visibleRows, 19);  // rows 5..23; line 24 for the status line
+  EXPECT_EQ(text(23, 1, 8), "     V19");
+  EXPECT_EQ(text(25, 1, 1), "A") << "line 25 is not touched";
+  const TableClick below = MapTableClick(20, 25, 1);
+  EXPECT_EQ(below.key, 0);
+  EXPECT_FALSE(below.moved);
+  tui::LimitWindowLines(0);
+  draw();
+  EXPECT_EQ(text(24, 1, 8), "     V20");
 }
 
 TEST_F(MatrixTable, MarksChangeTheColours) {

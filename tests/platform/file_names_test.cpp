@@ -63,6 +63,12 @@ TEST_F(FileNames, UmlautsAreFoundWhateverTheirCaseAndWrittenAsUtf8) {
   std::fclose(f);
 }
 
+TEST_F(FileNames, ANameWrittenInCodePage437OnDiskIsStillFound) {
+  put("Gr\x94\xE1" "e.ZKS", "alt");  // bytes an older program wrote: no UTF-8
+  EXPECT_EQ(readWholeFile(cpDir() + cp("GRÖßE.zks")).value_or(""), "alt");
+  EXPECT_EQ(listMatching(cpDir(), "*.ZKS"), std::vector<std::string>{cp("Größe.ZKS")});
+}
+
 TEST_F(FileNames, AWriteThroughALinkReplacesTheTargetAndKeepsItsMode) {
   ASSERT_EQ(::mkdir((dir_ + "real").c_str(), 0755), 0);
   put("real/daten.ZKS", "old");

@@ -269,5 +269,35 @@ TEST_F(TestsCommands, ExplainedVarianceOfTheMarkedAxes) {
   EXPECT_NEAR(t.columns[2][1], 100.0 * (ss1 + ss3) / 4.0, 1e-12);
 }
 
+// Loadings shown in the standard-deviation metric are covariances: the total is the sum of
+// the marked variables' variances.
+TEST_F(TestsCommands, ExplainedVarianceOfCovarianceLoadings) {
+  ASSERT_TRUE(test::LoadTestRows({{0.8, 0.6}, {0.6, -0.8}}));
+  AnalysisSet& s = analysisSet();
+  s.stdDevs[1] = 2.0;
+  s.stdDevs[2] = 3.0;
+  s.options.showSdLength = true;
+  RunExplainedVariance(live());
+  ASSERT_EQ(record().subs.size(), 1u);
+  const SubTable& t = record().subs[0];
+  const double ss1 = 0.64 * 4.0 + 0.36 * 9.0;
+  EXPECT_NEAR(t.columns[0][0], ss1, 1e-14);
+  EXPECT_NEAR(t.columns[1][0], 100.0 * ss1 / 13.0, 1e-12);
+  EXPECT_NEAR(t.columns[2][1], 100.0, 1e-12) << "both axes explain all the variance";
+
+  // Loadings factored from a covariance matrix the reader kept: its diagonal is the variance.
+  record().subs.clear();
+  ASSERT_TRUE(test::LoadTestRows({{2.0, 0.0}, {1.5, 2.598076211353316}}));
+  DataSource& src = dataSource();
+  src.kind = SourceKind::RawPair;
+  src.varCount = 2;
+  src.correlation = {4.0, 3.0, 3.0, 9.0};
+  src.varNames = {"V1", "V2"};
+  RunExplainedVariance(live());
+  ASSERT_EQ(record().subs.size(), 1u);
+  EXPECT_NEAR(record().subs[0].columns[1][0], 100.0 * (4.0 + 2.25) / 13.0, 1e-12);
+  EXPECT_NEAR(record().subs[0].columns[2][1], 100.0, 1e-12);
+}
+
 }  // namespace
 }  // namespace zk

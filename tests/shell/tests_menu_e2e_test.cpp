@@ -65,6 +65,8 @@ TEST(TestsMenuE2e, AdequacyMessageFirstThenTheTableWhichExportsAndLeaves) {
 TEST(TestsMenuE2e, MapAndParallelSuggestions) {
   RunResult r = RunTestsMenu(scratchDir("map"), ":M.\n");
   EXPECT_TRUE(Shows(r, "Vorschlag: 2 Faktoren (MAP)")) << r.screen;
+  r = RunTestsMenu(scratchDir("map-table"), ":M.\r.\n");
+  EXPECT_TRUE(Shows(r, "      m2     0.0634     0.0066")) << r.screen;
   r = RunTestsMenu(scratchDir("parallel"), ":P.\r.\r.\n");
   EXPECT_TRUE(Shows(r, "Vorschlag: 3 Faktoren (Parallelanalyse, 95%)")) << r.screen;
   r = RunTestsMenu(scratchDir("parallel-table"), ":P.\r.\r.\r.\n");

@@ -14,6 +14,7 @@
 #include "tui/messages.h"
 #include "tui/screen.h"
 #include "tui/screen_dump.h"
+#include "tui/status_line.h"
 
 namespace zk::tui {
 namespace {
@@ -123,6 +124,67 @@ TEST_F(Screen, ALimitedTextWindowKeepsItsLinesThroughResizes) {
   EXPECT_EQ(WindowLines(), 24);
   LimitWindowLines(0);
   EXPECT_EQ(WindowLines(), 40);
+}
+
+TEST_F(Screen, TheStatusLineIsDrawnByItsOwnerAndMovesAfterAResize) {
+  auto& events = test::useEvents(25);
+  InitVideoInfo();
+  int drawn = 0;
+  auto writer = [&](const char* text, bool window) {
+    return [&drawn, text, window] {
+      ++drawn;
+      const int line = window ? WindowLines() : screenLines();
+      WriteAt(1, line, text, 0x07);
+      return line;
+    };
+  };
+  RedrawStatusLine();  // nobody owns it: nothing is drawn
+  EXPECT_EQ(lineText(25).substr(0, 4), std::string(4, ' '));
+  std::vector<int> cleared;
+  const auto clear = [&](int line) {
+    cleared.push_back(line);
+    WriteAt(1, line, std::string(80, '.'), 0x07);
+  };
+  {
+    const StatusLineOwner main(writer("main", false));
+    RedrawStatusLine();
+    EXPECT_EQ(lineText(25).substr(0, 4), "main");
+    {
+      const StatusLineOwner view(writer("view", true));
+      RedrawStatusLine();
+      EXPECT_EQ(lineText(25).substr(0, 4), "view");
+    }
+    RedrawStatusLine();  // the owner before is back
+    EXPECT_EQ(lineText(25).substr(0, 4), "main");
+
+    // Grown: the old line, unchanged and now inside the window, is cleared; the new one drawn.
+    events.resize(30);
+    platform::waitInput(0);
+    RedrawStatusLineAfterResize(clear);
+    EXPECT_EQ(cleared, std::vector<int>{25});
+    EXPECT_EQ(lineText(30).substr(0, 4), "main");
+    // Something drew over the old line since: it is left as it is.
+    WriteAt(1, 30, "menu", 0x07);
+    events.resize(35);
+    platform::waitInput(0);
+    RedrawStatusLineAfterResize(clear);
+    EXPECT_EQ(cleared, std::vector<int>{25});
+    EXPECT_EQ(lineText(30).substr(0, 4), "menu");
+    EXPECT_EQ(lineText(35).substr(0, 4), "main");
+    // A window kept smaller: its status line stays, nothing is cleared.
+    const StatusLineOwner view(writer("view", true));
+    LimitWindowLines(24);
+    RedrawStatusLine();
+    events.resize(40);
+    platform::waitInput(0);
+    RedrawStatusLineAfterResize(clear);
+    EXPECT_EQ(cleared, std::vector<int>{25});
+    EXPECT_EQ(lineText(24).substr(0, 4), "view");
+    LimitWindowLines(0);
+  }
+  const int before = drawn;
+  RedrawStatusLine();
+  EXPECT_EQ(drawn, before) << "no owner is left";
 }
 
 // Each test runs in a fresh directory of its own.
