@@ -73,6 +73,7 @@ TEST(HistoryProgram, TheJournalInTheViewerAndTheRotationMatrixAsASubAnalysis) {
   const auto lines = t.screenLines();
   ASSERT_EQ(lines.size(), 25u) << t.screen;
   EXPECT_EQ(lines[0].substr(0, 3), "(2)") << t.screen;
+  EXPECT_EQ(lines[1].substr(0, 24), "Faktor:       F1      F2") << t.screen;
   EXPECT_EQ(lines[4].substr(0, 24), "      F1    0.98    0.17") << t.screen;
   EXPECT_EQ(lines[5].substr(0, 24), "      F2   -0.17    0.98") << t.screen;
   EXPECT_EQ(lines[6].substr(0, 24), "      F3     .       .  ") << t.screen;
