@@ -3,7 +3,7 @@
 
 namespace zk {
 
-CriterionValues LiveCriteria() {
+CriterionPart LiveCriterionPart() {
   const AnalysisSet& s = analysisSet();
   CriterionPart p;
   p.varCount = s.varCount;
@@ -14,7 +14,12 @@ CriterionValues LiveCriteria() {
   p.normFactors = s.normFactors.data();
   p.sdWeight = s.options.rotSdLength;
   p.kaiserWeight = s.options.rotKaiser;
-  return MarkedCriteria(p, [&](int a) { return s.loadings[a]; });
+  return p;
+}
+
+CriterionValues LiveCriteria() {
+  const AnalysisSet& s = analysisSet();
+  return MarkedCriteria(LiveCriterionPart(), [&](int a) { return s.loadings[a]; });
 }
 
 }  // namespace zk

@@ -51,7 +51,9 @@ CriterionValues MarkedCriteria(const CriterionPart& p, ColumnOf column) {
   return c;
 }
 
-// The values of the live set with its rotation weights (rotSdLength, rotKaiser).
+// The live set's counts, marks and rotation weights (rotSdLength, rotKaiser).
+CriterionPart LiveCriterionPart();
+// The values of the live set.
 CriterionValues LiveCriteria();
 
 }  // namespace zk

@@ -145,16 +145,7 @@ void ShowDragCriteria(PlotSession& p, AxisDirection d) {
     p.turnedX[static_cast<std::size_t>(v)] = x[v] * d.cosA + y[v] * d.sinA;
     p.turnedY[static_cast<std::size_t>(v)] = y[v] * d.cosA - x[v] * d.sinA;
   }
-  CriterionPart part;
-  part.varCount = s.varCount;
-  part.axisCount = s.axisCount;
-  part.varMarks = s.varMarks.data();
-  part.axisMarks = s.axisMarks.data();
-  part.stdDevs = s.stdDevs.data();
-  part.normFactors = s.normFactors.data();
-  part.sdWeight = s.options.rotSdLength;
-  part.kaiserWeight = s.options.rotKaiser;
-  const CriterionValues c = MarkedCriteria(part, [&](int a) -> const double* {
+  const CriterionValues c = MarkedCriteria(LiveCriterionPart(), [&](int a) -> const double* {
     if (a == p.axisX) return p.turnedX.data();
     if (a == p.axisY) return p.turnedY.data();
     return s.loadings[a];

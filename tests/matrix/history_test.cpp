@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <numbers>
 #include <random>
 
 #include "dataset/axis_frame.h"
 #include "dataset/history.h"
 #include "dataset/journal.h"
+#include "dataset/marked_criteria.h"
 #include "matrix/axis_ops.h"
 #include "matrix/matrix_view.h"
 #include "matrix/sort_items.h"
@@ -21,6 +23,7 @@
 #include "matrix/variable_ops.h"
 #include "matrix/view_commands.h"
 #include "matrix/view_keys.h"
+#include "numerics/faktstat.h"
 #include "numerics/rotation_kinds.h"
 #include "platform/cp437.h"
 #include "plot/plot_rotation.h"
@@ -226,6 +229,37 @@ TEST_F(History, TheJournalListsStepsWithCriteriaAndMarksUndoneOnes) {
   EXPECT_EQ(j[3].text, "nicht mehr als Rotation darstellbar");
   EXPECT_NE(JournalText().find(cp("[rückgängig gemacht]")), std::string::npos);
   EXPECT_TRUE(axisFrame().representable);  // the undo brought the rotation back
+}
+
+// The criterion values are what the rotations maximise: after Varimax (Quartimax) a small turn
+// of any pair of marked axes, either way, does not raise the raw Varimax (Quartimax) value.
+TEST_F(History, VarimaxAndQuartimaxLeaveTheirCriterionAtAMaximum) {
+  struct Case {
+    numerics::RotationKind kind;
+    double CriterionValues::*value;
+  } cases[] = {{numerics::RotationKind::Varimax, &CriterionValues::varimax},
+               {numerics::RotationKind::Quartimax, &CriterionValues::quartimax}};
+  for (const Case& c : cases) {
+    SetUp();
+    AnalysisSet& s = analysisSet();
+    const double start = LiveCriteria().*c.value;
+    numerics::RunRotation(s, c.kind);
+    const double best = LiveCriteria().*c.value;
+    EXPECT_GE(best, start);
+    for (int a = 1; a <= 4; ++a)
+      for (int b = a + 1; b <= 4; ++b)
+        for (const double deg : {0.5, -0.5}) {
+          const double rad = deg * std::numbers::pi / 180.0;
+          numerics::ApplyPlaneRotation(s, a, b, std::cos(rad), std::sin(rad));
+          EXPECT_LE(LiveCriteria().*c.value, best + 1e-12) << a << "/" << b << " " << deg;
+          numerics::ApplyPlaneRotation(s, a, b, std::cos(rad), -std::sin(rad));
+        }
+    // Signs and the order of the variables do not matter.
+    ReverseAxis();
+    SwapVariables(1, 4);
+    EXPECT_NEAR(LiveCriteria().*c.value, best, 1e-12);
+    TearDown();
+  }
 }
 
 // A sub-analysis run by the frame of the derived matrices: its own history, dropped at the end.
