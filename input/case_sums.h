@@ -21,7 +21,9 @@ class CaseSums {
   // Adds the cases still waiting in the block; call before reading the sums.
   void flush();
   // The complete cases as they were added (count × varCount, row-major), kept for the
-  // reproduction script; empty when memory did not suffice to keep them.
+  // reproduction script up to kKeptCaseValues values (64 MB); empty when there were more or
+  // memory did not suffice, so that a large file is still read in constant memory.
+  static constexpr std::size_t kKeptCaseValues = std::size_t{8} << 20;
   std::vector<double> takeKeptCases() { return std::move(kept_); }
 
   std::int64_t count() const { return count_; }
