@@ -1,6 +1,7 @@
 // The Protokoll menu of Umgebung: the journal in the help viewer or as NAME_protokoll.txt, the
 // reproduction script NAME.R, and the accumulated rotation matrix T as a sub-analysis.
 #include <string>
+#include <vector>
 
 #include "dataset/analysis_set.h"
 #include "dataset/axis_frame.h"
@@ -38,6 +39,23 @@ std::string journalUtf8() {
     from = end + 2;
   }
   return out;
+}
+
+// The journal for the viewer, which holds at most kMaxHelpLines lines: a long one keeps its
+// heading and its latest lines.
+std::string journalForViewer() {
+  const std::string text = JournalText();
+  std::vector<std::size_t> starts;
+  for (std::size_t at = 0; at < text.size(); at = text.find("\r\n", at) + 2) {
+    starts.push_back(at);
+    if (text.find("\r\n", at) == std::string::npos) break;
+  }
+  constexpr std::size_t kHeading = 3, kRoom = tui::kMaxHelpLines - kHeading - 1;
+  if (starts.size() <= tui::kMaxHelpLines) return text;
+  const std::size_t dropped = starts.size() - kHeading - kRoom;
+  return text.substr(0, starts[kHeading]) + "   ... " + std::to_string(dropped) +
+         cp(" ältere Zeilen ausgelassen (\"Protokoll schreiben\" schreibt alle)") + "\r\n" +
+         text.substr(starts[kHeading + dropped]);
 }
 
 void writeJournalFile() {
@@ -93,7 +111,7 @@ void ProtokollMenu(int row, int column, LoadingMatrix& /*loadings*/) {
   if (key != 'A' && key != 'S' && key != 'R' && key != 'M') return;
   if (refuseWithoutData()) return;
   switch (key) {
-    case 'A': tui::ShowHelpText(JournalText()); break;
+    case 'A': tui::ShowHelpText(journalForViewer()); break;
     case 'S': writeJournalFile(); break;
     case 'R': writeScript(); break;
     case 'M': rotationMatrixSubAnalysis(); break;
