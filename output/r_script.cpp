@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <utility>
 
 #include "dataset/analysis_set.h"
 #include "dataset/axis_frame.h"
@@ -154,31 +157,56 @@ Plan makePlan(std::string_view base) {
   return plan;
 }
 
+// The template with each "@KEY@" replaced by its value.
+std::string filled(std::string text, std::initializer_list<std::pair<const char*, std::string>> values) {
+  for (const auto& [key, value] : values)
+    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
+      text.replace(at, std::strlen(key), value);
+  return text;
+}
+
 // Reading the CSV table as the program did: the delimiter it found, a decimal comma with ";",
 // the variables' columns by position, blanks dropped, "", "NA" and "." missing, and any cell
-// that is no plain decimal number (text, "inf") missing too.
+// that is no plain decimal number (text, "inf") missing too. The written cases stand in when
+// the table is not beside the script or gives another number of complete cases.
 std::string csvSteps(const Plan& plan) {
   const bool comma = plan.delimiter == ';';
   const std::string sep = plan.delimiter == '\t' ? "\\t" : std::string(1, plan.delimiter);
-  std::string r;
-  r += "# 1. Die Rohdaten aus der Tabelle, die das Programm gelesen hat: Trennzeichen \"" + sep + "\"";
-  r += comma ? ", Dezimalkomma" : "";
-  r += ";\n#    die Variablen stehen in den Spalten " + rIntegers(plan.columns).substr(1) + ". Leere Zellen, \"NA\" und \".\"\n";
-  r += "#    fehlen; eine Zelle, die keine Dezimalzahl ist, zählt ebenfalls als fehlend.\n";
-  r += "roh <- read.table(file.path(ordner, " + rString(plan.csvFile) + "), header = TRUE, sep = \"" + sep +
-       "\", quote = \"\\\"\",\n";
-  r += "                  colClasses = \"character\", check.names = FALSE, na.strings = c(\"\", \"NA\", \".\"),\n";
-  r += "                  strip.white = TRUE, comment.char = \"\", fill = TRUE, fileEncoding = \"latin1\")\n";
-  r += "zahl <- function(x) {\n";
-  r += "  x <- trimws(x)\n";
-  if (comma) r += "  x <- sub(\",\", \".\", x, fixed = TRUE)\n";
-  r += "  v <- rep(NA_real_, length(x))\n";
-  r += "  ok <- !is.na(x) & grepl(\"^[+-]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][+-]?[0-9]+)?$\", x)\n";
-  r += "  v[ok] <- as.numeric(x[ok])\n";
-  r += "  v\n";
-  r += "}\n";
-  r += "daten <- as.data.frame(lapply(roh[" + rIntegers(plan.columns) + "], zahl))\n";
-  return r;
+  const std::string columns = rIntegers(plan.columns);
+  return filled(R"(# 1. Die Rohdaten aus der Tabelle, die das Programm gelesen hat: Trennzeichen "@SEP@"@COMMA@;
+#    die Variablen stehen in den Spalten @COLUMNS@. Leere Zellen, "NA" und "." fehlen;
+#    eine Zelle, die keine Dezimalzahl ist, zählt ebenfalls als fehlend.
+zahl <- function(x) {
+  x <- trimws(x)@DECIMAL@
+  v <- rep(NA_real_, length(x))
+  ok <- !is.na(x) & grepl("^[+-]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][+-]?[0-9]+)?$", x)
+  v[ok] <- as.numeric(x[ok])
+  v
+}
+faelle <- function() read.csv(file.path(ordner, @CASES@), check.names = FALSE)
+tabelle <- file.path(ordner, @TABLE@)
+if (file.exists(tabelle)) {
+  roh <- read.table(tabelle, header = TRUE, sep = "@SEP@", quote = "\"", colClasses = "character",
+                    check.names = FALSE, na.strings = c("", "NA", "."), strip.white = TRUE,
+                    comment.char = "", fill = TRUE, fileEncoding = "latin1")
+  daten <- na.omit(as.data.frame(lapply(roh[c(@COLUMNS@)], zahl)))
+} else {
+  cat("Die Tabelle", @TABLE@, "liegt nicht neben dem Skript; es gelten die Fälle aus", @CASES@, "\n")
+  daten <- faelle()
+}
+if (nrow(daten) != @N@) {
+  cat("Die Tabelle ergibt", nrow(daten), "vollständige Fälle statt @N@; es gelten die Fälle aus", @CASES@, "\n")
+  daten <- faelle()
+}
+
+)",
+                {{"@SEP@", sep},
+                 {"@COMMA@", comma ? ", Dezimalkomma" : ""},
+                 {"@COLUMNS@", columns.substr(2, columns.size() - 3)},
+                 {"@DECIMAL@", comma ? "\n  x <- sub(\",\", \".\", x, fixed = TRUE)" : ""},
+                 {"@CASES@", rString(plan.startFile)},
+                 {"@TABLE@", rString(plan.csvFile)},
+                 {"@N@", std::to_string(plan.cases)}});
 }
 
 std::string startSteps(const Plan& plan) {
@@ -193,18 +221,9 @@ std::string startSteps(const Plan& plan) {
       } else {
         r += "# 1. Die Rohdaten, wie das Programm sie gelesen hat (die vollständigen Fälle).\n";
         r += "daten <- read.csv(file.path(ordner, " + rString(plan.startFile) + "), check.names = FALSE)\n";
+        r += "# Fälle mit fehlenden Werten fallen ganz heraus (listenweise), wie im Programm.\n";
+        r += "daten <- na.omit(daten)\n\n";
       }
-      r += "# Fälle mit fehlenden Werten fallen ganz heraus (listenweise), wie im Programm.\n";
-      r += "daten <- na.omit(daten)\n";
-      if (!plan.csvFile.empty()) {
-        const std::string n = std::to_string(plan.cases);
-        r += "if (nrow(daten) != " + n + ") {\n";
-        r += "  cat(\"Die Tabelle ergibt\", nrow(daten), \"vollständige Fälle statt " + n + "; es gelten die Werte aus " +
-             plan.startFile + ".\\n\")\n";
-        r += "  daten <- read.csv(file.path(ordner, " + rString(plan.startFile) + "), check.names = FALSE)\n";
-        r += "}\n";
-      }
-      r += "\n";
       if (plan.covariance) {
         r += "# 2. Die Kovarianzmatrix (Teiler n - 1), wie sie das Programm gebildet hat.\n";
         r += "R <- cov(daten)\n\n";

@@ -203,10 +203,20 @@ TEST(ReproductionScript, ACsvTableIsReadByTheScriptAsTheProgramReadIt) {
   expectReproduced(run);
   EXPECT_EQ(run.rOut.find("Die Tabelle ergibt"), std::string::npos) << run.rOut;  // no fallback
   const std::string script = platform::readWholeFile(dir + "holz.R").value_or("");
-  EXPECT_NE(script.find("read.table(file.path(ordner, \"holz.csv\")"), std::string::npos) << script;
+  EXPECT_NE(script.find("tabelle <- file.path(ordner, \"holz.csv\")"), std::string::npos) << script;
   EXPECT_NE(script.find("sep = \";\""), std::string::npos);
   EXPECT_NE(script.find("roh[c(2, 3, 4, 5, 6, 7, 8, 9, 10)]"), std::string::npos);
   EXPECT_NE(script.find("nrow(daten) != 298"), std::string::npos) << script;
+
+  // Moved away from the table, the script says so and takes the cases written beside it.
+  const std::string moved = dir + "moved/";
+  const std::string cmd = "mkdir -p '" + moved + "' && cp '" + dir + "holz.R' '" + dir + "holz_daten.csv' '" + moved +
+                          "' && Rscript --vanilla '" + moved + "holz.R' > '" + moved + "r.out' 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const std::string movedOut = platform::readWholeFile(moved + "r.out").value_or("");
+  EXPECT_NE(movedOut.find("liegt nicht neben dem Skript"), std::string::npos) << movedOut;
+  EXPECT_LE(printedDifference(movedOut), 1e-10) << movedOut;
+  EXPECT_GE(printedDifference(movedOut), 0.0) << movedOut;
 }
 
 TEST(ReproductionScript, ACorrelationMatrixInputIsWrittenBesideTheScript) {
