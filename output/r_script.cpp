@@ -304,10 +304,9 @@ std::string scriptText(std::string_view base, const Plan& plan) {
   r += "gezeigt <- matrix(" + rVector(m.shown) + ",\n  nrow = " + std::to_string(m.rows.size()) +
        ", dimnames = list(" + rStrings(m.rowNames) + ", " + rStrings(m.axisNames) + "))\n\n";
   if (plan.rotation) {
-    std::vector<double> t(f.t.begin(), f.t.end());
     r += "# 5. Die seit dem Laden aufgelaufene orthogonale Transformation T der Achsen\n";
     r += "#    (jede Rotation, Handdrehung und Drehung im Plot hat T multipliziert), 17 Stellen.\n";
-    r += "T <- matrix(" + rVector(t) + ",\n  nrow = " + std::to_string(f.axes0) + ")\n";
+    r += "T <- matrix(" + rVector(f.t) + ",\n  nrow = " + std::to_string(f.axes0) + ")\n";
     r += "cat(\"T ist orthogonal bis auf:\", format(max(abs(crossprod(T) - diag(nrow(T))))), \"\\n\")\n\n";
     r += "# 6. Die Ladungen am Ende: erste Ladungen mal T.\n";
     r += "L <- L0 %*% T\n\n";
@@ -341,6 +340,10 @@ std::string ReproductionScriptText(std::string_view fileBase) {
 bool WriteReproductionScript(std::string_view fileBase, ScriptFiles& files, std::string& error) {
   if (!analysisSet().loaded || !axisFrame().active) {
     error = cp("Kein Datensatz geladen.");
+    return false;
+  }
+  if (!BuildMarkedLists()) {
+    error = cp("Keine Variable oder keine Achse markiert.");
     return false;
   }
   const Plan plan = makePlan(fileBase);
