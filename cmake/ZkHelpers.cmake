@@ -27,8 +27,16 @@ function(zk_add_test name)
   # Tests find the source and build trees through these (tests/test_paths.h).
   target_compile_definitions(${name} PRIVATE ZK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              ZK_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  # SDL probes for accelerated OpenGL before it gives a window its surface: it loads Mesa's
+  # drivers, which leak and are unloaded again before LeakSanitizer looks, so the leaks cannot be
+  # named in a suppression. Our windows draw their own pixels into the window surface: the
+  # sanitizer build tells SDL so, and the probe never runs.
+  set(sdl_hint "")
+  if(ZK_SANITIZE)
+    set(sdl_hint ENVIRONMENT_MODIFICATION SDL_FRAMEBUFFER_ACCELERATION=set:0)
+  endif()
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-                       PROPERTIES ENVIRONMENT ZK_DISPLAY=headless
+                       PROPERTIES ENVIRONMENT ZK_DISPLAY=headless ${sdl_hint}
                        DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -31,6 +31,16 @@ namespace {
 constexpr char kEsc = 27;
 constexpr char kBackspace = 8;
 
+// The line a status line stood on before the terminal grew: a row of the table, or of the empty
+// work area when no data set is loaded.
+void clearOldStatusLine(int line) {
+  if (analysisSet().loaded) {
+    ClearTableRow(line);
+    return;
+  }
+  tui::WriteAt(1, line, std::string(tui::kScreenColumns, ' '), 0x07);
+}
+
 void toggleLabels() {
   DisplayState& d = analysisSet().display;
   d.labelExtra = d.labelExtra == 0 ? 16 : 0;
@@ -145,8 +155,8 @@ void RegisterMainMenus() {
     tui::ShowHelpFile(topic == tui::HelpTopic::Menus ? st.menuHelpFile : st.optionsHelpFile);
   });
   tui::setColourKeyHook(tui::SetColours);
-  // After a resize the status line moves to the new bottom line; the old one becomes a table row.
-  tui::SetScreenResizeHook([](int) { tui::RedrawStatusLineAfterResize(ClearTableRow); });
+  // After a resize the status line moves to the new bottom line.
+  tui::SetScreenResizeHook([](int) { tui::RedrawStatusLineAfterResize(clearOldStatusLine); });
   numerics::engineUi().redrawTable = [] {
     AnalysisSet& s = analysisSet();
     s.sumsDirty = true;

@@ -13,7 +13,7 @@
 #include "input/case_sums.h"
 #include "input/coordinates.h"
 #include "input/raw_pair.h"
-#include "platform/platform.h"
+#include "bench/bench_backend.h"
 #include "dataset/analysis_set.h"
 
 namespace {
@@ -69,8 +69,8 @@ std::string makePair(int cases) {
 void BM_ReadSumAndFactorPair(benchmark::State& state) {
   const int cases = static_cast<int>(state.range(0));
   const std::string base = makePair(cases);
-  ::setenv("ZK_DISPLAY", "headless", 1);
-  zk::platform::initPlatform();
+  // The load's messages ("Rohdaten sind eingelesen") are answered at once.
+  zk::bench::QuietStart(std::string(), std::string(), 25);
   for (auto _ : state) {
     zk::InitAnalysisSet();
     zk::AnalysisSet& set = zk::analysisSet();
@@ -81,6 +81,7 @@ void BM_ReadSumAndFactorPair(benchmark::State& state) {
     benchmark::DoNotOptimize(set.loadings[kVars][kVars]);
   }
   state.SetItemsProcessed(state.iterations() * cases);
+  state.SetLabel("target < 2000 ms");
 }
 BENCHMARK(BM_ReadSumAndFactorPair)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

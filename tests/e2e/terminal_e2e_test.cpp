@@ -197,19 +197,31 @@ std::vector<std::string> linesOf(const std::string& screen) {
 
 TEST(Terminal, AfterTheTerminalGrowsTheStatusLineIsOnItsNewLastLine) {
   if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
-  Tmux t("cd " + copySampleTo("tmux-grow") + " && env -u ZK_DISPLAY TERM=xterm-256color " + programPath("zelkoran") +
-         " ,HOLZ9");
-  startOnSample(t);
-  t.resize(80, 30);
-  std::vector<std::string> lines;
-  for (int i = 0; i < 60; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    lines = linesOf(t.screen());
-    if (lines.size() >= 30 && lines[29].find("Datei:HOLZ9") == 0) break;
+  struct Case {
+    const char* args;
+    const char* status;
+  };
+  for (const Case& c : {Case{" ,HOLZ9", "Datei:HOLZ9"}, Case{"", "Datei: ───"}}) {
+    Tmux t("cd " + copySampleTo("tmux-grow") + " && env -u ZK_DISPLAY TERM=xterm-256color " + programPath("zelkoran") +
+           c.args);
+    if (*c.args) {
+      startOnSample(t);
+    } else {
+      t.waitFor("Version");
+      t.keys("Enter");
+      t.waitFor("Umgebung");
+    }
+    t.resize(80, 30);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 60; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      lines = linesOf(t.screen());
+      if (lines.size() >= 30 && lines[29].find(c.status) == 0) break;
+    }
+    ASSERT_GE(lines.size(), 30u) << c.status;
+    EXPECT_EQ(lines[29].find(c.status), 0u) << t.screen();
+    EXPECT_EQ(lines[24].find("Datei:"), std::string::npos) << "the old status line is gone\n" << t.screen();
   }
-  ASSERT_GE(lines.size(), 30u);
-  EXPECT_EQ(lines[29].find("Datei:HOLZ9"), 0u) << t.screen();
-  EXPECT_EQ(lines[24].find("Datei:"), std::string::npos) << "the old status line is gone\n" << t.screen();
 }
 
 TEST(Terminal, AfterTheGraphicsFailureTheDisplayMenuIsWholeAndSoIsTheStatusLine) {

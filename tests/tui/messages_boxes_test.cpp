@@ -150,7 +150,7 @@ TEST_F(Boxes, QuestionInWarningColours) {
   std::vector<int> attrs;
   script->onWait = [&] {
     for (int r = 1; r <= 25; ++r)
-      for (int c = 1; c <= 80; ++c)
+      for (int c = 2; c + 4 <= 80; ++c)  // the word and the cells on both sides lie on the line
         if (screenText(r, c, c + 3) == "nein") attrs = {screenAttr(r, c - 1), screenAttr(r, c + 1), screenAttr(r, c)};
   };
   script->keys({kEsc});

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
@@ -134,10 +135,11 @@ inline void fillPattern() {
       s.setCell(r, c, static_cast<std::uint16_t>(((r * 7 + c) % 200 + 32) | (((r + c) % 256) << 8)));
 }
 
-// Characters of screen line `row` (from 1), columns from..to (from 1), as UTF-8.
+// Characters of screen line `row` (from 1), columns from..to (from 1), as UTF-8; columns past
+// the line's end are not read.
 inline std::string screenText(int row, int from = 1, int to = 80) {
   std::string out;
-  for (int c = from; c <= to; ++c) out += static_cast<char>(platform::screen().cell(row - 1, c - 1) & 0xFF);
+  for (int c = std::max(from, 1); c <= std::min(to, platform::TextScreen::kColumns); ++c) out += static_cast<char>(platform::screen().cell(row - 1, c - 1) & 0xFF);
   return toUtf8(out, true);
 }
 inline int screenAttr(int row, int col) { return platform::screen().cell(row - 1, col - 1) >> 8; }
