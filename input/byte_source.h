@@ -17,6 +17,8 @@ class ByteSource {
   // Back to the first byte; false when that is not possible.
   virtual bool rewind() = 0;
   virtual bool failed() const = 0;
+  // The most bytes the source can give (a file: unknown, the largest size_t).
+  virtual std::size_t sizeLimit() const { return static_cast<std::size_t>(-1); }
 };
 
 class MemorySource final : public ByteSource {
@@ -28,6 +30,7 @@ class MemorySource final : public ByteSource {
     return true;
   }
   bool failed() const override { return false; }
+  std::size_t sizeLimit() const override { return bytes_.size(); }
 
  private:
   std::string_view bytes_;

@@ -29,7 +29,9 @@ enum class RowStatus { Record, End, BadByte, OpenQuote, TooLong, ReadError };
 // Records of the source one after the other, with the line each starts on.
 class RecordStream {
  public:
-  explicit RecordStream(ByteSource& src) : src_(src), buffer_(kBlockBytes) {}
+  // A source smaller than a block (bytes in memory) gets a buffer of its own size and one more.
+  explicit RecordStream(ByteSource& src)
+      : src_(src), buffer_(std::min(kBlockBytes - 1, src.sizeLimit()) + 1) {}
 
   // From the first byte again: the first block read, a byte-order mark dropped.
   bool restart() {
