@@ -55,7 +55,7 @@ void BM_Oblique(benchmark::State& state, ObliqueKind kind) {
   state.counters["best_iterations"] = o.iterations;
   state.counters["starts_at_best"] = o.startsAtBest;
   state.counters["gradient_norm"] = o.gradientNorm;
-  if (kind == ObliqueKind::Oblimin) state.SetLabel("target < 500 ms");
+  if (kind == ObliqueKind::Oblimin && p == 200) state.SetLabel("target < 500 ms");
 }
 
 BENCHMARK_CAPTURE(BM_FactorModel, Ml, FactorMethod::Ml)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
