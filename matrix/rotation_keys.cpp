@@ -16,10 +16,11 @@ bool RotationKey(char key) {
   }
   const auto degrees = numerics::HandAngleForKey(key);
   if (!degrees) return false;
-  BuildMarkedLists();
-  if (s.markedAxisCount >= 2) DescribeStep(HandStepInfo(key, *degrees));
+  // Only a turn of two marked axes over marked variables is a step with a note.
+  const bool turns = BuildMarkedLists() && s.markedAxisCount >= 2;
+  if (turns) DescribeStep(HandStepInfo(key, *degrees));
   numerics::HandRotate(s, *degrees);
-  if (s.markedAxisCount >= 2) RequestHandTurnNote();
+  if (turns) RequestHandTurnNote();
   return true;
 }
 
