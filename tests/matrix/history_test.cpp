@@ -201,6 +201,18 @@ TEST_F(History, UndoWithAnEmptyHistorySaysSoAndChangesNothing) {
   EXPECT_EQ(messages.back(), "Nichts zu wiederholen.");
 }
 
+TEST_F(History, AHandKeyWithNothingMarkedIsNoStepAndNoNote) {
+  setMarks(analysisSet().varMarks, "000000");
+  messages.clear();
+  key('*');
+  EXPECT_EQ(UndoCount(), 0);
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  setMarks(analysisSet().varMarks, "111111");
+  key('*');
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind(cp("Handrotation Achsen 1/2 um +10°   Varimax "), 0), 0u) << messages[0];
+}
+
 TEST_F(History, ANewStepDropsTheRedoneSteps) {
   key('*');
   std::string message;
