@@ -259,6 +259,10 @@ bool readWith(const std::string* path, std::string_view bytes, StatFileFormat fo
   readstat_set_read_handler(parser, sourceRead);
   readstat_set_update_handler(parser, sourceUpdate);
   readstat_set_io_ctx(parser, &source);
+  // A Stata file before version 14 has no stated encoding: ReadStat would take Windows-1252,
+  // but R's write.dta writes UTF-8. Its texts come through as bytes, and TextToCp437 reads
+  // them as UTF-8 when they are valid UTF-8 and as Windows-1252 otherwise.
+  if (format == StatFileFormat::Dta) readstat_set_handler_character_encoding(parser, nullptr);
   const readstat_error_t result = parse(parser, format, "zelkoran", &c);
   readstat_parser_free(parser);
   if (result == READSTAT_OK && c.sumsReady) {

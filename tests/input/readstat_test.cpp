@@ -53,7 +53,8 @@ class PeerFiles : public test::ReaderTest {
                     "library(foreign)\n"
                     "d <- read.csv('peer_na.csv')\n"
                     "d$name <- 'abc'\n"
-                    "attr(d, 'var.labels') <- c('visual perception', 'cubes', rep('', 7), 'Name')\n"
+                    "attr(d, 'var.labels') <- c('visual perception', 'W\xC3\xBCrfel',"
+                    " iconv('Fl\xC3\xA4" "chen', 'UTF-8', 'latin1'), rep('', 6), 'Name')\n"
                     "write.dta(d, 'peer.dta')\n");
     psppOk = run("pspp peer.sps > pspp.log 2>&1") == 0;
     rOk = run("Rscript peer.R > r.log 2>&1") == 0;
@@ -96,7 +97,7 @@ TEST_F(PeerFiles, SavZsavPorAndDtaGiveTheCorrelationsLabelsAndCasesOfTheCsv) {
       {"peer.sav", "W\x81rfel"},
       {"peer.zsav", "W\x81rfel"},
       {"peer.por", nullptr},  // the portable character set has no umlauts
-      {"peer.dta", "cubes"},
+      {"peer.dta", "W\x81rfel"},  // UTF-8 as R writes it
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -113,7 +114,9 @@ TEST_F(PeerFiles, SavZsavPorAndDtaGiveTheCorrelationsLabelsAndCasesOfTheCsv) {
     if (c.label2) {
       EXPECT_EQ(s.varLabels[2].str(), c.label2);
     }
-    if (std::string(c.file) != "peer.dta") {
+    if (std::string(c.file) == "peer.dta") {
+      EXPECT_EQ(s.varLabels[3].str(), "Fl\x84" "chen") << "Windows-1252 as older Stata writes it";
+    } else {
       EXPECT_EQ(s.varLabels[9].str(), "speeded discrimination of straight and c") << "cut to 40";
     }
     EXPECT_EQ(germanUpCase(s.varLabels[4].str()), "X4") << "a variable without label is labelled by its name";
