@@ -163,13 +163,13 @@ bool checkMatrix(const std::vector<double>& m, std::size_t n, const Records& r, 
 
 bool LooksLikeMatrixCsv(std::string_view head) {
   head = WithoutBom(head);
-  const char delimiter = DetectDelimiter(head.substr(0, head.find('\n')));
+  const char delimiter = DetectDelimiter(FirstFilledLine(head));
   return matrixForm(head, splitAll(head, delimiter, 2));
 }
 
 MatrixCsv ParseCorrelationCsv(std::string_view bytes, bool keepCovariance, CorrelationInput& out) {
   const std::string_view data = WithoutBom(bytes);
-  const char delimiter = DetectDelimiter(data.substr(0, data.find('\n')));
+  const char delimiter = DetectDelimiter(FirstFilledLine(data));
   const Records r = splitAll(data, delimiter, std::size_t(-1));
   if (!matrixForm(data, r)) return MatrixCsv::NotMatrix;
   if (!r.problem.empty()) {

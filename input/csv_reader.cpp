@@ -102,6 +102,10 @@ class RecordStream {
   long long line_ = 0, nextLine_ = 1;
 };
 
+bool isBlankLine(const std::vector<CsvField>& fields) {
+  return fields.size() == 1 && fields[0].length == 0 && !fields[0].quoted;
+}
+
 std::string lineText(long long line) { return "Zeile " + std::to_string(line); }
 
 std::string rowProblem(RowStatus st, long long line) {
@@ -140,7 +144,7 @@ class TablePass {
         out_.error = rowProblem(st, rows_.line());
         return false;
       }
-      if (fields.size() == 1 && fields[0].length == 0 && !fields[0].quoted) continue;  // a blank line
+      if (isBlankLine(fields)) continue;
       const std::string_view data = rows_.data();
       if (fields.size() > columns && !extraFieldsEmpty(data, fields, columns)) {
         out_.error = lineText(rows_.line()) + " hat " + std::to_string(fields.size()) +
@@ -265,12 +269,16 @@ bool readHeader(RecordStream& rows, std::vector<std::string>& headers, TableRead
     out.error = cp("Die Datei ist leer.");
     return false;
   }
-  rows.scanner.delimiter = DetectDelimiter(rows.firstLine());
   std::vector<CsvField> fields;
-  const RowStatus st = rows.next(fields);
-  if (st != RowStatus::Record) {
-    out.error = st == RowStatus::End ? cp("Die Datei ist leer.") : rowProblem(st, rows.line());
-    return false;
+  // Blank lines before the header are skipped as the blank lines between the rows are.
+  for (;;) {
+    rows.scanner.delimiter = DetectDelimiter(rows.firstLine());
+    const RowStatus st = rows.next(fields);
+    if (st != RowStatus::Record) {
+      out.error = st == RowStatus::End ? cp("Die Datei ist leer.") : rowProblem(st, rows.line());
+      return false;
+    }
+    if (!isBlankLine(fields)) break;
   }
   headers.clear();
   for (const CsvField& f : fields) headers.push_back(TextToCp437(trimBlanks(FieldText(rows.data(), f))));

@@ -110,6 +110,7 @@ TEST_F(TableReaderTest, OtherDialectsOfTheSameTableGiveTheSameStatistics) {
       {"lf.csv", joined(rows, ",", "\n")},
       {"crlf_bom.csv", "\xEF\xBB\xBF" + joined(rows, ",", "\r\n")},
       {"german.csv", joined(german, ";", "\r\n")},
+      {"blank_lines_first.csv", "\r\n\r\n" + joined(german, ";", "\r\n")},
       {"tabs.tsv", joined(rows, "\t", "\n")},
       {"tabs.txt", joined(rows, "\t", "\r\n")},
       {"decorated.csv", joined(decorated, ",", "\n")},
@@ -197,6 +198,7 @@ TEST_F(TableReaderTest, BadFilesEndWithAMessageAndKeepThePreviousSet) {
   } cases[] = {
       {"empty.csv", "", "Die Datei ist leer."},
       {"header_only.csv", "a,b,c\n", "nur eine Kopfzeile"},
+      {"blank_lines.csv", "\n\r\n\n", "Die Datei ist leer."},
       {"one_case.csv", "a,b\n1,2\n", "Nur ein vollst\x84ndiger Fall"},
       {"no_number.csv", "a,b\nx,y\nz,w\n", "keine Variable gefunden"},
       {"ragged.csv", "a,b,c\n1,2,3\n4,5,6,7\n", "Zeile 3 hat 4 Felder, die Kopfzeile nur 3."},
@@ -324,6 +326,10 @@ TEST(CorrelationCsv, OnlyTheMatrixFormIsTakenForAMatrix) {
   EXPECT_FALSE(LooksLikeMatrixCsv("id,a,b\n1,1,0\n2,0,1\n")) << "numbers in the first column are data";
   EXPECT_FALSE(LooksLikeMatrixCsv("name,a,b\nAnna,1,0\nBert,0,1\n"));
   EXPECT_TRUE(LooksLikeMatrixCsv("\xEF\xBB\xBF,a,b\na,1,0\nb,0,1\n"));
+  const char* afterBlankLines = "\r\n\r\n;a;b\r\na;1;0,5\r\nb;0,5;1\r\n";
+  EXPECT_TRUE(LooksLikeMatrixCsv(afterBlankLines)) << "the delimiter is found from the header line";
+  ASSERT_EQ(ParseCorrelationCsv(afterBlankLines, false, in), MatrixCsv::Matrix) << in.error;
+  EXPECT_EQ(in.matrix[1], 0.5);
 }
 
 TEST(CsvReader, MemoryBuffersReadLikeFiles) {
