@@ -1,7 +1,9 @@
 // The live analysis set and its maintenance operations; see analysis_set.h.
 #include "dataset/analysis_set.h"
 
+#include "dataset/axis_frame.h"
 #include "dataset/data_source.h"
+#include "dataset/history.h"
 
 #include <algorithm>
 #include <cmath>
@@ -303,6 +305,7 @@ bool InsertAxis() {
     s.axisMarks[k + 1] = s.axisMarks[k];
   }
   s.axisMarks[at] = 1;
+  FrameBreak();
   ++s.axisCount;
   ++s.markedAxisCount;
   s.display.redraw = true;
@@ -323,6 +326,7 @@ void CloseDataSet() {
   s.caseCount = 0;
   s.fileBase.clear();
   ClearDataSource();
+  ClearHistory();
   s.resetPending = true;
   if (dataSetHooks().clearWorkArea) dataSetHooks().clearWorkArea();
 }

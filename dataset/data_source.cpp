@@ -11,6 +11,11 @@ DataSource& dataSource() {
   return source;
 }
 
+std::vector<double>& PendingSourceValues() {
+  static std::vector<double> values;
+  return values;
+}
+
 void ClearDataSource() { dataSource() = DataSource(); }
 
 std::vector<std::string> SourceFiles() {

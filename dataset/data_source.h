@@ -24,10 +24,21 @@ struct DataSource {
   int varCount = 0;                // order of `correlation`
   std::vector<double> correlation; // varCount × varCount, row-major; empty when none
   long long cases = 0;             // valid cases after listwise deletion
+  bool covariance = false;         // the reader built covariances instead of correlations
+  // The complete cases the reader used, case by case (cases × varCount, row-major); empty when
+  // the source has no case values (a system file, a correlation matrix).
+  std::vector<double> values;
+  // A CSV text table: its delimiter and the file column (1-based) of each variable; 0 and empty
+  // for every other source.
+  char csvDelimiter = 0;
+  std::vector<int> csvColumns;
   std::vector<std::string> varNames; // the variables' names (CP437) in the order of `correlation`
 };
 
 DataSource& dataSource();
+// A raw-data reader's case values, waiting here until the load is finished and the source
+// record is filled (or dropped when the load fails).
+std::vector<double>& PendingSourceValues();
 void ClearDataSource();
 
 // The files the live set was read from (path as the program names it; one for a table, both of

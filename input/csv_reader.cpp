@@ -297,6 +297,7 @@ bool ReadCsvTable(ByteSource& src, TableRead& out, const TableProgress& progress
     return false;
   }
   const bool decimalComma = rows.scanner.delimiter == ';';
+  out.delimiter = rows.scanner.delimiter;
   TablePass pass(rows, out, headers, decimalComma);
 
   // First look: which columns hold numbers.

@@ -1,6 +1,8 @@
 // Moving a finished raw-data load into the live set; see raw_load.h.
 #include "input/raw_load.h"
 
+#include "dataset/data_source.h"
+
 #include <algorithm>
 
 namespace zk::input {
@@ -22,6 +24,7 @@ void CommitRawLoad(AnalysisSet& set, std::string_view fileBase, RawLoad& load) {
     set.normFactors[v] = 1.0;
   }
   set.corrMatrix = std::move(load.corrMatrix);
+  PendingSourceValues() = std::move(load.cases);
   set.options.showSdLength = false;
   set.options.rotSdLength = false;
   set.sumsDirty = true;

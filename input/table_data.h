@@ -27,6 +27,7 @@ struct TableRead {
   long long strayCount = 0;            // text cells in numeric columns, counted as missing
   std::vector<std::string> strayCells; // the first few of them, described
   std::string error;                   // why the read failed, CP437; empty on success
+  char delimiter = 0;                  // of a CSV text table (decimal comma with ';'); 0 otherwise
 };
 
 // What the readers report while they work (any of the functions may be empty).

@@ -125,7 +125,8 @@ bool loadMatrix(AnalysisSet& set, std::string_view path, const std::string& byte
   return true;
 }
 
-bool loadCases(AnalysisSet& set, std::string_view path, TableKind kind, TableScreen& screen, RawLoad& load) {
+bool loadCases(AnalysisSet& set, std::string_view path, TableKind kind, TableScreen& screen, RawLoad& load,
+               TableOutcome& outcome) {
   TableRead t;
   bool ok = false;
   if (kind == TableKind::StatFile) {
@@ -161,6 +162,9 @@ bool loadCases(AnalysisSet& set, std::string_view path, TableKind kind, TableScr
     return false;
   }
   if (set.options.rawDebug) ShowKennwerte({t.varCount, &load.varNames, &t.sums, &load.corrMatrix});
+  load.cases = t.sums.takeKeptCases();
+  outcome.delimiter = t.delimiter;
+  outcome.columns.assign(t.columnOfVar.begin() + 1, t.columnOfVar.end());
   return true;
 }
 
@@ -187,7 +191,7 @@ bool readTable(AnalysisSet& set, std::string_view path, TableOutcome& outcome) {
         matrix = whole.has_value();
       }
     }
-    ok = matrix ? loadMatrix(set, path, *whole, screen, load, outcome) : loadCases(set, path, kind, screen, load);
+    ok = matrix ? loadMatrix(set, path, *whole, screen, load, outcome) : loadCases(set, path, kind, screen, load, outcome);
   }
   if (ok) {
     outcome.cases = load.validCases;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "dataset/analysis_set.h"
 
@@ -24,6 +25,8 @@ namespace zk {
 struct TableOutcome {
   bool correlationInput = false;  // the file held a correlation or covariance matrix
   long long cases = 0;            // complete cases, or the number the user gave for a matrix
+  char delimiter = 0;             // a CSV text table: its delimiter (decimal comma with ';')
+  std::vector<int> columns;       // and the 1-based file column of each variable
 };
 
 // The whole load of the file `path` (extension included) into the live set (set.corrMatrix

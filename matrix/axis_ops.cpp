@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "dataset/analysis_set.h"
+#include "dataset/axis_frame.h"
 
 namespace zk {
 
@@ -20,6 +21,7 @@ void ReverseAxis() {
   double* col = s.loadings[s.display.curAxis];
   if (!col) return;
   for (int v = 1; v <= s.varCount; ++v) col[v] = -col[v];
+  FrameNegateAxis(s.display.curAxis);
   MarkAxesChanged();
 }
 
@@ -28,6 +30,7 @@ bool DeleteAxis() {
   if (s.axisCount < 2) return false;
   const int at = std::clamp(s.display.curAxis, 1, s.axisCount);
   s.loadings.freeSlot(at);
+  FrameBreak();
   for (int k = at; k < s.axisCount; ++k) {
     s.loadings.moveSlot(k + 1, k);
     s.axisMarks[k] = s.axisMarks[k + 1];
@@ -45,6 +48,7 @@ void SwapAxes(int c1, int c2) {
   AnalysisSet& s = analysisSet();
   if (c1 == c2) return;
   s.loadings.swapSlots(c1, c2);
+  FrameSwapAxes(c1, c2);
   std::swap(s.axisSumSq[c1], s.axisSumSq[c2]);
   std::swap(s.axisMarks[c1], s.axisMarks[c2]);
   double cum = 0.0;

@@ -7,6 +7,7 @@
 #include "matrix/number_text.h"
 #include "platform/cp437.h"
 #include "dataset/analysis_set.h"
+#include "dataset/axis_frame.h"
 
 namespace zk {
 
@@ -84,6 +85,7 @@ double CursorCellForCalculator() {
 void StoreCalculatorValue(double x) {
   AnalysisSet& s = analysisSet();
   s.loadings[s.display.curAxis][s.display.curVar] = x;
+  FrameBreak();
   s.display.redraw = true;
   s.sumsDirty = true;
   s.normDirty = true;

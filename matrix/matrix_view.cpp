@@ -10,6 +10,8 @@
 #include "matrix/number_text.h"
 #include "matrix/rotation_keys.h"
 #include "matrix/sort_items.h"
+#include "matrix/step_words.h"
+#include "matrix/undo_keys.h"
 #include "matrix/value_edit.h"
 #include "matrix/variable_ops.h"
 #include "matrix/view_commands.h"
@@ -20,6 +22,8 @@
 #include "output/matrix_table.h"
 #include "output/table_mouse.h"
 #include "dataset/analysis_set.h"
+#include "dataset/history.h"
+#include "platform/cp437.h"
 #include "tui/menu_keys.h"
 #include "tui/screen.h"
 #include "tui/stacks.h"
@@ -247,9 +251,19 @@ char MatrixViewKey(LoadingMatrix& loadings, std::uint16_t rawKey, bool fromMenu)
     return 0;
   }
   if (charOf(key) == 27) return 27;
+  if (charOf(key) == kUndoChar || charOf(key) == kRedoChar) {
+    UndoRedoCommand(charOf(key) == kUndoChar);
+    return 0;
+  }
   char end = 0;
-  if (charOf(key) >= 1 && charOf(key) <= 26 && controlKey(loadings, key, fromMenu, end)) return end;
-  commandKey(key);
+  {
+    // Each key is one step of the history; what it changes is kept for undo.
+    const StepScope step(cp("Taste"));
+    DescribeViewKey(key);
+    if (charOf(key) >= 1 && charOf(key) <= 26 && controlKey(loadings, key, fromMenu, end)) return end;
+    commandKey(key);
+  }
+  PostHandTurnNote();
   if (s.varCount > 0 && s.axisCount > 0) KeepCursorVisible();
   return 0;
 }
@@ -264,10 +278,15 @@ char MatrixView(LoadingMatrix& loadings, std::string_view commandText) {
     const char c = commandText[i];
     const bool operand = i + 1 < commandText.size();
     if (c == 'A' && operand) {
+      const StepScope step(cp("Achsen-Befehl"));
+      DescribeAxisCommand(commandText[i + 1]);
       AxisCommand(commandText[++i]);
     } else if (c == 'V' && operand) {
+      const StepScope step(cp("Variablen-Befehl"));
+      DescribeVariableCommand(commandText[i + 1]);
       VariableCommand(commandText[++i]);
     } else if (c == 'M' && operand) {
+      const StepScope step(cp("Markierung geändert"));
       MarkRegion region;
       MarkAction action;
       if (DecodeMarkCode(static_cast<unsigned char>(commandText[++i]), region, action)) SetMarks(region, action);

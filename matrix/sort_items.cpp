@@ -6,6 +6,7 @@
 
 #include "matrix/axis_ops.h"
 #include "dataset/analysis_set.h"
+#include "dataset/axis_frame.h"
 #include "dataset/faktbase.h"
 
 namespace zk {
@@ -96,6 +97,7 @@ void moveVariables(AnalysisSet& s, const std::vector<int>& source) {
   permute(s.varMarks, source, s.varCount);
   permute(s.stdDevs, source, s.varCount);
   permute(s.normFactors, source, s.varCount);
+  FramePermuteRows(source, s.varCount);
 }
 
 void moveAxes(AnalysisSet& s, const std::vector<int>& source) {
@@ -107,6 +109,7 @@ void moveAxes(AnalysisSet& s, const std::vector<int>& source) {
     const int p = slotOf[item];
     if (p == t) continue;
     s.loadings.swapSlots(t, p);
+    FrameSwapAxes(t, p);
     const int displaced = itemIn[t];
     itemIn[p] = displaced;
     slotOf[displaced] = p;

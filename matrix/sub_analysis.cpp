@@ -9,6 +9,7 @@
 #include "output/matrix_table.h"
 #include "tui/stacks.h"
 #include "dataset/analysis_set.h"
+#include "dataset/history.h"
 #include "tui/messages.h"
 
 namespace zk {
@@ -87,6 +88,8 @@ static bool runSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string
     tui::PopScreen();
     return false;
   }
+  // The sub-analysis has a history of its own, dropped when it ends.
+  PushHistoryLevel();
   nameRows(s, *save, naming, parentAxes);
   if (names && !names->rows.empty()) nameRowsAs(s, names->rows);
   s.title = title;
@@ -108,6 +111,7 @@ static bool runSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string
   BuildMarkedLists();
 
   if (ready && mainMenuLoop()) mainMenuLoop()(1, 1, s.loadings);
+  PopHistoryLevel();
 
   FreeMatrix(s.loadings, s.varCount);
   s.loadings = std::move(parentLoadings);

@@ -12,6 +12,8 @@
 #include "platform/cp437.h"
 #include "tui/screen.h"
 #include "dataset/analysis_set.h"
+#include "dataset/axis_frame.h"
+#include "matrix/step_words.h"
 #include "tui/messages.h"
 
 namespace zk {
@@ -64,14 +66,19 @@ void EditValue() {
   const ValueOffer offer = OfferForCursorCell();
   double entered = 0.0;
   if (!askNumber(offer.offered, "Wert:", 10, tui::WindowLines() - 1, entered)) return;
+  const double before = s.loadings[s.display.curAxis][s.display.curVar];
   s.loadings[s.display.curAxis][s.display.curVar] = LoadingForEntry(offer, entered);
+  DescribeValueEdit(s.display.curVar, s.display.curAxis, before, s.loadings[s.display.curAxis][s.display.curVar]);
+  FrameBreak();
   loadingsChanged(s);
 }
 
 void StoreMirrored(double x) {
   AnalysisSet& s = analysisSet();
   const int a = s.display.curAxis, v = s.display.curVar;
+  DescribeValueEdit(v, a, s.loadings[a][v], x);
   s.loadings[a][v] = x;
+  FrameBreak();
   if (v <= s.axisCount && a <= s.varCount) s.loadings[v][a] = x;
   loadingsChanged(s);
 }

@@ -9,6 +9,8 @@
 
 #include "platform/cp437.h"
 #include "dataset/analysis_set.h"
+#include "dataset/axis_frame.h"
+#include "matrix/step_words.h"
 #include "tui/messages.h"
 
 namespace zk {
@@ -65,6 +67,7 @@ bool DeleteVariable() {
     if (col) std::copy(col + at + 1, col + s.varCount + 1, col + at);
   }
   for (int v = at; v < s.varCount; ++v) copyVariableEntries(s, v + 1, v);
+  FrameDropRow(at);
   s.varMarks[s.varCount] = 0;
   --s.varCount;
   s.display.curVar = std::min(s.display.curVar, s.varCount);
@@ -84,6 +87,7 @@ void SwapVariables(int r1, int r2) {
   std::swap(s.varMarks[r1], s.varMarks[r2]);
   std::swap(s.stdDevs[r1], s.stdDevs[r2]);
   std::swap(s.normFactors[r1], s.normFactors[r2]);
+  FrameSwapRows(r1, r2);
   markVariablesChanged(s);
 }
 
@@ -106,6 +110,7 @@ bool InsertMarkingVariable(std::string_view name, std::string_view label, bool f
   }
   FreeMatrix(s.loadings, s.varCount);
   s.loadings = std::move(grown);
+  FrameBreak();  // a row that the first loadings do not have
 
   for (int v = s.varCount; v >= at; --v) copyVariableEntries(s, v, v + 1);
   s.varNames[at] = name;
@@ -135,6 +140,7 @@ void EditNameLabel() {
   const int v = s.display.curVar;
   if (v < 1 || v > s.varCount) return;
   std::string name = s.varNames[v].str();
+  const std::string oldName = name;
   if (!tui::InputValue(name, cp("Name für Variable..."), 8, 10, 10)) return;
   s.varNames[v] = name;
   // The field is as wide as a label may be long, so that Enter on an unchanged long label
@@ -142,6 +148,7 @@ void EditNameLabel() {
   std::string label = s.varLabels[v].str();
   if (tui::InputValue(label, "und ein Label?", 40, 10, 10)) s.varLabels[v] = label;
   s.display.redraw = true;
+  DescribeNameEdit(oldName, s.varNames[v].str());
 }
 
 }  // namespace zk

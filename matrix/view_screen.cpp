@@ -8,6 +8,7 @@
 #include "platform/cp437.h"
 #include "dataset/analysis_set.h"
 #include "tui/colours.h"
+#include "tui/messages.h"
 #include "tui/screen.h"
 #include "tui/stacks.h"
 
@@ -42,6 +43,7 @@ void DrawViewStatus(std::string_view text) {
   tui::WriteAt(57, line, "Maus: ", colours.statusColour);
   tui::WriteAt(kStatusSymbolColumn, line, StatusMouseSymbols(), colours.statusMouseColour);
   tui::PopPos();
+  tui::DrawPostedStatusNote(line);
 }
 
 void RedrawViewTable() {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "dataset/axis_frame.h"
 #include "numerics/engine_ui.h"
 #include "numerics/faktstat.h"
 #include "numerics/geometric.h"
@@ -72,6 +73,7 @@ void HalvePair(double& p, double& q) {
 void TransformSpaceAngles(AnalysisSet& s, void (*transform)(double&, double&)) {
   const int n = s.markedAxisCount, m = s.markedVarCount;
   if (n < m) return;
+  FrameBreak();  // the angles between the variables change: no rotation any more
   GivensInto(s, s.markedVars[1], 1, n);
   const int a1 = s.markedAxes[1], a2 = s.markedAxes[2];
   for (int i = 2; i <= m; ++i) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dataset/axis_frame.h"
 #include "numerics/engine_ui.h"
 #include "numerics/pair_sums.h"
 #include "platform/cp437.h"
@@ -27,6 +28,7 @@ void PermuteMarkedSlots(AnalysisSet& s, const int* order, int n) {
     const int from = where[order[p]];
     if (from == p) continue;
     s.loadings.swapSlots(s.markedAxes[p], s.markedAxes[from]);
+    FrameSwapAxes(s.markedAxes[p], s.markedAxes[from]);
     const int displaced = at[p];
     at[from] = displaced;
     where[displaced] = from;
@@ -84,6 +86,7 @@ void BookAngle(double p, double q) {
 
 void ApplyPlaneRotation(AnalysisSet& s, int a, int b, double p, double q) {
   TurnVectors(s.loadings[a] + 1, s.loadings[b] + 1, s.varCount, p, q);
+  FrameTurn(a, b, p, q);
   BookAngle(p, q);
 }
 

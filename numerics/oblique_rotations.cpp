@@ -17,13 +17,24 @@ using Eigen::MatrixXd;
 using Eigen::VectorXd;
 using RowMajor = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
 
+// The criteria: value and gradient Gq = ∂f/∂L at a pattern L. Each keeps its work matrices, so
+// that an evaluation inside the iteration allocates nothing.
+
 // Direct Oblimin: f = ¼ Σ L² ∘ ((I − γ/p·11ᵀ) L² (11ᵀ − I)), gradient L ∘ X.
 struct Oblimin {
+  explicit Oblimin(double g) : gamma(g) {}
   double gamma;
+  mutable MatrixXd l2, x;
+  mutable VectorXd rowSum;
+  mutable Eigen::RowVectorXd columnSum;
   double operator()(const MatrixXd& l, MatrixXd& gq) const {
-    const MatrixXd l2 = l.cwiseAbs2();
-    MatrixXd x = (-l2).colwise() + l2.rowwise().sum();  // Σ over the other columns
-    if (gamma != 0.0) x.rowwise() -= (gamma / static_cast<double>(l.rows())) * x.colwise().sum();
+    l2 = l.cwiseAbs2();
+    rowSum = l2.rowwise().sum();
+    x = (-l2).colwise() + rowSum;  // Σ over the other columns
+    if (gamma != 0.0) {
+      columnSum = x.colwise().sum();
+      x.rowwise() -= (gamma / static_cast<double>(l.rows())) * columnSum;
+    }
     gq = l.cwiseProduct(x);
     return 0.25 * l2.cwiseProduct(x).sum();
   }
@@ -31,11 +42,14 @@ struct Oblimin {
 
 // Geomin: f = Σᵢ (Πⱼ (λᵢⱼ² + ε))^(1/k), gradient (2/k)·λ/(λ² + ε)·fᵢ.
 struct Geomin {
+  explicit Geomin(double e) : epsilon(e) {}
   double epsilon;
+  mutable MatrixXd l2;
+  mutable VectorXd product;
   double operator()(const MatrixXd& l, MatrixXd& gq) const {
     const double k = static_cast<double>(l.cols());
-    const MatrixXd l2 = l.cwiseAbs2().array() + epsilon;
-    const VectorXd product = (l2.array().log().rowwise().sum() / k).exp();
+    l2 = l.cwiseAbs2().array() + epsilon;
+    product = (l2.array().log().rowwise().sum() / k).exp();
     gq = ((2.0 / k) * l.array() / l2.array()).colwise() * product.array();
     return product.sum();
   }
@@ -66,11 +80,39 @@ struct Poller {
   bool operator()(int iteration) const { return poll && poll(done + iteration, context); }
 };
 
-// The gradient of f(A·T⁻ᵀ) in T, −(Lᵀ·Gq·T⁻¹)ᵀ, projected on the tangent space of matrices with
-// unit columns at T.
-MatrixXd ProjectedGradient(const MatrixXd& l, const MatrixXd& gq, const MatrixXd& t, const MatrixXd& tInverse) {
-  const MatrixXd g = -(l.transpose() * gq * tInverse).transpose();
-  return g - t * (t.cwiseProduct(g).colwise().sum()).asDiagonal();
+// The rotation T with what depends on it: T⁻¹, the pattern L = A·T⁻ᵀ, the criterion's value and
+// gradient Gq there, and the projected gradient.
+struct RotationPoint {
+  MatrixXd t, tInverse, l, gq, gp;
+  double f = 0.0;
+};
+
+// Work space of one iteration, sized once per start.
+struct GpaWork {
+  Eigen::PartialPivLU<MatrixXd> lu;
+  MatrixXd lgq, g, x, step, h, sm, ym;
+  Eigen::RowVectorXd tg;
+  VectorXd hy;
+  GpaWork(Eigen::Index k) : lu(k), lgq(k, k), g(k, k), x(k, k), step(k, k), h(k * k, k * k), sm(k, k), ym(k, k),
+                            tg(k), hy(k * k) {}
+};
+
+// Fills the point for point.t: its inverse, pattern, criterion and the gradient of f(A·T⁻ᵀ) in T,
+// −(Lᵀ·Gq·T⁻¹)ᵀ, projected on the tangent space of matrices with unit columns at T. False when T
+// is singular or the criterion not finite.
+template <typename Criterion>
+bool Evaluate(const MatrixXd& a, const Criterion& criterion, RotationPoint& point, GpaWork& w) {
+  w.lu.compute(point.t);
+  point.tInverse = w.lu.inverse();
+  if (!point.tInverse.allFinite()) return false;
+  point.l.noalias() = a * point.tInverse.transpose();
+  point.f = criterion(point.l, point.gq);
+  if (!std::isfinite(point.f)) return false;
+  w.lgq.noalias() = point.l.transpose() * point.gq;
+  w.g.noalias() = -(point.tInverse.transpose() * w.lgq.transpose());
+  w.tg = point.t.cwiseProduct(w.g).colwise().sum();
+  point.gp = w.g - point.t * w.tg.asDiagonal();
+  return true;
 }
 
 // Gradient projection from the rotation t (Jennrich's GPF): the gradient in T is projected on
@@ -81,18 +123,22 @@ MatrixXd ProjectedGradient(const MatrixXd& l, const MatrixXd& gq, const MatrixXd
 // plain gradient step. Where the criterion no longer changes beyond rounding, a step is also
 // taken when it makes the gradient smaller, so the norm can go on down to the tolerance.
 template <typename Criterion>
-Start Iterate(const MatrixXd& a, MatrixXd t, const Criterion& criterion, const Poller& poll) {
+Start Iterate(const MatrixXd& a, const MatrixXd& t0, const Criterion& criterion, const Poller& poll) {
   Start s;
   const Eigen::Index k = a.cols(), n = k * k;
-  MatrixXd tInverse = t.inverse();
-  MatrixXd l = a * tInverse.transpose(), gq, gqTrial, lTrial, tTrial(k, k), trialInverse, gpTrial;
-  double f = criterion(l, gq);
-  MatrixXd gp = ProjectedGradient(l, gq, t, tInverse);
-  MatrixXd h = MatrixXd::Identity(n, n);
+  GpaWork w(k);
+  RotationPoint at, trial;
+  at.t = t0;
+  if (!Evaluate(a, criterion, at, w)) {
+    s.t = t0;
+    s.f = std::numeric_limits<double>::infinity();
+    return s;
+  }
+  trial = at;
+  w.h.setIdentity();
   bool scaled = false;
-  MatrixXd d(k, k);
   for (s.iterations = 0;; ++s.iterations) {
-    s.gradientNorm = gp.norm();
+    s.gradientNorm = at.gp.norm();
     if (s.gradientNorm < kObliqueTolerance) {
       s.converged = true;
       break;
@@ -102,53 +148,44 @@ Start Iterate(const MatrixXd& a, MatrixXd t, const Criterion& criterion, const P
       s.aborted = true;
       break;
     }
-    Eigen::Map<VectorXd>(d.data(), n) = -(h * Eigen::Map<const VectorXd>(gp.data(), n));
-    double slope = d.cwiseProduct(gp).sum();
+    Eigen::Map<VectorXd>(w.step.data(), n).noalias() = -(w.h * Eigen::Map<const VectorXd>(at.gp.data(), n));
+    double slope = w.step.cwiseProduct(at.gp).sum();
     if (slope >= 0.0) {
-      h.setIdentity();
+      w.h.setIdentity();
       scaled = false;
-      d = -gp;
+      w.step = -at.gp;
       slope = -s.gradientNorm * s.gradientNorm;
     }
-    const double rounding = 8.0 * std::numeric_limits<double>::epsilon() * std::max(1.0, std::fabs(f));
+    const double rounding = 8.0 * std::numeric_limits<double>::epsilon() * std::max(1.0, std::fabs(at.f));
     bool accepted = false;
-    double fTrial = f, step = 1.0;
-    for (int halving = 0; halving < 40 && !accepted; ++halving, step *= 0.5) {
-      const MatrixXd x = t + step * d;
-      tTrial = x * x.colwise().norm().cwiseInverse().asDiagonal();
-      trialInverse = tTrial.inverse();
-      lTrial = a * trialInverse.transpose();
-      fTrial = criterion(lTrial, gqTrial);
-      if (!std::isfinite(fTrial)) continue;
-      if (fTrial <= f + 1e-4 * step * slope) {
-        accepted = true;
-      } else if (fTrial - f <= rounding) {
-        accepted = ProjectedGradient(lTrial, gqTrial, tTrial, trialInverse).norm() < s.gradientNorm;
-      }
+    double length = 1.0;
+    for (int halving = 0; halving < 40 && !accepted; ++halving, length *= 0.5) {
+      w.x = at.t + length * w.step;
+      trial.t = w.x * w.x.colwise().norm().cwiseInverse().asDiagonal();
+      if (!Evaluate(a, criterion, trial, w)) continue;
+      accepted = trial.f <= at.f + 1e-4 * length * slope ||
+                 (trial.f - at.f <= rounding && trial.gp.norm() < s.gradientNorm);
     }
     if (!accepted) break;  // the arithmetic allows no more
-    gpTrial = ProjectedGradient(lTrial, gqTrial, tTrial, trialInverse);
-    const MatrixXd sm = tTrial - t, ym = gpTrial - gp;
-    const Eigen::Map<const VectorXd> sv(sm.data(), n), yv(ym.data(), n);
+    w.sm = trial.t - at.t;
+    w.ym = trial.gp - at.gp;
+    const Eigen::Map<const VectorXd> sv(w.sm.data(), n), yv(w.ym.data(), n);
     const double sy = sv.dot(yv);
     if (sy > 1e-16 * sv.norm() * yv.norm()) {
       if (!scaled) {
-        h *= sy / yv.squaredNorm();
+        w.h *= sy / yv.squaredNorm();
         scaled = true;
       }
-      const VectorXd hy = h * yv;
-      const double rho = 1.0 / sy;
-      h += (rho * rho * yv.dot(hy) + rho) * (sv * sv.transpose()) - rho * (hy * sv.transpose() + sv * hy.transpose());
+      w.hy.noalias() = w.h * yv;
+      const double rho = 1.0 / sy, c = rho * rho * yv.dot(w.hy) + rho;
+      w.h.noalias() += (c * sv) * sv.transpose();
+      w.h.noalias() -= (rho * w.hy) * sv.transpose();
+      w.h.noalias() -= (rho * sv) * w.hy.transpose();
     }
-    t = tTrial;
-    tInverse = trialInverse;
-    l = lTrial;
-    gq = gqTrial;
-    f = fTrial;
-    gp = gpTrial;
+    std::swap(at, trial);
   }
-  s.t = t;
-  s.f = f;
+  s.t = at.t;
+  s.f = at.f;
   return s;
 }
 

@@ -3,8 +3,15 @@
 // platform; what it draws is plot_picture.cpp, the final turn plot_rotation.cpp.
 #include "plot/loadings_plot.h"
 
+#include <cmath>
+#include <cstdio>
 #include <new>
+#include <numbers>
 #include <string>
+#include <vector>
+
+#include "dataset/history.h"
+#include "dataset/marked_criteria.h"
 
 #include "platform/cp437.h"
 #include "platform/graphics.h"
@@ -37,9 +44,18 @@ struct PlotSession {
   int current = 1;  // a place 1..count, 0 on an axis line, count + 1 elsewhere
   int shown = 0;    // the place whose label stands in the status field
   int lastX = 0, lastY = 0;
+  int axisX = 0, axisY = 0;
+  bool dragNoteShown = false;
+  std::vector<double> turnedX{}, turnedY{};  // the plotted pair turned as dragged, for the criteria
 
   bool onPoint() const { return current >= 1 && current <= frame.count; }
 };
+
+std::string Number5(double x) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.5f", x);
+  return buf;
+}
 
 bool BothButtons(const MouseState& m) { return (m.buttons & kBoth) == kBoth; }
 
@@ -56,6 +72,7 @@ void UpdateStatus(PlotSession& p, int x, int y) {
   if (InCoordinateField(x, y)) ShowCoordinates(p.g, c);
   p.current = PlaceUnderMouse(p.frame, x, y, p.current, p.direction);
   if (p.onPoint() && p.current != p.shown) {
+    if (p.dragNoteShown) ClearDragNote(p.g), p.dragNoteShown = false;
     ShowPointLabel(p.g, p.s, p.frame.variableAt(p.current));
     p.shown = p.current;
   }
@@ -112,6 +129,31 @@ bool LabelDrag(PlotSession& p, int var) {
   return true;
 }
 
+// The turn of the plotted pair for direction d in degrees, as the journal books it.
+double TurnDegrees(AxisDirection d) { return -std::atan2(d.sinA, d.cosA) * 180.0 / std::numbers::pi; }
+
+// The criterion values of the marked part with the plotted pair turned to d, and the turn,
+// in the label field while the drag goes on.
+void ShowDragCriteria(PlotSession& p, AxisDirection d) {
+  const AnalysisSet& s = p.s;
+  const double* x = s.loadings[p.axisX];
+  const double* y = s.loadings[p.axisY];
+  if (!x || !y) return;
+  p.turnedX.resize(static_cast<std::size_t>(s.varCount) + 1);
+  p.turnedY.resize(p.turnedX.size());
+  for (int v = 1; v <= s.varCount; ++v) {
+    p.turnedX[static_cast<std::size_t>(v)] = x[v] * d.cosA + y[v] * d.sinA;
+    p.turnedY[static_cast<std::size_t>(v)] = y[v] * d.cosA - x[v] * d.sinA;
+  }
+  const CriterionValues c = MarkedCriteria(LiveCriterionPart(), [&](int a) -> const double* {
+    if (a == p.axisX) return p.turnedX.data();
+    if (a == p.axisY) return p.turnedY.data();
+    return s.loadings[a];
+  });
+  ShowDragNote(p.g, AngleText(TurnDegrees(d)) + " Varimax " + Number5(c.varimax) + " Quartimax " + Number5(c.quartimax));
+  p.dragNoteShown = true;
+}
+
 // Either button on an axis line: a rubber band from the centre follows the mouse; on release
 // the cross turns so that the first axis points to the release position. ESC cancels the drag.
 bool RotationDrag(PlotSession& p, int x, int y) {
@@ -134,6 +176,7 @@ bool RotationDrag(PlotSession& p, int x, int y) {
       bandX = m.col;
       bandY = m.row;
       XorRubberBand(p.g, bandX, bandY);
+      if (const auto d = DragDirection(bandX, bandY)) ShowDragCriteria(p, *d);
     }
     if (m.buttons == 0) break;
   }
@@ -185,8 +228,10 @@ void RunEventLoop(PlotSession& p) {
 }
 
 // The plot between opening and closing graphics; the direction the first axis was left in.
-AxisDirection PlotOnGraphics(AnalysisSet& s, PlotFrame&& frame) {
+AxisDirection PlotOnGraphics(AnalysisSet& s, PlotFrame&& frame, int axisX, int axisY) {
   PlotSession p{s, platform::graphics(), std::move(frame), {}, {}};
+  p.axisX = axisX;
+  p.axisY = axisY;
   DrawPicture(p.g, p.frame);
   p.cross = AxisCrossImage(p.direction);
   XorImage(p.g, p.cross);
@@ -228,7 +273,7 @@ void RunPlot(LoadingMatrix& loadings) {
   tui::ForceNormalMode();
   AxisDirection direction;
   try {
-    direction = PlotOnGraphics(s, std::move(frame));
+    direction = PlotOnGraphics(s, std::move(frame), axisX, axisY);
   } catch (const std::bad_alloc&) {
     direction = {};  // the picture could not be drawn: leave as if nothing was dragged
   }
@@ -237,7 +282,13 @@ void RunPlot(LoadingMatrix& loadings) {
   platform::takeMousePress(stale);
   platform::setMousePosition(textMouse.col, textMouse.row);
   tui::RestoreKeyMode();
-  ApplyPlotRotation(s, axisX, axisY, direction);
+  if (ApplyPlotRotation(s, axisX, axisY, direction)) {
+    StepInfo info;
+    info.label = cp("Drehung im Plot");
+    info.text = cp("Drehung im Plot Achsen ") + std::to_string(axisX) + "/" + std::to_string(axisY) + " um " + AngleText(TurnDegrees(direction));
+    info.rotation = true;
+    DescribeStep(std::move(info));
+  }
   tui::PopScreen();
 }
 

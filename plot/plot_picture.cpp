@@ -117,6 +117,14 @@ void ShowPointLabel(GraphicsSurface& g, const AnalysisSet& s, int var) {
   DrawCellText(g, kLabelColumn, kStatusRow, StatusLabel(s, var), LabelColour(s, var));
 }
 
+void ShowDragNote(GraphicsSurface& g, std::string_view cp437) {
+  std::string text(cp437);
+  text.resize(kDragNoteWidth, ' ');
+  DrawCellText(g, kLabelColumn, kStatusRow, text, kCoordinateAttribute);
+}
+
+void ClearDragNote(GraphicsSurface& g) { ShowDragNote(g, ""); }
+
 void WriteCaptionBeside(GraphicsSurface& g, const AnalysisSet& s, const PlotFrame& frame, int var) {
   const PlotPoint& p = frame.points[static_cast<std::size_t>(var)];
   g.text(p.px + 2, p.py - 8, PointCaption(s, var), LabelColour(s, var));

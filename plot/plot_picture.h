@@ -39,6 +39,12 @@ void DrawCellText(platform::GraphicsSurface& g, int column, int row, std::string
 void ShowCoordinates(platform::GraphicsSurface& g, PlotCoordinates c);
 void ShowPointLabel(platform::GraphicsSurface& g, const AnalysisSet& s, int var);
 
+// While the axes are dragged: the turn and the criterion values in the label field, which
+// is widened to kDragNoteWidth columns (ClearDragNote blanks all of them again).
+constexpr int kDragNoteWidth = 48;
+void ShowDragNote(platform::GraphicsSurface& g, std::string_view cp437);
+void ClearDragNote(platform::GraphicsSurface& g);
+
 int PointColour(const AnalysisSet& s, int var);  // of the square
 int LabelColour(const AnalysisSet& s, int var);  // of its texts
 

@@ -11,31 +11,58 @@
 #include "platform/files.h"
 #include "dataset/analysis_set.h"
 #include "dataset/data_source.h"
+#include "dataset/history.h"
+#include "platform/cp437.h"
 
 namespace zk {
 
 namespace {
 
+const char* sourceWord(SourceKind kind) {
+  switch (kind) {
+    case SourceKind::SystemFile: return "Systemdatei";
+    case SourceKind::RawPair: return "Dateipaar";
+    case SourceKind::DbaseTable: return "dBase-Tabelle";
+    case SourceKind::Table: return "Tabelle";
+    case SourceKind::CorrelationTable: return "Korrelationsmatrix";
+    default: return "";
+  }
+}
+
+// A new data set starts a new history, journal and axis frame.
+void startHistory() {
+  const AnalysisSet& set = analysisSet();
+  StartHistory(cp("Geladen: ") + set.fileBase.str() + " (" + sourceWord(dataSource().kind) + "), " +
+               std::to_string(set.varCount) + " Variablen, " + std::to_string(set.axisCount) + " Achsen, " +
+               std::to_string(set.caseCount) + cp(" Fälle"));
+}
+
 // After a raw-data reader: loadings from the correlations, the correlations kept in the source
 // record and freed in the set. The readers change the set only when they succeed, so a failed
 // read keeps the old data set (and its source record).
 bool finishRawLoad(AnalysisSet& set, bool readOk, SourceKind kind, std::string_view path, long long cases = -1) {
+  std::vector<double> values = std::move(PendingSourceValues());
+  PendingSourceValues().clear();
   if (!readOk) return false;
   ++set.loadCount;  // the old set is gone even when the coordinates fail
   set.loaded = ComputeCoordinates(set);
   ClearDataSource();
   if (set.loaded) {
+    dataSource().values = std::move(values);
     dataSource().kind = kind;
     dataSource().path = std::string(path);
     KeepSourceCorrelation(set.corrMatrix, set.varCount, cases >= 0 ? cases : set.caseCount);
+    dataSource().covariance = set.options.rawCovariance;
     for (int v = 1; v <= set.varCount; ++v) dataSource().varNames.push_back(set.varNames[v].str());
   }
   FreeMatrix(set.corrMatrix, set.varCount);
   set.resetPending = true;
+  if (!set.loaded) ClearHistory();  // the old set is gone with the failed factorisation
   if (set.loaded) {
     set.keepMarksOnce = true;
     ResetDisplay();
     BuildMarkedLists();
+    startHistory();
   }
   return set.loaded;
 }
@@ -48,6 +75,7 @@ bool LoadSystemFileSet(std::string_view fileBase) {
   ClearDataSource();
   dataSource().kind = SourceKind::SystemFile;
   dataSource().path = std::string(fileBase);
+  startHistory();
   return true;
 }
 
@@ -71,8 +99,12 @@ bool LoadTableSet(std::string_view path) {
   AnalysisSet& set = analysisSet();
   TableOutcome outcome;
   const bool read = ReadTable(set, path, &outcome);
-  return finishRawLoad(set, read, outcome.correlationInput ? SourceKind::CorrelationTable : SourceKind::Table, path,
-                       outcome.cases);
+  if (!finishRawLoad(set, read, outcome.correlationInput ? SourceKind::CorrelationTable : SourceKind::Table, path,
+                     outcome.cases))
+    return false;
+  dataSource().csvDelimiter = outcome.delimiter;
+  dataSource().csvColumns = outcome.columns;
+  return true;
 }
 
 }  // namespace zk

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "dataset/history.h"
 #include "matrix/matrix_view.h"
 #include "output/matrix_table.h"
 #include "platform/cp437.h"
@@ -103,6 +104,8 @@ void KennwerteDisplay(const input::KennwerteData& data) {
   s.loaded = true;
   resetTableDisplay();
   const tui::StatusLineOwner status(drawTitle);
+  // What is done in the view here is a history of its own, not the loaded set's.
+  PushHistoryLevel();
 
   fillMatrix(data, input::KennwerteMatrix::Correlation, shown);
   writeTitle(cp("Anzeige:Korrelationsmatrix"));
@@ -131,6 +134,7 @@ void KennwerteDisplay(const input::KennwerteData& data) {
     s.display.redraw = true;
     DrawTable(shown);
   }
+  PopHistoryLevel();
   FreeMatrix(shown, n);
   s.loadings = std::move(parentLoadings);
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "dataset/history.h"
+#include "matrix/undo_keys.h"
 #include "output/matrix_table.h"
 #include "platform/cp437.h"
 #include "shell/main_menus.h"
@@ -60,6 +62,19 @@ void drawScreen(LoadingMatrix& loadings) {
   if (s.loaded) DrawTable(loadings);
 }
 
+// The bar item a key chooses, for the name of its history step.
+std::string menuWord(char key) {
+  switch (key) {
+    case 'R': return "Rotationen";
+    case 'D': return "Darstellung";
+    case 'V': return "Variablen";
+    case 'A': return "Achsen";
+    case 'U': return "Umgebung";
+    case 'T': return "Tests";
+    default: return "Matrix";
+  }
+}
+
 bool confirmQuit() {
   return tui::Confirm(menus::QuitQuestionTitle(), menus::QuitQuestionText()) == 'J';
 }
@@ -96,6 +111,7 @@ void DrawStatusLine() {
     tui::WriteText(cp("   Fälle: ───"));
   }
   tui::PopPos();
+  tui::DrawPostedStatusNote(line);
 }
 
 void DrawEmptyScreen() {
@@ -141,6 +157,12 @@ void MainMenuLoop(int /*row*/, int /*column*/, LoadingMatrix& loadings) {
     showLevel(s.level);
     column = 1;
     const char key = tui::RunBar(barFor(s.loaded), row, column, current);
+    if (key == kUndoChar || key == kRedoChar) {
+      if (s.loaded) UndoRedoCommand(key == kUndoChar);
+      continue;
+    }
+    // A menu opened from the bar is one step of the history (a rotation inside is its own).
+    const StepScope step(cp("Menü ") + menuWord(key));
     switch (key) {
       case kBackspace:
         state = 'Q';

@@ -23,6 +23,7 @@ TableOutputChoice& tableOutputChoice();
 char UmgebungMenu(int row, int column, LoadingMatrix& loadings);  // returns the last key
 void SubprozessMenu(int row, int column, LoadingMatrix& loadings);
 void TabellenMenu(int row, int column, LoadingMatrix& loadings);
+void ProtokollMenu(int row, int column, LoadingMatrix& loadings);
 void IoMenu(int row, int column, LoadingMatrix& loadings);
 void AchsenMenu(int row, int column, LoadingMatrix& loadings);
 void VariablenMenu(int row, int column, LoadingMatrix& loadings);

@@ -28,14 +28,20 @@ std::string BarText(bool loaded) {
 std::string UmgebungText(bool loaded, int level) {
   if (!loaded)
     return cp("Umgebung(^U)\\ ( Parameter ...) \\ #Datensatz I/O ...          (^I) \\ \\── Betriebssystem ─\\ "
-              "#Unterprozeß DOS  \\ #Quit:Programmende - zurück zu DOS \\──\\ #Keys \\──\\    #? - Info ");
+              "#Unterprozeß DOS  \\ #Quit:Programmende - zurück zu DOS \\──\\ #Protokoll ... \\ #Keys \\──\\    #? - Info ");
   if (level <= 1)
     return cp("Umgebung(^U)\\ ( Parameter ...) \\ #Datensatz I/O ...  (^I) \\ \\── Betriebssystem ─\\ "
               "#Unterprozeß DOS  \\ #Quit:Programmende - zurück zu DOS \\──\\ #Subanalyse... \\ \\ "
-              "#Tabellen ausgeben...\\─\\ #Keys \\──\\    #? - Info ");
+              "#Tabellen ausgeben...\\ #Protokoll ... \\─\\ #Keys \\──\\    #? - Info ");
   return cp("Umgebung(^U)\\ ( Parameter ...) \\ #Datensatz I/O ...  (^I) \\── Betriebssystem ─\\ "
-            "#Unterprozeß DOS  \\──\\ #Quit Subanalyse \\ #Subanalyse... \\ \\ #Tabellen ausgeben...\\──\\ "
+            "#Unterprozeß DOS  \\──\\ #Quit Subanalyse \\ #Subanalyse... \\ \\ #Tabellen ausgeben...\\ "
+            "#Protokoll ... \\──\\ "
             "#Keys \\──\\    #? - Info ");
+}
+
+std::string ProtokollText() {
+  return cp("Protokoll \\ Protokoll #anzeigen \\ Protokoll #schreiben (.txt) \\ #R-Skript schreiben (.R) \\ "
+            "Rotations#matrix als Sub-Analyse ");
 }
 
 std::string SubprozessText() {

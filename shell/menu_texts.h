@@ -11,6 +11,9 @@ std::string BarText(bool loaded);  // padded so that the visible bar is exactly 
 
 std::string UmgebungText(bool loaded, int level);
 std::string SubprozessText();
+// The Protokoll menu of Umgebung: "Protokoll #anzeigen", "Protokoll #schreiben (.txt)",
+// "#R-Skript schreiben (.R)", "Rotations#matrix als Sub-Analyse".
+std::string ProtokollText();
 std::string TabellenText(int tableFormat, bool tableAppend);
 std::string IoText(bool loaded, int level);
 std::string AchsenText();

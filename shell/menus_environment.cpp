@@ -195,6 +195,7 @@ char UmgebungMenu(int row, int column, LoadingMatrix& loadings) {
       case 'U': RunDosShell(); break;
       case 'S': SubprozessMenu(subRow, subColumn, loadings); break;
       case 'T': TabellenMenu(subRow, subColumn, loadings); break;
+      case 'P': ProtokollMenu(subRow, subColumn, loadings); break;
       case 'K': keysim::armRecorder(); break;
       case '?': menus::ShowHelpFile("F_UMGEB.HLP"); break;
       default: break;

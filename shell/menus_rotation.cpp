@@ -3,6 +3,8 @@
 // opens is menus_factor.cpp.
 #include <string>
 
+#include "dataset/history.h"
+#include "matrix/step_words.h"
 #include "numerics/rotation_kinds.h"
 #include "platform/cp437.h"
 #include "shell/main_menus.h"
@@ -22,7 +24,14 @@ constexpr char kBackspace = 8;
 
 using numerics::RotationKind;
 
-void rotate(RotationKind kind) { numerics::RunRotation(analysisSet(), kind); }
+// One rotation command is one step of the history, with the criterion values in the journal.
+void rotate(RotationKind kind) {
+  std::string name = numerics::menuEntryText(numerics::rotationKind(kind));
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  const StepScope step(name);
+  DescribeStep(RotationStepInfo(name));
+  numerics::RunRotation(analysisSet(), kind);
+}
 
 void writeActiveLine(const menus::MenuSlot& slot) {
   const std::uint8_t attr = static_cast<std::uint8_t>(tui::colourWords().menuAttr >> 8);

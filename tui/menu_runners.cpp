@@ -18,7 +18,7 @@ namespace zk::tui {
 
 namespace {
 
-constexpr char kEnter = 13, kEsc = 27, kBackspace = 8;
+constexpr char kEnter = 13, kEsc = 27, kBackspace = 8, kCtrlY = 25, kCtrlZ = 26;
 
 int startItem(int current, int n) { return current < 1 || current > n ? 1 : current; }
 
@@ -105,6 +105,11 @@ char RunBar(MenuRef& ref, int row, int& column, int& current) {
       else if (k.scan == scan::kLeft) h.moveTo(std::max(1, h.item() - 1));
       else if (k.scan == scan::kRight) h.moveTo(std::min(n, h.item() + 1));
       else if (k.scan == scan::kDown) code = m.hotKeys[h.item() - 1];
+      continue;
+    }
+    // Ctrl+Z and Ctrl+Y (undo, redo) go to the caller as they are.
+    if (k.ch == kCtrlZ || k.ch == kCtrlY) {
+      code = k.ch;
       continue;
     }
     const char c = CtrlLetterAsLetter(k);

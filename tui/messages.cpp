@@ -32,6 +32,11 @@ bool observed() { return static_cast<bool>(observer()); }
 
 constexpr std::uint16_t kMessageAttr = 0xD000;
 constexpr std::uint16_t kNoteAttr = 0x9E00;
+
+std::string& postedNote() {
+  static std::string note;
+  return note;
+}
 constexpr char kPrefix[] = "\x10";  // "►" in front of every edit field
 
 // --- fitting a box text to the screen --------------------------------------------------------
@@ -276,6 +281,24 @@ void WaitEnter() {
   while (realKeyPending()) readKeyChar();
   while ((readKeyCode() & 0xFF) != 13) {
   }
+}
+
+void PostStatusNote(std::string_view text) {
+  postedNote() = std::string(text);
+  notifyMessageObserver(text);
+}
+
+const std::string& PostedStatusNote() { return postedNote(); }
+
+void DrawPostedStatusNote(int statusLine) {
+  std::string& note = postedNote();
+  if (note.empty()) return;
+  std::string text = " " + note;
+  text.resize(kScreenColumns, ' ');
+  PushPos();
+  WriteAt(1, statusLine, text, static_cast<std::uint8_t>(kMessageAttr >> 8));
+  PopPos();
+  note.clear();
 }
 
 void WaitKey() {

@@ -36,6 +36,14 @@ void WaitEnter();
 // Drops waiting real keys, then waits for any key or click (the key 5 dumps the screen first).
 void WaitKey();
 
+// A one-line note for the status line (the last screen line), in the colours of the "Meldung"
+// box: posted by a command, written over the status line by the next DrawPostedStatusNote (the
+// status line drawers call it last) and then gone. Observers see it like every message.
+void PostStatusNote(std::string_view text);
+void DrawPostedStatusNote(int line);
+const std::string& PostedStatusNote();  // "" when none waits
+
+// Tests and logs see every message, note and question text as it is shown (the parts joined).
 // Tests and logs see every message, note and question text as it is shown (the parts joined,
 // lines fitted, without verbatim marks).
 // While an observer is set it stands in for the user: no box is drawn, messages return at

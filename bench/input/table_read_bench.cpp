@@ -104,7 +104,7 @@ double peakMemoryMb() {
   return 0;
 }
 
-void loadTable(benchmark::State& state, const std::string& path) {
+void loadTable(benchmark::State& state, const std::string& path, const char* target) {
   const int cases = static_cast<int>(state.range(0));
   ::setenv("ZK_DISPLAY", "headless", 1);
   zk::platform::initPlatform();
@@ -125,12 +125,13 @@ void loadTable(benchmark::State& state, const std::string& path) {
   state.counters["peak_MB"] = peak;
   state.SetItemsProcessed(state.iterations() * cases);
   state.SetBytesProcessed(state.iterations() * static_cast<long long>(std::filesystem::file_size(path)));
+  if (cases == 100000) state.SetLabel(target);
 }
 
-void BM_ReadSumAndFactorCsv(benchmark::State& state) { loadTable(state, makeCsv(static_cast<int>(state.range(0)))); }
+void BM_ReadSumAndFactorCsv(benchmark::State& state) { loadTable(state, makeCsv(static_cast<int>(state.range(0))), "target < 1000 ms"); }
 BENCHMARK(BM_ReadSumAndFactorCsv)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_ReadSumAndFactorSav(benchmark::State& state) { loadTable(state, makeSav(static_cast<int>(state.range(0)))); }
+void BM_ReadSumAndFactorSav(benchmark::State& state) { loadTable(state, makeSav(static_cast<int>(state.range(0))), "target < 2000 ms"); }
 BENCHMARK(BM_ReadSumAndFactorSav)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -4,7 +4,7 @@
 //
 // Anchor, measured once on this machine (R 4.2, stats::factanal(covmat = R, factors = 10) on
 // the same matrix, rotation = "none", median of 5 runs): 0.27 s. Ours, same machine: ML 0.15 s
-// (22 quasi-Newton steps), Oblimin with 11 starts 13 ms, Geomin 20 ms.
+// (22 quasi-Newton steps), Oblimin with 11 starts 12 ms, Geomin 20 ms.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -40,6 +40,7 @@ void BM_FactorModel(benchmark::State& state, FactorMethod method) {
   }
   state.counters["iterations"] = m.iterations;
   state.counters["converged"] = m.converged;
+  if (method == FactorMethod::Ml && p == 200) state.SetLabel("target < 500 ms (factanal: 270 ms)");
 }
 
 void BM_Oblique(benchmark::State& state, ObliqueKind kind) {
@@ -54,6 +55,7 @@ void BM_Oblique(benchmark::State& state, ObliqueKind kind) {
   state.counters["best_iterations"] = o.iterations;
   state.counters["starts_at_best"] = o.startsAtBest;
   state.counters["gradient_norm"] = o.gradientNorm;
+  if (kind == ObliqueKind::Oblimin && p == 200) state.SetLabel("target < 500 ms");
 }
 
 BENCHMARK_CAPTURE(BM_FactorModel, Ml, FactorMethod::Ml)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);

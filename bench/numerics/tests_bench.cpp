@@ -44,6 +44,7 @@ void BM_KmoAndBartlett(benchmark::State& state) {
     benchmark::DoNotOptimize(ComputeSamplingAdequacy(Correlation(), kVars, a));
     benchmark::DoNotOptimize(ComputeBartlett(Correlation(), kVars, 10000, b));
   }
+  state.SetLabel("target < 50 ms");
 }
 BENCHMARK(BM_KmoAndBartlett)->Unit(benchmark::kMillisecond);
 
@@ -52,6 +53,7 @@ void BM_Map(benchmark::State& state) {
     MapResult m;
     benchmark::DoNotOptimize(ComputeMap(Correlation(), kVars, m));
   }
+  state.SetLabel("target < 50 ms");
 }
 BENCHMARK(BM_Map)->Unit(benchmark::kMillisecond);
 
@@ -64,6 +66,7 @@ void BM_ParallelAnalysis(benchmark::State& state) {
     ParallelResult out;
     benchmark::DoNotOptimize(RunParallelAnalysis(Correlation(), kVars, request, out) == ParallelOutcome::Done);
   }
+  if (request.threads == 0) state.SetLabel("target < 3 s on all cores");
 }
 // 0: all cores.
 BENCHMARK(BM_ParallelAnalysis)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);

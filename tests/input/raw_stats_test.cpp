@@ -54,6 +54,26 @@ double twoPassCoDev(const std::vector<std::vector<double>>& x, int i, int j) {
   return s;
 }
 
+// The cases are kept in their order for the reproduction script, up to the limit; a larger
+// file keeps none, so its memory stays that of the sums.
+TEST(CaseSums, KeepsTheCasesUpToTheLimit) {
+  CaseSums small;
+  ASSERT_TRUE(small.start(2));
+  const std::vector<std::vector<double>> rows = {{0, 1.5, -2}, {0, 3, 4}, {0, 0.25, 8}};
+  for (const auto& r : rows) small.accumulateCase(r.data());
+  EXPECT_EQ(small.takeKeptCases(), (std::vector<double>{1.5, -2, 3, 4, 0.25, 8}));
+
+  const int vars = 200;
+  CaseSums large;
+  ASSERT_TRUE(large.start(vars));
+  const std::vector<double> row(vars + 1, 1.0);
+  const std::size_t cases = CaseSums::kKeptCaseValues / vars + 1;
+  for (std::size_t i = 0; i < cases; ++i) large.accumulateCase(row.data());
+  large.flush();
+  EXPECT_TRUE(large.takeKeptCases().empty());
+  EXPECT_EQ(large.count(), static_cast<std::int64_t>(cases));
+}
+
 TEST(CaseSums, BlockSizeChangesOnlyTheRounding) {
   const int vars = 13;  // not a multiple of the tile width
   const auto x = randomCases(1000, vars, 0.0, 1);

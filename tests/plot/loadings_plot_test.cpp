@@ -5,6 +5,9 @@
 #include <cmath>
 #include <vector>
 
+#include "dataset/history.h"
+#include "dataset/journal.h"
+#include "dataset/marked_criteria.h"
 #include "numerics/faktstat.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
@@ -109,6 +112,30 @@ TEST_F(LoadingsPlot, DragStraightUpTurnsTheCrossAndThePairOnLeaving) {
   EXPECT_EQ(pixel(150, 239), 1);
   EXPECT_EQ(countColour(355, 190, 364, 199, 15), 0);
   EXPECT_EQ(pixel(324, 100), 15);
+}
+
+TEST_F(LoadingsPlot, TheDragShowsTheTurnWithItsCriteriaAndIsOneJournalledStep) {
+  StartHistory("Geladen");
+  backend->drag(500, 239, 319, 100);
+  backend->key(kEsc);
+  {
+    const StepScope step("Grafik");
+    run();
+  }
+  expectTurnedUp();
+  // The note stands in the widened label field, beyond the 24 cells of a point's label
+  // (cells 40..49 of row 29: pixels 320.., 464..), cyan on green.
+  EXPECT_GT(countColour(320, 464, 399, 479, 3), 0);
+  EXPECT_EQ(UndoCount(), 1);
+  const JournalEntry& e = journal().back();
+  EXPECT_EQ(e.text, cp("Drehung im Plot Achsen 1/2 um -90°"));
+  EXPECT_TRUE(e.rotation);
+  EXPECT_EQ(e.after.quartimax, LiveCriteria().quartimax);
+  EXPECT_EQ(e.before.varimax, e.after.varimax);  // a quarter turn only swaps the axes
+  std::string message;
+  ASSERT_TRUE(UndoStep(message));
+  expectUnchanged();
+  ClearHistory();
 }
 
 TEST_F(LoadingsPlot, ReleaseOnTheCentreIsIgnored) {

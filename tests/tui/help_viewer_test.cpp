@@ -367,12 +367,23 @@ class HelpSearch : public HelpViewer {
   std::vector<std::string> messages;
 };
 
+// The message box shortens a line too wide for it in the middle of its path, so the folders of
+// the checkout and of the test may show as "...": the text must be `full` or its two ends.
+::testing::AssertionResult FullOrShortened(const std::string& shown, const std::string& full) {
+  const std::size_t dots = shown.find("...");
+  if (shown == full) return ::testing::AssertionSuccess();
+  if (dots != std::string::npos && shown.size() < full.size() && full.starts_with(shown.substr(0, dots)) &&
+      full.ends_with(shown.substr(dots + 3)))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "shown \"" << shown << "\" for \"" << full << "\"";
+}
+
 TEST_F(HelpSearch, FileFoundNowhereShowsFourMessagesAndLeavesTheScreen) {
   ShowHelpFile("/gibt/es/nicht/F_NIX.HLP");
   ASSERT_EQ(messages.size(), 4u);
   EXPECT_EQ(messages[0], "N.V.:\"/gibt/es/nicht/F_NIX.HLP\"");
-  EXPECT_EQ(messages[1], "N.V.:\"" + platform::programDir() + "F_NIX.HLP\"");
-  EXPECT_EQ(messages[2], "N.V.:\"" + platform::currentDir() + "F_NIX.HLP\"");
+  EXPECT_TRUE(FullOrShortened(messages[1], "N.V.:\"" + platform::programDir() + "F_NIX.HLP\""));
+  EXPECT_TRUE(FullOrShortened(messages[2], "N.V.:\"" + platform::currentDir() + "F_NIX.HLP\""));
   EXPECT_EQ(messages[3], cp(" Die Datei  ►F_NIX.HLP◄  mit dem Hilfetext \\  weder im Programm- noch im "
                             "aktuellen Verzeichnis \\  gefunden‼ "));
   EXPECT_TRUE(frames.empty()) << "no viewer was opened";

@@ -1,0 +1,155 @@
+// The first loadings, the accumulated axis transformation and the row origins; see axis_frame.h.
+#include "dataset/axis_frame.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dataset/analysis_set.h"
+
+namespace zk {
+
+namespace {
+
+int& suspended() {
+  static int depth = 0;
+  return depth;
+}
+
+// The frame follows the live matrix only at the top level while it is still a rotation.
+AxisFrame* tracking() {
+  AxisFrame& f = axisFrame();
+  return f.active && f.representable && suspended() == 0 ? &f : nullptr;
+}
+
+bool validAxis(const AxisFrame& f, int a) { return a >= 1 && a <= f.axes0; }
+bool validRow(const AxisFrame& f, int r) { return r >= 1 && r <= static_cast<int>(f.origin.size()); }
+
+}  // namespace
+
+AxisFrame& axisFrame() {
+  static AxisFrame frame;
+  return frame;
+}
+
+void StartAxisFrame() {
+  const AnalysisSet& s = analysisSet();
+  AxisFrame& f = axisFrame();
+  f = AxisFrame();
+  if (!s.loaded || s.varCount < 1 || s.axisCount < 1) return;
+  f.rows0 = s.varCount;
+  f.axes0 = s.axisCount;
+  f.first.assign(static_cast<std::size_t>(f.rows0) * f.axes0, 0.0);
+  for (int j = 1; j <= f.axes0; ++j) {
+    const double* col = s.loadings[j];
+    if (col) std::copy(col + 1, col + f.rows0 + 1, f.first.begin() + static_cast<std::ptrdiff_t>(j - 1) * f.rows0);
+  }
+  f.t.assign(static_cast<std::size_t>(f.axes0) * f.axes0, 0.0);
+  for (int a = 1; a <= f.axes0; ++a) f.tColumn(a)[a - 1] = 1.0;
+  f.origin.resize(static_cast<std::size_t>(f.rows0));
+  for (int v = 1; v <= f.rows0; ++v) f.origin[static_cast<std::size_t>(v - 1)] = v;
+  for (int v = 1; v <= f.rows0; ++v) f.names0.push_back(s.varNames[v].str());
+  f.active = true;
+  f.representable = true;
+  suspended() = 0;
+}
+
+void ClearAxisFrame() {
+  axisFrame() = AxisFrame();
+  suspended() = 0;
+}
+
+void SuspendAxisFrame() { ++suspended(); }
+void ResumeAxisFrame() {
+  if (suspended() > 0) --suspended();
+}
+
+void FrameTurn(int a, int b, double p, double q) {
+  AxisFrame* f = tracking();
+  if (!f) return;
+  if (!validAxis(*f, a) || !validAxis(*f, b)) return FrameBreak();
+  double* x = f->tColumn(a);
+  double* y = f->tColumn(b);
+  for (int j = 0; j < f->axes0; ++j) {
+    const double xj = x[j], yj = y[j];
+    x[j] = p * xj - q * yj;
+    y[j] = q * xj + p * yj;
+  }
+}
+
+void FrameSwapAxes(int a, int b) {
+  AxisFrame* f = tracking();
+  if (!f || a == b) return;
+  if (!validAxis(*f, a) || !validAxis(*f, b)) return FrameBreak();
+  std::swap_ranges(f->tColumn(a), f->tColumn(a) + f->axes0, f->tColumn(b));
+}
+
+void FrameNegateAxis(int a) {
+  AxisFrame* f = tracking();
+  if (!f) return;
+  if (!validAxis(*f, a)) return FrameBreak();
+  double* x = f->tColumn(a);
+  for (int j = 0; j < f->axes0; ++j) x[j] = -x[j];
+}
+
+void FrameSwapRows(int r1, int r2) {
+  AxisFrame* f = tracking();
+  if (!f || r1 == r2) return;
+  if (!validRow(*f, r1) || !validRow(*f, r2)) return FrameBreak();
+  std::swap(f->origin[static_cast<std::size_t>(r1 - 1)], f->origin[static_cast<std::size_t>(r2 - 1)]);
+}
+
+void FrameDropRow(int r) {
+  AxisFrame* f = tracking();
+  if (!f) return;
+  if (!validRow(*f, r)) return FrameBreak();
+  f->origin.erase(f->origin.begin() + (r - 1));
+}
+
+void FramePermuteRows(const std::vector<int>& source, int count) {
+  AxisFrame* f = tracking();
+  if (!f) return;
+  if (count != static_cast<int>(f->origin.size())) return FrameBreak();
+  const std::vector<int> old = f->origin;
+  for (int t = 1; t <= count; ++t) {
+    const int from = source[static_cast<std::size_t>(t)];
+    if (!validRow(*f, from)) return FrameBreak();
+    f->origin[static_cast<std::size_t>(t - 1)] = old[static_cast<std::size_t>(from - 1)];
+  }
+}
+
+void FrameBreak() {
+  if (suspended() > 0) return;
+  axisFrame().representable = false;
+}
+
+double FrameDeviation(const std::vector<int>& axes) {
+  const AnalysisSet& s = analysisSet();
+  const AxisFrame& f = axisFrame();
+  std::vector<int> all;
+  const std::vector<int>* which = &axes;
+  if (axes.empty()) {
+    for (int a = 1; a <= f.axes0; ++a) all.push_back(a);
+    which = &all;
+  }
+  double worst = 0.0;
+  std::vector<double> column(f.origin.size());
+  for (const int a : *which) {
+    const double* live = s.loadings[a];
+    if (!live || a > f.axes0) return INFINITY;
+    std::fill(column.begin(), column.end(), 0.0);
+    const double* t = f.tColumn(a);
+    for (int j = 1; j <= f.axes0; ++j) {
+      const double tj = t[j - 1];
+      if (tj == 0.0) continue;
+      const double* l0 = f.firstColumn(j);
+      for (std::size_t v = 0; v < column.size(); ++v) column[v] += l0[f.origin[v] - 1] * tj;
+    }
+    for (std::size_t v = 0; v < column.size(); ++v) {
+      const double d = std::fabs(live[v + 1] - column[v]);
+      if (!(d <= worst)) worst = d;  // a NaN counts as the largest deviation
+    }
+  }
+  return worst;
+}
+
+}  // namespace zk

@@ -1,0 +1,53 @@
+// The axis frame of the live data set since its load: the first loadings L0, the accumulated
+// orthogonal transformation T of the axes and which first row each live variable is, so that
+// live loadings = L0[origin, ·] · T as long as only rotations, axis moves, sign changes and
+// variable moves or deletions happened. The commands report what they do through the Frame*
+// calls; anything else (an edit, an inserted axis or variable) ends the representation.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zk {
+
+struct AxisFrame {
+  bool active = false;         // a frame was started by a load
+  bool representable = false;  // live loadings = L0[origin, ·] · T
+  int rows0 = 0, axes0 = 0;    // shape of L0
+  std::vector<double> first;   // L0, axes0 columns of rows0 values (column j at j·rows0)
+  std::vector<double> t;       // T, axes0 columns of axes0 values (column a at a·axes0)
+  std::vector<int> origin;     // origin[v − 1]: the L0 row (1-based) of live variable v
+  std::vector<std::string> names0;  // the variables' names at the load, CP437
+
+  const double* firstColumn(int j) const { return first.data() + static_cast<std::size_t>(j - 1) * rows0; }
+  const double* tColumn(int a) const { return t.data() + static_cast<std::size_t>(a - 1) * axes0; }
+  double* tColumn(int a) { return t.data() + static_cast<std::size_t>(a - 1) * axes0; }
+};
+
+AxisFrame& axisFrame();
+
+// After a successful load: L0 := the live loadings, T := I, origin := 1..varCount.
+void StartAxisFrame();
+void ClearAxisFrame();
+// While a sub-analysis runs the live matrix is another one: the frame ignores the reports.
+void SuspendAxisFrame();
+void ResumeAxisFrame();
+
+// What a command did to the live matrix, in terms of its axis slots and variable rows.
+void FrameTurn(int a, int b, double p, double q);  // as ApplyPlaneRotation
+void FrameSwapAxes(int a, int b);
+void FrameNegateAxis(int a);
+void FrameSwapRows(int r1, int r2);
+void FrameDropRow(int r);
+// Row t of the new order is old row source[t], t = 1..count.
+void FramePermuteRows(const std::vector<int>& source, int count);
+// The live matrix is no longer a rotation of L0 (edit, insert or delete of an axis, new row).
+void FrameBreak();
+
+// The largest |live − L0[origin, ·]·T| over the given axis slots (all when empty). The frame
+// must be active and representable with axes0 live axes.
+double FrameDeviation(const std::vector<int>& axes = {});
+// The tolerance FrameDeviation is held to: rounding of many plane rotations, far below any shown digit.
+constexpr double kFrameTolerance = 1e-9;
+
+}  // namespace zk

@@ -1,0 +1,600 @@
+// The step store: open steps, their deltas, undo, redo and the merge of repeated keys; see
+// history.h.
+#include "dataset/history.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "dataset/analysis_set.h"
+#include "dataset/axis_frame.h"
+#include "dataset/journal.h"
+#include "dataset/marked_criteria.h"
+#include "platform/cp437.h"
+#include "platform/platform.h"
+
+namespace zk {
+
+namespace {
+
+constexpr std::uint32_t kMergeTicks = 18;  // one second of the 18.2 Hz clock
+constexpr int kVerifiedColumns = 8;        // changed columns checked against L0·T per step
+
+// A matrix as columns of equal length, one after the other.
+struct Columns {
+  int rows = 0, cols = 0;
+  std::vector<double> v;
+  const double* column(int c) const { return v.data() + static_cast<std::size_t>(c - 1) * rows; }
+};
+
+// Everything a step restores besides the matrices.
+struct SetEntries {
+  int varCount = 0, axisCount = 0;
+  VarArray<VarName> varNames;
+  VarArray<VarLabel> varLabels;
+  MarkArray varMarks{}, axisMarks{};
+  VarArray<double> stdDevs{}, normFactors{};
+  int curAxis = 1, curVar = 1, axisScroll = 0, varScroll = 0;
+
+  // Equal apart from the cursor and the scroll offsets, which alone make no step.
+  bool sameContents(const SetEntries& o) const {
+    return varCount == o.varCount && axisCount == o.axisCount && varNames == o.varNames &&
+           varLabels == o.varLabels && varMarks == o.varMarks && axisMarks == o.axisMarks &&
+           std::memcmp(stdDevs.data(), o.stdDevs.data(), sizeof stdDevs) == 0 &&
+           std::memcmp(normFactors.data(), o.normFactors.data(), sizeof normFactors) == 0;
+  }
+  bool operator==(const SetEntries& o) const {
+    return sameContents(o) && curAxis == o.curAxis && curVar == o.curVar && axisScroll == o.axisScroll &&
+           varScroll == o.varScroll;
+  }
+};
+
+// The frame's row part: whether it is still a rotation and where each row came from.
+struct FrameRows {
+  bool representable = false;
+  std::vector<int> origin;
+  bool operator==(const FrameRows& o) const { return representable == o.representable && origin == o.origin; }
+};
+
+// What changed in one matrix: the changed columns with their values before and after, or,
+// when the shape changed, both whole matrices.
+struct ColumnDelta {
+  bool whole = false;
+  Columns before, after;   // whole: the matrices; otherwise only the listed columns
+  std::vector<int> columns;
+  bool empty() const { return !whole && columns.empty(); }
+  std::size_t bytes() const { return (before.v.size() + after.v.size()) * sizeof(double) + columns.size() * sizeof(int); }
+};
+
+struct State {
+  Columns loadings, t;
+  SetEntries entries;
+  FrameRows rows;
+  bool withFrame = false;
+};
+
+struct Step {
+  std::string label;
+  int journalIndex = -1;
+  std::string mergeKey, mergePrefix;
+  double amount = 0.0;
+  std::uint32_t tick = 0;
+  ColumnDelta loadings, t;
+  std::unique_ptr<SetEntries> entriesBefore, entriesAfter;
+  std::unique_ptr<FrameRows> rowsBefore, rowsAfter;
+  std::size_t bytes() const {
+    std::size_t n = sizeof(Step) + loadings.bytes() + t.bytes() + label.size();
+    if (entriesBefore) n += 2 * sizeof(SetEntries);
+    if (rowsBefore) n += (rowsBefore->origin.size() + rowsAfter->origin.size()) * sizeof(int);
+    return n;
+  }
+};
+
+struct LevelHistory {
+  std::deque<Step> undo;
+  std::vector<Step> redo;
+};
+
+struct OpenStep {
+  std::string name;
+  std::size_t level = 0;
+  unsigned generation = 0;
+  bool described = false;
+  StepInfo info;
+  State before;
+};
+
+struct Store {
+  std::deque<LevelHistory> levels = std::deque<LevelHistory>(1);
+  std::vector<OpenStep> open;
+  unsigned generation = 0;
+  std::size_t bytes = 0;
+  std::size_t cap = kHistoryByteCap;
+};
+
+Store& store() {
+  static Store s;
+  return s;
+}
+
+bool frameFollows() {
+  const AxisFrame& f = axisFrame();
+  return f.active && store().levels.size() == 1;
+}
+
+// --- capturing and comparing -------------------------------------------------------------
+
+void captureLoadings(Columns& c) {
+  const AnalysisSet& s = analysisSet();
+  c.rows = s.varCount;
+  c.cols = s.axisCount;
+  c.v.resize(static_cast<std::size_t>(c.rows) * c.cols);
+  for (int a = 1; a <= c.cols; ++a) {
+    const double* col = s.loadings[a];
+    double* to = c.v.data() + static_cast<std::size_t>(a - 1) * c.rows;
+    if (col) std::memcpy(to, col + 1, sizeof(double) * static_cast<std::size_t>(c.rows));
+    else std::fill(to, to + c.rows, 0.0);
+  }
+}
+
+void captureEntries(SetEntries& e) {
+  const AnalysisSet& s = analysisSet();
+  e.varCount = s.varCount;
+  e.axisCount = s.axisCount;
+  e.varNames = s.varNames;
+  e.varLabels = s.varLabels;
+  e.varMarks = s.varMarks;
+  e.axisMarks = s.axisMarks;
+  e.stdDevs = s.stdDevs;
+  e.normFactors = s.normFactors;
+  e.curAxis = s.display.curAxis;
+  e.curVar = s.display.curVar;
+  e.axisScroll = s.display.axisScroll;
+  e.varScroll = s.display.varScroll;
+}
+
+void captureFrame(State& st) {
+  const AxisFrame& f = axisFrame();
+  st.withFrame = frameFollows();
+  if (!st.withFrame) return;
+  st.t.rows = st.t.cols = f.axes0;
+  st.t.v = f.t;
+  st.rows.representable = f.representable;
+  st.rows.origin = f.origin;
+}
+
+void capture(State& st) {
+  captureLoadings(st.loadings);
+  captureEntries(st.entries);
+  captureFrame(st);
+}
+
+bool sameColumn(const double* a, const double* b, int rows) {
+  return std::memcmp(a, b, sizeof(double) * static_cast<std::size_t>(rows)) == 0;
+}
+
+void appendColumn(Columns& to, const double* from, int rows) { to.v.insert(to.v.end(), from, from + rows); }
+
+ColumnDelta diff(const Columns& before, const Columns& after) {
+  ColumnDelta d;
+  if (before.rows != after.rows || before.cols != after.cols) {
+    d.whole = true;
+    d.before = before;
+    d.after = after;
+    return d;
+  }
+  d.before.rows = d.after.rows = before.rows;
+  for (int c = 1; c <= before.cols; ++c) {
+    if (sameColumn(before.column(c), after.column(c), before.rows)) continue;
+    d.columns.push_back(c);
+    appendColumn(d.before, before.column(c), before.rows);
+    appendColumn(d.after, after.column(c), before.rows);
+  }
+  d.before.cols = d.after.cols = static_cast<int>(d.columns.size());
+  return d;
+}
+
+// --- restoring ---------------------------------------------------------------------------
+
+// Writes one side of a delta into the live loadings: the changed columns, or, when the shape
+// changed, a whole new matrix (built first, so that a failed allocation leaves the old one).
+bool applyLoadings(const ColumnDelta& d, bool toAfter) {
+  AnalysisSet& s = analysisSet();
+  const Columns& side = toAfter ? d.after : d.before;
+  if (d.whole) {
+    Matrix m;
+    if (!AllocMatrix(m, side.cols, side.rows)) return false;
+    for (int a = 1; a <= side.cols; ++a)
+      std::memcpy(m[a] + 1, side.column(a), sizeof(double) * static_cast<std::size_t>(side.rows));
+    FreeMatrix(s.loadings, s.varCount);
+    s.loadings = std::move(m);
+    return true;
+  }
+  for (std::size_t i = 0; i < d.columns.size(); ++i) {
+    double* col = s.loadings[d.columns[i]];
+    if (col) std::memcpy(col + 1, side.column(static_cast<int>(i) + 1), sizeof(double) * static_cast<std::size_t>(side.rows));
+  }
+  return true;
+}
+
+// T keeps its shape: only columns change.
+void applyT(const ColumnDelta& d, bool toAfter) {
+  AxisFrame& f = axisFrame();
+  const Columns& side = toAfter ? d.after : d.before;
+  for (std::size_t i = 0; i < d.columns.size(); ++i)
+    std::memcpy(f.tColumn(d.columns[i]), side.column(static_cast<int>(i) + 1), sizeof(double) * static_cast<std::size_t>(side.rows));
+}
+
+void applyEntries(const SetEntries& e) {
+  AnalysisSet& s = analysisSet();
+  s.varCount = e.varCount;
+  s.axisCount = e.axisCount;
+  s.varNames = e.varNames;
+  s.varLabels = e.varLabels;
+  s.varMarks = e.varMarks;
+  s.axisMarks = e.axisMarks;
+  s.stdDevs = e.stdDevs;
+  s.normFactors = e.normFactors;
+  s.display.curAxis = e.curAxis;
+  s.display.curVar = e.curVar;
+  s.display.axisScroll = e.axisScroll;
+  s.display.varScroll = e.varScroll;
+}
+
+// False when the matrix could not be had (a message was shown); the set is then unchanged.
+bool applyStep(const Step& st, bool toAfter) {
+  AnalysisSet& s = analysisSet();
+  if (!applyLoadings(st.loadings, toAfter)) return false;
+  if (st.entriesBefore) applyEntries(toAfter ? *st.entriesAfter : *st.entriesBefore);
+  if (frameFollows()) {
+    applyT(st.t, toAfter);
+    if (st.rowsBefore) {
+      const FrameRows& r = toAfter ? *st.rowsAfter : *st.rowsBefore;
+      axisFrame().representable = r.representable;
+      axisFrame().origin = r.origin;
+    }
+  }
+  s.sumsDirty = true;
+  if (s.options.showKaiser || s.options.rotKaiser) s.normDirty = true;
+  s.display.redraw = true;
+  s.display.lastAxisScroll = s.display.lastVarScroll = 255;
+  BuildMarkedLists();
+  return true;
+}
+
+// --- recording ---------------------------------------------------------------------------
+
+CriterionValues criteriaOf(const State& st) {
+  const AnalysisSet& s = analysisSet();
+  CriterionPart p;
+  p.varCount = st.entries.varCount;
+  p.axisCount = st.entries.axisCount;
+  p.varMarks = st.entries.varMarks.data();
+  p.axisMarks = st.entries.axisMarks.data();
+  p.stdDevs = st.entries.stdDevs.data();
+  p.normFactors = st.entries.normFactors.data();
+  p.sdWeight = s.options.rotSdLength;
+  p.kaiserWeight = s.options.rotKaiser;
+  return MarkedCriteria(p, [&](int a) -> const double* {
+    return a <= st.loadings.cols ? st.loadings.column(a) - 1 : nullptr;
+  });
+}
+
+// Checks that the frame still describes the live matrix after a step that changed `changed`
+// columns (a sample of them when many changed); a failure ends the representation.
+void checkFrame(const ColumnDelta& changed) {
+  AxisFrame& f = axisFrame();
+  if (!frameFollows() || !f.representable) return;
+  const AnalysisSet& s = analysisSet();
+  if (s.axisCount != f.axes0 || s.varCount != static_cast<int>(f.origin.size())) {
+    f.representable = false;
+    return;
+  }
+  std::vector<int> axes;
+  if (changed.whole) {
+    for (int a = 1; a <= f.axes0; ++a) axes.push_back(a);
+  } else {
+    axes = changed.columns;
+  }
+  if (static_cast<int>(axes.size()) > kVerifiedColumns) {
+    std::vector<int> sample;
+    const std::size_t n = axes.size();
+    for (int i = 0; i < kVerifiedColumns; ++i)
+      sample.push_back(axes[static_cast<std::size_t>(i) * (n - 1) / (kVerifiedColumns - 1)]);
+    axes.swap(sample);
+  }
+  if (!axes.empty() && !(FrameDeviation(axes) <= kFrameTolerance)) f.representable = false;
+}
+
+std::string angleTextOf(double degrees) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%+.1f", degrees);
+  std::string t = buf;
+  if (t.size() > 2 && t.compare(t.size() - 2, 2, ".0") == 0) t.resize(t.size() - 2);
+  return t + cp("°");
+}
+
+void dropRedo(LevelHistory& h) {
+  for (const Step& st : h.redo) store().bytes -= st.bytes();
+  h.redo.clear();
+}
+
+void keepWithinCap(LevelHistory& h) {
+  Store& st = store();
+  while (st.bytes > st.cap && h.undo.size() > 1) {
+    st.bytes -= h.undo.front().bytes();
+    h.undo.pop_front();
+  }
+}
+
+// The union of two same-shaped deltas applied one after the other.
+void mergeDelta(ColumnDelta& first, const ColumnDelta& second) {
+  ColumnDelta m;
+  m.before.rows = m.after.rows = first.before.rows;
+  const int rows = first.before.rows;
+  std::size_t i = 0, j = 0;
+  while (i < first.columns.size() || j < second.columns.size()) {
+    const int a = i < first.columns.size() ? first.columns[i] : 1 << 30;
+    const int b = j < second.columns.size() ? second.columns[j] : 1 << 30;
+    const int c = std::min(a, b);
+    m.columns.push_back(c);
+    appendColumn(m.before, (a == c ? first.before : second.before).column(static_cast<int>(a == c ? i : j) + 1), rows);
+    appendColumn(m.after, (b == c ? second.after : first.after).column(static_cast<int>(b == c ? j : i) + 1), rows);
+    if (a == c) ++i;
+    if (b == c) ++j;
+  }
+  m.before.cols = m.after.cols = static_cast<int>(m.columns.size());
+  first = std::move(m);
+}
+
+bool mergeable(const Step& top, const Step& next, const LevelHistory& h) {
+  return !next.mergeKey.empty() && top.mergeKey == next.mergeKey && h.redo.empty() &&
+         next.tick - top.tick <= kMergeTicks && !top.loadings.whole && !next.loadings.whole &&
+         !top.t.whole && !next.t.whole && top.loadings.before.rows == next.loadings.before.rows &&
+         !next.entriesBefore && !next.rowsBefore;
+}
+
+void mergeInto(Step& top, Step& next) {
+  Store& st = store();
+  st.bytes -= top.bytes();
+  mergeDelta(top.loadings, next.loadings);
+  mergeDelta(top.t, next.t);
+  top.amount += next.amount;
+  top.tick = next.tick;
+  st.bytes += top.bytes();
+  if (top.journalIndex >= 0 && next.journalIndex >= 0) {
+    std::vector<JournalEntry>& j = journal();
+    j[static_cast<std::size_t>(top.journalIndex)].text = top.mergePrefix + AngleText(top.amount);
+    j[static_cast<std::size_t>(top.journalIndex)].after = j[static_cast<std::size_t>(next.journalIndex)].after;
+    top.label = j[static_cast<std::size_t>(top.journalIndex)].text;
+    if (next.journalIndex == static_cast<int>(j.size()) - 1) j.pop_back();
+  }
+}
+
+// Records what changed since `o.before` as one step of its level.
+void flush(OpenStep& o) {
+  Store& st = store();
+  if (o.generation != st.generation || o.level >= st.levels.size()) return;
+  State after;
+  captureLoadings(after.loadings);
+  captureEntries(after.entries);
+  Step step;
+  step.loadings = diff(o.before.loadings, after.loadings);
+  const bool wasRepresentable = o.before.withFrame && o.before.rows.representable;
+  if (o.before.withFrame) checkFrame(step.loadings);
+  captureFrame(after);
+  if (o.before.withFrame && after.withFrame) {
+    step.t = diff(o.before.t, after.t);
+    if (!(o.before.rows == after.rows)) {
+      step.rowsBefore = std::make_unique<FrameRows>(o.before.rows);
+      step.rowsAfter = std::make_unique<FrameRows>(after.rows);
+    }
+  }
+  // A cursor move alone makes no step; a step that changed something keeps the cursor too.
+  const bool contentsChanged = !o.before.entries.sameContents(after.entries);
+  if (step.loadings.empty() && step.t.empty() && !contentsChanged && !step.rowsBefore) return;
+  if (contentsChanged || !(o.before.entries == after.entries)) {
+    step.entriesBefore = std::make_unique<SetEntries>(o.before.entries);
+    step.entriesAfter = std::make_unique<SetEntries>(after.entries);
+  }
+
+  const StepInfo& info = o.info;
+  const std::string text = o.described && !info.text.empty() ? info.text : o.name;
+  step.label = o.described && !info.label.empty() ? info.label : text;
+  step.mergeKey = info.mergeKey;
+  step.mergePrefix = info.mergePrefix;
+  step.amount = info.amount;
+  step.tick = platform::ticks();
+  const int level = static_cast<int>(o.level) + 1;  // the level the bar shows, "(1)" at the top
+  step.journalIndex = AddJournalEntry(text, level);
+  if (info.rotation) {
+    JournalEntry& e = journal()[static_cast<std::size_t>(step.journalIndex)];
+    e.rotation = true;
+    e.before = criteriaOf(o.before);
+    e.after = LiveCriteria();
+  }
+  if (wasRepresentable && !axisFrame().representable)
+    AddJournalEntry(cp("nicht mehr als Rotation darstellbar"), level);
+
+  LevelHistory& h = st.levels[o.level];
+  if (!h.undo.empty() && mergeable(h.undo.back(), step, h)) {
+    mergeInto(h.undo.back(), step);
+    return;
+  }
+  dropRedo(h);
+  st.bytes += step.bytes();
+  h.undo.push_back(std::move(step));
+  keepWithinCap(h);
+}
+
+void recapture(OpenStep& o) {
+  o.generation = store().generation;
+  capture(o.before);
+}
+
+// Closes what the open steps of the current level changed so far (before an undo or a
+// nested step), so that they go on from the state as it then is.
+void flushOpenAtLevel(std::size_t level) {
+  for (OpenStep& o : store().open)
+    if (o.level == level) flush(o);
+}
+void recaptureOpenAtLevel(std::size_t level) {
+  for (OpenStep& o : store().open)
+    if (o.level == level) recapture(o);
+}
+
+// Moves the last step of `from` to `to` and applies it (its state before for an undo, after
+// for a redo); false, and nothing moved, when there is none or its matrix cannot be had.
+bool moveStep(std::vector<Step>& to, Step& from, bool toAfter) {
+  if (!applyStep(from, toAfter)) return false;
+  if (from.journalIndex >= 0) journal()[static_cast<std::size_t>(from.journalIndex)].undone = !toAfter;
+  to.push_back(std::move(from));
+  return true;
+}
+
+bool undoOrRedo(bool undo, std::string& message) {
+  Store& st = store();
+  const std::size_t level = st.levels.size() - 1;
+  flushOpenAtLevel(level);
+  LevelHistory& h = st.levels[level];
+  bool done = false;
+  if (undo && !h.undo.empty()) {
+    if ((done = moveStep(h.redo, h.undo.back(), false))) {
+      h.undo.pop_back();
+      message = cp("Rückgängig: ") + h.redo.back().label;
+    }
+  } else if (!undo && !h.redo.empty()) {
+    std::vector<Step> redone;
+    if ((done = moveStep(redone, h.redo.back(), true))) {
+      h.redo.pop_back();
+      h.undo.push_back(std::move(redone.back()));
+      message = cp("Wiederholt: ") + h.undo.back().label;
+    }
+  } else {
+    message = undo ? cp("Nichts rückgängig zu machen.") : cp("Nichts zu wiederholen.");
+  }
+  if (!done && (undo ? !h.undo.empty() : !h.redo.empty())) message = cp("Nicht genügend Speicher für diesen Schritt.");
+  recaptureOpenAtLevel(level);
+  return done;
+}
+
+// Memory for a step's copies ran out: the level's history is given up (it could no longer be
+// kept consistent), the command itself has run.
+void dropLevelHistory(std::size_t level) {
+  Store& st = store();
+  if (level >= st.levels.size()) return;
+  for (const Step& s : st.levels[level].undo) st.bytes -= s.bytes();
+  dropRedo(st.levels[level]);
+  st.levels[level].undo.clear();
+  for (OpenStep& o : st.open)
+    if (o.level == level) o.generation = st.generation - 1;  // records nothing more
+}
+
+}  // namespace
+
+void BeginStep(std::string_view name) {
+  Store& st = store();
+  const std::size_t level = st.levels.size() - 1;
+  try {
+    if (!st.open.empty() && st.open.back().level == level) flush(st.open.back());
+    OpenStep o;
+    o.name = std::string(name);
+    o.level = level;
+    recapture(o);
+    st.open.push_back(std::move(o));
+  } catch (const std::bad_alloc&) {
+    dropLevelHistory(level);
+    OpenStep dead;
+    dead.level = level;
+    dead.generation = st.generation - 1;
+    st.open.push_back(std::move(dead));
+  }
+}
+
+void DescribeStep(StepInfo info) {
+  Store& st = store();
+  if (st.open.empty()) return;
+  st.open.back().info = std::move(info);
+  st.open.back().described = true;
+}
+
+void EndStep() {
+  Store& st = store();
+  if (st.open.empty()) return;
+  const std::size_t level = st.open.back().level;
+  try {
+    flush(st.open.back());
+  } catch (const std::bad_alloc&) {
+    dropLevelHistory(level);
+  }
+  st.open.pop_back();
+  try {
+    if (!st.open.empty() && st.open.back().level == level) recapture(st.open.back());
+  } catch (const std::bad_alloc&) {
+    dropLevelHistory(level);
+  }
+}
+
+bool UndoStep(std::string& message) {
+  try {
+    return undoOrRedo(true, message);
+  } catch (const std::bad_alloc&) {
+    dropLevelHistory(store().levels.size() - 1);
+    message = cp("Nicht genügend Speicher: die Liste der Schritte ist gelöscht.");
+    return false;
+  }
+}
+
+bool RedoStep(std::string& message) {
+  try {
+    return undoOrRedo(false, message);
+  } catch (const std::bad_alloc&) {
+    dropLevelHistory(store().levels.size() - 1);
+    message = cp("Nicht genügend Speicher: die Liste der Schritte ist gelöscht.");
+    return false;
+  }
+}
+
+void PushHistoryLevel() {
+  store().levels.emplace_back();
+  SuspendAxisFrame();
+}
+
+void PopHistoryLevel() {
+  Store& st = store();
+  if (st.levels.size() <= 1) return;
+  for (const Step& s : st.levels.back().undo) st.bytes -= s.bytes();
+  dropRedo(st.levels.back());
+  st.levels.pop_back();
+  ResumeAxisFrame();
+}
+
+void StartHistory(std::string loadText) {
+  ClearHistory();
+  StartAxisFrame();
+  AddJournalEntry(std::move(loadText), 1);
+}
+
+void ClearHistory() {
+  Store& st = store();
+  st.levels.clear();
+  st.levels.emplace_back();
+  st.bytes = 0;
+  ++st.generation;
+  ClearAxisFrame();
+  ClearJournal();
+}
+
+std::string AngleText(double degrees) { return angleTextOf(degrees); }
+
+int UndoCount() { return static_cast<int>(store().levels.back().undo.size()); }
+int RedoCount() { return static_cast<int>(store().levels.back().redo.size()); }
+std::size_t HistoryBytes() { return store().bytes; }
+int HistoryLevels() { return static_cast<int>(store().levels.size()); }
+void SetHistoryByteCap(std::size_t bytes) { store().cap = bytes; }
+
+}  // namespace zk

@@ -1,0 +1,25 @@
+// The criterion values of the live set; see marked_criteria.h.
+#include "dataset/marked_criteria.h"
+
+namespace zk {
+
+CriterionPart LiveCriterionPart() {
+  const AnalysisSet& s = analysisSet();
+  CriterionPart p;
+  p.varCount = s.varCount;
+  p.axisCount = s.axisCount;
+  p.varMarks = s.varMarks.data();
+  p.axisMarks = s.axisMarks.data();
+  p.stdDevs = s.stdDevs.data();
+  p.normFactors = s.normFactors.data();
+  p.sdWeight = s.options.rotSdLength;
+  p.kaiserWeight = s.options.rotKaiser;
+  return p;
+}
+
+CriterionValues LiveCriteria() {
+  const AnalysisSet& s = analysisSet();
+  return MarkedCriteria(LiveCriterionPart(), [&](int a) { return s.loadings[a]; });
+}
+
+}  // namespace zk

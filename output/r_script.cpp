@@ -1,0 +1,359 @@
+// The reproduction script and its data files; see r_script.h. The script is UTF-8 and so are
+// the literals here: they are written to the file as they stand, not shown on the screen.
+#include "output/r_script.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <utility>
+
+#include "dataset/analysis_set.h"
+#include "dataset/axis_frame.h"
+#include "dataset/data_source.h"
+#include "dataset/journal.h"
+#include "platform/calendar.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+
+namespace zk {
+
+namespace {
+
+// Where the first loadings come from.
+enum class Start { Values, Correlation, Loadings };
+
+struct Plan {
+  Start start = Start::Loadings;
+  std::string startFile;  // the file name beside the script (no directory)
+  std::string startText;  // its contents
+  bool covariance = false;
+  bool rotation = false;  // live = L0[origin, ·] · T holds
+  // A CSV text table: the script reads the file itself (NAME_daten.csv stays the fallback).
+  std::string csvFile;
+  char delimiter = 0;
+  std::vector<int> columns;
+  long long cases = 0;
+};
+
+std::string number(double x) {
+  if (!std::isfinite(x)) return "NA";
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.17g", x);
+  return buf;
+}
+
+std::string rString(std::string_view cp437) {
+  std::string out = "\"";
+  for (const char c : toUtf8(cp437)) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string csvField(std::string_view cp437) {
+  std::string u = toUtf8(cp437), out = "\"";
+  for (const char c : u) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+// c(...) of the values, four to a line.
+std::string rVector(const std::vector<double>& values) {
+  std::string out = "c(";
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) out += (i % 4 == 0) ? ",\n  " : ", ";
+    out += number(values[i]);
+  }
+  return out + ")";
+}
+
+std::string rStrings(const std::vector<std::string>& names) {
+  std::string out = "c(";
+  for (std::size_t i = 0; i < names.size(); ++i) out += (i ? ", " : "") + rString(names[i]);
+  return out + ")";
+}
+
+std::string rIntegers(const std::vector<int>& values) {
+  std::string out = "c(";
+  for (std::size_t i = 0; i < values.size(); ++i) out += (i ? ", " : "") + std::to_string(values[i]);
+  return out + ")";
+}
+
+std::string fileNameOf(std::string_view path) {
+  const auto slash = path.find_last_of('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+// The case values: a header of names, then one line per case.
+std::string valuesCsv(const std::vector<std::string>& names, const std::vector<double>& values) {
+  const std::size_t p = names.size();
+  std::string out;
+  for (std::size_t j = 0; j < p; ++j) out += (j ? "," : "") + csvField(names[j]);
+  out += "\n";
+  for (std::size_t i = 0; p > 0 && i + p <= values.size(); i += p) {
+    for (std::size_t j = 0; j < p; ++j) out += (j ? "," : "") + number(values[i + j]);
+    out += "\n";
+  }
+  return out;
+}
+
+// A matrix with a name column: rows × columns, value(r, c) 0-based.
+template <typename Value>
+std::string namedCsv(const std::vector<std::string>& rowNames, const std::vector<std::string>& colNames, Value value) {
+  std::string out = "\"\"";
+  for (const std::string& c : colNames) out += "," + csvField(c);
+  out += "\n";
+  for (std::size_t r = 0; r < rowNames.size(); ++r) {
+    out += csvField(rowNames[r]);
+    for (std::size_t c = 0; c < colNames.size(); ++c) out += "," + number(value(r, c));
+    out += "\n";
+  }
+  return out;
+}
+
+std::vector<std::string> factorNames(int count) {
+  std::vector<std::string> names;
+  for (int a = 1; a <= count; ++a) names.push_back("F" + std::to_string(a));
+  return names;
+}
+
+Plan makePlan(std::string_view base) {
+  const AxisFrame& f = axisFrame();
+  const DataSource& src = dataSource();
+  const std::string name = fileNameOf(base);
+  Plan plan;
+  plan.covariance = src.covariance;
+  const bool values = !src.values.empty() && src.varCount == f.rows0 && src.kind != SourceKind::SystemFile;
+  const bool correlation = !src.correlation.empty() && src.varCount == f.rows0 && src.kind != SourceKind::SystemFile;
+  if (values) {
+    plan.start = Start::Values;
+    plan.startFile = name + "_daten.csv";
+    plan.startText = valuesCsv(f.names0, src.values);
+    if (src.kind == SourceKind::Table && src.csvDelimiter != 0 && static_cast<int>(src.csvColumns.size()) == f.rows0) {
+      plan.csvFile = toUtf8(fileNameOf(src.path));
+      plan.delimiter = src.csvDelimiter;
+      plan.columns = src.csvColumns;
+      plan.cases = static_cast<long long>(src.values.size()) / f.rows0;
+    }
+  } else if (correlation) {
+    plan.start = Start::Correlation;
+    plan.startFile = name + "_korrelation.csv";
+    const auto p = static_cast<std::size_t>(src.varCount);
+    plan.startText = namedCsv(f.names0, f.names0, [&](std::size_t r, std::size_t c) { return src.correlation[r * p + c]; });
+  } else {
+    plan.start = Start::Loadings;
+    plan.startFile = name + "_start.csv";
+    plan.startText = namedCsv(f.names0, factorNames(f.axes0), [&](std::size_t r, std::size_t c) {
+      return f.firstColumn(static_cast<int>(c) + 1)[r];
+    });
+  }
+  const AnalysisSet& s = analysisSet();
+  plan.rotation = f.active && f.representable && s.axisCount == f.axes0 &&
+                  s.varCount == static_cast<int>(f.origin.size()) && FrameDeviation() <= kFrameTolerance;
+  return plan;
+}
+
+// The template with each "@KEY@" replaced by its value.
+std::string filled(std::string text, std::initializer_list<std::pair<const char*, std::string>> values) {
+  for (const auto& [key, value] : values)
+    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
+      text.replace(at, std::strlen(key), value);
+  return text;
+}
+
+// Reading the CSV table as the program did: the delimiter it found, a decimal comma with ";",
+// the variables' columns by position, blanks dropped, "", "NA" and "." missing, and any cell
+// that is no plain decimal number (text, "inf") missing too. The written cases stand in when
+// the table is not beside the script or gives another number of complete cases.
+std::string csvSteps(const Plan& plan) {
+  const bool comma = plan.delimiter == ';';
+  const std::string sep = plan.delimiter == '\t' ? "\\t" : std::string(1, plan.delimiter);
+  const std::string columns = rIntegers(plan.columns);
+  return filled(R"(# 1. Die Rohdaten aus der Tabelle, die das Programm gelesen hat: Trennzeichen "@SEP@"@COMMA@;
+#    die Variablen stehen in den Spalten @COLUMNS@. Leere Zellen, "NA" und "." fehlen;
+#    eine Zelle, die keine Dezimalzahl ist, zählt ebenfalls als fehlend.
+zahl <- function(x) {
+  x <- trimws(x)@DECIMAL@
+  v <- rep(NA_real_, length(x))
+  ok <- !is.na(x) & grepl("^[+-]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][+-]?[0-9]+)?$", x)
+  v[ok] <- as.numeric(x[ok])
+  v
+}
+faelle <- function() read.csv(file.path(ordner, @CASES@), check.names = FALSE)
+tabelle <- file.path(ordner, @TABLE@)
+if (file.exists(tabelle)) {
+  roh <- read.table(tabelle, header = TRUE, sep = "@SEP@", quote = "\"", colClasses = "character",
+                    check.names = FALSE, na.strings = c("", "NA", "."), strip.white = TRUE,
+                    comment.char = "", fill = TRUE, fileEncoding = "latin1")
+  daten <- na.omit(as.data.frame(lapply(roh[c(@COLUMNS@)], zahl)))
+} else {
+  cat("Die Tabelle", @TABLE@, "liegt nicht neben dem Skript; es gelten die Fälle aus", @CASES@, "\n")
+  daten <- faelle()
+}
+if (nrow(daten) != @N@) {
+  cat("Die Tabelle ergibt", nrow(daten), "vollständige Fälle statt @N@; es gelten die Fälle aus", @CASES@, "\n")
+  daten <- faelle()
+}
+
+)",
+                {{"@SEP@", sep},
+                 {"@COMMA@", comma ? ", Dezimalkomma" : ""},
+                 {"@COLUMNS@", columns.substr(2, columns.size() - 3)},
+                 {"@DECIMAL@", comma ? "\n  x <- sub(\",\", \".\", x, fixed = TRUE)" : ""},
+                 {"@CASES@", rString(plan.startFile)},
+                 {"@TABLE@", rString(plan.csvFile)},
+                 {"@N@", std::to_string(plan.cases)}});
+}
+
+std::string startSteps(const Plan& plan) {
+  std::string r;
+  r += "# Die Dateien liegen neben diesem Skript.\n";
+  r += "skript <- sub(\"^--file=\", \"\", grep(\"^--file=\", commandArgs(FALSE), value = TRUE))\n";
+  r += "ordner <- if (length(skript) == 1) dirname(skript) else \".\"\n\n";
+  switch (plan.start) {
+    case Start::Values:
+      if (!plan.csvFile.empty()) {
+        r += csvSteps(plan);
+      } else {
+        r += "# 1. Die Rohdaten, wie das Programm sie gelesen hat (die vollständigen Fälle).\n";
+        r += "daten <- read.csv(file.path(ordner, " + rString(plan.startFile) + "), check.names = FALSE)\n";
+        r += "# Fälle mit fehlenden Werten fallen ganz heraus (listenweise), wie im Programm.\n";
+        r += "daten <- na.omit(daten)\n\n";
+      }
+      if (plan.covariance) {
+        r += "# 2. Die Kovarianzmatrix (Teiler n - 1), wie sie das Programm gebildet hat.\n";
+        r += "R <- cov(daten)\n\n";
+      } else {
+        r += "# 2. Die Korrelationsmatrix.\n";
+        r += "R <- cor(daten)\n\n";
+      }
+      break;
+    case Start::Correlation:
+      r += "# 1./2. Die Korrelationsmatrix, die das Programm gelesen oder gebildet hat.\n";
+      r += "R <- as.matrix(read.csv(file.path(ordner, " + rString(plan.startFile) +
+           "), row.names = 1, check.names = FALSE))\n\n";
+      break;
+    case Start::Loadings:
+      r += "# 1./2. Die Ladungen, wie sie aus der Systemdatei geladen wurden.\n";
+      r += "L0 <- as.matrix(read.csv(file.path(ordner, " + rString(plan.startFile) +
+           "), row.names = 1, check.names = FALSE))\n\n";
+      return r;
+  }
+  r += "# 3. Die ersten Ladungen wie im Programm: der untere Dreiecksfaktor von R\n";
+  r += "#    (Cholesky-Zerlegung), eine Zeile je Variable, eine Spalte je Achse.\n";
+  r += "L0 <- t(chol(R))\n\n";
+  return r;
+}
+
+std::string journalComments() {
+  std::string r = "# Verlauf laut Protokoll des Programms:\n";
+  for (const JournalEntry& e : journal()) {
+    r += "#   " + e.time + " (" + std::to_string(e.level) + ") " + toUtf8(e.text, true);
+    if (e.undone) r += "   [rückgängig gemacht]";
+    r += "\n";
+  }
+  return r + "\n";
+}
+
+// The live marked part: the variables' rows in the L0 numbering, the axes, names and values.
+struct MarkedPart {
+  std::vector<int> rows, axes;
+  std::vector<std::string> rowNames, axisNames;
+  std::vector<double> shown;  // column by column, as R fills a matrix
+};
+
+MarkedPart markedPart() {
+  const AnalysisSet& s = analysisSet();
+  const AxisFrame& f = axisFrame();
+  MarkedPart m;
+  for (int v = 1; v <= s.varCount; ++v) {
+    if (s.varMarks[v] != 1) continue;
+    m.rows.push_back(v <= static_cast<int>(f.origin.size()) ? f.origin[static_cast<std::size_t>(v - 1)] : 0);
+    m.rowNames.push_back(s.varNames[v].str());
+  }
+  for (int a = 1; a <= s.axisCount; ++a) {
+    if (s.axisMarks[a] != 1) continue;
+    m.axes.push_back(a);
+    m.axisNames.push_back("F" + std::to_string(a));
+    for (int v = 1; v <= s.varCount; ++v)
+      if (s.varMarks[v] == 1) m.shown.push_back(s.loadings[a][v]);
+  }
+  return m;
+}
+
+std::string scriptText(std::string_view base, const Plan& plan) {
+  const AnalysisSet& s = analysisSet();
+  const AxisFrame& f = axisFrame();
+  const platform::CalendarTime now = platform::localCalendarTime();
+  char date[40];
+  std::snprintf(date, sizeof date, "%04d-%02d-%02d %02d:%02d", now.year, now.month, now.day, now.hour, now.minute);
+  const MarkedPart m = markedPart();
+
+  std::string r;
+  r += "# Zelkoran: Nachbau der Ladungsmatrix von " + toUtf8(s.fileBase.view()) + "\n";
+  r += "# geschrieben " + std::string(date) + "; braucht nur R selbst, keine Pakete.\n";
+  r += "# Aufruf: Rscript " + fileNameOf(base) + ".R\n\n";
+  r += journalComments();
+  r += startSteps(plan);
+  r += "# 4. Die gezeigten Ladungen des markierten Teils am Ende (" + std::to_string(m.rows.size()) + " Variablen, " +
+       std::to_string(m.axes.size()) + " Achsen), wie das Programm sie zeigt.\n";
+  r += "gezeigt <- matrix(" + rVector(m.shown) + ",\n  nrow = " + std::to_string(m.rows.size()) +
+       ", dimnames = list(" + rStrings(m.rowNames) + ", " + rStrings(m.axisNames) + "))\n\n";
+  if (plan.rotation) {
+    r += "# 5. Die seit dem Laden aufgelaufene orthogonale Transformation T der Achsen\n";
+    r += "#    (jede Rotation, Handdrehung und Drehung im Plot hat T multipliziert), 17 Stellen.\n";
+    r += "T <- matrix(" + rVector(f.t) + ",\n  nrow = " + std::to_string(f.axes0) + ")\n";
+    r += "cat(\"T ist orthogonal bis auf:\", format(max(abs(crossprod(T) - diag(nrow(T))))), \"\\n\")\n\n";
+    r += "# 6. Die Ladungen am Ende: erste Ladungen mal T.\n";
+    r += "L <- L0 %*% T\n\n";
+    r += "# 7. Nur die am Ende markierten Variablen (in der gezeigten Reihenfolge, gelöschte\n";
+    r += "#    fallen heraus) und Achsen.\n";
+    r += "zeilen <- " + rIntegers(m.rows) + "\n";
+    r += "achsen <- " + rIntegers(m.axes) + "\n";
+    r += "L <- L[zeilen, achsen, drop = FALSE]\n";
+    r += "dimnames(L) <- dimnames(gezeigt)\n\n";
+  } else {
+    r += "# 5. Die Geschichte dieser Matrix ist nicht mehr als Rotation darstellbar (ein Wert wurde\n";
+    r += "#    geändert, eine Achse oder Variable eingefügt oder eine Achse gelöscht). Das Skript\n";
+    r += "#    enthält deshalb die Endmatrix selbst.\n";
+    r += "cat(\"Die Matrix ist nicht mehr als Rotation der ersten Ladungen darstellbar.\\n\")\n";
+    r += "L <- gezeigt\n\n";
+  }
+  r += "# 8. Vergleich mit den gezeigten Ladungen.\n";
+  r += "abweichung <- max(abs(L - gezeigt))\n";
+  r += "print(round(L, 4))\n";
+  r += "cat(\"Größte Abweichung von den gezeigten Ladungen:\", format(abweichung), \"\\n\")\n";
+  return r;
+}
+
+}  // namespace
+
+std::string ReproductionScriptText(std::string_view fileBase) {
+  if (!analysisSet().loaded || !axisFrame().active) return {};
+  return scriptText(fileBase, makePlan(fileBase));
+}
+
+bool WriteReproductionScript(std::string_view fileBase, ScriptFiles& files, std::string& error) {
+  if (!analysisSet().loaded || !axisFrame().active) {
+    error = cp("Kein Datensatz geladen.");
+    return false;
+  }
+  if (!BuildMarkedLists()) {
+    error = cp("Keine Variable oder keine Achse markiert.");
+    return false;
+  }
+  const Plan plan = makePlan(fileBase);
+  const auto slash = fileBase.find_last_of('/');
+  const std::string dir = slash == std::string_view::npos ? std::string() : std::string(fileBase.substr(0, slash + 1));
+  const std::string startPath = dir + plan.startFile;
+  if (!platform::writeFileAtomic(startPath, plan.startText, &error)) return false;
+  files.data.push_back(startPath);
+  files.script = std::string(fileBase) + ".R";
+  return platform::writeFileAtomic(files.script, scriptText(fileBase, plan), &error);
+}
+
+}  // namespace zk

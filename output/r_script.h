@@ -1,0 +1,27 @@
+// The reproduction script NAME.R (UTF-8, plain R without packages): it reads the data the
+// program read (or the files written beside it: NAME_daten.csv, NAME_korrelation.csv,
+// NAME_start.csv), forms the correlations and the first loadings as the program does, multiplies
+// by the accumulated transformation T, keeps the marked part and prints the largest difference
+// from the loadings the program shows. Where the history is no rotation, the script says so and
+// carries the final matrix itself. The frame it describes is dataset/axis_frame.*.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zk {
+
+struct ScriptFiles {
+  std::string script;             // NAME.R
+  std::vector<std::string> data;  // the files written beside it
+};
+
+// Writes NAME.R and its data files for the live set (fileBase = NAME). False with `error` set
+// when nothing is loaded or a file cannot be written (files written before stay).
+bool WriteReproductionScript(std::string_view fileBase, ScriptFiles& files, std::string& error);
+
+// The script's text alone (for tests): the data files it names are not written.
+std::string ReproductionScriptText(std::string_view fileBase);
+
+}  // namespace zk

@@ -1,0 +1,84 @@
+// Undo, redo, the live criteria and the Protokoll menu in the real program, headless: Ctrl+Z and
+// Ctrl+Y in the menu bar with their status notes, the criterion values after a hand turn, the
+// journal in the help viewer and the rotation matrix as a sub-analysis.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "platform/files.h"
+#include "tests/e2e/run_program.h"
+
+namespace zk::e2e {
+namespace {
+
+RunResult runOnSample(const std::string& name, const std::string& keys) {
+  const std::string dir = scratchDir(name);
+  for (const char* file : {"HOLZ9.DEF", "HOLZ9.RAW"}) {
+    const auto bytes = platform::readWholeFile(sourcePath(std::string("data/") + file));
+    std::ofstream(dir + file, std::ios::binary) << *bytes;
+  }
+  RunOptions o;
+  o.workDir = dir;
+  o.keys = keys;
+  return runProgram(programPath("zelkoran"), {",HOLZ9"}, o);
+}
+
+// Past the reader's message and the info box; Varimax from the bar.
+const std::string kVarimax = ":\r.\r.r.v.^[\n";
+const std::string kFirstLoadings = "      x1    1.00     .       .       .       .       .       .       .       .  ";
+
+TEST(HistoryProgram, CtrlZAndCtrlYInTheMenuBar) {
+  const RunResult undone = runOnSample("undo", kVarimax + ":^Z\n");
+  ASSERT_EQ(undone.exitCode, 0) << undone.out;
+  auto lines = undone.screenLines();
+  ASSERT_EQ(lines.size(), 25u) << undone.screen;
+  EXPECT_EQ(lines[4], kFirstLoadings) << undone.screen;
+  EXPECT_EQ(lines[24].rfind(" Rückgängig: Varimax  ", 0), 0u) << lines[24];
+
+  const RunResult redone = runOnSample("redo", kVarimax + ":^Z^Y\n");
+  lines = redone.screenLines();
+  ASSERT_EQ(lines.size(), 25u) << redone.screen;
+  EXPECT_NE(lines[4], kFirstLoadings) << redone.screen;
+  EXPECT_EQ(lines[24].rfind(" Wiederholt: Varimax  ", 0), 0u) << lines[24];
+
+  const RunResult empty = runOnSample("empty", ":\r.\r.^Z\n");
+  EXPECT_EQ(empty.screenLines()[24].rfind(" Nichts rückgängig zu machen.  ", 0), 0u) << empty.screen;
+}
+
+TEST(HistoryProgram, LoadingTheDataAgainClearsTheHistory) {
+  // A hand turn in the view; back in the bar, Umgebung, Datensatz I/O, Rohdaten lesen under the
+  // offered name, the options, the load message; then Ctrl+Z.
+  const RunResult r = runOnSample("reload", ":\r.\r.^[*.^[\n:u.d.r.\r.\r.\r.\n:^Z\n");
+  const auto lines = r.screenLines();
+  ASSERT_EQ(lines.size(), 25u) << r.screen;
+  EXPECT_EQ(lines[4], kFirstLoadings) << r.screen;
+  EXPECT_EQ(lines[24].rfind(" Nichts rückgängig zu machen.  ", 0), 0u) << r.screen;
+}
+
+TEST(HistoryProgram, AHandTurnShowsTheCriteriaOfTheMarkedPart) {
+  const RunResult r = runOnSample("hand", ":\r.\r.^[*.\n");
+  const auto lines = r.screenLines();
+  ASSERT_EQ(lines.size(), 25u) << r.screen;
+  EXPECT_EQ(lines[24].substr(0, 70), " Handrotation Achsen 1/2 um +10°   Varimax 4.71675  Quartimax 5.91819") << lines[24];
+}
+
+TEST(HistoryProgram, TheJournalInTheViewerAndTheRotationMatrixAsASubAnalysis) {
+  const RunResult shown = runOnSample("journal", ":\r.\r.^[*.\n:^Up.a.\n");
+  EXPECT_NE(shown.screen.find("Protokoll der Analyse: HOLZ9"), std::string::npos) << shown.screen;
+  EXPECT_NE(shown.screen.find("Handrotation Achsen 1/2 um +10°"), std::string::npos) << shown.screen;
+  EXPECT_NE(shown.screen.find("Varimax 4.637429 → 4.716747"), std::string::npos) << shown.screen;
+
+  const RunResult t = runOnSample("matrix", ":\r.\r.^[*.\n:^Up.m.\n");
+  const auto lines = t.screenLines();
+  ASSERT_EQ(lines.size(), 25u) << t.screen;
+  EXPECT_EQ(lines[0].substr(0, 3), "(2)") << t.screen;
+  EXPECT_EQ(lines[1].substr(0, 24), "Faktor:       F1      F2") << t.screen;
+  EXPECT_EQ(lines[4].substr(0, 24), "      F1    0.98    0.17") << t.screen;
+  EXPECT_EQ(lines[5].substr(0, 24), "      F2   -0.17    0.98") << t.screen;
+  EXPECT_EQ(lines[6].substr(0, 24), "      F3     .       .  ") << t.screen;
+  EXPECT_NE(lines[24].find("Anzeige :Rotationsmatrix"), std::string::npos) << lines[24];
+}
+
+}  // namespace
+}  // namespace zk::e2e

@@ -1,0 +1,235 @@
+// The reproduction script in the real program, checked by R itself: the sample pair is loaded,
+// turned by principal axes, Varimax on three marked axes, hand keys and a drag in the plot; the
+// Protokoll menu writes HOLZ9.R with HOLZ9_daten.csv and the journal; Rscript runs the script
+// and must find the loadings the program shows. After a value edit the script says the history
+// is no rotation any more and still finds no difference.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "tests/e2e/run_program.h"
+
+namespace zk::e2e {
+namespace {
+
+const std::string kEnter = "\r.", kEsc = "^[", kRight = "\xFAM", kF8 = "\xFA" "B";
+// In the plot: press on the first axis left of the centre (no point lies there), drag the
+// band to the upper right and release: the first axis turns towards the release point.
+const std::string kDrag = "@151,240,1\n@300,200,1\n@460,200,1\n@460,200,0\n";
+
+std::string sampleDir(const std::string& name) {
+  const std::string dir = scratchDir(name);
+  for (const char* file : {"HOLZ9.DEF", "HOLZ9.RAW"}) {
+    const auto bytes = platform::readWholeFile(sourcePath(std::string("data/") + file));
+    std::ofstream(dir + file, std::ios::binary) << *bytes;
+  }
+  return dir;
+}
+
+// The run up to the plot: past the start, principal axes from the bar, into the view, axes
+// 1..3 left marked (">" of the axis menu on axis 3; ESC leaves to the bar), Varimax from the
+// bar, into the view again, three hand turns by different keys, one more that is undone, and a
+// drag in the plot.
+std::string rotationKeys() {
+  return ":" + kEnter + kEnter + "r.h." + kEsc + kEsc + "\n" +  // principal axes, into the view
+         ":" + kRight + kRight + "^A>." + kEsc + "\n" +          // axes 1..3 marked
+         ":r.v." + kEsc + "\n" +                                 // Varimax
+         ":" + kEsc + "*.+.#._.^Z\n" +                           // hand turns, one undone
+         ":^G\n" + kDrag + ":" + kEsc + "\n";                    // the plot
+}
+// Umgebung, Protokoll, one of its commands, Enter on the note, ESC out of Umgebung.
+std::string protokoll(char command) { return ":^Up." + std::string(1, command) + "." + kEnter + kEsc + "\n"; }
+
+struct ScriptRun {
+  RunResult program;
+  std::string dir;
+  std::string rOut;
+  int rExit = -1;
+};
+
+// Runs zelkoran in `dir` with `args` and `keys`, then Rscript on the script it wrote.
+ScriptRun runInDir(const std::string& dir, const std::vector<std::string>& args, const std::string& keys,
+                   const std::string& script) {
+  ScriptRun run;
+  RunOptions o;
+  run.dir = o.workDir = dir;
+  o.keys = keys;
+  o.env["ZK_DATETIME"] = "2026-12-24 10:00";
+  run.program = runProgram(programPath("zelkoran"), args, o);
+  const std::string cmd = "cd '" + run.dir + "' && Rscript --vanilla '" + script + "' > r.out 2>&1";
+  run.rExit = std::system(cmd.c_str());
+  run.rOut = platform::readWholeFile(run.dir + "r.out").value_or("");
+  return run;
+}
+
+ScriptRun runAndReproduce(const std::string& name, const std::string& keys) {
+  return runInDir(sampleDir(name), {",HOLZ9"}, keys, "HOLZ9.R");
+}
+
+// The number R prints after "Größte Abweichung von den gezeigten Ladungen:".
+double printedDifference(const std::string& rOut) {
+  std::smatch m;
+  static const std::regex re("Größte Abweichung von den gezeigten Ladungen: (\\S+)");
+  if (!std::regex_search(rOut, m, re)) return -1.0;
+  return std::stod(m[1].str());
+}
+
+bool haveR() { return std::system("Rscript --version > /dev/null 2>&1") == 0; }
+
+TEST(ReproductionScript, RRebuildsTheRotatedLoadingsFromTheRawData) {
+  if (!haveR()) GTEST_SKIP() << "Rscript is not installed";
+  const ScriptRun run = runAndReproduce("rotated", rotationKeys() + protokoll('r') + protokoll('s'));
+  ASSERT_EQ(run.program.exitCode, 0) << run.program.out;
+  ASSERT_EQ(run.rExit, 0) << run.rOut;
+  const double diff = printedDifference(run.rOut);
+  EXPECT_GE(diff, 0.0) << run.rOut;
+  EXPECT_LE(diff, 1e-10) << run.rOut;
+  EXPECT_EQ(run.rOut.find("nicht mehr als Rotation"), std::string::npos) << run.rOut;
+
+  const std::string script = platform::readWholeFile(run.dir + "HOLZ9.R").value_or("");
+  EXPECT_NE(script.find("t(chol(R))"), std::string::npos);
+  EXPECT_NE(script.find("HOLZ9_daten.csv"), std::string::npos);
+  EXPECT_NE(script.find("achsen <- c(1, 2, 3)"), std::string::npos) << script;
+  // The data file holds the 301 complete cases of the nine variables.
+  const std::string data = platform::readWholeFile(run.dir + "HOLZ9_daten.csv").value_or("");
+  EXPECT_EQ(std::count(data.begin(), data.end(), '\n'), 302) << data.substr(0, 200);
+
+  // The journal: each step, criterion values for the rotations, the undone turn marked.
+  const std::string journal = platform::readWholeFile(run.dir + "HOLZ9_protokoll.txt").value_or("");
+  for (const char* step : {"Geladen: HOLZ9 (Dateipaar), 9 Variablen, 9 Achsen, 301 Fälle",
+                           "(1)    Hauptkomponp. (roh) auf Achsen 1-9, 9 Variablen",
+                           "Achsen nach F3 nicht markiert",
+                           "Varimax (roh) auf Achsen 1-3, 9 Variablen",
+                           "Handrotation Achsen 1/2 um +10°", "Handrotation Achsen 1/2 um +1°",
+                           "Handrotation Achsen 1/2 um +0.1°",
+                           "Handrotation Achsen 1/2 um -10°   [rückgängig gemacht]",
+                           "Drehung im Plot Achsen 1/2 um "})
+    EXPECT_NE(journal.find(step), std::string::npos) << step << "\n" << journal;
+  EXPECT_GE(std::count(journal.begin(), journal.end(), '\n'), 16) << journal;
+  std::size_t criteria = 0;
+  for (std::size_t at = journal.find("\n           Varimax "); at != std::string::npos;
+       at = journal.find("\n           Varimax ", at + 1))
+    ++criteria;
+  EXPECT_GE(criteria, 7u) << journal;  // principal axes, Varimax, four turns, the drag
+  EXPECT_EQ(journal.find("nicht mehr als Rotation"), std::string::npos);
+}
+
+TEST(ReproductionScript, AfterAValueEditTheScriptCarriesTheFinalMatrix) {
+  if (!haveR()) GTEST_SKIP() << "Rscript is not installed";
+  const std::string edit = ":" + kF8 + "0...5." + kEnter + "\n";  // 0.5 into x1 on axis 3
+  const ScriptRun run = runAndReproduce("edited", rotationKeys() + edit + protokoll('r') + protokoll('s'));
+  ASSERT_EQ(run.program.exitCode, 0) << run.program.out;
+  ASSERT_EQ(run.rExit, 0) << run.rOut;
+  EXPECT_NE(run.rOut.find("nicht mehr als Rotation der ersten Ladungen darstellbar"), std::string::npos) << run.rOut;
+  EXPECT_EQ(printedDifference(run.rOut), 0.0) << run.rOut;
+  const std::string journal = platform::readWholeFile(run.dir + "HOLZ9_protokoll.txt").value_or("");
+  EXPECT_NE(journal.find("Wert x1/F3 "), std::string::npos) << journal;
+  EXPECT_NE(journal.find(" → 0.50"), std::string::npos) << journal;
+  EXPECT_NE(journal.find("nicht mehr als Rotation darstellbar"), std::string::npos) << journal;
+}
+
+// The other sources: a system file (the loadings as loaded, NAME_start.csv), a CSV table with a
+// semicolon, decimal commas, a text column, a stray cell and missing values (the script reads
+// the table itself), and a correlation matrix read as input (NAME_korrelation.csv). Each time:
+// Varimax from the bar, a hand turn in the view, the script.
+const std::string kVarimaxAndTurn = ":r.v." + kEsc + "\n:" + kEsc + "*.\n";
+
+void expectReproduced(const ScriptRun& run) {
+  ASSERT_EQ(run.program.exitCode, 0) << run.program.out;
+  ASSERT_EQ(run.rExit, 0) << run.rOut;
+  const double diff = printedDifference(run.rOut);
+  EXPECT_GE(diff, 0.0) << run.rOut;
+  EXPECT_LE(diff, 1e-10) << run.rOut;
+  EXPECT_EQ(run.rOut.find("nicht mehr als Rotation"), std::string::npos) << run.rOut;
+}
+
+TEST(ReproductionScript, ASystemFileStartsFromTheLoadingsAsLoaded) {
+  if (!haveR()) GTEST_SKIP() << "Rscript is not installed";
+  const std::string dir = sampleDir("system");
+  // The pair once, saved as HOLZ9.ZKS under the offered name.
+  runInDir(dir, {",HOLZ9"}, ":" + kEnter + kEnter + "u.d.s." + kEnter + "\n", "none.R");
+  ASSERT_TRUE(platform::fileExists(dir + "HOLZ9.ZKS"));
+  const ScriptRun run = runInDir(dir, {"HOLZ9"}, ":" + kEnter + "\n" + kVarimaxAndTurn + protokoll('r'), "HOLZ9.R");
+  expectReproduced(run);
+  const std::string script = platform::readWholeFile(dir + "HOLZ9.R").value_or("");
+  EXPECT_NE(script.find("\"HOLZ9_start.csv\""), std::string::npos) << script;
+  EXPECT_EQ(script.find("chol"), std::string::npos) << script;
+}
+
+TEST(ReproductionScript, ADbaseTableIsWrittenBesideTheScriptAsItsCases) {
+  if (!haveR()) GTEST_SKIP() << "Rscript is not installed";
+  const std::string dir = scratchDir("dbase");
+  const auto bytes = platform::readWholeFile(sourcePath("data/holz9.dbf"));
+  std::ofstream(dir + "holz9.dbf", std::ios::binary) << *bytes;
+  const ScriptRun run = runInDir(dir, {",,holz9"}, ":" + kEnter + kEnter + "\n" + kVarimaxAndTurn + protokoll('r'), "holz9.R");
+  expectReproduced(run);
+  const std::string script = platform::readWholeFile(dir + "holz9.R").value_or("");
+  EXPECT_NE(script.find("\"holz9_daten.csv\""), std::string::npos) << script;
+}
+
+TEST(ReproductionScript, ACsvTableIsReadByTheScriptAsTheProgramReadIt) {
+  if (!haveR()) GTEST_SKIP() << "Rscript is not installed";
+  const std::string dir = scratchDir("csv");
+  std::ifstream in(sourcePath("tests/reference/holzinger9.csv"));
+  std::ofstream out(dir + "holz.csv", std::ios::binary);
+  std::string line;
+  for (int i = 0; std::getline(in, line); ++i) {
+    if (i == 0) {
+      for (char& c : line) c = c == ',' ? ';' : c;
+      out << "id;" << line << ";notiz\r\n";
+      continue;
+    }
+    std::vector<std::string> cells(1);
+    for (const char c : line) {
+      if (c == ',') cells.emplace_back();
+      else cells.back() += c == '.' ? ',' : c;
+    }
+    if (i == 5) cells[2] = "";     // missing
+    if (i == 7) cells[4] = "n/a";  // a stray text cell, missing as well
+    if (i == 9) cells[0] = "NA";
+    out << "\"P" << i << "\"";
+    for (const std::string& c : cells) out << ";" << c;
+    out << ";\"frei; Text\"\r\n";
+  }
+  out.close();
+  // The notes on the stray cell and the skipped columns, the load message, the info box.
+  const ScriptRun run = runInDir(dir, {",,,,holz.csv"}, ":" + kEnter + kEnter + kEnter + "\n" + kVarimaxAndTurn + protokoll('r'),
+                                 "holz.R");
+  expectReproduced(run);
+  EXPECT_EQ(run.rOut.find("Die Tabelle ergibt"), std::string::npos) << run.rOut;  // no fallback
+  const std::string script = platform::readWholeFile(dir + "holz.R").value_or("");
+  EXPECT_NE(script.find("tabelle <- file.path(ordner, \"holz.csv\")"), std::string::npos) << script;
+  EXPECT_NE(script.find("sep = \";\""), std::string::npos);
+  EXPECT_NE(script.find("roh[c(2, 3, 4, 5, 6, 7, 8, 9, 10)]"), std::string::npos);
+  EXPECT_NE(script.find("nrow(daten) != 298"), std::string::npos) << script;
+
+  // Moved away from the table, the script says so and takes the cases written beside it.
+  const std::string moved = dir + "moved/";
+  const std::string cmd = "mkdir -p '" + moved + "' && cp '" + dir + "holz.R' '" + dir + "holz_daten.csv' '" + moved +
+                          "' && Rscript --vanilla '" + moved + "holz.R' > '" + moved + "r.out' 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const std::string movedOut = platform::readWholeFile(moved + "r.out").value_or("");
+  EXPECT_NE(movedOut.find("liegt nicht neben dem Skript"), std::string::npos) << movedOut;
+  EXPECT_LE(printedDifference(movedOut), 1e-10) << movedOut;
+  EXPECT_GE(printedDifference(movedOut), 0.0) << movedOut;
+}
+
+TEST(ReproductionScript, ACorrelationMatrixInputIsWrittenBesideTheScript) {
+  if (!haveR()) GTEST_SKIP() << "Rscript is not installed";
+  const std::string dir = scratchDir("cor");
+  const auto bytes = platform::readWholeFile(sourcePath("tests/reference/holzinger9_cor.csv"));
+  std::ofstream(dir + "cor.csv", std::ios::binary) << *bytes;
+  // The case count asked for the matrix, the load messages, the info box.
+  const ScriptRun run = runInDir(dir, {",,,,cor.csv"}, ":3.0.1." + kEnter + kEnter + kEnter + "\n" + kVarimaxAndTurn + protokoll('r'),
+                                 "cor.R");
+  expectReproduced(run);
+  EXPECT_TRUE(platform::fileExists(dir + "cor_korrelation.csv"));
+}
+
+}  // namespace
+}  // namespace zk::e2e
