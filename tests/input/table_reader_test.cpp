@@ -311,6 +311,12 @@ TEST(CorrelationCsv, OneTriangleOfAPublishedTableIsEnough) {
     const std::vector<double> expected = {1, .3, .4, .3, 1, .5, .4, .5, 1};
     EXPECT_EQ(in.matrix, expected) << c.what;
   }
+  CorrelationInput excel;  // trailing delimiters and a row of delimiters only, as spreadsheets write
+  ASSERT_EQ(ParseCorrelationCsv(";a;b;c;;\r\na;1;0,3;0,4;;\r\nb;0,3;1;0,5;;\r\nc;0,4;0,5;1;;\r\n;;;;;\r\n", false, excel),
+            MatrixCsv::Matrix)
+      << excel.error;
+  EXPECT_EQ(excel.varCount, 3);
+  EXPECT_EQ(excel.matrix, (std::vector<double>{1, .3, .4, .3, 1, .5, .4, .5, 1}));
   CorrelationInput holes;
   EXPECT_EQ(ParseCorrelationCsv(",a,b,c\na,1,.3,\nb,.3,1,.5\nc,.4,.5,1\n", false, holes), MatrixCsv::Refused);
   EXPECT_EQ(holes.error, "Zeile 2, Spalte 4: keine Zahl.") << "an empty cell outside an empty triangle";
