@@ -102,8 +102,9 @@ class RecordStream {
   long long line_ = 0, nextLine_ = 1;
 };
 
+// A blank line, or one of delimiters only (what a spreadsheet writes for an empty row).
 bool isBlankLine(const std::vector<CsvField>& fields) {
-  return fields.size() == 1 && fields[0].length == 0 && !fields[0].quoted;
+  return std::all_of(fields.begin(), fields.end(), [](const CsvField& f) { return f.length == 0 && !f.quoted; });
 }
 
 std::string lineText(long long line) { return "Zeile " + std::to_string(line); }
@@ -196,6 +197,9 @@ class TablePass {
     int k = 0;
     extra = 0;
     for (std::size_t c = 0; c < headers_.size(); ++c) {
+      // A column without header and without any cell (a spreadsheet's trailing delimiter) is
+      // left out unlisted.
+      if (numbers_[c] == 0 && texts_[c] == 0 && headers_[c].empty()) varOf[c] = -1;
       if (!NumericColumn(numbers_[c], texts_[c])) continue;
       if (k < kMaxVars) {
         varOf[c] = ++k;
@@ -305,12 +309,12 @@ bool ReadCsvTable(ByteSource& src, TableRead& out, const TableProgress& progress
   if (!pass.run(none, false, kFirstLookRows, {})) return false;
   int extra = 0;
   std::vector<int> varOf = pass.variableColumns(extra);
-  if (std::all_of(varOf.begin(), varOf.end(), [](int k) { return k == 0; })) {
+  if (std::all_of(varOf.begin(), varOf.end(), [](int k) { return k <= 0; })) {
     // No data row at all, or no number in the first rows: the full counts decide.
     if (!rows.restart() || !readHeader(rows, headers, out)) return false;
     if (!pass.run(none, false, -1, {})) return false;
     varOf = pass.variableColumns(extra);
-    if (std::all_of(varOf.begin(), varOf.end(), [](int k) { return k == 0; })) {
+    if (std::all_of(varOf.begin(), varOf.end(), [](int k) { return k <= 0; })) {
       out.error = pass.rowsSeen() == 0 ? cp("Die Datei hat nur eine Kopfzeile und keine Datenzeilen.")
                                        : cp("Keine Spalte enthält Zahlen: keine Variable gefunden.");
       return false;

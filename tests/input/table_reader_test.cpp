@@ -338,6 +338,15 @@ TEST(CorrelationCsv, OnlyTheMatrixFormIsTakenForAMatrix) {
   EXPECT_EQ(in.matrix[1], 0.5);
 }
 
+TEST(CsvReader, ASpreadsheetsTrailingDelimitersAndEmptyRowsAreNoColumnsAndNoCases) {
+  TableRead t;
+  ASSERT_TRUE(ReadCsvBuffer("a;b;Name;;\r\n1,5;2;x;;\r\n;;;;\r\n2,5;4;y;;\r\n4;5;z;;\r\n;;;;\r\n;;;;\r\n", t)) << t.error;
+  EXPECT_EQ(t.varCount, 2);
+  EXPECT_EQ(t.validCases, 3);
+  EXPECT_EQ(t.casesRead, 3) << "a row of delimiters only is no case";
+  EXPECT_EQ(t.skipped, std::vector<std::string>{"Name"}) << "the columns without header and cells are not listed";
+}
+
 TEST(CsvReader, MemoryBuffersReadLikeFiles) {
   TableRead t;
   ASSERT_TRUE(ReadCsvBuffer("a;b\n1,5;2\n2,5;4\n4;5\n", t)) << t.error;
