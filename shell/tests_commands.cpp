@@ -189,7 +189,7 @@ bool askParallelRequest(numerics::ParallelRequest& request) {
 // when memory is exhausted (a message was shown).
 bool runParallelWithProgress(const std::vector<double>& r, int p, const numerics::ParallelRequest& request,
                              numerics::ParallelResult& result) {
-  numerics::OpenIterationWindow(cp("Parallelanalyse"), analysisSet().options);
+  numerics::OpenIterationWindow(cp(" Parallelanalyse "), analysisSet().options);
   const std::string total = "/" + std::to_string(request.replications);
   const numerics::ParallelOutcome outcome = numerics::RunParallelAnalysis(r, p, request, result, [&](int count) {
     numerics::WriteCountField(std::to_string(count) + total);
