@@ -17,6 +17,7 @@
 #include "numerics/model_fit.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "tui/file_questions.h"
 #include "tui/menu_text.h"
 #include "tui/messages.h"
 #include "tui/screen.h"
@@ -224,6 +225,7 @@ bool askTarget(const std::vector<double>& a, int p, int k, double threshold, std
       return true;
     }
     if (platform::fileExists(name + ".ZKS")) break;
+    tui::ShowFileNotFound(name + ".ZKS");
   }
   const auto bytes = platform::readWholeFile(name + ".ZKS");
   auto file = std::make_unique<AnalysisSet>();

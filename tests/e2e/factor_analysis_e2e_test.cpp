@@ -106,6 +106,11 @@ TEST(FactorAnalysis, TargetRotationTowardsANamedSystemFile) {
                        [](const std::string& dir) { WriteSystemFile(dir + "ZIEL.ZKS", 4, 2); });
   EXPECT_NE(r.screen.find("Die Zielmatrix hat 4 Variablen und 2 Achsen"), std::string::npos) << r.screen;
   EXPECT_EQ(r.screenLines()[0].substr(0, 3), "(1)") << r.screen;
+  // A name without its file: the box says so, and the question comes again.
+  r = RunWithThreeAxes("targetmissing", "r.f.z.K.E.I.N." + kEnter);
+  EXPECT_NE(r.screen.find("Datei \"KEIN.ZKS\" nicht gefunden."), std::string::npos) << r.screen;
+  r = RunWithThreeAxes("targetagain", "r.f.z.K.E.I.N." + kEnter + kEnter);
+  EXPECT_NE(r.screen.find("Zielmatrix: Systemfile ohne .ZKS"), std::string::npos) << r.screen;
 }
 
 }  // namespace
