@@ -273,6 +273,11 @@ bool readHeader(RecordStream& rows, std::vector<std::string>& headers, TableRead
     out.error = cp("Die Datei ist leer.");
     return false;
   }
+  const std::string_view head = rows.data();
+  if (head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF")) {
+    out.error = cp("Die Datei ist UTF-16-Text (z.B. Excel \"Unicode-Text\"):\\ bitte als CSV in UTF-8 speichern.");
+    return false;
+  }
   std::vector<CsvField> fields;
   // Blank lines before the header are skipped as the blank lines between the rows are.
   for (;;) {

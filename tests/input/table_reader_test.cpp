@@ -203,6 +203,7 @@ TEST_F(TableReaderTest, BadFilesEndWithAMessageAndKeepThePreviousSet) {
       {"no_number.csv", "a,b\nx,y\nz,w\n", "keine Variable gefunden"},
       {"ragged.csv", "a,b,c\n1,2,3\n4,5,6,7\n", "Zeile 3 hat 4 Felder, die Kopfzeile nur 3."},
       {"binary.csv", binary, "keine Textdatei"},
+      {"utf16.txt", std::string("\xFF\xFE" "a\0,\0b\0\n\0" "1\0,\0" "2\0\n\0", 18), "UTF-16"},
       {"open_quote.csv", "a,b\n1,2\n\"3,4\n5,6\n", "Zeile 3: Anf\x81hrungszeichen wird nicht geschlossen."},
       {"long_line.csv", "a,b\n1," + std::string(10 << 20, '7') + "\n", "Zeile 2 ist l\x84nger als 1 MB."},
       {"nothing_complete.csv", "a,b\n1,\n,2\n", "Kein vollst\x84ndiger Fall"},
