@@ -243,6 +243,21 @@ TEST_F(History, TheJournalListsStepsWithCriteriaAndMarksUndoneOnes) {
   EXPECT_TRUE(axisFrame().representable);  // the undo brought the rotation back
 }
 
+// The redraw after a command recomputes the Kaiser factors of the changed rows; inside the
+// menu's step that is no step of its own, so Ctrl+Z undoes the command itself.
+TEST_F(History, KaiserFactorsRecomputedAtTheRedrawAreNoStepOfTheirOwn) {
+  std::string message;
+  {
+    const StepScope menu("Menü Matrix");
+    step([] { StoreMirrored(0.5); });
+    UpdateSums(analysisSet().loadings);  // the redraw
+    ASSERT_TRUE(UndoStep(message));
+  }
+  EXPECT_EQ(message, cp("Rückgängig: Wert V1/F1 0.70 → 0.50"));
+  EXPECT_EQ(analysisSet().loadings[1][1], 0.7);
+  EXPECT_EQ(UndoCount(), 0);
+}
+
 // The criterion values are what the rotations maximise: after Varimax (Quartimax) a small turn
 // of any pair of marked axes, either way, does not raise the raw Varimax (Quartimax) value.
 TEST_F(History, VarimaxAndQuartimaxLeaveTheirCriterionAtAMaximum) {
