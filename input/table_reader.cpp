@@ -46,8 +46,8 @@ struct TableScreen {
     out.writeLine("Nr:(numerisch)" + rightAligned(k, 3) + " " + rightAligned(name, 8) + " \"" + std::string(label) + "\"");
     platform::present();
   }
-  void skipped(std::string_view name) {
-    out.writeLine(cp("   (Text, übersprungen)  ") + std::string(name));
+  void skipped(std::string_view name, bool empty) {
+    out.writeLine(cp(empty ? "   (leer, übersprungen)  " : "   (Text, übersprungen)  ") + std::string(name));
     platform::present();
   }
   static void count(long long valid, long long read) {
@@ -64,7 +64,7 @@ struct TableScreen {
   TableProgress progress() {
     TableProgress p;
     p.variable = [this](int k, std::string_view n, std::string_view l) { variable(k, n, l); };
-    p.skipped = [this](std::string_view n) { skipped(n); };
+    p.skipped = [this](std::string_view n, bool empty) { skipped(n, empty); };
     p.count = count;
     return p;
   }

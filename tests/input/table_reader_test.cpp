@@ -341,11 +341,13 @@ TEST(CorrelationCsv, OnlyTheMatrixFormIsTakenForAMatrix) {
 
 TEST(CsvReader, ASpreadsheetsTrailingDelimitersAndEmptyRowsAreNoColumnsAndNoCases) {
   TableRead t;
-  ASSERT_TRUE(ReadCsvBuffer("a;b;Name;;\r\n1,5;2;x;;\r\n;;;;\r\n2,5;4;y;;\r\n4;5;z;;\r\n;;;;\r\n;;;;\r\n", t)) << t.error;
+  ASSERT_TRUE(ReadCsvBuffer("a;b;Name;Leer;;\r\n1,5;2;x;;;\r\n;;;;;\r\n2,5;4;y;;;\r\n4;5;z;NA;;\r\n;;;;;\r\n;;;;\r\n",
+                            t))
+      << t.error;
   EXPECT_EQ(t.varCount, 2);
   EXPECT_EQ(t.validCases, 3);
   EXPECT_EQ(t.casesRead, 3) << "a row of delimiters only is no case";
-  EXPECT_EQ(t.skipped, std::vector<std::string>{"Name"}) << "the columns without header and cells are not listed";
+  EXPECT_EQ(t.skipped, (std::vector<std::string>{"Name", "Leer"})) << "the columns without header and cells are not listed";
 }
 
 TEST(CsvReader, MemoryBuffersReadLikeFiles) {
