@@ -27,11 +27,16 @@ void describe(std::string text) {
   DescribeStep(std::move(info));
 }
 
-std::string valueWord(double x) {
+// A value with two decimals, as the table shows it ("0.31").
+std::string shownValueWord(double x) {
   char buf[40];
   std::snprintf(buf, sizeof buf, "%.2f", x);
-  std::string t = buf;
-  // Digits beyond two decimals are shown when the value has them.
+  return buf;
+}
+
+// A typed value: two decimals, or the digits typed where it has more ("0.50", "0.555").
+std::string typedValueWord(double x) {
+  const std::string t = shownValueWord(x);
   char more[40];
   std::snprintf(more, sizeof more, "%.6g", x);
   return std::stod(t) == x ? t : std::string(more);
@@ -138,7 +143,7 @@ void DescribeNameEdit(const std::string& oldName, const std::string& newName) {
 }
 
 void DescribeValueEdit(int var, int axis, double before, double after) {
-  describe(cp("Wert ") + varWord(var) + "/" + AxisWord(axis) + " " + valueWord(before) + cp(" → ") + valueWord(after));
+  describe(cp("Wert ") + varWord(var) + "/" + AxisWord(axis) + " " + shownValueWord(before) + cp(" → ") + typedValueWord(after));
 }
 
 void DescribeViewKey(std::uint16_t key) {

@@ -236,11 +236,13 @@ TEST_F(History, TheJournalListsStepsWithCriteriaAndMarksUndoneOnes) {
   EXPECT_TRUE(j[1].rotation);
   EXPECT_GT(j[1].after.varimax, 0.0);
   EXPECT_NE(j[1].before.varimax, j[1].after.varimax);
-  EXPECT_EQ(j[2].text, cp("Wert V1/F1 0.654636 → 0.50"));  // more digits where two would round
+  EXPECT_EQ(j[2].text, cp("Wert V1/F1 0.65 → 0.50"));  // the old value as the table shows it
   EXPECT_TRUE(j[2].undone);
   EXPECT_EQ(j[3].text, "nicht mehr als Rotation darstellbar");
   EXPECT_NE(JournalText().find(cp("[rückgängig gemacht]")), std::string::npos);
   EXPECT_TRUE(axisFrame().representable);  // the undo brought the rotation back
+  step([] { StoreMirrored(0.555); });  // a typed value keeps the digits typed
+  EXPECT_EQ(journal()[4].text, cp("Wert V1/F1 0.65 → 0.555"));
 }
 
 // The redraw after a command recomputes the Kaiser factors of the changed rows; inside the
