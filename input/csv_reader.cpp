@@ -329,6 +329,7 @@ bool ReadCsvTable(ByteSource& src, TableRead& out, const TableProgress& progress
   }
 
   for (int round = 0; round < 2; ++round) {
+    if (round > 0 && progress.restart) progress.restart();
     if (!rows.restart() || !readHeader(rows, headers, out)) return false;
     if (!takeVariables(out, headers, varOf, extra, progress)) return false;
     if (!pass.run(varOf, true, -1, progress)) return false;

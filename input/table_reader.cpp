@@ -33,8 +33,10 @@ std::string extensionOf(std::string_view path) { return germanUpCase(platform::s
 // What the reader writes while it works: the variables in a window, the count below it.
 struct TableScreen {
   ReaderScreen out;
+  std::string path;
 
-  void open(std::string_view path) {
+  void open(std::string_view file) {
+    path = file;
     out.clear();
     out.setColour(kColourHeading);
     out.writeLine("Lies Tabelle:");
@@ -66,6 +68,7 @@ struct TableScreen {
     p.variable = [this](int k, std::string_view n, std::string_view l) { variable(k, n, l); };
     p.skipped = [this](std::string_view n, bool empty) { skipped(n, empty); };
     p.count = count;
+    p.restart = [this] { open(std::string(path)); };
     return p;
   }
 };
