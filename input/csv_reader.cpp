@@ -102,6 +102,11 @@ class RecordStream {
   long long line_ = 0, nextLine_ = 1;
 };
 
+// A blank line, or one of delimiters only (what a spreadsheet writes for an empty row).
+bool isBlankLine(const std::vector<CsvField>& fields) {
+  return std::all_of(fields.begin(), fields.end(), [](const CsvField& f) { return f.length == 0 && !f.quoted; });
+}
+
 std::string lineText(long long line) { return "Zeile " + std::to_string(line); }
 
 std::string rowProblem(RowStatus st, long long line) {
@@ -140,7 +145,7 @@ class TablePass {
         out_.error = rowProblem(st, rows_.line());
         return false;
       }
-      if (fields.size() == 1 && fields[0].length == 0 && !fields[0].quoted) continue;  // a blank line
+      if (isBlankLine(fields)) continue;
       const std::string_view data = rows_.data();
       if (fields.size() > columns && !extraFieldsEmpty(data, fields, columns)) {
         out_.error = lineText(rows_.line()) + " hat " + std::to_string(fields.size()) +
@@ -192,6 +197,9 @@ class TablePass {
     int k = 0;
     extra = 0;
     for (std::size_t c = 0; c < headers_.size(); ++c) {
+      // A column without header and without any cell (a spreadsheet's trailing delimiter) is
+      // left out unlisted.
+      if (numbers_[c] == 0 && texts_[c] == 0 && headers_[c].empty()) varOf[c] = -1;
       if (!NumericColumn(numbers_[c], texts_[c])) continue;
       if (k < kMaxVars) {
         varOf[c] = ++k;
@@ -265,12 +273,21 @@ bool readHeader(RecordStream& rows, std::vector<std::string>& headers, TableRead
     out.error = cp("Die Datei ist leer.");
     return false;
   }
-  rows.scanner.delimiter = DetectDelimiter(rows.firstLine());
-  std::vector<CsvField> fields;
-  const RowStatus st = rows.next(fields);
-  if (st != RowStatus::Record) {
-    out.error = st == RowStatus::End ? cp("Die Datei ist leer.") : rowProblem(st, rows.line());
+  const std::string_view head = rows.data();
+  if (head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF")) {
+    out.error = cp("Die Datei ist UTF-16-Text (z.B. Excel \"Unicode-Text\"):\\ bitte als CSV in UTF-8 speichern.");
     return false;
+  }
+  std::vector<CsvField> fields;
+  // Blank lines before the header are skipped as the blank lines between the rows are.
+  for (;;) {
+    rows.scanner.delimiter = DetectDelimiter(rows.firstLine());
+    const RowStatus st = rows.next(fields);
+    if (st != RowStatus::Record) {
+      out.error = st == RowStatus::End ? cp("Die Datei ist leer.") : rowProblem(st, rows.line());
+      return false;
+    }
+    if (!isBlankLine(fields)) break;
   }
   headers.clear();
   for (const CsvField& f : fields) headers.push_back(TextToCp437(trimBlanks(FieldText(rows.data(), f))));
@@ -297,12 +314,12 @@ bool ReadCsvTable(ByteSource& src, TableRead& out, const TableProgress& progress
   if (!pass.run(none, false, kFirstLookRows, {})) return false;
   int extra = 0;
   std::vector<int> varOf = pass.variableColumns(extra);
-  if (std::all_of(varOf.begin(), varOf.end(), [](int k) { return k == 0; })) {
+  if (std::all_of(varOf.begin(), varOf.end(), [](int k) { return k <= 0; })) {
     // No data row at all, or no number in the first rows: the full counts decide.
     if (!rows.restart() || !readHeader(rows, headers, out)) return false;
     if (!pass.run(none, false, -1, {})) return false;
     varOf = pass.variableColumns(extra);
-    if (std::all_of(varOf.begin(), varOf.end(), [](int k) { return k == 0; })) {
+    if (std::all_of(varOf.begin(), varOf.end(), [](int k) { return k <= 0; })) {
       out.error = pass.rowsSeen() == 0 ? cp("Die Datei hat nur eine Kopfzeile und keine Datenzeilen.")
                                        : cp("Keine Spalte enthält Zahlen: keine Variable gefunden.");
       return false;

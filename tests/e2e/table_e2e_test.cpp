@@ -105,6 +105,24 @@ TEST(TableLoad, ABadFileShowsItsMessageAndTheProgramGoesOn) {
   EXPECT_EQ(line(r, 1).find("Darstellung"), std::string::npos) << "no data set: the short bar" << r.screen;
 }
 
+TEST(TableLoad, NamesAndCellsOfTheFileShowTheirHashAndBackslashInTheMessages) {
+  const std::string dir = scratchDir("table-verbatim");
+  // Twenty cases; column "b#c" holds one stray text cell, column "x#1" one value too large to sum.
+  std::string stray = "a,b#c\n", huge = "x#1,y\n";
+  for (int r = 1; r <= 20; ++r) {
+    stray += std::to_string(r) + "," + (r == 5 ? std::string("n#a\\b") : std::to_string((r * 7) % 5)) + "\n";
+    huge += (r == 5 ? std::string("1e200") : std::to_string(r)) + "," + std::to_string((r * 3) % 7) + "\n";
+  }
+  std::ofstream(dir + "stray.csv") << stray;
+  std::ofstream(dir + "huge.csv") << huge;
+  RunOptions o;
+  o.workDir = dir;
+  RunResult r = runProgram(programPath("zelkoran"), {"stray.csv"}, o);
+  EXPECT_NE(r.screen.find("Zeile 6, Spalte 2 (b#c): \"n#a\\b\""), std::string::npos) << r.screen;
+  r = runProgram(programPath("zelkoran"), {"huge.csv"}, o);
+  EXPECT_NE(r.screen.find("Variable x#1: Werte zu groß,"), std::string::npos) << r.screen;
+}
+
 TEST(TableLoad, TheLiveMatrixGoesOutAsCsvThroughTheTabellenMenu) {
   const std::string dir = scratchDir("table-csv-out");
   copyInto(dir, "data/holzinger9.csv", "holzinger9.csv");
