@@ -40,12 +40,13 @@ struct SetEntries {
   VarArray<double> stdDevs{}, normFactors{};
   int curAxis = 1, curVar = 1, axisScroll = 0, varScroll = 0;
 
-  // Equal apart from the cursor and the scroll offsets, which alone make no step.
+  // Equal apart from the cursor and the scroll offsets, which alone make no step, and the
+  // Kaiser factors: they follow from loadings and marks and are recomputed lazily at the next
+  // redraw, after the command's step has closed, so a change of theirs alone is no step.
   bool sameContents(const SetEntries& o) const {
     return varCount == o.varCount && axisCount == o.axisCount && varNames == o.varNames &&
            varLabels == o.varLabels && varMarks == o.varMarks && axisMarks == o.axisMarks &&
-           std::memcmp(stdDevs.data(), o.stdDevs.data(), sizeof stdDevs) == 0 &&
-           std::memcmp(normFactors.data(), o.normFactors.data(), sizeof normFactors) == 0;
+           std::memcmp(stdDevs.data(), o.stdDevs.data(), sizeof stdDevs) == 0;
   }
   bool operator==(const SetEntries& o) const {
     return sameContents(o) && curAxis == o.curAxis && curVar == o.curVar && axisScroll == o.axisScroll &&

@@ -31,6 +31,13 @@ struct Records {
   std::string problem;
 };
 
+// A blank line, or one of delimiters only (a spreadsheet writes those below its table).
+bool allBlank(std::string_view data, const std::vector<CsvField>& fields) {
+  for (const CsvField& f : fields)
+    if (f.quoted || !trimBlanks(RawField(data, f)).empty()) return false;
+  return true;
+}
+
 Records splitAll(std::string_view data, char delimiter, std::size_t maxRows) {
   Records r;
   CsvScanner scanner;
@@ -50,7 +57,7 @@ Records splitAll(std::string_view data, char delimiter, std::size_t maxRows) {
       r.problem = "Zeile " + std::to_string(line) + cp(": Anführungszeichen wird nicht geschlossen.");
       break;
     }
-    if (!(fields.size() == 1 && fields[0].length == 0 && !fields[0].quoted)) {
+    if (!allBlank(data, fields)) {
       r.rows.push_back(fields);
       r.lines.push_back(line);
     }
@@ -163,20 +170,22 @@ bool checkMatrix(const std::vector<double>& m, std::size_t n, const Records& r, 
 
 bool LooksLikeMatrixCsv(std::string_view head) {
   head = WithoutBom(head);
-  const char delimiter = DetectDelimiter(head.substr(0, head.find('\n')));
+  const char delimiter = DetectDelimiter(FirstFilledLine(head));
   return matrixForm(head, splitAll(head, delimiter, 2));
 }
 
 MatrixCsv ParseCorrelationCsv(std::string_view bytes, bool keepCovariance, CorrelationInput& out) {
   const std::string_view data = WithoutBom(bytes);
-  const char delimiter = DetectDelimiter(data.substr(0, data.find('\n')));
+  const char delimiter = DetectDelimiter(FirstFilledLine(data));
   const Records r = splitAll(data, delimiter, std::size_t(-1));
   if (!matrixForm(data, r)) return MatrixCsv::NotMatrix;
   if (!r.problem.empty()) {
     out.error = r.problem;
     return MatrixCsv::Refused;
   }
-  const std::size_t n = r.rows[0].size() - 1;
+  // Empty header cells at the end (a spreadsheet's trailing delimiters) name no column.
+  std::size_t n = r.rows[0].size() - 1;
+  while (n > 1 && trimmedText(data, r.rows[0][n]).empty()) --n;
   std::vector<double> m;
   if (!readBody(data, r, n, delimiter == ';', m, out) || !checkMatrix(m, n, r, out)) return MatrixCsv::Refused;
 

@@ -23,6 +23,8 @@ constexpr std::size_t kBlockBytes = std::size_t{4} << 20;
 constexpr std::size_t kMaxRecordBytes = std::size_t{1} << 20;
 constexpr long long kFirstLookRows = 1000;
 constexpr long long kCountEvery = 4096;
+// What a column is when it is no variable (a variable is its number from 1 on, a text column 0).
+constexpr int kNotRead = -1, kEmptyColumn = -2;
 
 enum class RowStatus { Record, End, BadByte, OpenQuote, TooLong, ReadError };
 
@@ -102,6 +104,11 @@ class RecordStream {
   long long line_ = 0, nextLine_ = 1;
 };
 
+// A blank line, or one of delimiters only (what a spreadsheet writes for an empty row).
+bool isBlankLine(const std::vector<CsvField>& fields) {
+  return std::all_of(fields.begin(), fields.end(), [](const CsvField& f) { return f.length == 0 && !f.quoted; });
+}
+
 std::string lineText(long long line) { return "Zeile " + std::to_string(line); }
 
 std::string rowProblem(RowStatus st, long long line) {
@@ -140,7 +147,7 @@ class TablePass {
         out_.error = rowProblem(st, rows_.line());
         return false;
       }
-      if (fields.size() == 1 && fields[0].length == 0 && !fields[0].quoted) continue;  // a blank line
+      if (isBlankLine(fields)) continue;
       const std::string_view data = rows_.data();
       if (fields.size() > columns && !extraFieldsEmpty(data, fields, columns)) {
         out_.error = lineText(rows_.line()) + " hat " + std::to_string(fields.size()) +
@@ -192,11 +199,14 @@ class TablePass {
     int k = 0;
     extra = 0;
     for (std::size_t c = 0; c < headers_.size(); ++c) {
+      // A column without any cell is listed as empty, or not at all without a header (a
+      // spreadsheet's trailing delimiter).
+      if (numbers_[c] == 0 && texts_[c] == 0) varOf[c] = headers_[c].empty() ? kNotRead : kEmptyColumn;
       if (!NumericColumn(numbers_[c], texts_[c])) continue;
       if (k < kMaxVars) {
         varOf[c] = ++k;
       } else {
-        varOf[c] = -1;  // numeric, but beyond the 200th
+        varOf[c] = kNotRead;  // numeric, but beyond the 200th
         ++extra;
       }
     }
@@ -236,10 +246,10 @@ bool takeVariables(TableRead& out, const std::vector<std::string>& headers, cons
   out.extraVars = extra;
   for (std::size_t c = 0; c < headers.size(); ++c) {
     const int k = varOf[c];
-    if (k < 0) continue;
-    if (k == 0) {
+    if (k == kNotRead) continue;
+    if (k <= 0) {
       out.skipped.push_back(headers[c]);
-      if (progress.skipped) progress.skipped(headers[c]);
+      if (progress.skipped) progress.skipped(headers[c], k == kEmptyColumn);
       continue;
     }
     out.varCount = k;
@@ -265,12 +275,21 @@ bool readHeader(RecordStream& rows, std::vector<std::string>& headers, TableRead
     out.error = cp("Die Datei ist leer.");
     return false;
   }
-  rows.scanner.delimiter = DetectDelimiter(rows.firstLine());
-  std::vector<CsvField> fields;
-  const RowStatus st = rows.next(fields);
-  if (st != RowStatus::Record) {
-    out.error = st == RowStatus::End ? cp("Die Datei ist leer.") : rowProblem(st, rows.line());
+  const std::string_view head = rows.data();
+  if (head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF")) {
+    out.error = cp("Die Datei ist UTF-16-Text (z.B. Excel \"Unicode-Text\"):\\ bitte als CSV in UTF-8 speichern.");
     return false;
+  }
+  std::vector<CsvField> fields;
+  // Blank lines before the header are skipped as the blank lines between the rows are.
+  for (;;) {
+    rows.scanner.delimiter = DetectDelimiter(rows.firstLine());
+    const RowStatus st = rows.next(fields);
+    if (st != RowStatus::Record) {
+      out.error = st == RowStatus::End ? cp("Die Datei ist leer.") : rowProblem(st, rows.line());
+      return false;
+    }
+    if (!isBlankLine(fields)) break;
   }
   headers.clear();
   for (const CsvField& f : fields) headers.push_back(TextToCp437(trimBlanks(FieldText(rows.data(), f))));
@@ -297,12 +316,12 @@ bool ReadCsvTable(ByteSource& src, TableRead& out, const TableProgress& progress
   if (!pass.run(none, false, kFirstLookRows, {})) return false;
   int extra = 0;
   std::vector<int> varOf = pass.variableColumns(extra);
-  if (std::all_of(varOf.begin(), varOf.end(), [](int k) { return k == 0; })) {
+  if (std::all_of(varOf.begin(), varOf.end(), [](int k) { return k <= 0; })) {
     // No data row at all, or no number in the first rows: the full counts decide.
     if (!rows.restart() || !readHeader(rows, headers, out)) return false;
     if (!pass.run(none, false, -1, {})) return false;
     varOf = pass.variableColumns(extra);
-    if (std::all_of(varOf.begin(), varOf.end(), [](int k) { return k == 0; })) {
+    if (std::all_of(varOf.begin(), varOf.end(), [](int k) { return k <= 0; })) {
       out.error = pass.rowsSeen() == 0 ? cp("Die Datei hat nur eine Kopfzeile und keine Datenzeilen.")
                                        : cp("Keine Spalte enthält Zahlen: keine Variable gefunden.");
       return false;
@@ -310,6 +329,7 @@ bool ReadCsvTable(ByteSource& src, TableRead& out, const TableProgress& progress
   }
 
   for (int round = 0; round < 2; ++round) {
+    if (round > 0 && progress.restart) progress.restart();
     if (!rows.restart() || !readHeader(rows, headers, out)) return false;
     if (!takeVariables(out, headers, varOf, extra, progress)) return false;
     if (!pass.run(varOf, true, -1, progress)) return false;

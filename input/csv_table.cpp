@@ -1,6 +1,7 @@
 // Record splitting, delimiter detection, cell classification and header text; see csv_table.h.
 #include "input/csv_table.h"
 
+#include <algorithm>
 #include <array>
 
 #include "input/field_text.h"
@@ -180,6 +181,12 @@ std::string TextToCp437(std::string_view bytes) {
     out += static_cast<char>(unicodeToCp437(u));
   }
   return out;
+}
+
+std::string_view FirstFilledLine(std::string_view data) {
+  const std::size_t from = std::min(data.find_first_not_of("\r\n"), data.size());
+  data.remove_prefix(from);
+  return data.substr(0, data.find_first_of("\r\n"));
 }
 
 std::string_view WithoutBom(std::string_view bytes) {

@@ -64,6 +64,10 @@ CellKind ClassifyCell(std::string_view data, const CsvField& f, bool decimalComm
 // is read as Windows-1252 (what older spreadsheets write), so umlauts survive either way.
 std::string TextToCp437(std::string_view bytes);
 
+// The first line of data that is not empty (the header line of a file that may open with
+// blank lines), without its line end.
+std::string_view FirstFilledLine(std::string_view data);
+
 // Drops a UTF-8 byte-order mark at the start.
 std::string_view WithoutBom(std::string_view bytes);
 

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "platform/cp437.h"
+#include "tui/menu_text.h"
 #include "tui/messages.h"
 
 namespace zk::input {
@@ -42,7 +43,7 @@ double NotedDivide(double a, double b, std::string& note) {
 std::string StatsFailureText(StatsStatus status, const RawLoad& load) {
   switch (status) {
     case StatsStatus::NotFinite:
-      return cp("Variable ") + load.varNames[std::clamp(load.nonFiniteVar, 1, kMaxVars)].str() +
+      return cp("Variable ") + tui::Verbatim(load.varNames[std::clamp(load.nonFiniteVar, 1, kMaxVars)].str()) +
              cp(": Werte zu groß,\\ Summen und Kennwerte sind nicht endlich.\\ Die Daten werden nicht übernommen.");
     case StatsStatus::Ok: return "";
     case StatsStatus::NoCase: return cp("Kein vollständiger Fall in den Daten.");

@@ -3,6 +3,7 @@
 
 #include "platform/cp437.h"
 #include "platform/text.h"
+#include "tui/menu_text.h"
 
 namespace zk::input {
 
@@ -32,7 +33,8 @@ std::string TableNotes(const TableRead& t) {
   std::string notes;
   if (t.strayCount > 0) {
     notes += std::to_string(t.strayCount) + cp(" Textzelle(n) in Zahlenspalten als fehlend gezählt:\\");
-    for (const std::string& cell : t.strayCells) notes += "  " + cell + "\\";
+    // The cells and their headers are the file's text: "#" and "\" in them show as they are.
+    for (const std::string& cell : t.strayCells) notes += "  " + tui::Verbatim(cell) + "\\";
     if (t.strayCount > static_cast<long long>(t.strayCells.size())) notes += "  ...\\";
   }
   if (t.shortRows > 0)

@@ -323,7 +323,8 @@ std::string scriptText(std::string_view base, const Plan& plan) {
     r += "cat(\"Die Matrix ist nicht mehr als Rotation der ersten Ladungen darstellbar.\\n\")\n";
     r += "L <- gezeigt\n\n";
   }
-  r += "# 8. Vergleich mit den gezeigten Ladungen.\n";
+  r += plan.rotation ? "# 8." : "# 6.";
+  r += " Vergleich mit den gezeigten Ladungen.\n";
   r += "abweichung <- max(abs(L - gezeigt))\n";
   r += "print(round(L, 4))\n";
   r += "cat(\"Größte Abweichung von den gezeigten Ladungen:\", format(abweichung), \"\\n\")\n";

@@ -247,11 +247,6 @@ AxisDirection PlotOnGraphics(AnalysisSet& s, PlotFrame&& frame, int axisX, int a
 
 }  // namespace
 
-void ShowGraphicsFailure(const std::string& error) {
-  tui::ShowText(cp(" \\ \\ !!! Grafikfehler !!! \\ \\  Interner Fehlertext : \\  ") + "\"" + error + "\"" +
-                cp(" \\ \\ "));
-}
-
 void RunPlot(LoadingMatrix& loadings) {
   AnalysisSet& s = analysisSet();
   BuildMarkedLists();

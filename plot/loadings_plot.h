@@ -4,8 +4,6 @@
 // (registered at start-up); the pieces are plot_geometry.*, plot_picture.* and plot_rotation.*.
 #pragma once
 
-#include <string>
-
 #include "dataset/analysis_set.h"
 
 namespace zk::plot {
@@ -15,8 +13,5 @@ namespace zk::plot {
 // "Grafikfehler" message when graphics cannot be started. Keys come from the real keyboard
 // for the whole plot, also while a simulation runs. The text screen is saved and restored.
 void RunPlot(LoadingMatrix& loadings);
-
-// The "Grafikfehler" message with the display's error text, for every graphics mode.
-void ShowGraphicsFailure(const std::string& error);
 
 }  // namespace zk::plot

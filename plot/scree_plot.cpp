@@ -8,7 +8,6 @@
 
 #include "platform/cp437.h"
 #include "platform/platform.h"
-#include "plot/loadings_plot.h"
 #include "tui/key_input.h"
 #include "tui/messages.h"
 #include "tui/stacks.h"
@@ -137,7 +136,7 @@ void RunScreePlot(const std::vector<double>& eigenvalues, const std::vector<doub
   tui::PushScreen();
   std::string error;
   if (!platform::openGraphics(error)) {
-    ShowGraphicsFailure(error);
+    tui::ShowGraphicsFailure(error);
     tui::PopScreen();
     return;
   }

@@ -67,7 +67,7 @@ void writeJournalFile() {
 
 void writeScript() {
   if (analysisSet().level > 1) {
-    tui::ShowText(cp(" Das R-Skript baut die Matrix der Ebene 1 nach:\\ bitte erst die Subanalyse verlassen. "));
+    tui::ShowText(cp(" Das R-Skript baut die Matrix der Ebene 1 nach: \\ bitte erst die Subanalyse verlassen. "));
     return;
   }
   ScriptFiles files;

@@ -43,7 +43,6 @@ void PostStatusNote(std::string_view text);
 void DrawPostedStatusNote(int line);
 const std::string& PostedStatusNote();  // "" when none waits
 
-// Tests and logs see every message, note and question text as it is shown (the parts joined).
 // Tests and logs see every message, note and question text as it is shown (the parts joined,
 // lines fitted, without verbatim marks).
 // While an observer is set it stands in for the user: no box is drawn, messages return at

@@ -25,7 +25,7 @@ std::string ScreenDumpBytes() {
 bool ScreenDump() {
   std::string error;
   if (platform::appendToFile(kScreenDumpFile, ScreenDumpBytes(), &error)) return true;
-  ShowMessage(cp(" Bildschirmkopie nach "), kScreenDumpFile, cp(" nicht möglich: ") + Verbatim(error) + " ");
+  ShowMessage(cp(" Bildschirmkopie nach "), Verbatim(kScreenDumpFile), cp(" nicht möglich: ") + Verbatim(error) + " ");
   return false;
 }
 

@@ -59,6 +59,7 @@ void BM_HandTurnStep(benchmark::State& state) {
     Turn(1, 2, 0.01 * (++i % 7 + 1));
   }
   state.counters["steps"] = UndoCount();
+  state.SetLabel("target well under 1000 us");
 }
 BENCHMARK(BM_HandTurnStep)->Unit(benchmark::kMicrosecond);
 
@@ -71,6 +72,7 @@ void BM_AllColumnsStep(benchmark::State& state) {
   }
   state.counters["steps"] = UndoCount();
   state.counters["MB"] = static_cast<double>(HistoryBytes()) / (1 << 20);
+  state.SetLabel("target well under 1000 us");
 }
 BENCHMARK(BM_AllColumnsStep)->Unit(benchmark::kMicrosecond)->Iterations(100);
 

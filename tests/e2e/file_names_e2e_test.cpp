@@ -84,14 +84,25 @@ TEST(FileNamesE2e, AScreenDumpOnAFullDiskLeavesTheDumpFileAsItWas) {
   o.workDir = dir;
   // Key code 5 in the info box makes a dump; Enter closes the failure message, Enter the info
   // box. Files may not grow beyond 512 bytes, which stands in for a full disk.
-  o.keys = keys({"\x05.", kEnter, kEnter});
+  const std::string dumpKeys = keys({"\x05.", kEnter, kEnter});
+  o.keys = dumpKeys;
   const RunResult r = runProgram("/bin/sh", {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\"", programPath("zelkoran")}, o);
   EXPECT_EQ(r.exitCode, 0) << r.out;
   std::ifstream in(dir + "#scrndmp.asc", std::ios::binary);
   const std::string dump((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(dump, "alt\n") << "nothing of the dump that did not fit is appended";
+  // The failure names the file as it is called (here a folder of that name is in the way; the
+  // screen file of a run under the size limit would not fit either).
+  RunOptions blocked;
+  blocked.workDir = scratchDir("dump-blocked");
+  std::filesystem::create_directory(blocked.workDir + "#scrndmp.asc");
+  blocked.keys = keys({"\x05."});
+  const RunResult told = runProgram(programPath("zelkoran"), {}, blocked);
+  EXPECT_NE(told.screen.find("Bildschirmkopie nach #scrndmp.asc nicht möglich: ist ein Verzeichnis"), std::string::npos)
+      << told.screen;
 
   // With room the same keys append the whole dump.
+  o.keys = dumpKeys;
   const RunResult whole = runProgram(programPath("zelkoran"), {}, o);
   std::ifstream again(dir + "#scrndmp.asc", std::ios::binary);
   const std::string appended((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());

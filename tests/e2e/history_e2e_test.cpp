@@ -46,6 +46,15 @@ TEST(HistoryProgram, CtrlZAndCtrlYInTheMenuBar) {
   EXPECT_EQ(empty.screenLines()[24].rfind(" Nichts rückgängig zu machen.  ", 0), 0u) << empty.screen;
 }
 
+TEST(HistoryProgram, CtrlZAfterAValueEditUndoesTheEdit) {
+  // Into the view, F8 on x1/F1, 0.5, Enter; the redraw that follows is no step of its own.
+  const RunResult r = runOnSample("edit", ":\r.\r.^[\xFA" "B0...5.\r.\n:^Z\n");
+  const auto lines = r.screenLines();
+  ASSERT_EQ(lines.size(), 25u) << r.screen;
+  EXPECT_EQ(lines[4], kFirstLoadings) << r.screen;
+  EXPECT_EQ(lines[24].rfind(" Rückgängig: Wert x1/F1 1.00 → 0.50  ", 0), 0u) << lines[24];
+}
+
 TEST(HistoryProgram, LoadingTheDataAgainClearsTheHistory) {
   // A hand turn in the view; back in the bar, Umgebung, Datensatz I/O, Rohdaten lesen under the
   // offered name, the options, the load message; then Ctrl+Z.

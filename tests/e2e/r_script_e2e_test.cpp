@@ -127,6 +127,10 @@ TEST(ReproductionScript, AfterAValueEditTheScriptCarriesTheFinalMatrix) {
   ASSERT_EQ(run.rExit, 0) << run.rOut;
   EXPECT_NE(run.rOut.find("nicht mehr als Rotation der ersten Ladungen darstellbar"), std::string::npos) << run.rOut;
   EXPECT_EQ(printedDifference(run.rOut), 0.0) << run.rOut;
+  // The steps of the script are numbered without a gap.
+  const std::string script = platform::readWholeFile(run.dir + "HOLZ9.R").value_or("");
+  EXPECT_NE(script.find("# 5. Die Geschichte dieser Matrix"), std::string::npos) << script;
+  EXPECT_NE(script.find("# 6. Vergleich mit den gezeigten Ladungen."), std::string::npos) << script;
   const std::string journal = platform::readWholeFile(run.dir + "HOLZ9_protokoll.txt").value_or("");
   EXPECT_NE(journal.find("Wert x1/F3 "), std::string::npos) << journal;
   EXPECT_NE(journal.find(" → 0.50"), std::string::npos) << journal;

@@ -90,6 +90,21 @@ TEST(TableLoad, CorrelationMatrixAsksForTheNumberOfCases) {
   EXPECT_NE(r.screen.find("Korrelationsmatrix gelesen."), std::string::npos) << r.screen;
 }
 
+TEST(TableLoad, AColumnFoundToBeTextLateIsListedOnceAsText) {
+  const std::string dir = scratchDir("table-late-text");
+  std::string text = "a,b,c\n";
+  for (int r = 1; r <= 1500; ++r)
+    text += std::to_string(r % 13) + "," + (r <= 1000 ? std::to_string(r % 7) : "x") + "," + std::to_string(r % 11) + "\n";
+  std::ofstream(dir + "late.csv") << text;
+  RunOptions o;
+  o.workDir = dir;
+  const RunResult r = runProgram(programPath("zelkoran"), {"late.csv"}, o);  // the closing box stays
+  EXPECT_EQ(line(r, 3).substr(0, 26), "Nr:(numerisch)  1        a") << r.screen;
+  EXPECT_EQ(line(r, 4).substr(0, 27), "   (Text, übersprungen)  b") << r.screen;
+  EXPECT_EQ(line(r, 5).substr(0, 26), "Nr:(numerisch)  2        c") << r.screen;
+  EXPECT_EQ(r.screen.find("Nr:(numerisch)  3"), std::string::npos) << "the first listing is gone" << r.screen;
+}
+
 TEST(TableLoad, ABadFileShowsItsMessageAndTheProgramGoesOn) {
   const std::string dir = scratchDir("table-bad");
   std::ofstream(dir + "leer.csv") << "";
@@ -103,6 +118,24 @@ TEST(TableLoad, ABadFileShowsItsMessageAndTheProgramGoesOn) {
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_NE(line(r, 1).find("Umgebung"), std::string::npos) << r.screen;
   EXPECT_EQ(line(r, 1).find("Darstellung"), std::string::npos) << "no data set: the short bar" << r.screen;
+}
+
+TEST(TableLoad, NamesAndCellsOfTheFileShowTheirHashAndBackslashInTheMessages) {
+  const std::string dir = scratchDir("table-verbatim");
+  // Twenty cases; column "b#c" holds one stray text cell, column "x#1" one value too large to sum.
+  std::string stray = "a,b#c\n", huge = "x#1,y\n";
+  for (int r = 1; r <= 20; ++r) {
+    stray += std::to_string(r) + "," + (r == 5 ? std::string("n#a\\b") : std::to_string((r * 7) % 5)) + "\n";
+    huge += (r == 5 ? std::string("1e200") : std::to_string(r)) + "," + std::to_string((r * 3) % 7) + "\n";
+  }
+  std::ofstream(dir + "stray.csv") << stray;
+  std::ofstream(dir + "huge.csv") << huge;
+  RunOptions o;
+  o.workDir = dir;
+  RunResult r = runProgram(programPath("zelkoran"), {"stray.csv"}, o);
+  EXPECT_NE(r.screen.find("Zeile 6, Spalte 2 (b#c): \"n#a\\b\""), std::string::npos) << r.screen;
+  r = runProgram(programPath("zelkoran"), {"huge.csv"}, o);
+  EXPECT_NE(r.screen.find("Variable x#1: Werte zu groß,"), std::string::npos) << r.screen;
 }
 
 TEST(TableLoad, TheLiveMatrixGoesOutAsCsvThroughTheTabellenMenu) {

@@ -173,6 +173,42 @@ TEST(DbfFile, OddHeadersAndCutRecords) {
   EXPECT_EQ(missing.errorText, "Datei nicht gefunden");
 }
 
+// The table's bytes in memory read as the file does: header, fields, every record and number,
+// and the codes of cut or damaged tables.
+TEST(DbfFile, BytesInMemoryReadLikeTheFile) {
+  const std::string mixed = test::readFile(fixture("mixed.dbf"));
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } const cases[] = {
+      {"the sample table", test::readFile(test::sourceDir() + "/data/holz9.dbf")},
+      {"text, date and logical fields", mixed},
+      {"the last record cut short", mixed.substr(0, mixed.size() - 10)},
+      {"descriptors cut off", mixed.substr(0, 100)},
+      {"nothing", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::writeFile(test::scratchPath("same.dbf"), c.bytes);
+    DbfFile file, memory;
+    const int opened = DbfOpen(file, test::scratchPath("same.dbf"));
+    ASSERT_EQ(DbfOpenBuffer(memory, c.bytes), opened);
+    if (opened != kDbfOk) continue;
+    ASSERT_EQ(memory.recordCount, file.recordCount);
+    ASSERT_EQ(memory.fieldCount, file.fieldCount);
+    ASSERT_EQ(memory.headerLength, file.headerLength);
+    for (std::uint32_t r = 1; r <= file.recordCount + 1; ++r) {
+      ASSERT_EQ(DbfReadRecord(memory, r), DbfReadRecord(file, r)) << "record " << r;
+      ASSERT_EQ(memory.record, file.record) << "record " << r;
+      for (int k = 1; k <= file.fieldCount; ++k) {
+        double a = -1, b = -1;
+        ASSERT_EQ(DbfGetNumber(memory, k, a), DbfGetNumber(file, k, b)) << "record " << r << " field " << k;
+        EXPECT_EQ(a, b) << "record " << r << " field " << k;
+      }
+    }
+  }
+}
+
 class DbaseReader : public test::ReaderTest {};
 
 TEST_F(DbaseReader, SampleTableGivesTheReferenceResults) {

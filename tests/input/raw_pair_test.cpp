@@ -11,6 +11,7 @@
 #include "input/def_listing.h"
 #include "input/kennwerte_view.h"
 #include "input/raw_pair.h"
+#include "input/text_lines.h"
 #include "platform/cp437.h"
 #include "platform/headless_backend.h"
 #include "tests/input/input_test_support.h"
@@ -36,6 +37,28 @@ std::string listing(const std::string& recordsLine, const std::vector<std::strin
   for (const auto& l : body) s += l + "\n";
   if (endLine) s += "Number of cases written: 3\n";
   return s;
+}
+
+// Raw-data lines from bytes in memory are the lines of the same file: LF and CR LF ends, a last
+// line without an end, the 0x1A end mark, and a line longer than the file layer's block.
+TEST(TextLines, BytesInMemoryGiveTheLinesOfTheFile) {
+  const std::string longLine(3u << 20, '7');
+  const std::vector<std::string> texts = {"", "a", "a\nb\n", "a\r\nb\r\nc", "\n\n\r\n", "x\ny\x1az\n",
+                                          "\x1a", longLine + "\n" + longLine};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.substr(0, 12));
+    test::writeFile(test::scratchPath("same.RAW"), text);
+    input::TextLines file, memory;
+    ASSERT_TRUE(file.open(test::scratchPath("same.RAW")));
+    memory.openBuffer(text);
+    std::string_view a, b;
+    for (int n = 1;; ++n) {
+      const bool more = file.next(a);
+      ASSERT_EQ(memory.next(b), more) << "line " << n;
+      if (!more) break;
+      ASSERT_EQ(b, a) << "line " << n;
+    }
+  }
 }
 
 TEST(ParseDef, ListingsAndWhatIsReadFromThem) {

@@ -10,6 +10,7 @@
 #include "input/raw_statistics.h"
 #include "platform/cp437.h"
 #include "tests/input/input_test_support.h"
+#include "tui/menu_text.h"
 
 namespace zk {
 namespace {
@@ -160,7 +161,7 @@ TEST(ComputeStatistics, SumsThatOverflowAreRefusedNamingTheVariable) {
       EXPECT_EQ(status, StatsStatus::NotFinite);
       EXPECT_EQ(load.nonFiniteVar, c.badVar);
       EXPECT_EQ(load.corrMatrix.allocatedCount(), 0);
-      const std::string text = input::StatsFailureText(status, load);
+      const std::string text = tui::WithoutVerbatimMarks(input::StatsFailureText(status, load));
       EXPECT_EQ(text.rfind(cp("Variable ") + (c.badVar == 1 ? "ALPHA" : "BETA") + cp(": Werte zu groß"), 0), 0u) << text;
     }
   }

@@ -110,6 +110,7 @@ TEST_F(TableReaderTest, OtherDialectsOfTheSameTableGiveTheSameStatistics) {
       {"lf.csv", joined(rows, ",", "\n")},
       {"crlf_bom.csv", "\xEF\xBB\xBF" + joined(rows, ",", "\r\n")},
       {"german.csv", joined(german, ";", "\r\n")},
+      {"blank_lines_first.csv", "\r\n\r\n" + joined(german, ";", "\r\n")},
       {"tabs.tsv", joined(rows, "\t", "\n")},
       {"tabs.txt", joined(rows, "\t", "\r\n")},
       {"decorated.csv", joined(decorated, ",", "\n")},
@@ -197,10 +198,12 @@ TEST_F(TableReaderTest, BadFilesEndWithAMessageAndKeepThePreviousSet) {
   } cases[] = {
       {"empty.csv", "", "Die Datei ist leer."},
       {"header_only.csv", "a,b,c\n", "nur eine Kopfzeile"},
+      {"blank_lines.csv", "\n\r\n\n", "Die Datei ist leer."},
       {"one_case.csv", "a,b\n1,2\n", "Nur ein vollst\x84ndiger Fall"},
       {"no_number.csv", "a,b\nx,y\nz,w\n", "keine Variable gefunden"},
       {"ragged.csv", "a,b,c\n1,2,3\n4,5,6,7\n", "Zeile 3 hat 4 Felder, die Kopfzeile nur 3."},
       {"binary.csv", binary, "keine Textdatei"},
+      {"utf16.txt", std::string("\xFF\xFE" "a\0,\0b\0\n\0" "1\0,\0" "2\0\n\0", 18), "UTF-16"},
       {"open_quote.csv", "a,b\n1,2\n\"3,4\n5,6\n", "Zeile 3: Anf\x81hrungszeichen wird nicht geschlossen."},
       {"long_line.csv", "a,b\n1," + std::string(10 << 20, '7') + "\n", "Zeile 2 ist l\x84nger als 1 MB."},
       {"nothing_complete.csv", "a,b\n1,\n,2\n", "Kein vollst\x84ndiger Fall"},
@@ -309,6 +312,12 @@ TEST(CorrelationCsv, OneTriangleOfAPublishedTableIsEnough) {
     const std::vector<double> expected = {1, .3, .4, .3, 1, .5, .4, .5, 1};
     EXPECT_EQ(in.matrix, expected) << c.what;
   }
+  CorrelationInput excel;  // trailing delimiters and a row of delimiters only, as spreadsheets write
+  ASSERT_EQ(ParseCorrelationCsv(";a;b;c;;\r\na;1;0,3;0,4;;\r\nb;0,3;1;0,5;;\r\nc;0,4;0,5;1;;\r\n;;;;;\r\n", false, excel),
+            MatrixCsv::Matrix)
+      << excel.error;
+  EXPECT_EQ(excel.varCount, 3);
+  EXPECT_EQ(excel.matrix, (std::vector<double>{1, .3, .4, .3, 1, .5, .4, .5, 1}));
   CorrelationInput holes;
   EXPECT_EQ(ParseCorrelationCsv(",a,b,c\na,1,.3,\nb,.3,1,.5\nc,.4,.5,1\n", false, holes), MatrixCsv::Refused);
   EXPECT_EQ(holes.error, "Zeile 2, Spalte 4: keine Zahl.") << "an empty cell outside an empty triangle";
@@ -324,6 +333,21 @@ TEST(CorrelationCsv, OnlyTheMatrixFormIsTakenForAMatrix) {
   EXPECT_FALSE(LooksLikeMatrixCsv("id,a,b\n1,1,0\n2,0,1\n")) << "numbers in the first column are data";
   EXPECT_FALSE(LooksLikeMatrixCsv("name,a,b\nAnna,1,0\nBert,0,1\n"));
   EXPECT_TRUE(LooksLikeMatrixCsv("\xEF\xBB\xBF,a,b\na,1,0\nb,0,1\n"));
+  const char* afterBlankLines = "\r\n\r\n;a;b\r\na;1;0,5\r\nb;0,5;1\r\n";
+  EXPECT_TRUE(LooksLikeMatrixCsv(afterBlankLines)) << "the delimiter is found from the header line";
+  ASSERT_EQ(ParseCorrelationCsv(afterBlankLines, false, in), MatrixCsv::Matrix) << in.error;
+  EXPECT_EQ(in.matrix[1], 0.5);
+}
+
+TEST(CsvReader, ASpreadsheetsTrailingDelimitersAndEmptyRowsAreNoColumnsAndNoCases) {
+  TableRead t;
+  ASSERT_TRUE(ReadCsvBuffer("a;b;Name;Leer;;\r\n1,5;2;x;;;\r\n;;;;;\r\n2,5;4;y;;;\r\n4;5;z;NA;;\r\n;;;;;\r\n;;;;\r\n",
+                            t))
+      << t.error;
+  EXPECT_EQ(t.varCount, 2);
+  EXPECT_EQ(t.validCases, 3);
+  EXPECT_EQ(t.casesRead, 3) << "a row of delimiters only is no case";
+  EXPECT_EQ(t.skipped, (std::vector<std::string>{"Name", "Leer"})) << "the columns without header and cells are not listed";
 }
 
 TEST(CsvReader, MemoryBuffersReadLikeFiles) {
