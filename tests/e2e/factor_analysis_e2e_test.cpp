@@ -101,6 +101,10 @@ TEST(FactorAnalysis, TargetRotationTowardsANamedSystemFile) {
                                  [](const std::string& dir) { WriteSystemFile(dir + "ZIEL.ZKS", 9, 9); });
   EXPECT_EQ(r.screenLines()[0].substr(0, 3), "(2)") << r.screen;
   EXPECT_NE(r.screenLines()[24].find("Ziel-Muster (Procrustes)"), std::string::npos) << r.screen;
+  // A file of just the marked part's shape, 9 variables × 3 axes, serves as well.
+  r = RunWithThreeAxes("targetpart", "r.f.z.Z.I.E.L." + kEnter + kEnter,
+                       [](const std::string& dir) { WriteSystemFile(dir + "ZIEL.ZKS", 9, 3); });
+  EXPECT_NE(r.screenLines()[24].find("Ziel-Muster (Procrustes)"), std::string::npos) << r.screen;
   // A file of another shape: a note, nothing opened.
   r = RunWithThreeAxes("targetshape", "r.f.z.Z.I.E.L." + kEnter,
                        [](const std::string& dir) { WriteSystemFile(dir + "ZIEL.ZKS", 4, 2); });
