@@ -145,9 +145,12 @@ bool pollIteration(int iteration, void*) {
   return numerics::EscapePoll::escapeNow();
 }
 
-// The number of cases: the set's, or asked for when it has none (ESC: 0).
+// The number of cases: the reader's while its matrix is the one fitted (the set's count stops at
+// 32767), else the set's, or asked for when it has none (ESC: 0).
 long long caseCount() {
   AnalysisSet& s = analysisSet();
+  if (numerics::LiveCorrelationOrigin() == numerics::CorrelationOrigin::Reader && dataSource().cases > 0)
+    return dataSource().cases;
   if (s.caseCount > 0) return s.caseCount;
   std::string text;
   for (;;) {

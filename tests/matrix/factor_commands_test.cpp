@@ -12,6 +12,7 @@
 #include "matrix_fixture.h"
 #include "platform/cp437.h"
 #include "tests/numerics/numerics_fixture.h"
+#include "tests/numerics/statistics_fixture.h"
 #include "tui/key_input.h"
 
 namespace zk {
@@ -146,6 +147,22 @@ TEST_F(FactorCommands, MlShowsItsFitAndModellguteShowsItAgain) {
     EXPECT_EQ(residuals.rows[i][i], 0.0);
     for (int j = 0; j < 9; ++j) EXPECT_LT(std::fabs(residuals.rows[i][j]), 0.1);
   }
+}
+
+TEST_F(FactorCommands, MlTestsWithTheReadersCasesBeyondTheSetsCount) {
+  // The set's count stops at 32767; a table of 40 000 cases keeps its own in the reader's record.
+  loadHolzinger(3);
+  AnalysisSet& s = analysisSet();
+  s.caseCount = 32767;
+  DataSource& src = dataSource();
+  src.kind = SourceKind::Table;
+  src.varCount = 9;
+  src.cases = 40000;
+  src.correlation = numerics::testing::HolzingerCorrelation();
+  for (int v = 1; v <= 9; ++v) src.varNames.push_back(s.varNames[v].str());
+  RunFactorModel(numerics::FactorMethod::Ml);
+  // (N − 1 − (2p + 5)/6 − 2k/3) · objective with factanal's objective 0.0760688857391756
+  EXPECT_TRUE(messageHas("Chi² = 3042.24")) << allMessages();
 }
 
 TEST_F(FactorCommands, ResidualsOfComponentsKeepTheUniquenessOnTheDiagonal) {
