@@ -58,9 +58,20 @@ class ReproductionScriptUnit : public test::MatrixFixture {
     DataSource& src = dataSource();
     src.kind = SourceKind::RawPair;
     src.varCount = p;
-    src.values = values;
+    src.cases = n;
+    for (int j = 1; j <= p; ++j) src.varNames.push_back(analysisSet().varNames[j].str());
+    cases_ = values;
     StartHistory("Geladen");
   }
+  // The source read again: the cases as loaded.
+  SourceCaseReader reader() const {
+    return [this](const CaseSink& sink, std::string&) {
+      const std::size_t p = static_cast<std::size_t>(dataSource().varCount);
+      for (std::size_t i = 0; i + p <= cases_.size(); i += p) sink.take(&cases_[i]);
+      return true;
+    };
+  }
+  std::vector<double> cases_;
   double runR(const std::string& dir) {
     const std::string cmd = "cd '" + dir + "' && Rscript --vanilla TEST.R > r.out 2>&1";
     if (std::system(cmd.c_str()) != 0) return -1.0;
@@ -92,7 +103,7 @@ TEST_F(ReproductionScriptUnit, MovedAndDeletedRowsAndAxesAreFollowed) {
   const std::string dir = pattern + "/";
   ScriptFiles files;
   std::string error;
-  ASSERT_TRUE(WriteReproductionScript(dir + "TEST", files, error)) << error;
+  ASSERT_TRUE(WriteReproductionScript(dir + "TEST", reader(), files, error)) << error;
   const std::string script = platform::readWholeFile(files.script).value_or("");
   EXPECT_NE(script.find("achsen <- c(1, 2, 3, 4, 6)"), std::string::npos) << script;
   const double diff = runR(dir);
@@ -108,7 +119,7 @@ TEST_F(ReproductionScriptUnit, TheScriptFollowsTheSourceAndTheHistory) {
   dataSource().covariance = true;  // the raw-data option "V-Kovarianzmatrix"
   EXPECT_NE(ReproductionScriptText("TEST").find("R <- cov(daten)"), std::string::npos);
   // Without case values the kept correlation matrix is the start.
-  dataSource().values.clear();
+  dataSource().kind = SourceKind::CorrelationTable;
   dataSource().correlation.assign(16, 0.0);
   EXPECT_NE(ReproductionScriptText("TEST").find("\"TEST_korrelation.csv\""), std::string::npos);
   // An edit: the script carries the final matrix.
