@@ -288,6 +288,11 @@ bool ObliqueRotate(ObliqueKind kind, const std::vector<double>& a, int p, int k,
   }
   MatrixXd pattern, phi;
   if (kind == ObliqueKind::Promax) {
+    // Promax has no iteration of its own to poll; an ESC already typed still stops it.
+    if (poll && poll(0, pollContext)) {
+      out.aborted = true;
+      return true;
+    }
     Promax(am, settings.promaxPower, pattern, phi);
   } else {
     const Poller poller{poll, pollContext};

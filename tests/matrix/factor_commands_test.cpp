@@ -266,7 +266,8 @@ TEST_F(FactorCommands, BadInputEndsInANoteAndOpensNothing) {
 TEST_F(FactorCommands, EscapeDuringTheIterationOpensNothing) {
   loadHolzinger(3);
   for (auto run : {+[] { RunFactorModel(numerics::FactorMethod::Ml); },
-                   +[] { RunObliqueRotation(numerics::ObliqueKind::Geomin); }}) {
+                   +[] { RunObliqueRotation(numerics::ObliqueKind::Geomin); },
+                   +[] { RunObliqueRotation(numerics::ObliqueKind::Promax); }}) {
     tui::PushKey(27, 1);
     run();
     EXPECT_TRUE(shown().empty());

@@ -260,6 +260,24 @@ TEST_F(History, KaiserFactorsRecomputedAtTheRedrawAreNoStepOfTheirOwn) {
   EXPECT_EQ(UndoCount(), 0);
 }
 
+// A menu opened from the view that changes the set without a step of its own (a failed load
+// resets the marks and the cursor) books the change under the menu's name.
+TEST_F(History, AChangeMadeInAMenuOfTheViewIsNamedAfterTheMenu) {
+  const MatrixViewMenus saved = matrixViewMenus();
+  MatrixViewMenus m = saved;
+  m.umgebung = [](int, int, LoadingMatrix&) -> char {
+    analysisSet().varMarks[1] = 0;
+    return 27;
+  };
+  RegisterMatrixViewMenus(m);
+  key(make(22, 21));  // Ctrl+U
+  RegisterMatrixViewMenus(saved);
+  std::string message;
+  ASSERT_TRUE(UndoStep(message));
+  EXPECT_EQ(message, cp("Rückgängig: Menü Umgebung"));
+  EXPECT_EQ(analysisSet().varMarks[1], 1);
+}
+
 // The criterion values are what the rotations maximise: after Varimax (Quartimax) a small turn
 // of any pair of marked axes, either way, does not raise the raw Varimax (Quartimax) value.
 TEST_F(History, VarimaxAndQuartimaxLeaveTheirCriterionAtAMaximum) {

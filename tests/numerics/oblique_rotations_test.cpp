@@ -154,6 +154,8 @@ TEST(ObliqueRotations, BadArgumentsAndEscape) {
   ASSERT_TRUE(ObliqueRotate(ObliqueKind::Geomin, a, kVars, kFactors, ObliqueSettings{}, {}, r, stop, nullptr));
   EXPECT_TRUE(r.aborted);
   EXPECT_EQ(r.starts, 1);
+  ASSERT_TRUE(ObliqueRotate(ObliqueKind::Promax, a, kVars, kFactors, ObliqueSettings{}, {}, r, stop, nullptr));
+  EXPECT_TRUE(r.aborted);
   // One factor: nothing to rotate, Φ = 1.
   std::vector<double> one;
   for (int i = 0; i < kVars; ++i) one.push_back(a[i * kFactors]);
