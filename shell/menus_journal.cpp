@@ -81,11 +81,12 @@ void writeScript() {
     tui::ShowText(cp(" R-Skript nicht geschrieben:\\ ") + error);
     return;
   }
-  std::string text;
+  // Where the cases could not be read again, the box first says why and what the script does.
+  std::string text = " ";
   if (!files.note.empty())
-    text = " " + files.note + cp("\\ Das Skript beginnt deshalb mit der ") +
-           (dataSource().covariance ? "Kovarianzmatrix" : "Korrelationsmatrix") + cp(" des Ladens.\\ ");
-  text += cp(" R-Skript geschrieben: ") + files.script + " ";
+    text += files.note + cp("\\ Das Skript beginnt deshalb mit der ") +
+            (dataSource().covariance ? "Kovarianzmatrix" : "Korrelationsmatrix") + cp(" des Ladens. \\ ");
+  text += cp("R-Skript geschrieben: ") + files.script + " ";
   for (const std::string& d : files.data) text += cp("\\ mit ") + d + " ";
   tui::ShowText(text);
 }

@@ -129,5 +129,44 @@ TEST_F(ReproductionScriptUnit, TheScriptFollowsTheSourceAndTheHistory) {
   EXPECT_EQ(edited.find("L0 %*% T"), std::string::npos);
 }
 
+// The source no longer gives its cases: the reader's reason is the note, no NAME_daten.csv is
+// left, and the script starts from the kept correlations and still reproduces the loadings.
+TEST_F(ReproductionScriptUnit, AChangedSourceFallsBackToTheCorrelations) {
+  loadCases(60, 5);
+  const int p = 5;
+  std::vector<double> r(static_cast<std::size_t>(p * p));
+  for (int a = 0; a < p; ++a)
+    for (int b = 0; b < p; ++b) {
+      double s = 0;
+      for (int k = 1; k <= p; ++k) s += analysisSet().loadings[k][a + 1] * analysisSet().loadings[k][b + 1];
+      r[static_cast<std::size_t>(a * p + b)] = s;
+    }
+  dataSource().correlation = r;
+  numerics::RunRotation(analysisSet(), numerics::RotationKind::Varimax);
+  BuildMarkedLists();
+
+  std::string pattern = ::testing::TempDir() + "zk_r_script_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::string dir = pattern + "/";
+  const SourceCaseReader changed = [this](const CaseSink& sink, std::string& problem) {
+    sink.take(&cases_[0]);  // a first case is written before the change shows
+    problem = "300 statt 301";
+    return false;
+  };
+  ScriptFiles files;
+  std::string error;
+  ASSERT_TRUE(WriteReproductionScript(dir + "TEST", changed, files, error)) << error;
+  EXPECT_EQ(files.note, "300 statt 301");
+  EXPECT_FALSE(platform::fileExists(dir + "TEST_daten.csv"));
+  ASSERT_EQ(files.data, std::vector<std::string>{dir + "TEST_korrelation.csv"});
+  const std::string script = platform::readWholeFile(files.script).value_or("");
+  EXPECT_EQ(script.find("TEST_daten.csv"), std::string::npos) << script;
+  EXPECT_NE(script.find("nicht mehr die Fälle"), std::string::npos) << script;
+  if (std::system("Rscript --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "Rscript is not installed";
+  const double diff = runR(dir);
+  EXPECT_GE(diff, 0.0) << platform::readWholeFile(dir + "r.out").value_or("");
+  EXPECT_LE(diff, 1e-10);
+}
+
 }  // namespace
 }  // namespace zk
