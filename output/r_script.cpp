@@ -2,6 +2,7 @@
 // the literals here: they are written to the file as they stand, not shown on the screen.
 #include "output/r_script.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -104,10 +105,14 @@ class CasesFile {
     writer_ = std::make_unique<platform::AtomicFileWriter>(path_);
     buffer_ = header_;
   }
+  // Each value in the shortest form that reads back to the same double ("50.123", not
+  // "50.122999999999998"), which is also quicker to write than 17 digits.
   void take(const double* x) {
+    char digits[32];
     for (std::size_t j = 0; j < p_; ++j) {
       if (j) buffer_ += ',';
-      buffer_ += number(x[j]);
+      if (std::isfinite(x[j])) buffer_.append(digits, std::to_chars(digits, digits + sizeof digits, x[j]).ptr);
+      else buffer_ += "NA";
     }
     buffer_ += '\n';
     if (buffer_.size() >= kFlushBytes) flush();
