@@ -1,6 +1,7 @@
 // The source read again case by case; see source_cases.h.
 #include "input/source_cases.h"
 
+#include <cmath>
 #include <new>
 #include <optional>
 
@@ -20,6 +21,9 @@
 namespace zk::input {
 
 namespace {
+
+// How far a correlation of the cases read again may lie from the kept one (rounding only).
+constexpr double kSameCorrelation = 1e-9;
 
 std::string unreadable(std::string_view path) {
   return cp("Die Datei ") + tui::Verbatim(path) + cp(" ist nicht mehr lesbar.");
@@ -44,6 +48,27 @@ bool sameCount(const DataSource& source, long long cases, std::string_view path,
   problem = changed(path, std::to_string(cases) + cp(" statt ") + std::to_string(source.cases) +
                               cp(" vollständige Fälle."));
   return false;
+}
+
+// The correlations of the cases read now against those the load kept (covariances, with the
+// raw-data option, turned into correlations): the same count of other values is a change too.
+bool sameValues(const DataSource& source, const CaseSums& sums, std::string_view path, std::string& problem) {
+  const auto p = static_cast<std::size_t>(source.varCount);
+  if (source.correlation.size() != p * p || sums.varCount() != source.varCount) return true;
+  const auto kept = [&](std::size_t i, std::size_t j) { return source.correlation[i * p + j]; };
+  for (std::size_t i = 0; i < p; ++i)
+    for (std::size_t j = 0; j < i; ++j) {
+      const int a = static_cast<int>(i) + 1, b = static_cast<int>(j) + 1;
+      const double da = sums.coDeviation(a, a), db = sums.coDeviation(b, b);
+      const double ka = source.covariance ? kept(i, i) : 1.0, kb = source.covariance ? kept(j, j) : 1.0;
+      if (!(da > 0 && db > 0 && ka > 0 && kb > 0)) continue;  // a constant variable correlates with none
+      const double now = sums.coDeviation(a, b) / std::sqrt(da * db);
+      if (std::fabs(now - kept(i, j) / std::sqrt(ka * kb)) > kSameCorrelation) {
+        problem = changed(path, cp("dieselbe Zahl Fälle, aber andere Werte."));
+        return false;
+      }
+    }
+  return true;
 }
 
 bool readPair(const DataSource& source, CaseSums& sums, std::string& problem) {
@@ -74,7 +99,7 @@ bool readPair(const DataSource& source, CaseSums& sums, std::string& problem) {
     problem = unreadable(rawPath);
     return false;
   }
-  return sameCount(source, counts.validCases, rawPath, problem);
+  return sameCount(source, counts.validCases, rawPath, problem) && sameValues(source, sums, rawPath, problem);
 }
 
 bool readDbase(const DataSource& source, CaseSums& sums, std::string& problem) {
@@ -96,7 +121,7 @@ bool readDbase(const DataSource& source, CaseSums& sums, std::string& problem) {
     SumDbfRecords(file, fieldOfVar, sums);
   }
   DbfClose(file);
-  return ok && sameCount(source, sums.count(), path, problem);
+  return ok && sameCount(source, sums.count(), path, problem) && sameValues(source, sums, path, problem);
 }
 
 bool readTable(const DataSource& source, const CaseSink& sink, std::string& problem) {
@@ -124,7 +149,7 @@ bool readTable(const DataSource& source, const CaseSink& sink, std::string& prob
     problem = changed(source.path, cp("die Variablen stehen in anderen Spalten."));
     return false;
   }
-  return sameCount(source, t.validCases, source.path, problem);
+  return sameCount(source, t.validCases, source.path, problem) && sameValues(source, t.sums, source.path, problem);
 }
 
 }  // namespace

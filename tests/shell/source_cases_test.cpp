@@ -164,18 +164,30 @@ TEST_F(SourceCases, AChangedOrMissingSourceIsNamedAndGivesNoCases) {
   }
 }
 
-// Other variables in the same file: renamed columns of the table.
-TEST_F(SourceCases, OtherVariablesAreAChange) {
-  writeAll(dir_ + "holz.csv", germanCsv());
-  ASSERT_TRUE(LoadTableSet(dir_ + "holz.csv"));
-  std::string text = germanCsv();
-  text.replace(text.find("x1"), 2, "y1");
-  writeAll(dir_ + "holz.csv", text);
-  std::vector<double> cases;
-  std::string problem;
-  int restarts = 0;
-  EXPECT_FALSE(reread(cases, problem, restarts));
-  EXPECT_NE(problem.find("andere Variablen"), std::string::npos) << problem;
+// Other variables in the same file (a renamed column), or the same count of cases with another
+// value, with correlations or (raw-data option) covariances kept.
+TEST_F(SourceCases, OtherVariablesOrValuesAreAChange) {
+  struct Case {
+    const char* from;
+    const char* to;
+    bool covariance;
+    const char* says;
+  };
+  for (const Case& c : {Case{"x1", "y1", false, "andere Variablen"}, Case{"\"P2\";5,33", "\"P2\";6,33", false, "andere Werte"},
+                        Case{"\"P2\";5,33", "\"P2\";6,33", true, "andere Werte"}, Case{"x1", "x1", true, ""}}) {
+    SCOPED_TRACE(std::string(c.to) + (c.covariance ? " cov" : ""));
+    analysisSet().options.rawCovariance = c.covariance;
+    writeAll(dir_ + "holz.csv", germanCsv());
+    ASSERT_TRUE(LoadTableSet(dir_ + "holz.csv"));
+    std::string text = germanCsv();
+    text.replace(text.find(c.from), std::string(c.from).size(), c.to);
+    writeAll(dir_ + "holz.csv", text);
+    std::vector<double> cases;
+    std::string problem;
+    int restarts = 0;
+    EXPECT_EQ(reread(cases, problem, restarts), *c.says == 0) << problem;
+    EXPECT_NE(problem.find(c.says), std::string::npos) << problem;
+  }
 }
 
 }  // namespace
