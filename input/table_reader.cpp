@@ -165,7 +165,6 @@ bool loadCases(AnalysisSet& set, std::string_view path, TableKind kind, TableScr
     return false;
   }
   if (set.options.rawDebug) ShowKennwerte({t.varCount, &load.varNames, &t.sums, &load.corrMatrix});
-  load.cases = t.sums.takeKeptCases();
   outcome.delimiter = t.delimiter;
   outcome.columns.assign(t.columnOfVar.begin() + 1, t.columnOfVar.end());
   return true;
