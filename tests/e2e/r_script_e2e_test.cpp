@@ -23,12 +23,10 @@ const std::string kEnter = "\r.", kEsc = "^[", kRight = "\xFAM", kF8 = "\xFA" "B
 // band to the upper right and release: the first axis turns towards the release point.
 const std::string kDrag = "@151,240,1\n@300,200,1\n@460,200,1\n@460,200,0\n";
 
+// A scratch folder holding the sample pair.
 std::string sampleDir(const std::string& name) {
   const std::string dir = scratchDir(name);
-  for (const char* file : {"HOLZ9.DEF", "HOLZ9.RAW"}) {
-    const auto bytes = platform::readWholeFile(sourcePath(std::string("data/") + file));
-    std::ofstream(dir + file, std::ios::binary) << *bytes;
-  }
+  copySample(dir);
   return dir;
 }
 
