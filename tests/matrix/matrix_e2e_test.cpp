@@ -3,7 +3,6 @@
 // open a sub-analysis and leave it again; the final screen shows the result.
 #include <gtest/gtest.h>
 
-
 #include "tests/e2e/run_program.h"
 
 namespace zk::e2e {
