@@ -302,7 +302,7 @@ std::string ObliqueTitle(ObliqueKind kind, const numerics::ObliqueSettings& sett
   switch (kind) {
     case ObliqueKind::Promax: return "Promax-Muster (m=" + SettingText(settings.promaxPower) + ")";
     case ObliqueKind::Oblimin: return "Oblimin-Muster (Gamma=" + SettingText(settings.gamma) + ")";
-    case ObliqueKind::Geomin: return "Geomin-Muster (Eps=" + SettingText(settings.epsilon) + ")";
+    case ObliqueKind::Geomin: return cp("Geomin-Muster (ε=") + SettingText(settings.epsilon) + ")";  // code page 437 has ε
     default: return "Ziel-Muster (Procrustes)";
   }
 }

@@ -222,7 +222,7 @@ TEST_F(FactorCommands, PromaxAndTargetTitlesFollowTheSettings) {
   ASSERT_EQ(shown().size(), 2u);
   EXPECT_EQ(shown()[0].title, "Promax-Muster (m=3)");
   EXPECT_EQ(shown()[1].title, "Ziel-Muster (Procrustes)");
-  EXPECT_EQ(ObliqueTitle(numerics::ObliqueKind::Geomin, factorSettings()), "Geomin-Muster (Eps=0.01)");
+  EXPECT_EQ(ObliqueTitle(numerics::ObliqueKind::Geomin, factorSettings()), cp("Geomin-Muster (ε=0.01)"));
 }
 
 TEST_F(FactorCommands, ANonConvergingHeywoodModelIsNamedAndStillShown) {
