@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "dataset/data_source.h"
 #include "input/system_file.h"
+#include "matrix/case_count.h"
 #include "matrix/number_text.h"
 #include "matrix/sub_analysis.h"
 #include "numerics/correlation_source.h"
@@ -145,22 +145,10 @@ bool pollIteration(int iteration, void*) {
   return numerics::EscapePoll::escapeNow();
 }
 
-// The number of cases: the reader's while its matrix is the one fitted (the set's count stops at
-// 32767), else the set's, or asked for when it has none (ESC: 0).
+// The number of cases of the fitted matrix (LiveCaseCount); 0 on ESC.
 long long caseCount() {
-  AnalysisSet& s = analysisSet();
-  if (numerics::LiveCorrelationOrigin() == numerics::CorrelationOrigin::Reader && dataSource().cases > 0)
-    return dataSource().cases;
-  if (s.caseCount > 0) return s.caseCount;
-  std::string text;
-  for (;;) {
-    if (!tui::InputValue(text, cp("Anzahl Fälle:"), 8, 30, tui::screenLines() / 2)) return 0;
-    double n = 0.0;
-    if (ReadNumber(text, n) && n >= 1.0 && n <= 32767.0 && n == static_cast<long long>(n)) {
-      s.caseCount = static_cast<std::int16_t>(n);
-      return s.caseCount;
-    }
-  }
+  long long n = 0;
+  return LiveCaseCount(n) ? n : 0;
 }
 
 std::string methodWindowTitle(FactorMethod method) {
