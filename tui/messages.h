@@ -22,6 +22,9 @@ void ShowNote(std::string_view text);  // first line of text is the title
 
 // The box for graphics that cannot be shown, with the system's reason (the plot, the viewer).
 void ShowGraphicsFailure(std::string_view error);
+// Saves the text screen and switches to graphics. When graphics cannot be opened, shows the
+// failure box, brings the text screen back and returns false.
+bool EnterGraphicsScreen();
 
 // Grid questions in warning colours; the result is the chosen hot key (27 for ESC).
 char Confirm(std::string_view title, std::string_view text);
