@@ -352,8 +352,10 @@ void mergeDelta(ColumnDelta& first, const ColumnDelta& second) {
   first = std::move(m);
 }
 
+// Presses merge only when nothing was journaled between them (a sub-analysis, say).
 bool mergeable(const Step& top, const Step& next, const LevelHistory& h) {
-  return !next.mergeKey.empty() && top.mergeKey == next.mergeKey && h.redo.empty() &&
+  const bool adjacent = top.journalIndex >= 0 && top.journalIndex + 1 == next.journalIndex;
+  return adjacent && !next.mergeKey.empty() && top.mergeKey == next.mergeKey && h.redo.empty() &&
          next.tick - top.tick <= kMergeTicks && !top.loadings.whole && !next.loadings.whole &&
          !top.t.whole && !next.t.whole && top.loadings.before.rows == next.loadings.before.rows &&
          !next.entriesBefore && !next.rowsBefore;

@@ -32,16 +32,16 @@ void NameVariable(VarArray<VarName>& names, VarArray<VarLabel>& labels, int k, i
 std::string TableNotes(const TableRead& t) {
   std::string notes;
   if (t.strayCount > 0) {
-    notes += std::to_string(t.strayCount) + cp(" Textzelle(n) in Zahlenspalten als fehlend gezählt:\\");
+    notes += " " + std::to_string(t.strayCount) + cp(" Textzelle(n) in Zahlenspalten als fehlend gezählt: \\");
     // The cells and their headers are the file's text: "#" and "\" in them show as they are.
-    for (const std::string& cell : t.strayCells) notes += "  " + tui::Verbatim(cell) + "\\";
-    if (t.strayCount > static_cast<long long>(t.strayCells.size())) notes += "  ...\\";
+    for (const std::string& cell : t.strayCells) notes += "   " + tui::Verbatim(cell) + " \\";
+    if (t.strayCount > static_cast<long long>(t.strayCells.size())) notes += "   ...\\";
   }
   if (t.shortRows > 0)
-    notes += std::to_string(t.shortRows) + cp(" Zeile(n) mit zu wenigen Feldern: fehlende Felder als fehlend gezählt.\\");
+    notes += " " + std::to_string(t.shortRows) + cp(" Zeile(n) mit zu wenigen Feldern: fehlende Felder als fehlend gezählt. \\");
   if (t.extraVars > 0)
-    notes += cp("Mehr als 200 numerische Variablen (") + std::to_string(t.varCount + t.extraVars) +
-             cp("):\\ nur die ersten 200 werden gelesen.\\");
+    notes += cp(" Mehr als 200 numerische Variablen (") + std::to_string(t.varCount + t.extraVars) +
+             cp("):\\ nur die ersten 200 werden gelesen. \\");
   return notes;
 }
 

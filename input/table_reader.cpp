@@ -74,7 +74,7 @@ struct TableScreen {
 };
 
 void showFailure(std::string_view path, const std::string& reason) {
-  tui::ShowText(cp("Fehler beim Einlesen der Tabelle\\ ") + tui::Verbatim(path) + ":\\ " + reason);
+  tui::ShowText(cp(" Fehler beim Einlesen der Tabelle \\ ") + tui::Verbatim(path) + ":\\ " + reason);
 }
 
 // "Anzahl Fälle:" until a whole number of at least 2 is given; false on ESC.
@@ -87,7 +87,7 @@ bool askCaseCount(long long& cases) {
       cases = value;
       return true;
     }
-    tui::ShowText(cp("Bitte die Anzahl der Fälle als ganze Zahl ab 2 angeben."));
+    tui::ShowText(cp(" Bitte die Anzahl der Fälle als ganze Zahl ab 2 angeben. "));
   }
 }
 
@@ -102,8 +102,8 @@ bool loadMatrix(AnalysisSet& set, std::string_view path, const std::string& byte
   screen.out.writeLine(in.covariance ? cp("Kovarianzmatrix gelesen.") : cp("Korrelationsmatrix gelesen."));
   screen.done(in.varCount);
   if (in.extraVars > 0)
-    tui::ShowText(cp("Mehr als 200 Variablen in der Matrix (") + std::to_string(in.varCount + in.extraVars) +
-                  cp("):\\ nur die ersten 200 werden gelesen."));
+    tui::ShowText(cp(" Mehr als 200 Variablen in der Matrix (") + std::to_string(in.varCount + in.extraVars) +
+                  cp("):\\ nur die ersten 200 werden gelesen. "));
   long long cases = 0;
   if (!askCaseCount(cases)) return false;
   const int p = in.varCount;
@@ -223,7 +223,7 @@ bool ReadTable(AnalysisSet& set, std::string_view path, TableOutcome* outcome) {
   try {
     return input::readTable(set, path, outcome ? *outcome : local);
   } catch (const std::bad_alloc&) {
-    tui::ShowText(cp("Nicht genügend Speicher für die Tabelle!"));
+    tui::ShowText(cp(" Nicht genügend Speicher für die Tabelle! "));
     return false;
   }
 }

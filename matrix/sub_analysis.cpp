@@ -10,6 +10,7 @@
 #include "tui/stacks.h"
 #include "dataset/analysis_set.h"
 #include "dataset/history.h"
+#include "dataset/journal.h"
 #include "tui/messages.h"
 
 namespace zk {
@@ -63,6 +64,13 @@ void headColumns(AnalysisSet& s, const std::vector<std::string>& columns) {
   }
 }
 
+// "Subanalyse: PAF 3 Faktoren, 9 Variablen, 3 Achsen" (CP437).
+std::string journalTitle(std::string_view title, int varCount, int axisCount) {
+  while (!title.empty() && title.back() == ' ') title.remove_suffix(1);
+  return "Subanalyse: " + std::string(title) + ", " + std::to_string(varCount) + " Variablen, " +
+         std::to_string(axisCount) + " Achsen";
+}
+
 }  // namespace
 
 void RegisterMainMenuLoop(MainMenuLoopFunction loop) { mainMenuLoop() = loop; }
@@ -109,6 +117,8 @@ static bool runSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string
   }
   if (names) headColumns(s, names->columns);
   BuildMarkedLists();
+  // The journal says where the steps of the new level come from.
+  if (ready) AddJournalEntry(journalTitle(title, varCount, axisCount), HistoryLevels());
 
   if (ready && mainMenuLoop()) mainMenuLoop()(1, 1, s.loadings);
   PopHistoryLevel();

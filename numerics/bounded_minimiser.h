@@ -13,6 +13,9 @@ namespace zk::numerics {
 struct BoundedSearch {
   double lower = 0.0, upper = 1.0;
   double gradientTolerance = 1e-10;  // on the largest projected gradient component
+  // Where rounding allows no further step, a largest projected gradient below this counts as
+  // converged: the objective no longer changes and the gradient is as small as it can be computed.
+  double stallTolerance = 1e-6;
   int maxIterations = 1000;
   int iterations = 0;
   bool converged = false;
@@ -66,6 +69,7 @@ double MinimiseBounded(Evaluate&& evaluate, Poll&& poll, Eigen::VectorXd& x, Bou
     bool accepted = false;
     for (int halving = 0; halving < 60; ++halving, t *= 0.5) {
       xNew = (x + t * d).cwiseMax(search.lower).cwiseMin(search.upper);
+      if (xNew == x) break;  // the step no longer moves x: no point of the line is left to try
       fNew = evaluate(xNew, gNew);
       if (!std::isfinite(fNew)) continue;
       // Sufficient decrease; or, where f no longer changes beyond rounding, a smaller gradient.
@@ -75,7 +79,10 @@ double MinimiseBounded(Evaluate&& evaluate, Poll&& poll, Eigen::VectorXd& x, Bou
         break;
       }
     }
-    if (!accepted) break;  // no decrease along the direction: the arithmetic allows no more
+    if (!accepted) {  // no decrease along the direction: the arithmetic allows no more
+      search.converged = largest < search.stallTolerance;
+      break;
+    }
     const Eigen::VectorXd s = xNew - x, y = gNew - g;
     x = xNew;
     f = fNew;

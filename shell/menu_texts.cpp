@@ -74,12 +74,12 @@ std::string TabellenText(int tableFormat, bool tableAppend) {
 std::string IoText(bool loaded, int level) {
   if (!loaded)
     return cp(" Input/Output (^I) \\ #Rohdaten lesen ...  \\   (SPSSPC+ WRITE CASES-Format)\\ #Dbase III-Format \\"
-              " #Tabelle lesen (CSV, SPSS, Stata, SAS) ...\\"
+              " #Tabelle lesen (CSV, SPSS, Stata, SAS) ... \\"
               "───────────────────── \\ Systemfile #lesen ... \\──────────────────────────────────\\ "
               "#? - Info            \\");
   if (level <= 1)
     return cp(" Input/Output (^I) \\ #Rohdaten lesen ...  \\   (SPSSPC+ WRITE CASES-Format)\\ #Dbase III-Format \\"
-              " #Tabelle lesen (CSV, SPSS, Stata, SAS) ...\\"
+              " #Tabelle lesen (CSV, SPSS, Stata, SAS) ... \\"
               "──────────────────────────────────\\") +
            cp(" Systemfile ... ( .zks) \\    #lesen ... \\    #schreiben ... \\    #Info ... \\ Datensatz s#chließen \\"
               "──────────────────────────────────\\") +

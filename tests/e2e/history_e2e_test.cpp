@@ -72,6 +72,13 @@ TEST(HistoryProgram, AHandTurnShowsTheCriteriaOfTheMarkedPart) {
   EXPECT_EQ(lines[24].substr(0, 70), " Handrotation Achsen 1/2 um +10°   Varimax 4.71675  Quartimax 5.91819") << lines[24];
 }
 
+TEST(HistoryProgram, TheRScriptInASubAnalysisAsksToLeaveItFirst) {
+  // KMO and its MSA sub-analysis; there Umgebung, Protokoll, R-Skript: a note, no script.
+  const RunResult r = runOnSample("rsub", ":\r.\r.t.k.\r.\n:^Up.r.\n");
+  EXPECT_NE(r.screen.find("Das R-Skript baut die Matrix der Ebene 1 nach: ║"), std::string::npos) << r.screen;
+  EXPECT_NE(r.screen.find("bitte erst die Subanalyse verlassen."), std::string::npos) << r.screen;
+}
+
 TEST(HistoryProgram, TheJournalInTheViewerAndTheRotationMatrixAsASubAnalysis) {
   const RunResult shown = runOnSample("journal", ":\r.\r.^[*.\n:^Up.a.\n");
   EXPECT_NE(shown.screen.find("Protokoll der Analyse: HOLZ9"), std::string::npos) << shown.screen;

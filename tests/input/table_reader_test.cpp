@@ -156,6 +156,29 @@ TEST_F(TableReaderTest, MissingCellsStrayTextAndShortRowsDropTheirCases) {
   EXPECT_TRUE(log.contains("1 Zeile(n) mit zu wenigen Feldern")) << log.all();
 }
 
+// Every line of a reader's message starts with a blank, so that no text touches the box's frame.
+TEST_F(TableReaderTest, TheMessagesKeepABlankInsideTheirFrame) {
+  auto rows = holzingerCells();
+  rows[20][3] = "abc";
+  rows[30].resize(7);
+  MessageLog log;
+  ASSERT_TRUE(readTableFile("margin.csv", joined(rows, ",", "\n"), log)) << log.all();
+  EXPECT_FALSE(readTableFile("margin_one_case.csv", "a,b\n1,2\n", log));
+  EXPECT_FALSE(readTableFile("margin_ragged.csv", "a,b,c\n1,2,3\n4,5,6,7\n", log));
+  ASSERT_GE(log.texts.size(), 3u);
+  for (const std::string& text : log.texts) {
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\\'); start < text.size(); end = text.find('\\', start)) {
+      if (end == std::string::npos) end = text.size();
+      const std::string line = text.substr(start, end - start);
+      if (!line.empty()) {
+        EXPECT_EQ(line[0], ' ') << "\"" << line << "\" in " << log.all();
+      }
+      start = end + 1;
+    }
+  }
+}
+
 TEST_F(TableReaderTest, ColumnsThatTurnToTextLaterAreReadAgainWithoutThem) {
   // Column b holds numbers in the first 1000 rows and text after them: it is a text column, and
   // the cases with text in it are not dropped.

@@ -340,6 +340,26 @@ TEST_F(History, ASubAnalysisHasItsOwnHistoryDroppedWhenItEnds) {
   EXPECT_EQ(UndoCount(), 0);
 }
 
+// A sub-analysis that does nothing: the journal still says that it was opened.
+void idleSubAnalysisLoop(int, int, LoadingMatrix&) {}
+
+TEST_F(History, TheJournalNamesEachSubAnalysisAndNoKeyMergesAcrossIt) {
+  key('*');
+  RegisterMainMenuLoop(idleSubAnalysisLoop);
+  {
+    const StepScope menu("Menü");
+    RunDerivedMatrix(DerivedKind::Standard);
+  }
+  RegisterMainMenuLoop(nullptr);
+  const JournalEntry& opened = journal().back();
+  EXPECT_EQ(opened.level, 2);
+  EXPECT_EQ(opened.text.rfind(cp("Subanalyse: Kompon."), 0), 0u) << opened.text;
+  // The same key again within the second: a step of its own after the sub-analysis.
+  key('*');
+  EXPECT_EQ(UndoCount(), 2);
+  EXPECT_EQ(journal().back().text, cp("Handrotation Achsen 1/2 um +10°"));
+}
+
 TEST_F(History, ClosingOrLoadingClearsTheHistory) {
   key('*');
   ASSERT_EQ(UndoCount(), 1);

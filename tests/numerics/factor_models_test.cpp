@@ -140,6 +140,50 @@ TEST(FactorModels, AnExactModelIsRecoveredByEveryMethod) {
   }
 }
 
+// The correlations of n simulated cases of p variables in k blocks, each block loading on one
+// factor: survey-like data, not an exact model.
+std::vector<double> SampleFactorCorrelation(std::mt19937_64& gen, int n, int p, int k) {
+  std::normal_distribution<double> normal;
+  std::uniform_real_distribution<double> size(0.4, 0.8);
+  std::vector<double> loading(static_cast<std::size_t>(p));
+  for (double& v : loading) v = size(gen);
+  std::vector<double> x(static_cast<std::size_t>(p)), f(static_cast<std::size_t>(k)), sum(x.size(), 0.0);
+  std::vector<double> cross(static_cast<std::size_t>(p * p), 0.0);
+  for (int c = 0; c < n; ++c) {
+    for (double& v : f) v = normal(gen);
+    for (int i = 0; i < p; ++i)
+      x[static_cast<std::size_t>(i)] = loading[static_cast<std::size_t>(i)] * f[static_cast<std::size_t>(i * k / p)] +
+                                       0.7 * normal(gen);
+    for (int i = 0; i < p; ++i) {
+      sum[static_cast<std::size_t>(i)] += x[static_cast<std::size_t>(i)];
+      for (int j = 0; j < p; ++j) cross[static_cast<std::size_t>(i * p + j)] += x[static_cast<std::size_t>(i)] * x[static_cast<std::size_t>(j)];
+    }
+  }
+  std::vector<double> r(cross.size());
+  for (int i = 0; i < p; ++i)
+    for (int j = 0; j < p; ++j) {
+      const auto at = [&](int a, int b) {
+        return cross[static_cast<std::size_t>(a * p + b)] - sum[static_cast<std::size_t>(a)] * sum[static_cast<std::size_t>(b)] / n;
+      };
+      r[static_cast<std::size_t>(i * p + j)] = at(i, j) / std::sqrt(at(i, i) * at(j, j));
+    }
+  return r;
+}
+
+TEST(FactorModels, MlOnSampleCorrelationsStopsWhereTheArithmeticAllowsNoFurtherStep) {
+  // The gradient of such matrices cannot always be brought below 1e-10 by rounding; the search
+  // ends there, converged, instead of repeating a step that moves nothing until its limit.
+  std::mt19937_64 gen(2024);
+  const int p = 60, blocks = 4;
+  const std::vector<double> r = SampleFactorCorrelation(gen, 3000, p, blocks);
+  for (int k = blocks - 1; k <= blocks + 1; ++k) {
+    FactorModelResult m;
+    ASSERT_TRUE(FitFactorModel(FactorMethod::Ml, r, p, k, m));
+    EXPECT_TRUE(m.converged) << "k = " << k;
+    EXPECT_LT(m.iterations, 500) << "k = " << k;
+  }
+}
+
 TEST(FactorModels, MlLoadingsAreOrientedByTheLikelihood) {
   std::mt19937_64 gen(11);
   const int p = 12, k = 3;

@@ -31,5 +31,22 @@ TEST(MenuTexts, TabellenMarksFollowTheChoice) {
   EXPECT_NE(t.find("Unterst\xFCtzung"), std::string::npos);  // byte 252 as the text has it
 }
 
+// The widest item line sets the pull-down's width; ending in a blank, it keeps the text off the
+// right frame as the other lines are.
+TEST(MenuTexts, TheTabelleLesenLineKeepsABlankBeforeTheFrame) {
+  for (const auto& [loaded, level] : {std::pair{false, 1}, std::pair{true, 1}}) {
+    const std::string t = IoText(loaded, level);
+    std::string widest;
+    std::size_t start = t.find('\\') + 1;  // after the title
+    for (std::size_t end = t.find('\\', start); end != std::string::npos; end = t.find('\\', start)) {
+      const std::string line = visible(t.substr(start, end - start));
+      const bool rule = !line.empty() && static_cast<unsigned char>(line[0]) == 0xC4;
+      if (!rule && line.size() > widest.size()) widest = line;
+      start = end + 1;
+    }
+    EXPECT_EQ(widest.back(), ' ') << "\"" << widest << "\" loaded " << loaded << " level " << level;
+  }
+}
+
 }  // namespace
 }  // namespace zk::menus
