@@ -165,11 +165,17 @@ double DisplayValue(const LoadingMatrix& loadings, int axis, int var) {
   return e;
 }
 
-std::string AxisHeading(const AnalysisSet& s, int a, int width) {
+const FixedString<16>* AxisNameOf(const AnalysisSet& s, int a) {
   const double* column = s.loadings[a];
   if (column)
     for (const AxisName& n : s.axisNames)
-      if (n.column == column) return n.name.str().substr(0, static_cast<std::size_t>(std::max(width - 1, 1)));
+      if (n.column == column) return &n.name;
+  return nullptr;
+}
+
+std::string AxisHeading(const AnalysisSet& s, int a, int width) {
+  if (const FixedString<16>* name = AxisNameOf(s, a))
+    return name->str().substr(0, static_cast<std::size_t>(std::max(width - 1, 1)));
   return std::to_string(a);
 }
 

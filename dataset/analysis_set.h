@@ -148,6 +148,8 @@ double DisplayValue(const LoadingMatrix& loadings, int axis, int var);
 // The heading of axis a in tables and exports: its name (cut to width − 1, so a blank stays
 // between columns) when it has one, else its number.
 std::string AxisHeading(const AnalysisSet& s, int a, int width);
+// The name axis a is headed by (code page 437, whole), or nullptr when it has none.
+const FixedString<16>* AxisNameOf(const AnalysisSet& s, int a);
 
 // Sub-analyses. EnterSubAnalysis fills save from the live set and turns the set into a sub-set
 // of newVarCount variables (the parent's marked ones) and newAxisCount axes. False when the

@@ -11,9 +11,13 @@ DataSource& dataSource() {
   return source;
 }
 
-std::vector<double>& PendingSourceValues() {
-  static std::vector<double> values;
-  return values;
+long long& PendingSourceCases() {
+  static long long cases = 0;
+  return cases;
+}
+
+bool SourceHasCases(const DataSource& source) {
+  return source.kind == SourceKind::RawPair || source.kind == SourceKind::DbaseTable || source.kind == SourceKind::Table;
 }
 
 void ClearDataSource() { dataSource() = DataSource(); }

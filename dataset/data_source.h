@@ -4,6 +4,7 @@
 // when a load succeeds, cleared when the set is closed or replaced.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,8 @@ struct DataSource {
   std::string path;                // the file read, CP437 as the program names it
   int varCount = 0;                // order of `correlation`
   std::vector<double> correlation; // varCount × varCount, row-major; empty when none
-  long long cases = 0;             // valid cases after listwise deletion
+  long long cases = 0;             // valid cases after listwise deletion (not clamped)
   bool covariance = false;         // the reader built covariances instead of correlations
-  // The complete cases the reader used, case by case (cases × varCount, row-major); empty when
-  // the source has no case values (a system file, a correlation matrix).
-  std::vector<double> values;
   // A CSV text table: its delimiter and the file column (1-based) of each variable; 0 and empty
   // for every other source.
   char csvDelimiter = 0;
@@ -36,9 +34,24 @@ struct DataSource {
 };
 
 DataSource& dataSource();
-// A raw-data reader's case values, waiting here until the load is finished and the source
-// record is filled (or dropped when the load fails).
-std::vector<double>& PendingSourceValues();
+// A raw-data reader's count of complete cases, waiting here until the load is finished and the
+// source record is filled (the set's own count stops at 32767).
+long long& PendingSourceCases();
+// Whether the source has case values that can be read again (a definition/raw-data pair, a dBase
+// table, a CSV or statistics-package table); a system file and a correlation matrix have none.
+bool SourceHasCases(const DataSource& source);
+
+// Receives the complete cases of the source read again, one at a time in file order (varCount
+// values each, as the load summed them); `restart` when the reader starts over, so that the
+// cases handed on so far are void.
+struct CaseSink {
+  std::function<void(const double* values)> take;
+  std::function<void()> restart;
+};
+// Reads the live set's source again and hands its complete cases to the sink; false with
+// `problem` (CP437) when the file is gone or no longer gives the variables and the case count
+// of the load. The input layer provides it; see input/source_cases.h.
+using SourceCaseReader = std::function<bool(const CaseSink& sink, std::string& problem)>;
 void ClearDataSource();
 
 // The files the live set was read from (path as the program names it; one for a table, both of

@@ -90,18 +90,7 @@ void CaseSums::accumulateCase(const double* x) {
     for (int i = 0; i < vars_; ++i) origin_[static_cast<std::size_t>(i)] = x[i + 1];
   double* row = block_.data() + static_cast<std::size_t>(filled_) * static_cast<std::size_t>(stride_);
   for (int i = 0; i < vars_; ++i) row[i] = x[i + 1] - origin_[static_cast<std::size_t>(i)];
-  if (keeping_ && kept_.size() + static_cast<std::size_t>(vars_) > kKeptCaseValues) {
-    keeping_ = false;
-    std::vector<double>().swap(kept_);
-  }
-  if (keeping_) {
-    try {
-      kept_.insert(kept_.end(), x + 1, x + 1 + vars_);
-    } catch (const std::bad_alloc&) {
-      keeping_ = false;  // the sums go on; only the copy of the cases is given up
-      std::vector<double>().swap(kept_);
-    }
-  }
+  if (sink_) sink_(x + 1);
   if (++filled_ == blockCases_) flush();
 }
 

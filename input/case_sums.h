@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace zk::input {
@@ -20,11 +21,9 @@ class CaseSums {
   void accumulateCase(const double* x);
   // Adds the cases still waiting in the block; call before reading the sums.
   void flush();
-  // The complete cases as they were added (count × varCount, row-major), kept for the
-  // reproduction script up to kKeptCaseValues values (64 MB); empty when there were more or
-  // memory did not suffice, so that a large file is still read in constant memory.
-  static constexpr std::size_t kKeptCaseValues = std::size_t{8} << 20;
-  std::vector<double> takeKeptCases() { return std::move(kept_); }
+  // Hands every added case (varCount values) to `sink` as well, so a source read again can be
+  // streamed on case by case; the cases themselves are never kept. Stays through start().
+  void setCaseSink(std::function<void(const double* values)> sink) { sink_ = std::move(sink); }
 
   std::int64_t count() const { return count_; }
   int varCount() const { return vars_; }
@@ -50,8 +49,7 @@ class CaseSums {
   std::vector<double> origin_, sum1_;
   std::vector<double> sum2_;   // stride_ × stride_, upper triangle (j ≥ i) valid
   std::vector<double> block_;  // blockCases_ × stride_, one case per row, origin subtracted
-  std::vector<double> kept_;
-  bool keeping_ = true;
+  std::function<void(const double*)> sink_;
 };
 
 }  // namespace zk::input

@@ -23,6 +23,8 @@ constexpr std::size_t kBlockBytes = std::size_t{4} << 20;
 constexpr std::size_t kMaxRecordBytes = std::size_t{1} << 20;
 constexpr long long kFirstLookRows = 1000;
 constexpr long long kCountEvery = 4096;
+// What a column is when it is no variable (a variable is its number from 1 on, a text column 0).
+constexpr int kNotRead = -1, kEmptyColumn = -2;
 
 enum class RowStatus { Record, End, BadByte, OpenQuote, TooLong, ReadError };
 
@@ -197,14 +199,14 @@ class TablePass {
     int k = 0;
     extra = 0;
     for (std::size_t c = 0; c < headers_.size(); ++c) {
-      // A column without header and without any cell (a spreadsheet's trailing delimiter) is
-      // left out unlisted.
-      if (numbers_[c] == 0 && texts_[c] == 0 && headers_[c].empty()) varOf[c] = -1;
+      // A column without any cell is listed as empty, or not at all without a header (a
+      // spreadsheet's trailing delimiter).
+      if (numbers_[c] == 0 && texts_[c] == 0) varOf[c] = headers_[c].empty() ? kNotRead : kEmptyColumn;
       if (!NumericColumn(numbers_[c], texts_[c])) continue;
       if (k < kMaxVars) {
         varOf[c] = ++k;
       } else {
-        varOf[c] = -1;  // numeric, but beyond the 200th
+        varOf[c] = kNotRead;  // numeric, but beyond the 200th
         ++extra;
       }
     }
@@ -244,10 +246,10 @@ bool takeVariables(TableRead& out, const std::vector<std::string>& headers, cons
   out.extraVars = extra;
   for (std::size_t c = 0; c < headers.size(); ++c) {
     const int k = varOf[c];
-    if (k < 0) continue;
-    if (k == 0) {
+    if (k == kNotRead) continue;
+    if (k <= 0) {
       out.skipped.push_back(headers[c]);
-      if (progress.skipped) progress.skipped(headers[c]);
+      if (progress.skipped) progress.skipped(headers[c], k == kEmptyColumn);
       continue;
     }
     out.varCount = k;
@@ -271,6 +273,11 @@ bool takeVariables(TableRead& out, const std::vector<std::string>& headers, cons
 bool readHeader(RecordStream& rows, std::vector<std::string>& headers, TableRead& out) {
   if (rows.empty()) {
     out.error = cp("Die Datei ist leer.");
+    return false;
+  }
+  const std::string_view head = rows.data();
+  if (head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF")) {
+    out.error = cp("Die Datei ist UTF-16-Text (z.B. Excel \"Unicode-Text\"):\\ bitte als CSV in UTF-8 speichern.");
     return false;
   }
   std::vector<CsvField> fields;
@@ -322,6 +329,7 @@ bool ReadCsvTable(ByteSource& src, TableRead& out, const TableProgress& progress
   }
 
   for (int round = 0; round < 2; ++round) {
+    if (round > 0 && progress.restart) progress.restart();
     if (!rows.restart() || !readHeader(rows, headers, out)) return false;
     if (!takeVariables(out, headers, varOf, extra, progress)) return false;
     if (!pass.run(varOf, true, -1, progress)) return false;

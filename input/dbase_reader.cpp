@@ -62,7 +62,6 @@ bool loadTable(AnalysisSet& set, std::string_view fileBase, ReaderScreen& out, R
     if (status != StatsStatus::NoCase) tui::ShowText(StatsFailureText(status, load));
     return false;
   }
-  load.cases = sums.takeKeptCases();
   return true;
 }
 

@@ -20,7 +20,6 @@ struct RawLoad {
   VarArray<double> stdDevs{};
   std::int64_t validCases = 0;
   Matrix corrMatrix;  // varCount vectors of varCount reals
-  std::vector<double> cases;  // the complete cases (validCases × varCount), for the source record
   int nonFiniteVar = 0;  // the variable whose sums overflowed, when the statistics failed so
 };
 

@@ -120,7 +120,6 @@ bool readPair(AnalysisSet& set, std::string_view fileBase) {
     return false;
   }
   if (debug) ShowKennwerte({p, &load.varNames, &sums, &load.corrMatrix});
-  load.cases = sums.takeKeptCases();
 
   CommitRawLoad(set, fileBase, load);
   tui::ShowText(cp(" Rohdaten sind eingelesen.\\ Bitte Enter drücken..."));

@@ -52,7 +52,7 @@ int takeVariable(int index, readstat_variable_t* variable, ReadContext& c) {
   if (index >= static_cast<int>(c.varOfIndex.size())) c.varOfIndex.resize(static_cast<std::size_t>(index) + 1, 0);
   if (readstat_variable_get_type_class(variable) == READSTAT_TYPE_CLASS_STRING) {
     c.out.skipped.push_back(name);
-    if (c.progress.skipped) c.progress.skipped(name);
+    if (c.progress.skipped) c.progress.skipped(name, false);
     return READSTAT_HANDLER_SKIP_VARIABLE;
   }
   if (c.out.varCount >= kMaxVars) {

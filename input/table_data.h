@@ -33,8 +33,11 @@ struct TableRead {
 // What the readers report while they work (any of the functions may be empty).
 struct TableProgress {
   std::function<void(int k, std::string_view name, std::string_view label)> variable;
-  std::function<void(std::string_view name)> skipped;
+  // a column or variable left out: text, or (empty) without any cell
+  std::function<void(std::string_view name, bool empty)> skipped;
   std::function<void(long long valid, long long read)> count;
+  // the table is read once more with other columns: what was listed is void
+  std::function<void()> restart;
 };
 
 // How many stray cells a note describes one by one.

@@ -33,8 +33,10 @@ std::string extensionOf(std::string_view path) { return germanUpCase(platform::s
 // What the reader writes while it works: the variables in a window, the count below it.
 struct TableScreen {
   ReaderScreen out;
+  std::string path;
 
-  void open(std::string_view path) {
+  void open(std::string_view file) {
+    path = file;
     out.clear();
     out.setColour(kColourHeading);
     out.writeLine("Lies Tabelle:");
@@ -46,8 +48,8 @@ struct TableScreen {
     out.writeLine("Nr:(numerisch)" + rightAligned(k, 3) + " " + rightAligned(name, 8) + " \"" + std::string(label) + "\"");
     platform::present();
   }
-  void skipped(std::string_view name) {
-    out.writeLine(cp("   (Text, übersprungen)  ") + std::string(name));
+  void skipped(std::string_view name, bool empty) {
+    out.writeLine(cp(empty ? "   (leer, übersprungen)  " : "   (Text, übersprungen)  ") + std::string(name));
     platform::present();
   }
   static void count(long long valid, long long read) {
@@ -64,8 +66,9 @@ struct TableScreen {
   TableProgress progress() {
     TableProgress p;
     p.variable = [this](int k, std::string_view n, std::string_view l) { variable(k, n, l); };
-    p.skipped = [this](std::string_view n) { skipped(n); };
+    p.skipped = [this](std::string_view n, bool empty) { skipped(n, empty); };
     p.count = count;
+    p.restart = [this] { open(std::string(path)); };
     return p;
   }
 };
@@ -162,7 +165,6 @@ bool loadCases(AnalysisSet& set, std::string_view path, TableKind kind, TableScr
     return false;
   }
   if (set.options.rawDebug) ShowKennwerte({t.varCount, &load.varNames, &t.sums, &load.corrMatrix});
-  load.cases = t.sums.takeKeptCases();
   outcome.delimiter = t.delimiter;
   outcome.columns.assign(t.columnOfVar.begin() + 1, t.columnOfVar.end());
   return true;

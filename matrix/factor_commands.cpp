@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "dataset/data_source.h"
 #include "input/system_file.h"
+#include "matrix/case_count.h"
 #include "matrix/number_text.h"
 #include "matrix/sub_analysis.h"
 #include "numerics/correlation_source.h"
@@ -17,6 +17,7 @@
 #include "numerics/model_fit.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "tui/file_questions.h"
 #include "tui/menu_text.h"
 #include "tui/messages.h"
 #include "tui/screen.h"
@@ -144,19 +145,10 @@ bool pollIteration(int iteration, void*) {
   return numerics::EscapePoll::escapeNow();
 }
 
-// The number of cases: the set's, or asked for when it has none (ESC: 0).
+// The number of cases of the fitted matrix (LiveCaseCount); 0 on ESC.
 long long caseCount() {
-  AnalysisSet& s = analysisSet();
-  if (s.caseCount > 0) return s.caseCount;
-  std::string text;
-  for (;;) {
-    if (!tui::InputValue(text, cp("Anzahl Fälle:"), 8, 30, tui::screenLines() / 2)) return 0;
-    double n = 0.0;
-    if (ReadNumber(text, n) && n >= 1.0 && n <= 32767.0 && n == static_cast<long long>(n)) {
-      s.caseCount = static_cast<std::int16_t>(n);
-      return s.caseCount;
-    }
-  }
+  long long n = 0;
+  return LiveCaseCount(n) ? n : 0;
 }
 
 std::string methodWindowTitle(FactorMethod method) {
@@ -224,6 +216,7 @@ bool askTarget(const std::vector<double>& a, int p, int k, double threshold, std
       return true;
     }
     if (platform::fileExists(name + ".ZKS")) break;
+    tui::ShowFileNotFound(name + ".ZKS");
   }
   const auto bytes = platform::readWholeFile(name + ".ZKS");
   auto file = std::make_unique<AnalysisSet>();
@@ -297,7 +290,7 @@ std::string ObliqueTitle(ObliqueKind kind, const numerics::ObliqueSettings& sett
   switch (kind) {
     case ObliqueKind::Promax: return "Promax-Muster (m=" + SettingText(settings.promaxPower) + ")";
     case ObliqueKind::Oblimin: return "Oblimin-Muster (Gamma=" + SettingText(settings.gamma) + ")";
-    case ObliqueKind::Geomin: return "Geomin-Muster (Eps=" + SettingText(settings.epsilon) + ")";
+    case ObliqueKind::Geomin: return cp("Geomin-Muster (ε=") + SettingText(settings.epsilon) + ")";  // code page 437 has ε
     default: return "Ziel-Muster (Procrustes)";
   }
 }

@@ -27,11 +27,16 @@ void describe(std::string text) {
   DescribeStep(std::move(info));
 }
 
-std::string valueWord(double x) {
+// A value with two decimals, as the table shows it ("0.31").
+std::string shownValueWord(double x) {
   char buf[40];
   std::snprintf(buf, sizeof buf, "%.2f", x);
-  std::string t = buf;
-  // Digits beyond two decimals are shown when the value has them.
+  return buf;
+}
+
+// A typed value: two decimals, or the digits typed where it has more ("0.50", "0.555").
+std::string typedValueWord(double x) {
+  const std::string t = shownValueWord(x);
   char more[40];
   std::snprintf(more, sizeof more, "%.6g", x);
   return std::stod(t) == x ? t : std::string(more);
@@ -138,10 +143,26 @@ void DescribeNameEdit(const std::string& oldName, const std::string& newName) {
 }
 
 void DescribeValueEdit(int var, int axis, double before, double after) {
-  describe(cp("Wert ") + varWord(var) + "/" + AxisWord(axis) + " " + valueWord(before) + cp(" → ") + valueWord(after));
+  describe(cp("Wert ") + varWord(var) + "/" + AxisWord(axis) + " " + shownValueWord(before) + cp(" → ") + typedValueWord(after));
+}
+
+// The menus the view opens on Ctrl+letter (character and the letter key's scan code, as the
+// view matches them): what such a menu changes without a step of its own is booked under its name.
+std::string viewMenuWord(std::uint16_t key) {
+  static constexpr struct {
+    std::uint16_t key;
+    const char* word;
+  } kMenus[] = {{make(22, 21), "Umgebung"}, {make(48, 2), "Subprozeß"},   {make(50, 13), "Markierung"},
+                {make(30, 1), "Achsen"},    {make(47, 22), "Variablen"},  {make(20, 20), "Tabellen"},
+                {make(32, 4), "Darstellung"}, {make(23, 9), "Datensatz I/O"}};
+  for (const auto& m : kMenus)
+    if (m.key == key) return m.word;
+  if (charOf(key) == 18) return "Rotationen";
+  return {};
 }
 
 void DescribeViewKey(std::uint16_t key) {
+  if (const std::string menu = viewMenuWord(key); !menu.empty()) return describe(cp("Menü ") + cp(menu));
   const AnalysisSet& s = analysisSet();
   const int curVar = s.display.curVar, curAxis = s.display.curAxis;
   switch (key) {

@@ -288,6 +288,11 @@ bool ObliqueRotate(ObliqueKind kind, const std::vector<double>& a, int p, int k,
   }
   MatrixXd pattern, phi;
   if (kind == ObliqueKind::Promax) {
+    // Promax has no iteration of its own to poll; an ESC already typed still stops it.
+    if (poll && poll(0, pollContext)) {
+      out.aborted = true;
+      return true;
+    }
     Promax(am, settings.promaxPower, pattern, phi);
   } else {
     const Poller poller{poll, pollContext};
@@ -308,6 +313,9 @@ bool ObliqueRotate(ObliqueKind kind, const std::vector<double>& a, int p, int k,
   }
   for (int i = 0; i < p; ++i)
     if (rowLength[i] > 0.0) pattern.row(i) *= rowLength[i];
+  // Φ is a correlation matrix: its unit diagonal and its symmetry hold exactly, not to rounding.
+  phi = (0.5 * (phi + phi.transpose())).eval();
+  phi.diagonal().setOnes();
   OrderSolution(pattern, phi);
   out.pattern = ToRowMajor(pattern);
   out.phi = ToRowMajor(phi);

@@ -2,10 +2,12 @@
 // the literals here: they are written to the file as they stand, not shown on the screen.
 #include "output/r_script.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <utility>
 
 #include "dataset/analysis_set.h"
@@ -26,7 +28,8 @@ enum class Start { Values, Correlation, Loadings };
 struct Plan {
   Start start = Start::Loadings;
   std::string startFile;  // the file name beside the script (no directory)
-  std::string startText;  // its contents
+  std::string startText;  // its contents; for the cases, written as the source is read again
+  bool casesLost = false; // the source no longer gave its cases: the correlations stand in
   bool covariance = false;
   bool rotation = false;  // live = L0[origin, ·] · T holds
   // A CSV text table: the script reads the file itself (NAME_daten.csv stays the fallback).
@@ -88,18 +91,47 @@ std::string fileNameOf(std::string_view path) {
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-// The case values: a header of names, then one line per case.
-std::string valuesCsv(const std::vector<std::string>& names, const std::vector<double>& values) {
-  const std::size_t p = names.size();
-  std::string out;
-  for (std::size_t j = 0; j < p; ++j) out += (j ? "," : "") + csvField(names[j]);
-  out += "\n";
-  for (std::size_t i = 0; p > 0 && i + p <= values.size(); i += p) {
-    for (std::size_t j = 0; j < p; ++j) out += (j ? "," : "") + number(values[i + j]);
-    out += "\n";
+// NAME_daten.csv written as the source is read again: a header of names, then one line per
+// case, through a temporary file. When the reader starts over, so does the file.
+class CasesFile {
+ public:
+  CasesFile(std::string path, const std::vector<std::string>& names) : path_(std::move(path)), p_(names.size()) {
+    for (std::size_t j = 0; j < p_; ++j) header_ += (j ? "," : "") + csvField(names[j]);
+    header_ += "\n";
+    restart();
   }
-  return out;
-}
+  void restart() {
+    writer_.reset();  // an unfinished file is discarded
+    writer_ = std::make_unique<platform::AtomicFileWriter>(path_);
+    buffer_ = header_;
+  }
+  // Each value in the shortest form that reads back to the same double ("50.123", not
+  // "50.122999999999998"), which is also quicker to write than 17 digits.
+  void take(const double* x) {
+    char digits[32];
+    for (std::size_t j = 0; j < p_; ++j) {
+      if (j) buffer_ += ',';
+      if (std::isfinite(x[j])) buffer_.append(digits, std::to_chars(digits, digits + sizeof digits, x[j]).ptr);
+      else buffer_ += "NA";
+    }
+    buffer_ += '\n';
+    if (buffer_.size() >= kFlushBytes) flush();
+  }
+  bool commit(std::string& error) {
+    flush();
+    return writer_->commit(&error);
+  }
+
+ private:
+  static constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
+  void flush() {
+    writer_->write(buffer_);
+    buffer_.clear();
+  }
+  std::string path_, header_, buffer_;
+  std::size_t p_;
+  std::unique_ptr<platform::AtomicFileWriter> writer_;
+};
 
 // A matrix with a name column: rows × columns, value(r, c) 0-based.
 template <typename Value>
@@ -121,23 +153,24 @@ std::vector<std::string> factorNames(int count) {
   return names;
 }
 
-Plan makePlan(std::string_view base) {
+// With casesLost the source's cases are not to be had and the correlations are the start.
+Plan makePlan(std::string_view base, bool casesLost = false) {
   const AxisFrame& f = axisFrame();
   const DataSource& src = dataSource();
   const std::string name = fileNameOf(base);
   Plan plan;
   plan.covariance = src.covariance;
-  const bool values = !src.values.empty() && src.varCount == f.rows0 && src.kind != SourceKind::SystemFile;
+  plan.casesLost = casesLost;
+  const bool values = !casesLost && SourceHasCases(src) && src.cases > 0 && src.varCount == f.rows0;
   const bool correlation = !src.correlation.empty() && src.varCount == f.rows0 && src.kind != SourceKind::SystemFile;
   if (values) {
     plan.start = Start::Values;
     plan.startFile = name + "_daten.csv";
-    plan.startText = valuesCsv(f.names0, src.values);
     if (src.kind == SourceKind::Table && src.csvDelimiter != 0 && static_cast<int>(src.csvColumns.size()) == f.rows0) {
       plan.csvFile = toUtf8(fileNameOf(src.path));
       plan.delimiter = src.csvDelimiter;
       plan.columns = src.csvColumns;
-      plan.cases = static_cast<long long>(src.values.size()) / f.rows0;
+      plan.cases = src.cases;
     }
   } else if (correlation) {
     plan.start = Start::Correlation;
@@ -233,6 +266,11 @@ std::string startSteps(const Plan& plan) {
       }
       break;
     case Start::Correlation:
+      if (plan.casesLost) {
+        r += "# Die Quelldatei ergab beim Schreiben dieses Skripts nicht mehr die Fälle, die das Programm\n";
+        r += "# gelesen hat (geändert oder nicht mehr vorhanden); das Skript beginnt deshalb mit der\n";
+        r += "# Matrix, die das Programm beim Laden gebildet hat.\n";
+      }
       r += "# 1./2. Die Korrelationsmatrix, die das Programm gelesen oder gebildet hat.\n";
       r += "R <- as.matrix(read.csv(file.path(ordner, " + rString(plan.startFile) +
            "), row.names = 1, check.names = FALSE))\n\n";
@@ -323,7 +361,8 @@ std::string scriptText(std::string_view base, const Plan& plan) {
     r += "cat(\"Die Matrix ist nicht mehr als Rotation der ersten Ladungen darstellbar.\\n\")\n";
     r += "L <- gezeigt\n\n";
   }
-  r += "# 8. Vergleich mit den gezeigten Ladungen.\n";
+  r += plan.rotation ? "# 8." : "# 6.";
+  r += " Vergleich mit den gezeigten Ladungen.\n";
   r += "abweichung <- max(abs(L - gezeigt))\n";
   r += "print(round(L, 4))\n";
   r += "cat(\"Größte Abweichung von den gezeigten Ladungen:\", format(abweichung), \"\\n\")\n";
@@ -337,7 +376,22 @@ std::string ReproductionScriptText(std::string_view fileBase) {
   return scriptText(fileBase, makePlan(fileBase));
 }
 
-bool WriteReproductionScript(std::string_view fileBase, ScriptFiles& files, std::string& error) {
+// Streams the source's cases into `path`; false with `problem` when the source no longer gives
+// them, false with `error` when the file cannot be written.
+bool writeCases(const std::string& path, const SourceCaseReader& readCases, std::string& problem, std::string& error) {
+  CasesFile file(path, axisFrame().names0);
+  CaseSink sink;
+  sink.take = [&file](const double* x) { file.take(x); };
+  sink.restart = [&file] { file.restart(); };
+  if (!readCases || !readCases(sink, problem)) {
+    if (problem.empty()) problem = cp("Die Fälle der Quelldatei sind nicht zu lesen.");
+    return false;
+  }
+  return file.commit(error);
+}
+
+bool WriteReproductionScript(std::string_view fileBase, const SourceCaseReader& readCases, ScriptFiles& files,
+                             std::string& error) {
   if (!analysisSet().loaded || !axisFrame().active) {
     error = cp("Kein Datensatz geladen.");
     return false;
@@ -346,11 +400,15 @@ bool WriteReproductionScript(std::string_view fileBase, ScriptFiles& files, std:
     error = cp("Keine Variable oder keine Achse markiert.");
     return false;
   }
-  const Plan plan = makePlan(fileBase);
+  Plan plan = makePlan(fileBase);
   const auto slash = fileBase.find_last_of('/');
   const std::string dir = slash == std::string_view::npos ? std::string() : std::string(fileBase.substr(0, slash + 1));
+  if (plan.start == Start::Values && !writeCases(dir + plan.startFile, readCases, files.note, error)) {
+    if (files.note.empty()) return false;
+    plan = makePlan(fileBase, true);
+  }
   const std::string startPath = dir + plan.startFile;
-  if (!platform::writeFileAtomic(startPath, plan.startText, &error)) return false;
+  if (plan.start != Start::Values && !platform::writeFileAtomic(startPath, plan.startText, &error)) return false;
   files.data.push_back(startPath);
   files.script = std::string(fileBase) + ".R";
   return platform::writeFileAtomic(files.script, scriptText(fileBase, plan), &error);

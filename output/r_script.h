@@ -10,16 +10,23 @@
 #include <string_view>
 #include <vector>
 
+#include "dataset/data_source.h"
+
 namespace zk {
 
 struct ScriptFiles {
   std::string script;             // NAME.R
   std::vector<std::string> data;  // the files written beside it
+  std::string note;               // CP437: why the cases could not be written, "" when they were
 };
 
-// Writes NAME.R and its data files for the live set (fileBase = NAME). False with `error` set
-// when nothing is loaded or a file cannot be written (files written before stay).
-bool WriteReproductionScript(std::string_view fileBase, ScriptFiles& files, std::string& error);
+// Writes NAME.R and its data files for the live set (fileBase = NAME). The cases of a pair, a
+// dBase or a CSV/statistics table are not kept with the set: readCases reads the source again
+// and they stream into NAME_daten.csv one at a time. When that fails (the file changed or is
+// gone) files.note says why and the script starts from the kept correlations instead. False
+// with `error` set when nothing is loaded or a file cannot be written (files written before stay).
+bool WriteReproductionScript(std::string_view fileBase, const SourceCaseReader& readCases, ScriptFiles& files,
+                             std::string& error);
 
 // The script's text alone (for tests): the data files it names are not written.
 std::string ReproductionScriptText(std::string_view fileBase);

@@ -1,6 +1,6 @@
 // The live matrix as a CSV file for R, Python and spreadsheets: fileBase + "_matrix.csv", UTF-8,
 // comma-separated, a header "variable,label," and one column per marked axis ("F1", … by axis
-// number), one row per marked variable, the values as the display weights them, each with 17
+// number, or the axis's name in a result table: "MSA", "Zufall 95%"), one row per marked variable, the values as the display weights them, each with 17
 // significant digits so that a reader gets the very same double back. table_export dispatches it.
 #pragma once
 

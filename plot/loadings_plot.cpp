@@ -256,13 +256,7 @@ void RunPlot(LoadingMatrix& loadings) {
   PlotFrame frame;
   if (!BuildPlotFrame(s, loadings, axisX, axisY, frame)) return;
 
-  tui::PushScreen();
-  std::string error;
-  if (!platform::openGraphics(error)) {
-    tui::ShowGraphicsFailure(error);
-    tui::PopScreen();
-    return;
-  }
+  if (!tui::EnterGraphicsScreen()) return;
   const MouseState textMouse = platform::peekMouseState();
   tui::SaveKeyMode();
   tui::ForceNormalMode();

@@ -133,13 +133,7 @@ void DrawScreePlot(GraphicsSurface& g, const std::vector<double>& eigenvalues, c
 }
 
 void RunScreePlot(const std::vector<double>& eigenvalues, const std::vector<double>& curve, double percentile) {
-  tui::PushScreen();
-  std::string error;
-  if (!platform::openGraphics(error)) {
-    tui::ShowGraphicsFailure(error);
-    tui::PopScreen();
-    return;
-  }
+  if (!tui::EnterGraphicsScreen()) return;
   tui::SaveKeyMode();
   tui::ForceNormalMode();
   DrawScreePlot(platform::graphics(), eigenvalues, curve, percentile);

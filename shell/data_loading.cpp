@@ -40,18 +40,17 @@ void startHistory() {
 // After a raw-data reader: loadings from the correlations, the correlations kept in the source
 // record and freed in the set. The readers change the set only when they succeed, so a failed
 // read keeps the old data set (and its source record).
-bool finishRawLoad(AnalysisSet& set, bool readOk, SourceKind kind, std::string_view path, long long cases = -1) {
-  std::vector<double> values = std::move(PendingSourceValues());
-  PendingSourceValues().clear();
+bool finishRawLoad(AnalysisSet& set, bool readOk, SourceKind kind, std::string_view path) {
+  const long long cases = PendingSourceCases();
+  PendingSourceCases() = 0;
   if (!readOk) return false;
   ++set.loadCount;  // the old set is gone even when the coordinates fail
   set.loaded = ComputeCoordinates(set);
   ClearDataSource();
   if (set.loaded) {
-    dataSource().values = std::move(values);
     dataSource().kind = kind;
     dataSource().path = std::string(path);
-    KeepSourceCorrelation(set.corrMatrix, set.varCount, cases >= 0 ? cases : set.caseCount);
+    KeepSourceCorrelation(set.corrMatrix, set.varCount, cases);
     dataSource().covariance = set.options.rawCovariance;
     for (int v = 1; v <= set.varCount; ++v) dataSource().varNames.push_back(set.varNames[v].str());
   }
@@ -99,8 +98,7 @@ bool LoadTableSet(std::string_view path) {
   AnalysisSet& set = analysisSet();
   TableOutcome outcome;
   const bool read = ReadTable(set, path, &outcome);
-  if (!finishRawLoad(set, read, outcome.correlationInput ? SourceKind::CorrelationTable : SourceKind::Table, path,
-                     outcome.cases))
+  if (!finishRawLoad(set, read, outcome.correlationInput ? SourceKind::CorrelationTable : SourceKind::Table, path))
     return false;
   dataSource().csvDelimiter = outcome.delimiter;
   dataSource().csvColumns = outcome.columns;

@@ -5,7 +5,9 @@
 
 #include "dataset/analysis_set.h"
 #include "dataset/axis_frame.h"
+#include "dataset/data_source.h"
 #include "dataset/journal.h"
+#include "input/source_cases.h"
 #include "matrix/derived_matrices.h"
 #include "matrix/sub_analysis.h"
 #include "output/r_script.h"
@@ -72,11 +74,19 @@ void writeScript() {
   }
   ScriptFiles files;
   std::string error;
-  if (!WriteReproductionScript(analysisSet().fileBase.str(), files, error)) {
+  const SourceCaseReader readCases = [](const CaseSink& sink, std::string& problem) {
+    return input::ReadSourceCases(dataSource(), sink, problem);
+  };
+  if (!WriteReproductionScript(analysisSet().fileBase.str(), readCases, files, error)) {
     tui::ShowText(cp(" R-Skript nicht geschrieben:\\ ") + error);
     return;
   }
-  std::string text = cp(" R-Skript geschrieben: ") + files.script + " ";
+  // Where the cases could not be read again, the box first says why and what the script does.
+  std::string text = " ";
+  if (!files.note.empty())
+    text += files.note + cp("\\ Das Skript beginnt deshalb mit der ") +
+            (dataSource().covariance ? "Kovarianzmatrix" : "Korrelationsmatrix") + cp(" des Ladens. \\ ");
+  text += cp("R-Skript geschrieben: ") + files.script + " ";
   for (const std::string& d : files.data) text += cp("\\ mit ") + d + " ";
   tui::ShowText(text);
 }

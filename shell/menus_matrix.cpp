@@ -20,7 +20,6 @@ namespace zk {
 namespace {
 
 constexpr char kEsc = 27;
-constexpr char kBackspace = 8;
 
 // A command text for the view: the prefix, the command and ESC so that the view returns at once.
 std::string viewCommand(char prefix, char command) { return std::string{prefix, command, kEsc}; }

@@ -10,6 +10,7 @@
 
 #include "dataset/data_source.h"
 #include "dataset/matrix_store.h"
+#include "matrix/case_count.h"
 #include "matrix/sub_analysis.h"
 #include "numerics/adequacy.h"
 #include "numerics/correlation_source.h"
@@ -29,7 +30,6 @@ namespace zk {
 namespace {
 
 constexpr int kMinVariables = 3;
-constexpr int kMaxCases = 32767;  // what the set's case count holds
 constexpr int kMaxReplications = 100000;
 constexpr int kPromptColumn = 30;
 
@@ -112,23 +112,7 @@ std::vector<std::string> NumberedNames(const char* prefix, int count, int first)
   return names;
 }
 
-bool CasesForTest(long long& n) {
-  AnalysisSet& s = analysisSet();
-  if (numerics::LiveCorrelationOrigin() == numerics::CorrelationOrigin::Reader && dataSource().cases > 0) {
-    n = dataSource().cases;
-    return true;
-  }
-  if (s.caseCount > 0) {
-    n = s.caseCount;
-    return true;
-  }
-  if (!askUntil(cp("Anzahl Fälle:"), cp(" ganze Zahl von 2 bis 32767 "), "", 6, [&](const std::string& text) {
-        return parseCount(text, n) && n >= 2 && n <= kMaxCases;
-      }))
-    return false;
-  s.caseCount = static_cast<std::int16_t>(n);
-  return true;
-}
+bool CasesForTest(long long& n) { return LiveCaseCount(n); }
 
 bool CorrelationForTest(std::vector<double>& r, int& p, int minVars) {
   std::string note;

@@ -9,6 +9,7 @@
 
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "platform/graphics.h"
 #include "tui/colours.h"
 #include "tui/key_input.h"
 #include "tui/line_editor.h"
@@ -207,6 +208,15 @@ void ShowText(std::string_view text) { ShowMessage(text, "", ""); }
 void ShowGraphicsFailure(std::string_view error) {
   ShowText(cp(" \\ \\ !!! Grafikfehler !!! \\ \\  Interner Fehlertext : \\  ") + "\"" + Verbatim(error) + "\"" +
            cp(" \\ \\ "));
+}
+
+bool EnterGraphicsScreen() {
+  PushScreen();
+  std::string error;
+  if (platform::openGraphics(error)) return true;
+  ShowGraphicsFailure(error);
+  PopScreen();
+  return false;
 }
 
 void ShowNote(std::string_view text) {

@@ -22,6 +22,9 @@ void ShowNote(std::string_view text);  // first line of text is the title
 
 // The box for graphics that cannot be shown, with the system's reason (the plot, the viewer).
 void ShowGraphicsFailure(std::string_view error);
+// Saves the text screen and switches to graphics. When graphics cannot be opened, shows the
+// failure box, brings the text screen back and returns false.
+bool EnterGraphicsScreen();
 
 // Grid questions in warning colours; the result is the chosen hot key (27 for ESC).
 char Confirm(std::string_view title, std::string_view text);
@@ -43,7 +46,6 @@ void PostStatusNote(std::string_view text);
 void DrawPostedStatusNote(int line);
 const std::string& PostedStatusNote();  // "" when none waits
 
-// Tests and logs see every message, note and question text as it is shown (the parts joined).
 // Tests and logs see every message, note and question text as it is shown (the parts joined,
 // lines fitted, without verbatim marks).
 // While an observer is set it stands in for the user: no box is drawn, messages return at

@@ -20,7 +20,7 @@ constexpr std::uint8_t kLitAttr = 0xF8, kDarkAttr = 0x77;
 constexpr unsigned char kBlock = 254;  // "■"
 constexpr int kBarColumn = 4, kBarWidth = 12, kMarkColumn = 3;
 // The value blocks: 8 x 8 cells each, lines 12..19, at these first columns.
-constexpr int kBlockTop = 12, kBlockBottom = 19;
+constexpr int kBlockBottom = 19;
 constexpr int kBlockColumns[3] = {30, 40, 50};
 
 std::string colourListText() {

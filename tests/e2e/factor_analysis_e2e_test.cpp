@@ -101,11 +101,20 @@ TEST(FactorAnalysis, TargetRotationTowardsANamedSystemFile) {
                                  [](const std::string& dir) { WriteSystemFile(dir + "ZIEL.ZKS", 9, 9); });
   EXPECT_EQ(r.screenLines()[0].substr(0, 3), "(2)") << r.screen;
   EXPECT_NE(r.screenLines()[24].find("Ziel-Muster (Procrustes)"), std::string::npos) << r.screen;
+  // A file of just the marked part's shape, 9 variables × 3 axes, serves as well.
+  r = RunWithThreeAxes("targetpart", "r.f.z.Z.I.E.L." + kEnter + kEnter,
+                       [](const std::string& dir) { WriteSystemFile(dir + "ZIEL.ZKS", 9, 3); });
+  EXPECT_NE(r.screenLines()[24].find("Ziel-Muster (Procrustes)"), std::string::npos) << r.screen;
   // A file of another shape: a note, nothing opened.
   r = RunWithThreeAxes("targetshape", "r.f.z.Z.I.E.L." + kEnter,
                        [](const std::string& dir) { WriteSystemFile(dir + "ZIEL.ZKS", 4, 2); });
   EXPECT_NE(r.screen.find("Die Zielmatrix hat 4 Variablen und 2 Achsen"), std::string::npos) << r.screen;
   EXPECT_EQ(r.screenLines()[0].substr(0, 3), "(1)") << r.screen;
+  // A name without its file: the box says so, and the question comes again.
+  r = RunWithThreeAxes("targetmissing", "r.f.z.K.E.I.N." + kEnter);
+  EXPECT_NE(r.screen.find("Datei \"KEIN.ZKS\" nicht gefunden."), std::string::npos) << r.screen;
+  r = RunWithThreeAxes("targetagain", "r.f.z.K.E.I.N." + kEnter + kEnter);
+  EXPECT_NE(r.screen.find("Zielmatrix: Systemfile ohne .ZKS"), std::string::npos) << r.screen;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -22,12 +23,10 @@ const std::string kEnter = "\r.", kEsc = "^[", kRight = "\xFAM", kF8 = "\xFA" "B
 // band to the upper right and release: the first axis turns towards the release point.
 const std::string kDrag = "@151,240,1\n@300,200,1\n@460,200,1\n@460,200,0\n";
 
+// A scratch folder holding the sample pair.
 std::string sampleDir(const std::string& name) {
   const std::string dir = scratchDir(name);
-  for (const char* file : {"HOLZ9.DEF", "HOLZ9.RAW"}) {
-    const auto bytes = platform::readWholeFile(sourcePath(std::string("data/") + file));
-    std::ofstream(dir + file, std::ios::binary) << *bytes;
-  }
+  copySample(dir);
   return dir;
 }
 
@@ -54,9 +53,10 @@ struct ScriptRun {
 
 // Runs zelkoran in `dir` with `args` and `keys`, then Rscript on the script it wrote.
 ScriptRun runInDir(const std::string& dir, const std::vector<std::string>& args, const std::string& keys,
-                   const std::string& script) {
+                   const std::string& script, const std::map<std::string, std::string>& env = {}) {
   ScriptRun run;
   RunOptions o;
+  o.env = env;
   run.dir = o.workDir = dir;
   o.keys = keys;
   o.env["ZK_DATETIME"] = "2026-12-24 10:00";
@@ -127,6 +127,10 @@ TEST(ReproductionScript, AfterAValueEditTheScriptCarriesTheFinalMatrix) {
   ASSERT_EQ(run.rExit, 0) << run.rOut;
   EXPECT_NE(run.rOut.find("nicht mehr als Rotation der ersten Ladungen darstellbar"), std::string::npos) << run.rOut;
   EXPECT_EQ(printedDifference(run.rOut), 0.0) << run.rOut;
+  // The steps of the script are numbered without a gap.
+  const std::string script = platform::readWholeFile(run.dir + "HOLZ9.R").value_or("");
+  EXPECT_NE(script.find("# 5. Die Geschichte dieser Matrix"), std::string::npos) << script;
+  EXPECT_NE(script.find("# 6. Vergleich mit den gezeigten Ladungen."), std::string::npos) << script;
   const std::string journal = platform::readWholeFile(run.dir + "HOLZ9_protokoll.txt").value_or("");
   EXPECT_NE(journal.find("Wert x1/F3 "), std::string::npos) << journal;
   EXPECT_NE(journal.find(" → 0.50"), std::string::npos) << journal;
@@ -170,6 +174,52 @@ TEST(ReproductionScript, ADbaseTableIsWrittenBesideTheScriptAsItsCases) {
   expectReproduced(run);
   const std::string script = platform::readWholeFile(dir + "holz9.R").value_or("");
   EXPECT_NE(script.find("\"holz9_daten.csv\""), std::string::npos) << script;
+}
+
+// A .sav written by PSPP from the sample, with a user-missing value: the cases are read again
+// through ReadStat and written beside the script.
+TEST(ReproductionScript, ASavFileIsWrittenBesideTheScriptAsItsCases) {
+  if (!haveR()) GTEST_SKIP() << "Rscript is not installed";
+  const std::string dir = scratchDir("sav");
+  std::ifstream in(sourcePath("data/holzinger9.csv"));
+  std::ofstream rows(dir + "holz.dat", std::ios::binary);
+  std::string line;
+  std::getline(in, line);
+  for (int i = 1; std::getline(in, line); ++i) rows << (i == 10 ? "999" + line.substr(line.find(',')) : line) << "\n";
+  rows.close();
+  std::ofstream(dir + "holz.sps") << "DATA LIST LIST (\",\") FILE='holz.dat' /x1 TO x9.\n"
+                                     "VARIABLE LABELS x1 'visual perception'.\nMISSING VALUES x1 (999).\n"
+                                     "SAVE OUTFILE='holz.sav'.\n";
+  ASSERT_EQ(std::system(("cd '" + dir + "' && pspp holz.sps > pspp.log 2>&1").c_str()), 0);
+  const ScriptRun run = runInDir(dir, {",,,,holz.sav"}, ":" + kEnter + kEnter + "\n" + kVarimaxAndTurn + protokoll('r'),
+                                 "holz.R");
+  expectReproduced(run);
+  const std::string data = platform::readWholeFile(dir + "holz_daten.csv").value_or("");
+  EXPECT_EQ(std::count(data.begin(), data.end(), '\n'), 301) << data.substr(0, 200);  // header, 300 cases
+}
+
+// The pair changed behind the program's back (through the DOS shell, which cuts off the last
+// case): the message names the file, no cases are written, and the script starts from the
+// correlations of the load and still finds the loadings shown.
+TEST(ReproductionScript, AChangedSourceFileLeavesTheScriptTheCorrelations) {
+  if (!haveR()) GTEST_SKIP() << "Rscript is not installed";
+  const std::string dir = sampleDir("changed");
+  std::ofstream(dir + "cut.sh") << "#!/bin/sh\nhead -n 600 HOLZ9.RAW > cut.raw && mv cut.raw HOLZ9.RAW\n";
+  ASSERT_EQ(std::system(("chmod +x '" + dir + "cut.sh'").c_str()), 0);
+  const std::string shell = ":^Uu." + kEsc + "\n";
+  const ScriptRun run = runInDir(dir, {",HOLZ9"}, ":" + kEnter + kEnter + "\n" + kVarimaxAndTurn + shell + ":^Up.r.\n",
+                                 "HOLZ9.R", {{"COMSPEC", dir + "cut.sh"}});
+  expectReproduced(run);
+  EXPECT_FALSE(platform::fileExists(dir + "HOLZ9_daten.csv"));
+  EXPECT_TRUE(platform::fileExists(dir + "HOLZ9_korrelation.csv"));
+  const std::string script = platform::readWholeFile(dir + "HOLZ9.R").value_or("");
+  EXPECT_NE(script.find("nicht mehr die Fälle"), std::string::npos) << script;
+  EXPECT_EQ(script.find("HOLZ9_daten.csv"), std::string::npos) << script;
+  // The keys end at the closing box: it names the file and what changed.
+  const std::string screen = run.program.screen;
+  EXPECT_NE(screen.find("HOLZ9.RAW hat sich seit dem Laden geändert"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("300 statt 301 vollständige Fälle"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Korrelationsmatrix des Ladens"), std::string::npos) << screen;
 }
 
 TEST(ReproductionScript, ACsvTableIsReadByTheScriptAsTheProgramReadIt) {

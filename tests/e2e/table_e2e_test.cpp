@@ -90,6 +90,21 @@ TEST(TableLoad, CorrelationMatrixAsksForTheNumberOfCases) {
   EXPECT_NE(r.screen.find("Korrelationsmatrix gelesen."), std::string::npos) << r.screen;
 }
 
+TEST(TableLoad, AColumnFoundToBeTextLateIsListedOnceAsText) {
+  const std::string dir = scratchDir("table-late-text");
+  std::string text = "a,b,c\n";
+  for (int r = 1; r <= 1500; ++r)
+    text += std::to_string(r % 13) + "," + (r <= 1000 ? std::to_string(r % 7) : "x") + "," + std::to_string(r % 11) + "\n";
+  std::ofstream(dir + "late.csv") << text;
+  RunOptions o;
+  o.workDir = dir;
+  const RunResult r = runProgram(programPath("zelkoran"), {"late.csv"}, o);  // the closing box stays
+  EXPECT_EQ(line(r, 3).substr(0, 26), "Nr:(numerisch)  1        a") << r.screen;
+  EXPECT_EQ(line(r, 4).substr(0, 27), "   (Text, übersprungen)  b") << r.screen;
+  EXPECT_EQ(line(r, 5).substr(0, 26), "Nr:(numerisch)  2        c") << r.screen;
+  EXPECT_EQ(r.screen.find("Nr:(numerisch)  3"), std::string::npos) << "the first listing is gone" << r.screen;
+}
+
 TEST(TableLoad, ABadFileShowsItsMessageAndTheProgramGoesOn) {
   const std::string dir = scratchDir("table-bad");
   std::ofstream(dir + "leer.csv") << "";

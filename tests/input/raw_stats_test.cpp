@@ -55,24 +55,27 @@ double twoPassCoDev(const std::vector<std::vector<double>>& x, int i, int j) {
   return s;
 }
 
-// The cases are kept in their order for the reproduction script, up to the limit; a larger
-// file keeps none, so its memory stays that of the sums.
-TEST(CaseSums, KeepsTheCasesUpToTheLimit) {
-  CaseSums small;
-  ASSERT_TRUE(small.start(2));
+// Every case added goes to the sink in its order, also after the sums start again (a reader
+// starting over), while the sums are those without a sink.
+TEST(CaseSums, HandsEveryCaseToTheSink) {
+  std::vector<double> seen;
+  CaseSums sums;
+  sums.setCaseSink([&seen](const double* x) { seen.insert(seen.end(), x, x + 2); });
+  ASSERT_TRUE(sums.start(2, 2));
   const std::vector<std::vector<double>> rows = {{0, 1.5, -2}, {0, 3, 4}, {0, 0.25, 8}};
-  for (const auto& r : rows) small.accumulateCase(r.data());
-  EXPECT_EQ(small.takeKeptCases(), (std::vector<double>{1.5, -2, 3, 4, 0.25, 8}));
-
-  const int vars = 200;
-  CaseSums large;
-  ASSERT_TRUE(large.start(vars));
-  const std::vector<double> row(vars + 1, 1.0);
-  const std::size_t cases = CaseSums::kKeptCaseValues / vars + 1;
-  for (std::size_t i = 0; i < cases; ++i) large.accumulateCase(row.data());
-  large.flush();
-  EXPECT_TRUE(large.takeKeptCases().empty());
-  EXPECT_EQ(large.count(), static_cast<std::int64_t>(cases));
+  for (const auto& r : rows) sums.accumulateCase(r.data());
+  EXPECT_EQ(seen, (std::vector<double>{1.5, -2, 3, 4, 0.25, 8}));
+  seen.clear();
+  ASSERT_TRUE(sums.start(2, 2));
+  for (const auto& r : rows) sums.accumulateCase(r.data());
+  sums.flush();
+  EXPECT_EQ(seen.size(), 6u);
+  CaseSums plain;
+  ASSERT_TRUE(plain.start(2, 2));
+  for (const auto& r : rows) plain.accumulateCase(r.data());
+  plain.flush();
+  EXPECT_EQ(sums.count(), 3);
+  EXPECT_EQ(sums.coDeviation(1, 2), plain.coDeviation(1, 2));
 }
 
 TEST(CaseSums, BlockSizeChangesOnlyTheRounding) {

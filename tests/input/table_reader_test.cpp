@@ -171,7 +171,9 @@ TEST_F(TableReaderTest, TheMessagesKeepABlankInsideTheirFrame) {
     for (std::size_t end = text.find('\\'); start < text.size(); end = text.find('\\', start)) {
       if (end == std::string::npos) end = text.size();
       const std::string line = text.substr(start, end - start);
-      if (!line.empty()) EXPECT_EQ(line[0], ' ') << "\"" << line << "\" in " << log.all();
+      if (!line.empty()) {
+        EXPECT_EQ(line[0], ' ') << "\"" << line << "\" in " << log.all();
+      }
       start = end + 1;
     }
   }
@@ -224,6 +226,7 @@ TEST_F(TableReaderTest, BadFilesEndWithAMessageAndKeepThePreviousSet) {
       {"no_number.csv", "a,b\nx,y\nz,w\n", "keine Variable gefunden"},
       {"ragged.csv", "a,b,c\n1,2,3\n4,5,6,7\n", "Zeile 3 hat 4 Felder, die Kopfzeile nur 3."},
       {"binary.csv", binary, "keine Textdatei"},
+      {"utf16.txt", std::string("\xFF\xFE" "a\0,\0b\0\n\0" "1\0,\0" "2\0\n\0", 18), "UTF-16"},
       {"open_quote.csv", "a,b\n1,2\n\"3,4\n5,6\n", "Zeile 3: Anf\x81hrungszeichen wird nicht geschlossen."},
       {"long_line.csv", "a,b\n1," + std::string(10 << 20, '7') + "\n", "Zeile 2 ist l\x84nger als 1 MB."},
       {"nothing_complete.csv", "a,b\n1,\n,2\n", "Kein vollst\x84ndiger Fall"},
@@ -361,11 +364,13 @@ TEST(CorrelationCsv, OnlyTheMatrixFormIsTakenForAMatrix) {
 
 TEST(CsvReader, ASpreadsheetsTrailingDelimitersAndEmptyRowsAreNoColumnsAndNoCases) {
   TableRead t;
-  ASSERT_TRUE(ReadCsvBuffer("a;b;Name;;\r\n1,5;2;x;;\r\n;;;;\r\n2,5;4;y;;\r\n4;5;z;;\r\n;;;;\r\n;;;;\r\n", t)) << t.error;
+  ASSERT_TRUE(ReadCsvBuffer("a;b;Name;Leer;;\r\n1,5;2;x;;;\r\n;;;;;\r\n2,5;4;y;;;\r\n4;5;z;NA;;\r\n;;;;;\r\n;;;;\r\n",
+                            t))
+      << t.error;
   EXPECT_EQ(t.varCount, 2);
   EXPECT_EQ(t.validCases, 3);
   EXPECT_EQ(t.casesRead, 3) << "a row of delimiters only is no case";
-  EXPECT_EQ(t.skipped, std::vector<std::string>{"Name"}) << "the columns without header and cells are not listed";
+  EXPECT_EQ(t.skipped, (std::vector<std::string>{"Name", "Leer"})) << "the columns without header and cells are not listed";
 }
 
 TEST(CsvReader, MemoryBuffersReadLikeFiles) {

@@ -12,6 +12,7 @@
 #include "matrix_fixture.h"
 #include "platform/cp437.h"
 #include "tests/numerics/numerics_fixture.h"
+#include "tests/numerics/statistics_fixture.h"
 #include "tui/key_input.h"
 
 namespace zk {
@@ -148,6 +149,22 @@ TEST_F(FactorCommands, MlShowsItsFitAndModellguteShowsItAgain) {
   }
 }
 
+TEST_F(FactorCommands, MlTestsWithTheReadersCasesBeyondTheSetsCount) {
+  // The set's count stops at 32767; a table of 40 000 cases keeps its own in the reader's record.
+  loadHolzinger(3);
+  AnalysisSet& s = analysisSet();
+  s.caseCount = 32767;
+  DataSource& src = dataSource();
+  src.kind = SourceKind::Table;
+  src.varCount = 9;
+  src.cases = 40000;
+  src.correlation = numerics::testing::HolzingerCorrelation();
+  for (int v = 1; v <= 9; ++v) src.varNames.push_back(s.varNames[v].str());
+  RunFactorModel(numerics::FactorMethod::Ml);
+  // (N − 1 − (2p + 5)/6 − 2k/3) · objective with factanal's objective 0.0760688857391756
+  EXPECT_TRUE(messageHas("Chi² = 3042.24")) << allMessages();
+}
+
 TEST_F(FactorCommands, ResidualsOfComponentsKeepTheUniquenessOnTheDiagonal) {
   loadHolzinger(9);
   RunResiduals(analysisSet().loadings);  // all axes: R − LLᵀ = 0
@@ -205,7 +222,7 @@ TEST_F(FactorCommands, PromaxAndTargetTitlesFollowTheSettings) {
   ASSERT_EQ(shown().size(), 2u);
   EXPECT_EQ(shown()[0].title, "Promax-Muster (m=3)");
   EXPECT_EQ(shown()[1].title, "Ziel-Muster (Procrustes)");
-  EXPECT_EQ(ObliqueTitle(numerics::ObliqueKind::Geomin, factorSettings()), "Geomin-Muster (Eps=0.01)");
+  EXPECT_EQ(ObliqueTitle(numerics::ObliqueKind::Geomin, factorSettings()), cp("Geomin-Muster (ε=0.01)"));
 }
 
 TEST_F(FactorCommands, ANonConvergingHeywoodModelIsNamedAndStillShown) {
@@ -266,7 +283,8 @@ TEST_F(FactorCommands, BadInputEndsInANoteAndOpensNothing) {
 TEST_F(FactorCommands, EscapeDuringTheIterationOpensNothing) {
   loadHolzinger(3);
   for (auto run : {+[] { RunFactorModel(numerics::FactorMethod::Ml); },
-                   +[] { RunObliqueRotation(numerics::ObliqueKind::Geomin); }}) {
+                   +[] { RunObliqueRotation(numerics::ObliqueKind::Geomin); },
+                   +[] { RunObliqueRotation(numerics::ObliqueKind::Promax); }}) {
     tui::PushKey(27, 1);
     run();
     EXPECT_TRUE(shown().empty());

@@ -236,11 +236,13 @@ TEST_F(History, TheJournalListsStepsWithCriteriaAndMarksUndoneOnes) {
   EXPECT_TRUE(j[1].rotation);
   EXPECT_GT(j[1].after.varimax, 0.0);
   EXPECT_NE(j[1].before.varimax, j[1].after.varimax);
-  EXPECT_EQ(j[2].text, cp("Wert V1/F1 0.654636 → 0.50"));  // more digits where two would round
+  EXPECT_EQ(j[2].text, cp("Wert V1/F1 0.65 → 0.50"));  // the old value as the table shows it
   EXPECT_TRUE(j[2].undone);
   EXPECT_EQ(j[3].text, "nicht mehr als Rotation darstellbar");
   EXPECT_NE(JournalText().find(cp("[rückgängig gemacht]")), std::string::npos);
   EXPECT_TRUE(axisFrame().representable);  // the undo brought the rotation back
+  step([] { StoreMirrored(0.555); });  // a typed value keeps the digits typed
+  EXPECT_EQ(journal()[4].text, cp("Wert V1/F1 0.65 → 0.555"));
 }
 
 // The redraw after a command recomputes the Kaiser factors of the changed rows; inside the
@@ -256,6 +258,24 @@ TEST_F(History, KaiserFactorsRecomputedAtTheRedrawAreNoStepOfTheirOwn) {
   EXPECT_EQ(message, cp("Rückgängig: Wert V1/F1 0.70 → 0.50"));
   EXPECT_EQ(analysisSet().loadings[1][1], 0.7);
   EXPECT_EQ(UndoCount(), 0);
+}
+
+// A menu opened from the view that changes the set without a step of its own (a failed load
+// resets the marks and the cursor) books the change under the menu's name.
+TEST_F(History, AChangeMadeInAMenuOfTheViewIsNamedAfterTheMenu) {
+  const MatrixViewMenus saved = matrixViewMenus();
+  MatrixViewMenus m = saved;
+  m.umgebung = [](int, int, LoadingMatrix&) -> char {
+    analysisSet().varMarks[1] = 0;
+    return 27;
+  };
+  RegisterMatrixViewMenus(m);
+  key(make(22, 21));  // Ctrl+U
+  RegisterMatrixViewMenus(saved);
+  std::string message;
+  ASSERT_TRUE(UndoStep(message));
+  EXPECT_EQ(message, cp("Rückgängig: Menü Umgebung"));
+  EXPECT_EQ(analysisSet().varMarks[1], 1);
 }
 
 // The criterion values are what the rotations maximise: after Varimax (Quartimax) a small turn

@@ -3,9 +3,6 @@
 // open a sub-analysis and leave it again; the final screen shows the result.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
-#include "platform/files.h"
 #include "tests/e2e/run_program.h"
 
 namespace zk::e2e {
@@ -21,12 +18,10 @@ const std::string kEnter = "\r.", kEsc = "^[", kDown = "\xFAP", kF8 = "\xFA" "B"
 // The reader's "Rohdaten sind eingelesen" and the info box, each closed with Enter.
 const std::string kPastStart = kEnter + kEnter;
 
+// A scratch folder holding the sample pair.
 std::string sampleDir(const std::string& name) {
   const std::string dir = scratchDir(name);
-  for (const char* file : {"HOLZ9.DEF", "HOLZ9.RAW"}) {
-    const auto bytes = platform::readWholeFile(sourcePath(std::string("data/") + file));
-    std::ofstream(dir + file, std::ios::binary) << *bytes;
-  }
+  copySample(dir);
   return dir;
 }
 

@@ -78,8 +78,8 @@ std::vector<double> RandomLoadings(std::mt19937_64& gen, int p, int k) {
 void ExpectValidSolution(const std::vector<double>& a, const ObliqueResult& r, int p, int k, const std::string& what) {
   const Eigen::Map<const RowMajor> am(a.data(), p, k), pm(r.pattern.data(), p, k), phi(r.phi.data(), k, k);
   EXPECT_LT((pm * phi * pm.transpose() - am * am.transpose()).cwiseAbs().maxCoeff(), 1e-10) << what;
-  EXPECT_LT((phi.diagonal().array() - 1.0).abs().maxCoeff(), 1e-12) << what;
-  EXPECT_LT((phi - phi.transpose()).cwiseAbs().maxCoeff(), 1e-14) << what;
+  for (int f = 0; f < k; ++f) EXPECT_EQ(phi(f, f), 1.0) << what;
+  EXPECT_EQ(phi, phi.transpose()) << what;
   EXPECT_EQ(Eigen::LLT<Eigen::MatrixXd>(phi).info(), Eigen::Success) << what;
 }
 
@@ -154,6 +154,8 @@ TEST(ObliqueRotations, BadArgumentsAndEscape) {
   ASSERT_TRUE(ObliqueRotate(ObliqueKind::Geomin, a, kVars, kFactors, ObliqueSettings{}, {}, r, stop, nullptr));
   EXPECT_TRUE(r.aborted);
   EXPECT_EQ(r.starts, 1);
+  ASSERT_TRUE(ObliqueRotate(ObliqueKind::Promax, a, kVars, kFactors, ObliqueSettings{}, {}, r, stop, nullptr));
+  EXPECT_TRUE(r.aborted);
   // One factor: nothing to rotate, Φ = 1.
   std::vector<double> one;
   for (int i = 0; i < kVars; ++i) one.push_back(a[i * kFactors]);

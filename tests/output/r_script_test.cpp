@@ -58,9 +58,20 @@ class ReproductionScriptUnit : public test::MatrixFixture {
     DataSource& src = dataSource();
     src.kind = SourceKind::RawPair;
     src.varCount = p;
-    src.values = values;
+    src.cases = n;
+    for (int j = 1; j <= p; ++j) src.varNames.push_back(analysisSet().varNames[j].str());
+    cases_ = values;
     StartHistory("Geladen");
   }
+  // The source read again: the cases as loaded.
+  SourceCaseReader reader() const {
+    return [this](const CaseSink& sink, std::string&) {
+      const std::size_t p = static_cast<std::size_t>(dataSource().varCount);
+      for (std::size_t i = 0; i + p <= cases_.size(); i += p) sink.take(&cases_[i]);
+      return true;
+    };
+  }
+  std::vector<double> cases_;
   double runR(const std::string& dir) {
     const std::string cmd = "cd '" + dir + "' && Rscript --vanilla TEST.R > r.out 2>&1";
     if (std::system(cmd.c_str()) != 0) return -1.0;
@@ -92,7 +103,7 @@ TEST_F(ReproductionScriptUnit, MovedAndDeletedRowsAndAxesAreFollowed) {
   const std::string dir = pattern + "/";
   ScriptFiles files;
   std::string error;
-  ASSERT_TRUE(WriteReproductionScript(dir + "TEST", files, error)) << error;
+  ASSERT_TRUE(WriteReproductionScript(dir + "TEST", reader(), files, error)) << error;
   const std::string script = platform::readWholeFile(files.script).value_or("");
   EXPECT_NE(script.find("achsen <- c(1, 2, 3, 4, 6)"), std::string::npos) << script;
   const double diff = runR(dir);
@@ -108,7 +119,7 @@ TEST_F(ReproductionScriptUnit, TheScriptFollowsTheSourceAndTheHistory) {
   dataSource().covariance = true;  // the raw-data option "V-Kovarianzmatrix"
   EXPECT_NE(ReproductionScriptText("TEST").find("R <- cov(daten)"), std::string::npos);
   // Without case values the kept correlation matrix is the start.
-  dataSource().values.clear();
+  dataSource().kind = SourceKind::CorrelationTable;
   dataSource().correlation.assign(16, 0.0);
   EXPECT_NE(ReproductionScriptText("TEST").find("\"TEST_korrelation.csv\""), std::string::npos);
   // An edit: the script carries the final matrix.
@@ -116,6 +127,45 @@ TEST_F(ReproductionScriptUnit, TheScriptFollowsTheSourceAndTheHistory) {
   const std::string edited = ReproductionScriptText("TEST");
   EXPECT_NE(edited.find("L <- gezeigt"), std::string::npos) << edited;
   EXPECT_EQ(edited.find("L0 %*% T"), std::string::npos);
+}
+
+// The source no longer gives its cases: the reader's reason is the note, no NAME_daten.csv is
+// left, and the script starts from the kept correlations and still reproduces the loadings.
+TEST_F(ReproductionScriptUnit, AChangedSourceFallsBackToTheCorrelations) {
+  loadCases(60, 5);
+  const int p = 5;
+  std::vector<double> r(static_cast<std::size_t>(p * p));
+  for (int a = 0; a < p; ++a)
+    for (int b = 0; b < p; ++b) {
+      double s = 0;
+      for (int k = 1; k <= p; ++k) s += analysisSet().loadings[k][a + 1] * analysisSet().loadings[k][b + 1];
+      r[static_cast<std::size_t>(a * p + b)] = s;
+    }
+  dataSource().correlation = r;
+  numerics::RunRotation(analysisSet(), numerics::RotationKind::Varimax);
+  BuildMarkedLists();
+
+  std::string pattern = ::testing::TempDir() + "zk_r_script_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::string dir = pattern + "/";
+  const SourceCaseReader changed = [this](const CaseSink& sink, std::string& problem) {
+    sink.take(&cases_[0]);  // a first case is written before the change shows
+    problem = "300 statt 301";
+    return false;
+  };
+  ScriptFiles files;
+  std::string error;
+  ASSERT_TRUE(WriteReproductionScript(dir + "TEST", changed, files, error)) << error;
+  EXPECT_EQ(files.note, "300 statt 301");
+  EXPECT_FALSE(platform::fileExists(dir + "TEST_daten.csv"));
+  ASSERT_EQ(files.data, std::vector<std::string>{dir + "TEST_korrelation.csv"});
+  const std::string script = platform::readWholeFile(files.script).value_or("");
+  EXPECT_EQ(script.find("TEST_daten.csv"), std::string::npos) << script;
+  EXPECT_NE(script.find("nicht mehr die Fälle"), std::string::npos) << script;
+  if (std::system("Rscript --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "Rscript is not installed";
+  const double diff = runR(dir);
+  EXPECT_GE(diff, 0.0) << platform::readWholeFile(dir + "r.out").value_or("");
+  EXPECT_LE(diff, 1e-10);
 }
 
 }  // namespace

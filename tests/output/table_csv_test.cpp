@@ -52,6 +52,18 @@ TEST_F(CsvMatrixExport, HeaderMarkedAxesAndVariablesQuotingAndWeights) {
   EXPECT_NE(messages.back().find("TEST_matrix.csv"), std::string::npos) << "the box names the file";
 }
 
+TEST_F(CsvMatrixExport, AResultTableHeadsItsColumnsByTheirNames) {
+  // A result table (MAP-Test, residuals) names its axes; an axis without a name keeps "F" and
+  // its number.
+  loadRows({{0.5, 0.25, 0.125}, {0.1, 0.2, 0.3}});
+  AnalysisSet& s = analysisSet();
+  s.axisNames.push_back({s.loadings[1], "MAP\xFD"});
+  s.axisNames.push_back({s.loadings[3], "Zufall 95%, K"});
+  BuildMarkedLists();
+  ASSERT_TRUE(WriteCsvMatrix(s.loadings));
+  EXPECT_EQ(lines("TEST_matrix.csv")[0], "variable,label,MAP\xC2\xB2,F2,\"Zufall 95%, K\"");
+}
+
 TEST_F(CsvMatrixExport, AsksBeforeReplacingAFileAndNeverAppends) {
   loadRows({{0.5}, {0.25}});
   writeFile("TEST_matrix.csv", "old\r\n");

@@ -28,12 +28,10 @@ const std::string kIntoView = ":\r.\r.^[\n";
 // (319, 100) and release. The key file counts pixels from 1.
 const std::string kDragUp = "@501,240,1\n@410,170,1\n@320,101,1\n@320,101,0\n";
 
+// A scratch folder holding the sample pair.
 std::string sampleDir(const std::string& name) {
   const std::string dir = scratchDir(name);
-  for (const char* file : {"HOLZ9.DEF", "HOLZ9.RAW"}) {
-    const auto bytes = platform::readWholeFile(sourcePath(std::string("data/") + file));
-    std::ofstream(dir + file, std::ios::binary) << *bytes;
-  }
+  copySample(dir);
   return dir;
 }
 

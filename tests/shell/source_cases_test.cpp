@@ -1,0 +1,194 @@
+// The source of a loaded set read again for the reproduction script: loaded as the program loads
+// it (a pair, a dBase table, a CSV table with semicolons, decimal commas and a text column), the
+// file read again must give the load's cases (their correlations are the kept ones); a file that
+// lost a case or is gone is reported by name and gives nothing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dataset/analysis_set.h"
+#include "dataset/data_source.h"
+#include "input/source_cases.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/headless_backend.h"
+#include "platform/platform.h"
+#include "shell/data_loading.h"
+#include "tests/test_paths.h"
+#include "tui/messages.h"
+#include "tui/stacks.h"
+
+namespace zk {
+namespace {
+
+std::string readAll(const std::string& path) { return platform::readWholeFile(path).value_or(""); }
+void writeAll(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The sample as a German spreadsheet exports it: ";" and decimal commas, a name column first.
+std::string germanCsv() {
+  std::istringstream in(readAll(test::sourceDir() + "/data/holzinger9.csv"));
+  std::string line, out;
+  for (int i = 0; std::getline(in, line); ++i) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (char& c : line) c = c == ',' ? ';' : c == '.' ? ',' : c;
+    out += (i == 0 ? "name;" : "\"P" + std::to_string(i) + "\";") + line + "\r\n";
+  }
+  return out;
+}
+
+// The last line of a text file dropped: the last case is lost or incomplete.
+void dropLastLine(const std::string& path) {
+  std::string text = readAll(path);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  writeAll(path, text.substr(0, text.rfind('\n') + 1));
+}
+
+// A dBase table's record count (bytes 4..7, little-endian) one less.
+void dropLastRecord(const std::string& path) {
+  std::string bytes = readAll(path);
+  std::uint32_t n = 0;
+  for (int i = 0; i < 4; ++i) n |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[4 + i])) << (8 * i);
+  --n;
+  for (int i = 0; i < 4; ++i) bytes[4 + static_cast<std::size_t>(i)] = static_cast<char>((n >> (8 * i)) & 0xFF);
+  writeAll(path, bytes);
+}
+
+struct Source {
+  const char* name;
+  std::function<void(const std::string& dir)> place;  // puts the files into dir
+  std::function<bool(const std::string& dir)> load;
+  std::string changedFile;  // the file that loses its last case
+  std::function<void(const std::string& path)> change;
+};
+
+void copySample(const std::string& dir, const char* file) {
+  writeAll(dir + file, readAll(test::sourceDir() + "/data/" + file));
+}
+
+const std::vector<Source>& sources() {
+  static const std::vector<Source> list = {
+      {"pair", [](const std::string& d) { copySample(d, "HOLZ9.DEF"), copySample(d, "HOLZ9.RAW"); },
+       [](const std::string& d) { return LoadRawPairSet(d + "HOLZ9"); }, "HOLZ9.RAW", dropLastLine},
+      {"dBase", [](const std::string& d) { copySample(d, "holz9.dbf"); },
+       [](const std::string& d) { return LoadDbaseSet(d + "holz9"); }, "holz9.dbf", dropLastRecord},
+      {"csv", [](const std::string& d) { writeAll(d + "holz.csv", germanCsv()); },
+       [](const std::string& d) { return LoadTableSet(d + "holz.csv"); }, "holz.csv", dropLastLine},
+  };
+  return list;
+}
+
+class SourceCases : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::useBackend(std::make_unique<platform::HeadlessBackend>("", "", 25));
+    tui::InitStacks();
+    InitAnalysisSet();
+    ClearDataSource();
+    tui::setMessageObserver([](std::string_view) {});
+    dir_ = ::testing::TempDir() + "zk_source_cases_" + std::to_string(++runs_) + "/";
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { tui::setMessageObserver({}); }
+
+  // The source read again; the cases it gave, row-major.
+  bool reread(std::vector<double>& cases, std::string& problem, int& restarts) {
+    CaseSink sink;
+    const std::size_t p = static_cast<std::size_t>(dataSource().varCount);
+    sink.take = [&cases, p](const double* x) { cases.insert(cases.end(), x, x + p); };
+    sink.restart = [&cases, &restarts] { cases.clear(), ++restarts; };
+    return input::ReadSourceCases(dataSource(), sink, problem);
+  }
+  std::string dir_;
+  static inline int runs_ = 0;
+};
+
+// Correlation of variables a and b (0-based) over the row-major cases.
+double correlation(const std::vector<double>& x, std::size_t p, std::size_t a, std::size_t b) {
+  const std::size_t n = x.size() / p;
+  double ma = 0, mb = 0;
+  for (std::size_t i = 0; i < n; ++i) ma += x[i * p + a] / n, mb += x[i * p + b] / n;
+  double sab = 0, saa = 0, sbb = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double u = x[i * p + a] - ma, v = x[i * p + b] - mb;
+    sab += u * v, saa += u * u, sbb += v * v;
+  }
+  return sab / std::sqrt(saa * sbb);
+}
+
+TEST_F(SourceCases, AnUnchangedSourceGivesTheCasesOfTheLoad) {
+  for (const Source& s : sources()) {
+    SCOPED_TRACE(s.name);
+    s.place(dir_);
+    ASSERT_TRUE(s.load(dir_));
+    const DataSource& src = dataSource();
+    EXPECT_EQ(src.cases, 301);
+    std::vector<double> cases;
+    std::string problem;
+    int restarts = 0;
+    ASSERT_TRUE(reread(cases, problem, restarts)) << problem;
+    const auto p = static_cast<std::size_t>(src.varCount);
+    ASSERT_EQ(p, 9u);
+    ASSERT_EQ(cases.size(), 301 * p);
+    for (std::size_t a = 0; a < p; ++a)
+      for (std::size_t b = 0; b < p; ++b)
+        EXPECT_NEAR(correlation(cases, p, a, b), src.correlation[a * p + b], 1e-12) << a << "," << b;
+  }
+}
+
+TEST_F(SourceCases, AChangedOrMissingSourceIsNamedAndGivesNoCases) {
+  for (const Source& s : sources()) {
+    SCOPED_TRACE(s.name);
+    s.place(dir_);
+    ASSERT_TRUE(s.load(dir_));
+    const std::string path = dir_ + s.changedFile;
+    s.change(path);
+    std::vector<double> cases;
+    std::string problem;
+    int restarts = 0;
+    EXPECT_FALSE(reread(cases, problem, restarts));
+    EXPECT_NE(problem.find(s.changedFile), std::string::npos) << problem;
+    EXPECT_NE(problem.find(cp("300 statt 301 vollständige Fälle")), std::string::npos) << problem;
+
+    ASSERT_TRUE(platform::removeFile(path));
+    problem.clear();
+    EXPECT_FALSE(reread(cases, problem, restarts));
+    EXPECT_NE(problem.find(cp("ist nicht mehr lesbar")), std::string::npos) << problem;
+  }
+}
+
+// Other variables in the same file (a renamed column), or the same count of cases with another
+// value, with correlations or (raw-data option) covariances kept.
+TEST_F(SourceCases, OtherVariablesOrValuesAreAChange) {
+  struct Case {
+    const char* from;
+    const char* to;
+    bool covariance;
+    const char* says;
+  };
+  for (const Case& c : {Case{"x1", "y1", false, "andere Variablen"}, Case{"\"P2\";5,33", "\"P2\";6,33", false, "andere Werte"},
+                        Case{"\"P2\";5,33", "\"P2\";6,33", true, "andere Werte"}, Case{"x1", "x1", true, ""}}) {
+    SCOPED_TRACE(std::string(c.to) + (c.covariance ? " cov" : ""));
+    analysisSet().options.rawCovariance = c.covariance;
+    writeAll(dir_ + "holz.csv", germanCsv());
+    ASSERT_TRUE(LoadTableSet(dir_ + "holz.csv"));
+    std::string text = germanCsv();
+    text.replace(text.find(c.from), std::string(c.from).size(), c.to);
+    writeAll(dir_ + "holz.csv", text);
+    std::vector<double> cases;
+    std::string problem;
+    int restarts = 0;
+    EXPECT_EQ(reread(cases, problem, restarts), *c.says == 0) << problem;
+    EXPECT_NE(problem.find(c.says), std::string::npos) << problem;
+  }
+}
+
+}  // namespace
+}  // namespace zk
