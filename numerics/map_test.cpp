@@ -9,6 +9,9 @@ namespace zk::numerics {
 
 namespace {
 
+// Below this ratio of the smallest to the largest eigenvalue R counts as singular.
+constexpr double kSingularRatio = 1e-12;
+
 // Mean of the squared and fourth-power off-diagonal elements of the partial correlations
 // c_ij / √(c_ii c_jj) of the partial covariance c (p × p, row-major, symmetric).
 void meanPartialPowers(const std::vector<double>& c, int p, double& mean2, double& mean4) {
@@ -40,6 +43,7 @@ bool ComputeMap(const std::vector<double>& r, int p, MapResult& out) {
   if (p < 3) return false;
   const SymmetricEigen e = EigenDescending(r, p);
   const std::size_t n = static_cast<std::size_t>(p);
+  if (!(e.values[n - 1] > kSingularRatio * e.values[0])) return false;
   // The partial covariance after m components is the sum of the components m + 1 … p,
   // λ_k·v_k·v_k'; built up from the last ones it has no cancellation, where r − A·A' would
   // lose the small remainder at large m. m = 0 is r itself.

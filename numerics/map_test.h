@@ -13,7 +13,9 @@ struct MapResult {
   int suggestion = 0;  // the m of the smallest map2 (the first when tied)
 };
 
-// False for p < 3 (nothing to partial).
+// False for p < 3 (nothing to partial) and for a singular r (smallest eigenvalue below 1e-12 of
+// the largest, as from fewer cases than variables): the partial correlations after as many
+// components as its rank are not defined.
 bool ComputeMap(const std::vector<double>& r, int p, MapResult& out);
 
 }  // namespace zk::numerics

@@ -236,7 +236,11 @@ void RunMapTest(LoadingMatrix&) {
   int p = 0;
   if (!CorrelationForTest(r, p, kMinVariables)) return;
   numerics::MapResult map;
-  if (!numerics::ComputeMap(r, p, map)) return;
+  if (!numerics::ComputeMap(r, p, map)) {
+    tui::ShowNote(cp(" MAP-Test (Velicer) \\ \\ Die Korrelationsmatrix ist singulär: \\"
+                     " der MAP-Test ist nicht bestimmt. \\"));
+    return;
+  }
   tui::ShowText(suggestionText(map.suggestion, "MAP"));
   std::vector<std::vector<double>> rows;
   for (std::size_t m = 0; m < map.map2.size(); ++m) rows.push_back({map.map2[m], map.map4[m]});

@@ -51,6 +51,15 @@ TEST(MapTest, DefiningValuesAndRefusal) {
   EXPECT_FALSE(ComputeMap({1.0, 0.5, 0.5, 1.0}, 2, m));
 }
 
+// Fewer cases than variables: R is singular, the partial correlations after as many
+// components as its rank are not defined, and no number of factors is suggested from them.
+TEST(MapTest, ASingularMatrixIsRefused) {
+  std::mt19937 gen(5);
+  const std::vector<double> r = RandomCorrelation(gen, 15, 9);
+  MapResult m;
+  EXPECT_FALSE(ComputeMap(r, 15, m));
+}
+
 TEST(ParallelAnalysis, HolzingerAgreesWithPsych) {
   const auto want = ReadCsv(DataPath("holzinger9_parallel.csv"), false);
   ParallelRequest request;
