@@ -67,8 +67,8 @@ void headColumns(AnalysisSet& s, const std::vector<std::string>& columns) {
 // "Subanalyse: PAF 3 Faktoren, 9 Variablen, 3 Achsen" (CP437).
 std::string journalTitle(std::string_view title, int varCount, int axisCount) {
   while (!title.empty() && title.back() == ' ') title.remove_suffix(1);
-  return "Subanalyse: " + std::string(title) + ", " + std::to_string(varCount) + " Variablen, " +
-         std::to_string(axisCount) + " Achsen";
+  return "Subanalyse: " + std::string(title) + ", " + std::to_string(varCount) + (varCount == 1 ? " Variable, " : " Variablen, ") +
+         std::to_string(axisCount) + (axisCount == 1 ? " Achse" : " Achsen");
 }
 
 }  // namespace

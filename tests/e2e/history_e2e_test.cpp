@@ -79,6 +79,19 @@ TEST(HistoryProgram, TheRScriptInASubAnalysisAsksToLeaveItFirst) {
   EXPECT_NE(r.screen.find("bitte erst die Subanalyse verlassen."), std::string::npos) << r.screen;
 }
 
+TEST(HistoryProgram, TheWrittenJournalNamesTheSubAnalysisOfATest) {
+  // KMO and its MSA sub-analysis; there Umgebung, Protokoll, Protokoll schreiben.
+  const RunResult r = runOnSample("journalsub", ":\r.\r.t.k.\r.\n:^Up.s.\r.\n");
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  const auto text = platform::readWholeFile(scratchDirPath("journalsub") + "HOLZ9_protokoll.txt");
+  ASSERT_TRUE(text.has_value()) << r.screen;
+  const std::string line = "(2)    Subanalyse: KMO / MSA, 9 Variablen, 1 Achse";
+  const std::size_t at = text->find(line);
+  ASSERT_NE(at, std::string::npos) << *text;
+  EXPECT_TRUE(at + line.size() == text->size() || (*text)[at + line.size()] == '\r' || (*text)[at + line.size()] == '\n')
+      << *text;
+}
+
 TEST(HistoryProgram, TheJournalInTheViewerAndTheRotationMatrixAsASubAnalysis) {
   const RunResult shown = runOnSample("journal", ":\r.\r.^[*.\n:^Up.a.\n");
   EXPECT_NE(shown.screen.find("Protokoll der Analyse: HOLZ9"), std::string::npos) << shown.screen;
