@@ -137,7 +137,7 @@ void OpenResultTable(const std::vector<std::vector<double>>& rows, const std::st
 namespace {
 
 std::string suggestionText(int k, const std::string& how) {
-  return cp(" Vorschlag: ") + std::to_string(k) + cp(" Faktoren (") + how + ") ";
+  return cp(" Vorschlag: ") + std::to_string(k) + (k == 1 ? cp(" Faktor (") : cp(" Faktoren (")) + how + ") ";
 }
 
 std::string bartlettLines(const std::vector<double>& r, int p, long long n) {

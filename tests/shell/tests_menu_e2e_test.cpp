@@ -22,6 +22,33 @@ RunResult RunTestsMenu(const std::string& dir, const std::string& then, RunOptio
 
 bool Shows(const RunResult& r, const std::string& text) { return r.screen.find(text) != std::string::npos; }
 
+// Five variables of one factor (a fixed pseudo-random table): both counts suggest one factor,
+// and the message says so in the singular.
+TEST(TestsMenuE2e, OneFactorIsSuggestedInTheSingular) {
+  const std::string dir = scratchDir("onefactor");
+  {
+    std::ofstream csv(dir + "eins.csv");
+    csv << "a,b,c,d,e\n";
+    unsigned state = 12345;
+    const auto next = [&state] {
+      state = state * 1103515245u + 12345u;
+      return static_cast<double>((state >> 8) % 2001) / 1000.0 - 1.0;
+    };
+    for (int i = 0; i < 300; ++i) {
+      const double f = next() + next() + next();
+      for (int j = 0; j < 5; ++j) csv << (j ? "," : "") << f + next() + next();
+      csv << "\n";
+    }
+  }
+  RunOptions o;
+  o.workDir = dir;
+  for (const char* key : {"M.", "P.\r.\r."}) {
+    o.keys = std::string(":\r.\r.T.") + key + "\n";
+    const RunResult r = runProgram(programPath("zelkoran"), {"eins.csv"}, o);
+    EXPECT_TRUE(Shows(r, "Vorschlag: 1 Faktor (")) << r.screen;
+  }
+}
+
 TEST(TestsMenuE2e, PullDownLinesAndEsc) {
   RunResult r = RunTestsMenu(scratchDir("menu"), "");
   for (const char* line : {"KMO und Bartlett", "Parallelanalyse ...", "MAP-Test (Velicer)", "Screeplot",
