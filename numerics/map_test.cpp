@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "numerics/spectral.h"
+#include "numerics/symmetric_eigen.h"
 
 namespace zk::numerics {
 

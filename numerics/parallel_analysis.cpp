@@ -14,7 +14,7 @@
 
 #include <Eigen/Eigenvalues>
 
-#include "numerics/spectral.h"
+#include "numerics/symmetric_eigen.h"
 
 namespace zk::numerics {
 

@@ -19,7 +19,7 @@
 #include "numerics/iteration_window.h"
 #include "numerics/map_test.h"
 #include "numerics/parallel_analysis.h"
-#include "numerics/spectral.h"
+#include "numerics/symmetric_eigen.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
 #include "plot/scree_plot.h"

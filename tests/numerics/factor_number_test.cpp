@@ -7,7 +7,7 @@
 
 #include "numerics/map_test.h"
 #include "numerics/parallel_analysis.h"
-#include "numerics/spectral.h"
+#include "numerics/symmetric_eigen.h"
 #include "numerics_fixture.h"
 #include "statistics_fixture.h"
 

@@ -1,5 +1,5 @@
-// Symmetric eigenproblems through Eigen; see spectral.h.
-#include "numerics/spectral.h"
+// Symmetric eigenproblems through Eigen; see symmetric_eigen.h.
+#include "numerics/symmetric_eigen.h"
 
 #include <Eigen/Eigenvalues>
 
