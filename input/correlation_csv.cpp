@@ -49,12 +49,8 @@ Records splitAll(std::string_view data, char delimiter, std::size_t maxRows) {
     long long lines = 0;
     const CsvScan st = scanner.next(data, pos, true, fields, lines);
     if (st == CsvScan::End) break;
-    if (st == CsvScan::BadByte) {
-      r.problem = "Zeile " + std::to_string(line) + cp(": Steuerzeichen - die Datei ist keine Textdatei (CSV).");
-      break;
-    }
-    if (st == CsvScan::OpenQuote) {
-      r.problem = "Zeile " + std::to_string(line) + cp(": Anführungszeichen wird nicht geschlossen.");
+    if (st == CsvScan::BadByte || st == CsvScan::OpenQuote) {
+      r.problem = CsvScanProblem(st, line);
       break;
     }
     if (!allBlank(data, fields)) {
@@ -149,7 +145,6 @@ bool readBody(std::string_view data, const Records& r, std::size_t n, bool decim
     }
   }
   return fillTriangle(m, empty, n, r, out);
-  return true;
 }
 
 bool checkMatrix(const std::vector<double>& m, std::size_t n, const Records& r, CorrelationInput& out) {

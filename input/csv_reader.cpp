@@ -113,9 +113,8 @@ std::string lineText(long long line) { return "Zeile " + std::to_string(line); }
 
 std::string rowProblem(RowStatus st, long long line) {
   switch (st) {
-    case RowStatus::BadByte:
-      return lineText(line) + cp(": Steuerzeichen - die Datei ist keine Textdatei (CSV).");
-    case RowStatus::OpenQuote: return lineText(line) + cp(": Anführungszeichen wird nicht geschlossen.");
+    case RowStatus::BadByte: return CsvScanProblem(CsvScan::BadByte, line);
+    case RowStatus::OpenQuote: return CsvScanProblem(CsvScan::OpenQuote, line);
     case RowStatus::TooLong: return lineText(line) + cp(" ist länger als 1 MB.");
     case RowStatus::ReadError: return cp("Lesefehler in der Datei.");
     default: return {};

@@ -130,6 +130,13 @@ CsvScan CsvScanner::next(std::string_view data, std::size_t& pos, bool final, st
   }
 }
 
+std::string CsvScanProblem(CsvScan st, long long line) {
+  const std::string where = "Zeile " + std::to_string(line);
+  if (st == CsvScan::BadByte) return where + cp(": Steuerzeichen - die Datei ist keine Textdatei (CSV).");
+  if (st == CsvScan::OpenQuote) return where + cp(": Anführungszeichen wird nicht geschlossen.");
+  return {};
+}
+
 std::string FieldText(std::string_view data, const CsvField& f) {
   const std::string_view raw = RawField(data, f);
   if (!f.escaped) return std::string(raw);

@@ -44,6 +44,9 @@ struct CsvScanner {
   std::size_t badAt = 0;
 };
 
+// Why a record starting on `line` cannot be split (BadByte or OpenQuote), CP437; "" otherwise.
+std::string CsvScanProblem(CsvScan st, long long line);
+
 // The field's text as it stands in the data (quotes removed, doubled quotes not yet undone).
 inline std::string_view RawField(std::string_view data, const CsvField& f) { return data.substr(f.begin, f.length); }
 // The field's text with doubled quotes undone.
