@@ -56,14 +56,15 @@ bool finishRawLoad(AnalysisSet& set, bool readOk, SourceKind kind, std::string_v
   }
   FreeMatrix(set.corrMatrix, set.varCount);
   set.resetPending = true;
-  if (!set.loaded) ClearHistory();  // the old set is gone with the failed factorisation
-  if (set.loaded) {
-    set.keepMarksOnce = true;
-    ResetDisplay();
-    BuildMarkedLists();
-    startHistory();
+  if (!set.loaded) {
+    ClearHistory();  // the old set is gone with the failed factorisation
+    return false;
   }
-  return set.loaded;
+  set.keepMarksOnce = true;
+  ResetDisplay();
+  BuildMarkedLists();
+  startHistory();
+  return true;
 }
 
 }  // namespace
@@ -89,10 +90,6 @@ bool LoadDbaseSet(std::string_view fileBase) {
   const std::string base = platform::stripExtension(fileBase);
   return finishRawLoad(set, ReadDbase(set, base), SourceKind::DbaseTable, base);
 }
-
-}  // namespace zk
-
-namespace zk {
 
 bool LoadTableSet(std::string_view path) {
   AnalysisSet& set = analysisSet();
