@@ -22,7 +22,6 @@ namespace {
 constexpr std::size_t kBlockBytes = std::size_t{4} << 20;
 constexpr std::size_t kMaxRecordBytes = std::size_t{1} << 20;
 constexpr long long kFirstLookRows = 1000;
-constexpr long long kCountEvery = 4096;
 // What a column is when it is no variable (a variable is its number from 1 on, a text column 0).
 constexpr int kNotRead = -1, kEmptyColumn = -2;
 
@@ -175,18 +174,9 @@ class TablePass {
       }
       for (std::size_t c = present; c < columns && complete; ++c)
         if (varOfColumn[c] > 0) complete = false;
-      if (!sum) continue;
-      ++out_.casesRead;
-      if (complete) {
-        out_.sums.accumulateCase(x.data());
-        ++out_.validCases;
-      }
-      if (progress.count && out_.casesRead % kCountEvery == 0) progress.count(out_.validCases, out_.casesRead);
+      if (sum) TakeCase(out_, x.data(), complete, progress);
     }
-    if (sum) {
-      out_.sums.flush();
-      if (progress.count) progress.count(out_.validCases, out_.casesRead);
-    }
+    if (sum) FinishCases(out_, progress);
     return true;
   }
 

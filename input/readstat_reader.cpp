@@ -23,8 +23,6 @@ namespace zk::input {
 
 namespace {
 
-constexpr long long kCountEvery = 4096;
-
 struct ReadContext {
   TableRead& out;
   const TableProgress& progress;
@@ -37,13 +35,7 @@ struct ReadContext {
 };
 
 void finishCase(ReadContext& c) {
-  if (c.currentCase < 0) return;
-  ++c.out.casesRead;
-  if (c.complete) {
-    c.out.sums.accumulateCase(c.x.data());
-    ++c.out.validCases;
-  }
-  if (c.progress.count && c.out.casesRead % kCountEvery == 0) c.progress.count(c.out.validCases, c.out.casesRead);
+  if (c.currentCase >= 0) TakeCase(c.out, c.x.data(), c.complete, c.progress);
 }
 
 int takeVariable(int index, readstat_variable_t* variable, ReadContext& c) {
@@ -267,8 +259,7 @@ bool readWith(const std::string* path, std::string_view bytes, StatFileFormat fo
   readstat_parser_free(parser);
   if (result == READSTAT_OK && c.sumsReady) {
     finishCase(c);
-    out.sums.flush();
-    if (progress.count) progress.count(out.validCases, out.casesRead);
+    FinishCases(out, progress);
   }
   if (out.varCount == 0 && (result == READSTAT_OK || result == READSTAT_ERROR_USER_ABORT)) {
     out.error = cp("Die Datei enthält keine numerische Variable.");

@@ -29,6 +29,21 @@ void NameVariable(VarArray<VarName>& names, VarArray<VarLabel>& labels, int k, i
   labels[k] = trimBlanks(label);
 }
 
+void TakeCase(TableRead& out, const double* x, bool complete, const TableProgress& progress) {
+  constexpr long long kCountEvery = 4096;
+  ++out.casesRead;
+  if (complete) {
+    out.sums.accumulateCase(x);
+    ++out.validCases;
+  }
+  if (progress.count && out.casesRead % kCountEvery == 0) progress.count(out.validCases, out.casesRead);
+}
+
+void FinishCases(TableRead& out, const TableProgress& progress) {
+  out.sums.flush();
+  if (progress.count) progress.count(out.validCases, out.casesRead);
+}
+
 std::string TableNotes(const TableRead& t) {
   std::string notes;
   if (t.strayCount > 0) {

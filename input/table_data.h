@@ -40,6 +40,12 @@ struct TableProgress {
   std::function<void()> restart;
 };
 
+// One case of the table read: counted, summed when complete (x[1..varCount]), and the running
+// count reported every 4096 cases.
+void TakeCase(TableRead& out, const double* x, bool complete, const TableProgress& progress);
+// After the last case: the sums flushed and the final count reported.
+void FinishCases(TableRead& out, const TableProgress& progress);
+
 // How many stray cells a note describes one by one.
 constexpr std::size_t kStrayCellsShown = 4;
 
