@@ -9,13 +9,14 @@
 #include <numeric>
 #include <random>
 
+#include "numerics/row_major.h"
+
 namespace zk::numerics {
 
 namespace {
 
 using Eigen::MatrixXd;
 using Eigen::VectorXd;
-using RowMajor = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
 
 // The criteria: value and gradient Gq = ∂f/∂L at a pattern L. Each keeps its work matrices, so
 // that an evaluation inside the iteration allocates nothing.
@@ -218,16 +219,6 @@ Start BestOfStarts(const MatrixXd& a, const Criterion& criterion, int randomStar
   return best;
 }
 
-std::vector<double> ToRowMajor(const MatrixXd& m) {
-  std::vector<double> out(static_cast<std::size_t>(m.size()));
-  Eigen::Map<RowMajor>(out.data(), m.rows(), m.cols()) = m;
-  return out;
-}
-
-MatrixXd FromRowMajor(const std::vector<double>& v, Eigen::Index rows, Eigen::Index cols) {
-  return Eigen::Map<const RowMajor>(v.data(), rows, cols);
-}
-
 // Columns by descending sum of squares with positive sums; Φ's rows and columns follow.
 void OrderSolution(MatrixXd& pattern, MatrixXd& phi) {
   const Eigen::Index k = pattern.cols();
@@ -342,7 +333,7 @@ std::vector<double> StructureMatrix(const std::vector<double>& pattern, const st
 }
 
 void KaiserVarimax(std::vector<double>& a, int p, int k) {
-  Eigen::Map<RowMajor> l(a.data(), p, k);
+  Eigen::Map<RowMajorMatrix> l(a.data(), p, k);
   VectorXd h = l.rowwise().norm();
   for (int i = 0; i < p; ++i)
     if (h[i] > 0.0) l.row(i) /= h[i];
