@@ -5,9 +5,9 @@
 #include <Eigen/Dense>
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 #include "numerics/bounded_minimiser.h"
+#include "numerics/column_order.h"
 #include "numerics/row_major.h"
 
 namespace zk::numerics {
@@ -220,16 +220,7 @@ double MlObjective(const std::vector<double>& r, int p, const FactorModelResult&
 
 void OrderAndOrientColumns(std::vector<double>& l, int p, int k) {
   Eigen::Map<RowMajorMatrix> m(l.data(), p, k);
-  std::vector<int> order(static_cast<std::size_t>(k));
-  std::iota(order.begin(), order.end(), 0);
-  const VectorXd sums = m.colwise().squaredNorm().transpose();
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return sums[a] > sums[b]; });
-  RowMajorMatrix sorted(p, k);
-  for (int j = 0; j < k; ++j) {
-    const auto column = m.col(order[static_cast<std::size_t>(j)]);
-    sorted.col(j) = column.sum() < 0.0 ? (-column).eval() : column.eval();
-  }
-  m = sorted;
+  m = Arranged(m, DescendingColumns(m));
 }
 
 }  // namespace zk::numerics
