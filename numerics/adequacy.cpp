@@ -6,18 +6,18 @@
 
 #include <Eigen/Cholesky>
 
+#include "numerics/row_major.h"
+
 namespace zk::numerics {
 
 namespace {
-
-using RowMajor = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
 
 // Below this reciprocal condition number R counts as singular.
 constexpr double kSingularRcond = 1e-12;
 
 bool choleskyOf(const std::vector<double>& r, int p, Eigen::LLT<Eigen::MatrixXd>& llt) {
   if (p < 1 || r.size() != static_cast<std::size_t>(p) * static_cast<std::size_t>(p)) return false;
-  llt.compute(Eigen::MatrixXd(Eigen::Map<const RowMajor>(r.data(), p, p)));
+  llt.compute(FromRowMajor(r, p, p));
   return llt.info() == Eigen::Success && llt.rcond() >= kSingularRcond;
 }
 

@@ -28,7 +28,7 @@ template <typename Evaluate, typename Poll>
 double MinimiseBounded(Evaluate&& evaluate, Poll&& poll, Eigen::VectorXd& x, BoundedSearch& search) {
   const Eigen::Index n = x.size();
   x = x.cwiseMax(search.lower).cwiseMin(search.upper);
-  Eigen::VectorXd g(n), gNew(n), xNew(n), d(n);
+  Eigen::VectorXd g(n), gNew(n), xNew(n), d(n), gFree(n), s(n), y(n), hy(n);
   double f = evaluate(x, g);
   Eigen::MatrixXd h = Eigen::MatrixXd::Identity(n, n);  // inverse Hessian of the free part
   bool scaled = false;
@@ -54,7 +54,7 @@ double MinimiseBounded(Evaluate&& evaluate, Poll&& poll, Eigen::VectorXd& x, Bou
       search.aborted = true;
       break;
     }
-    Eigen::VectorXd gFree = g;
+    gFree = g;
     for (Eigen::Index i = 0; i < n; ++i)
       if (held[i]) gFree[i] = 0.0;
     d = -(h * gFree);
@@ -83,7 +83,8 @@ double MinimiseBounded(Evaluate&& evaluate, Poll&& poll, Eigen::VectorXd& x, Bou
       search.converged = largest < search.stallTolerance;
       break;
     }
-    const Eigen::VectorXd s = xNew - x, y = gNew - g;
+    s = xNew - x;
+    y = gNew - g;
     x = xNew;
     f = fNew;
     g = gNew;
@@ -100,7 +101,7 @@ double MinimiseBounded(Evaluate&& evaluate, Poll&& poll, Eigen::VectorXd& x, Bou
       h *= sy / y.squaredNorm();
       scaled = true;
     }
-    const Eigen::VectorXd hy = h * y;
+    hy.noalias() = h * y;
     const double rho = 1.0 / sy;
     h += (rho * rho * y.dot(hy) + rho) * (s * s.transpose()) - rho * (hy * s.transpose() + s * hy.transpose());
   }

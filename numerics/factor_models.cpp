@@ -5,9 +5,10 @@
 #include <Eigen/Dense>
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 #include "numerics/bounded_minimiser.h"
+#include "numerics/column_order.h"
+#include "numerics/row_major.h"
 
 namespace zk::numerics {
 
@@ -15,11 +16,6 @@ namespace {
 
 using Eigen::MatrixXd;
 using Eigen::VectorXd;
-using RowMajor = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
-
-MatrixXd AsMatrix(const std::vector<double>& r, int p) {
-  return Eigen::Map<const RowMajor>(r.data(), p, p);
-}
 
 // Eigenvalues in descending order with their vectors as columns.
 struct DescendingEigen {
@@ -76,12 +72,6 @@ double UlsAt(const MatrixXd& r, const VectorXd& psi, int k, VectorXd& gradient, 
   gradient = -residual.diagonal();
   if (loadings) *loadings = l;
   return 0.5 * residual.squaredNorm();
-}
-
-std::vector<double> ToRowMajor(const MatrixXd& l) {
-  std::vector<double> out(static_cast<std::size_t>(l.size()));
-  Eigen::Map<RowMajor>(out.data(), l.rows(), l.cols()) = l;
-  return out;
 }
 
 // Stores the loadings (ordered) and the uniquenesses: the searched ψ where there is one (ML and
@@ -169,7 +159,7 @@ void FitMinres(const MatrixXd& r, FactorModelResult& out, const Poller& poll) {
 }  // namespace
 
 std::vector<double> SquaredMultipleCorrelations(const std::vector<double>& r, int p) {
-  const MatrixXd m = AsMatrix(r, p);
+  const MatrixXd m = FromRowMajor(r, p, p);
   VectorXd inverseDiagonal;
   Eigen::LLT<MatrixXd> llt(m);
   if (llt.info() == Eigen::Success) {
@@ -189,7 +179,7 @@ std::vector<double> SquaredMultipleCorrelations(const std::vector<double>& r, in
 }
 
 bool IsPositiveDefinite(const std::vector<double>& r, int p) {
-  const MatrixXd m = AsMatrix(r, p);
+  const MatrixXd m = FromRowMajor(r, p, p);
   if (!m.allFinite()) return false;
   Eigen::LLT<MatrixXd> llt(m);
   if (llt.info() != Eigen::Success) return false;
@@ -207,7 +197,7 @@ bool FitFactorModel(FactorMethod method, const std::vector<double>& r, int p, in
   out = FactorModelResult{};
   out.p = p;
   out.k = k;
-  const MatrixXd m = AsMatrix(r, p);
+  const MatrixXd m = FromRowMajor(r, p, p);
   const Poller poller{poll, pollContext};
   switch (method) {
     case FactorMethod::Paf: FitPaf(m, out, poller); break;
@@ -218,8 +208,8 @@ bool FitFactorModel(FactorMethod method, const std::vector<double>& r, int p, in
 }
 
 double MlObjective(const std::vector<double>& r, int p, const FactorModelResult& model) {
-  const MatrixXd rm = AsMatrix(r, p);
-  const Eigen::Map<const RowMajor> l(model.loadings.data(), p, model.k);
+  const MatrixXd rm = FromRowMajor(r, p, p);
+  const Eigen::Map<const RowMajorMatrix> l(model.loadings.data(), p, model.k);
   MatrixXd sigma = l * l.transpose();
   sigma.diagonal() += Eigen::Map<const VectorXd>(model.uniqueness.data(), p);
   const Eigen::LLT<MatrixXd> s(sigma), rr(rm);
@@ -229,17 +219,8 @@ double MlObjective(const std::vector<double>& r, int p, const FactorModelResult&
 }
 
 void OrderAndOrientColumns(std::vector<double>& l, int p, int k) {
-  Eigen::Map<RowMajor> m(l.data(), p, k);
-  std::vector<int> order(static_cast<std::size_t>(k));
-  std::iota(order.begin(), order.end(), 0);
-  const VectorXd sums = m.colwise().squaredNorm().transpose();
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return sums[a] > sums[b]; });
-  RowMajor sorted(p, k);
-  for (int j = 0; j < k; ++j) {
-    const auto column = m.col(order[static_cast<std::size_t>(j)]);
-    sorted.col(j) = column.sum() < 0.0 ? (-column).eval() : column.eval();
-  }
-  m = sorted;
+  Eigen::Map<RowMajorMatrix> m(l.data(), p, k);
+  m = Arranged(m, DescendingColumns(m));
 }
 
 }  // namespace zk::numerics

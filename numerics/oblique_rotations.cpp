@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numeric>
 #include <random>
+
+#include "numerics/column_order.h"
+#include "numerics/row_major.h"
 
 namespace zk::numerics {
 
@@ -15,7 +17,6 @@ namespace {
 
 using Eigen::MatrixXd;
 using Eigen::VectorXd;
-using RowMajor = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
 
 // The criteria: value and gradient Gq = ∂f/∂L at a pattern L. Each keeps its work matrices, so
 // that an evaluation inside the iteration allocates nothing.
@@ -218,34 +219,17 @@ Start BestOfStarts(const MatrixXd& a, const Criterion& criterion, int randomStar
   return best;
 }
 
-std::vector<double> ToRowMajor(const MatrixXd& m) {
-  std::vector<double> out(static_cast<std::size_t>(m.size()));
-  Eigen::Map<RowMajor>(out.data(), m.rows(), m.cols()) = m;
-  return out;
-}
-
-MatrixXd FromRowMajor(const std::vector<double>& v, Eigen::Index rows, Eigen::Index cols) {
-  return Eigen::Map<const RowMajor>(v.data(), rows, cols);
-}
-
 // Columns by descending sum of squares with positive sums; Φ's rows and columns follow.
 void OrderSolution(MatrixXd& pattern, MatrixXd& phi) {
+  const ColumnOrder order = DescendingColumns(pattern);
   const Eigen::Index k = pattern.cols();
-  std::vector<Eigen::Index> order(static_cast<std::size_t>(k));
-  std::iota(order.begin(), order.end(), 0);
-  const VectorXd sums = pattern.colwise().squaredNorm().transpose();
-  std::stable_sort(order.begin(), order.end(), [&](Eigen::Index x, Eigen::Index y) { return sums[x] > sums[y]; });
-  VectorXd sign(k);
-  MatrixXd p2(pattern.rows(), k), phi2(k, k);
-  for (Eigen::Index j = 0; j < k; ++j) {
-    const Eigen::Index from = order[static_cast<std::size_t>(j)];
-    sign[j] = pattern.col(from).sum() < 0.0 ? -1.0 : 1.0;
-    p2.col(j) = sign[j] * pattern.col(from);
-  }
+  MatrixXd phi2(k, k);
   for (Eigen::Index i = 0; i < k; ++i)
-    for (Eigen::Index j = 0; j < k; ++j)
-      phi2(i, j) = sign[i] * sign[j] * phi(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(j)]);
-  pattern = p2;
+    for (Eigen::Index j = 0; j < k; ++j) {
+      const std::size_t oi = static_cast<std::size_t>(i), oj = static_cast<std::size_t>(j);
+      phi2(i, j) = order.sign[oi] * order.sign[oj] * phi(order.from[oi], order.from[oj]);
+    }
+  pattern = Arranged(pattern, order);
   phi = phi2;
 }
 
@@ -342,7 +326,7 @@ std::vector<double> StructureMatrix(const std::vector<double>& pattern, const st
 }
 
 void KaiserVarimax(std::vector<double>& a, int p, int k) {
-  Eigen::Map<RowMajor> l(a.data(), p, k);
+  Eigen::Map<RowMajorMatrix> l(a.data(), p, k);
   VectorXd h = l.rowwise().norm();
   for (int i = 0; i < p; ++i)
     if (h[i] > 0.0) l.row(i) /= h[i];

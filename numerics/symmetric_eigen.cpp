@@ -3,23 +3,19 @@
 
 #include <Eigen/Eigenvalues>
 
+#include "numerics/row_major.h"
+
 namespace zk::numerics {
 
-namespace {
-using RowMajor = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
-
-Eigen::Map<const RowMajor> view(const std::vector<double>& r, int p) { return {r.data(), p, p}; }
-}  // namespace
-
 std::vector<double> EigenvaluesDescending(const std::vector<double>& r, int p) {
-  const Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> solver(Eigen::MatrixXd(view(r, p)), Eigen::EigenvaluesOnly);
+  const Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> solver(FromRowMajor(r, p, p), Eigen::EigenvaluesOnly);
   std::vector<double> values(static_cast<std::size_t>(p));
   for (int k = 0; k < p; ++k) values[static_cast<std::size_t>(k)] = solver.eigenvalues()[p - 1 - k];
   return values;
 }
 
 SymmetricEigen EigenDescending(const std::vector<double>& r, int p) {
-  const Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> solver(Eigen::MatrixXd(view(r, p)));
+  const Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> solver(FromRowMajor(r, p, p));
   SymmetricEigen e;
   const std::size_t n = static_cast<std::size_t>(p);
   e.values.resize(n);

@@ -17,24 +17,14 @@ namespace {
 
 using testing::DataPath;
 using testing::ExpectSameColumns;
+using testing::Flatten;
 using testing::ReadCsv;
 using testing::Table;
+using testing::Unflatten;
 
 constexpr int kVars = 9;
 constexpr int kFactors = 3;
 constexpr long long kCases = 301;
-
-std::vector<double> Flatten(const Table& t, std::size_t columns) {
-  std::vector<double> out;
-  for (const auto& row : t) out.insert(out.end(), row.begin(), row.begin() + static_cast<long>(columns));
-  return out;
-}
-
-Table Unflatten(const std::vector<double>& v, int rows, int columns) {
-  Table t(static_cast<std::size_t>(rows));
-  for (int i = 0; i < rows; ++i) t[static_cast<std::size_t>(i)].assign(v.begin() + i * columns, v.begin() + (i + 1) * columns);
-  return t;
-}
 
 std::vector<double> HolzingerR() { return Flatten(ReadCsv(DataPath("holzinger9_cor.csv"), true), kVars); }
 

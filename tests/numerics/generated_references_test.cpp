@@ -18,7 +18,10 @@ namespace {
 
 using testing::DataPath;
 using testing::ExpectSameColumns;
+using testing::FirstColumns;
+using testing::Flatten;
 using testing::ReadCsv;
+using testing::Unflatten;
 using testing::Table;
 
 struct Generated {
@@ -30,23 +33,9 @@ constexpr Generated kGen10{"gen10", 10, 3, 250}, kGen7{"gen7", 7, 2, 150};
 
 Table Read(const Generated& g, const std::string& what) { return ReadCsv(DataPath(std::string(g.name) + "_" + what + ".csv"), true); }
 
-std::vector<double> Flat(const Table& t, int columns) {
-  std::vector<double> out;
-  for (const auto& row : t) out.insert(out.end(), row.begin(), row.begin() + columns);
-  return out;
-}
-
-Table Rows(const std::vector<double>& v, int rows, int columns) {
-  Table t(static_cast<std::size_t>(rows));
-  for (int i = 0; i < rows; ++i) t[static_cast<std::size_t>(i)].assign(v.begin() + i * columns, v.begin() + (i + 1) * columns);
-  return t;
-}
-
-Table FirstColumns(const Table& t, int columns) { return Rows(Flat(t, columns), static_cast<int>(t.size()), columns); }
-
 FactorModelResult Fit(FactorMethod method, const Generated& g) {
   FactorModelResult m;
-  EXPECT_TRUE(FitFactorModel(method, Flat(Read(g, "cor"), g.p), g.p, g.k, m));
+  EXPECT_TRUE(FitFactorModel(method, Flatten(Read(g, "cor"), g.p), g.p, g.k, m));
   return m;
 }
 
@@ -60,8 +49,8 @@ TEST(GeneratedReferences, PafAndMlEqualPsychAndFactanal) {
       EXPECT_NEAR(mlFit.uniqueness[static_cast<std::size_t>(i)], ml[static_cast<std::size_t>(i)][static_cast<std::size_t>(g.k)], 1e-6)
           << g.name << " u2 of v" << i + 1;
     }
-    ExpectSameColumns(Rows(pa.loadings, g.p, g.k), FirstColumns(paf, g.k), 1e-6);
-    ExpectSameColumns(Rows(mlFit.loadings, g.p, g.k), FirstColumns(ml, g.k), 1e-5);
+    ExpectSameColumns(Unflatten(pa.loadings, g.p, g.k), FirstColumns(paf, g.k), 1e-6);
+    ExpectSameColumns(Unflatten(mlFit.loadings, g.p, g.k), FirstColumns(ml, g.k), 1e-5);
   }
 }
 
@@ -78,7 +67,7 @@ TEST(GeneratedReferences, TheHeywoodVariableIsNamedByPafAndMl) {
 TEST(GeneratedReferences, MlFitEqualsFactanalAndPsych) {
   for (const Generated& g : {kGen10, kGen7}) {
     const Table ref = Read(g, "ml_fit");  // chisq, df, p, objective, rmsea, rmsea_low, rmsea_high, tli, bic
-    const ModelFit fit = ComputeModelFit(FactorMethod::Ml, Flat(Read(g, "cor"), g.p), g.p, Fit(FactorMethod::Ml, g), g.cases);
+    const ModelFit fit = ComputeModelFit(FactorMethod::Ml, Flatten(Read(g, "cor"), g.p), g.p, Fit(FactorMethod::Ml, g), g.cases);
     ASSERT_TRUE(fit.hasTest) << g.name;
     const double ours[] = {fit.chiSquare, fit.df,       fit.pValue, fit.objective, fit.rmsea,
                            fit.rmseaLow,  fit.rmseaHigh, fit.tli,   fit.bic};
@@ -90,7 +79,7 @@ TEST(GeneratedReferences, MlFitEqualsFactanalAndPsych) {
 
 TEST(GeneratedReferences, ObliqueRotationsOfTheComponentsEqualGpaRotationAndPsych) {
   const Generated& g = kGen10;
-  const std::vector<double> components = Flat(Read(g, "components"), g.k);
+  const std::vector<double> components = Flatten(Read(g, "components"), g.k);
   const struct {
     ObliqueKind kind;
     const char* name;
@@ -99,7 +88,7 @@ TEST(GeneratedReferences, ObliqueRotationsOfTheComponentsEqualGpaRotationAndPsyc
     ObliqueResult r;
     ASSERT_TRUE(ObliqueRotate(c.kind, components, g.p, g.k, ObliqueSettings{}, {}, r)) << c.name;
     EXPECT_TRUE(r.converged) << c.name;
-    ExpectSameColumns(Rows(r.pattern, g.p, g.k), Read(g, std::string(c.name) + "_pattern"), 1e-6);
+    ExpectSameColumns(Unflatten(r.pattern, g.p, g.k), Read(g, std::string(c.name) + "_pattern"), 1e-6);
     const Table phi = Read(g, std::string(c.name) + "_phi");
     for (int a = 0; a < g.k; ++a)
       for (int b = 0; b < g.k; ++b)

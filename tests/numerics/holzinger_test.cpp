@@ -19,6 +19,7 @@ namespace {
 
 using testing::DataPath;
 using testing::ExpectSameColumns;
+using testing::FirstColumns;
 using testing::NumericsTest;
 using testing::ReadCsv;
 using testing::Rows;
@@ -77,12 +78,6 @@ double QuartimaxValue(const Rows& rows, bool) {
   for (const auto& r : rows)
     for (double e : r) s += e * e * e * e;
   return s;
-}
-
-Rows FirstColumns(const Table& t, std::size_t count) {
-  Rows rows;
-  for (const auto& r : t) rows.emplace_back(r.begin(), r.begin() + static_cast<long>(count));
-  return rows;
 }
 
 class Holzinger : public NumericsTest {

@@ -16,24 +16,14 @@ namespace {
 
 using testing::DataPath;
 using testing::ExpectSameColumns;
+using testing::Flatten;
 using testing::ReadCsv;
 using testing::Table;
+using testing::Unflatten;
 using RowMajor = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
 
 constexpr int kVars = 9;
 constexpr int kFactors = 3;
-
-std::vector<double> FirstColumns(const Table& t, int columns) {
-  std::vector<double> out;
-  for (const auto& row : t) out.insert(out.end(), row.begin(), row.begin() + columns);
-  return out;
-}
-
-Table AsTable(const std::vector<double>& v, int rows, int columns) {
-  Table t(static_cast<std::size_t>(rows));
-  for (int i = 0; i < rows; ++i) t[static_cast<std::size_t>(i)].assign(v.begin() + i * columns, v.begin() + (i + 1) * columns);
-  return t;
-}
 
 void ExpectSameMatrix(const std::vector<double>& ours, const Table& reference, double tolerance, const char* what) {
   const int columns = static_cast<int>(reference[0].size());
@@ -43,13 +33,13 @@ void ExpectSameMatrix(const std::vector<double>& ours, const Table& reference, d
 }
 
 std::vector<double> HolzingerComponents() {
-  return FirstColumns(ReadCsv(DataPath("holzinger9_pca_loadings.csv"), true), kFactors);
+  return Flatten(ReadCsv(DataPath("holzinger9_pca_loadings.csv"), true), kFactors);
 }
 
 TEST(ObliqueRotations, PromaxEqualsPsych) {
   ObliqueResult r;
   ASSERT_TRUE(ObliqueRotate(ObliqueKind::Promax, HolzingerComponents(), kVars, kFactors, ObliqueSettings{}, {}, r));
-  ExpectSameColumns(AsTable(r.pattern, kVars, kFactors), ReadCsv(DataPath("holzinger9_promax_pattern.csv"), true), 1e-5);
+  ExpectSameColumns(Unflatten(r.pattern, kVars, kFactors), ReadCsv(DataPath("holzinger9_promax_pattern.csv"), true), 1e-5);
   ExpectSameMatrix(r.phi, ReadCsv(DataPath("holzinger9_promax_phi.csv"), true), 1e-5, "Phi");
   ExpectSameMatrix(StructureMatrix(r.pattern, r.phi, kVars, kFactors),
                    ReadCsv(DataPath("holzinger9_promax_structure.csv"), true), 1e-5, "structure");
@@ -63,7 +53,7 @@ TEST(ObliqueRotations, QuartiminEqualsGpaRotation) {
   EXPECT_NEAR(r.criterion, 0.0806056008072, 1e-11);
   EXPECT_EQ(r.starts, 11);
   EXPECT_GE(r.startsAtBest, 1);
-  ExpectSameColumns(AsTable(r.pattern, kVars, kFactors), ReadCsv(DataPath("holzinger9_oblimin_pattern.csv"), true), 1e-5);
+  ExpectSameColumns(Unflatten(r.pattern, kVars, kFactors), ReadCsv(DataPath("holzinger9_oblimin_pattern.csv"), true), 1e-5);
   ExpectSameMatrix(r.phi, ReadCsv(DataPath("holzinger9_oblimin_phi.csv"), true), 1e-5, "Phi");
 }
 
@@ -138,7 +128,7 @@ TEST(ObliqueRotations, TargetRotationGivesAConstructedObliqueSolutionBack) {
   ASSERT_TRUE(ObliqueRotate(ObliqueKind::Target, av, p, k, ObliqueSettings{}, ThresholdTarget(pv, p, k, 0.3), r));
   EXPECT_TRUE(r.converged);
   EXPECT_LT(r.criterion, 1e-18);
-  ExpectSameColumns(AsTable(r.pattern, p, k), AsTable(pv, p, k), 1e-9);
+  ExpectSameColumns(Unflatten(r.pattern, p, k), Unflatten(pv, p, k), 1e-9);
   ExpectValidSolution(av, r, p, k, "target");
 }
 

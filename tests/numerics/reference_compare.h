@@ -11,6 +11,27 @@ namespace zk::numerics::testing {
 
 using Table = std::vector<std::vector<double>>;
 
+// The first `columns` columns of a table, row-major.
+inline std::vector<double> Flatten(const Table& t, int columns) {
+  std::vector<double> out;
+  for (const auto& row : t) out.insert(out.end(), row.begin(), row.begin() + columns);
+  return out;
+}
+
+// The first `columns` columns of a table.
+inline Table FirstColumns(const Table& t, int columns) {
+  Table out;
+  for (const auto& row : t) out.emplace_back(row.begin(), row.begin() + columns);
+  return out;
+}
+
+// A row-major rows × columns matrix as a table.
+inline Table Unflatten(const std::vector<double>& v, int rows, int columns) {
+  Table t(static_cast<std::size_t>(rows));
+  for (int i = 0; i < rows; ++i) t[static_cast<std::size_t>(i)].assign(v.begin() + i * columns, v.begin() + (i + 1) * columns);
+  return t;
+}
+
 // Each reference column matches one of ours with either sign.
 inline void ExpectSameColumns(const Table& ours, const Table& reference, double tolerance) {
   const std::size_t axes = reference[0].size();
