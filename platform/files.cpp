@@ -29,10 +29,6 @@ namespace {
 // name on disk that is no UTF-8 of code-page-437 characters (one written in code page 437 by
 // an older program, say) comes back as its bytes, so the case-insensitive lookup still finds it.
 std::string nativeName(std::string_view name) { return toUtf8(name); }
-std::string programName(std::string_view native) {
-  std::string name = cp(native);
-  return toUtf8(name) == native ? name : std::string(native);
-}
 
 // Compares two CP437 names ignoring case, umlauts included.
 bool iequals(std::string_view a, std::string_view b) {
@@ -126,15 +122,21 @@ std::optional<std::string> readNative(const std::string& native) {
   return ss.str();
 }
 
+bool isRegularNative(const std::string& native) {
+  struct stat st{};
+  return ::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 }  // namespace
+
+std::string programName(std::string_view native) {
+  std::string name = cp(native);
+  return toUtf8(name) == native ? name : std::string(native);
+}
 
 std::string resolveCase(std::string_view path) { return programName(resolveNative(path)); }
 
-bool fileExists(std::string_view path) {
-  struct stat st{};
-  const std::string p = resolveNative(path);
-  return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
+bool fileExists(std::string_view path) { return isRegularNative(resolveNative(path)); }
 
 bool removeFile(std::string_view path) { return ::unlink(resolveNative(path).c_str()) == 0; }
 
@@ -147,8 +149,8 @@ bool sameFile(std::string_view a, std::string_view b) {
 std::optional<std::string> readWholeFile(std::string_view path) { return readNative(resolveNative(path)); }
 
 std::FILE* openForReading(std::string_view path) {
-  if (!fileExists(path)) return nullptr;
-  return std::fopen(resolveNative(path).c_str(), "rb");
+  const std::string native = resolveNative(path);
+  return isRegularNative(native) ? std::fopen(native.c_str(), "rb") : nullptr;
 }
 
 AtomicFileWriter::AtomicFileWriter(std::string_view path) : target_(followLinks(resolveNative(path))) {

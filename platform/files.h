@@ -19,6 +19,10 @@ namespace zk::platform {
 // file names up to this length.
 inline constexpr std::size_t kMaxPathLength = 4095;
 
+// A name from the system (UTF-8: a directory entry, a command-line argument) in code page 437;
+// one that is no UTF-8 of code-page-437 characters stays as its bytes.
+std::string programName(std::string_view native);
+
 // The path as it exists on disk (in code page 437) when some file matches `path` ignoring the
 // case of its components; the path itself when nothing matches.
 std::string resolveCase(std::string_view path);

@@ -33,13 +33,16 @@ bool exists(const std::string& base, std::string_view ext) {
   return platform::fileExists(base + std::string(ext));
 }
 
+// A name to write must name a file, not only a directory.
+bool namesAFile(const std::string& base) { return !platform::splitPath(base).name.empty(); }
+
 // What keeps a typed name from being accepted: nothing (accepted), "" (ask again without a
 // word) or the path of the file that is missing.
 using Shortcoming = std::optional<std::string>;
 
 // The first of the files base + extension that is not there.
 Shortcoming firstMissing(const std::string& base, std::initializer_list<std::string_view> extensions) {
-  if (platform::splitPath(base).name.empty()) return std::string();
+  if (!namesAFile(base)) return std::string();
   for (std::string_view ext : extensions)
     if (!exists(base, ext)) return base + std::string(ext);
   return std::nullopt;
@@ -54,9 +57,6 @@ bool askUntilFound(std::string& name, std::string_view prompt, bool reduce,
     return !s;
   });
 }
-
-// A name to write must name a file, not only a directory.
-bool namesAFile(const std::string& base) { return !platform::splitPath(base).name.empty(); }
 
 }  // namespace
 

@@ -195,11 +195,7 @@ void CompileBar(MenuRef& ref, std::string_view text) {
 void FreeMenu(MenuRef& ref) { ref.reset(); }
 
 std::string Verbatim(std::string_view outside) {
-  std::string out(1, kVerbatimMark);
-  for (char c : outside)
-    if (c != kVerbatimMark) out += c;
-  out += kVerbatimMark;
-  return out;
+  return std::string(1, kVerbatimMark) + WithoutVerbatimMarks(outside) + kVerbatimMark;
 }
 
 std::string WithoutVerbatimMarks(std::string_view text) {

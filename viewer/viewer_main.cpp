@@ -40,13 +40,6 @@ using namespace zk::viewer;
   std::exit(1);
 }
 
-// The name in CP437: command lines arrive in UTF-8; a name that is not valid UTF-8 is taken as
-// CP437 bytes already.
-std::string programName(const std::string& arg) {
-  const std::string asCp437 = cp(arg);
-  return toUtf8(asCp437) == arg ? asCp437 : arg;
-}
-
 void printCoordinates(const ViewerData& data) {
   CursorLineUp();
   PrintLine("Vektor-Koordinaten ");
@@ -80,13 +73,12 @@ int main(int argc, char** argv) {
   tui::ClrScr();
   if (argc < 2) endWithMessage(cp("Es muß eine Datei mit einer Korrelationsmatrix als Eingabe angegeben sein."));
   // Names inside the program are CP437, the file layer turns them back into UTF-8.
-  const std::string path = programName(argv[1]);
-  const std::string& name = path;
+  const std::string path = platform::programName(argv[1]);
   const bool quiet = argc > 2 && std::string_view(argv[2]) == "/q";
-  if (!platform::fileExists(path)) endWithMessage("Eingabedatei \"" + name + "\" nicht gefunden");
+  if (!platform::fileExists(path)) endWithMessage("Eingabedatei \"" + path + "\" nicht gefunden");
 
   ViewerData& data = viewerData();
-  if (!quiet) PrintLine("Eingabe aus Datei:" + name + " , Korrelationsmatrix,Label");
+  if (!quiet) PrintLine("Eingabe aus Datei:" + path + " , Korrelationsmatrix,Label");
   if (!ReadInputFile(path, data, [](std::string_view line) { PrintLine(line); })) tui::WaitEnter();
   if (!quiet) {
     waitForEnter();

@@ -4,9 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "input/coordinates.h"
 #include "input/raw_pair.h"
 #include "bench/bench_backend.h"
+#include "bench/scratch_data.h"
 #include "dataset/analysis_set.h"
 
 namespace {
@@ -22,23 +21,9 @@ constexpr int kVars = 200;
 constexpr int kVarsPerRecord = 10;
 constexpr int kWidth = 8;
 
-// The generated pair lives in a folder of its own, removed when the benchmark ends.
-struct ScratchFolder {
-  std::filesystem::path path;
-  ScratchFolder() {
-    std::random_device rd;
-    path = std::filesystem::temp_directory_path() / ("zk_bench_input_" + std::to_string(rd()));
-    std::filesystem::create_directories(path);
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
-
 // Writes BASE.DEF and BASE.RAW for the case count.
 std::string makePair(int cases) {
-  static const ScratchFolder folder;
+  static const zk::bench::ScratchFolder folder("zk_bench_input_");
   const std::string base = (folder.path / ("PAIR" + std::to_string(cases))).string();
   std::FILE* def = std::fopen((base + ".DEF").c_str(), "wb");
   std::fprintf(def, "WRITE has generated\n-\n%d records per case\n", kVars / kVarsPerRecord);
@@ -51,17 +36,12 @@ std::string makePair(int cases) {
   std::fclose(def);
 
   std::FILE* raw = std::fopen((base + ".RAW").c_str(), "wb");
-  std::mt19937 gen(7);
-  std::normal_distribution<double> d(0.0, 1.0);
-  std::vector<double> x(kVars);
-  for (int c = 0; c < cases; ++c) {
-    const double common = d(gen);
-    for (int k = 0; k < kVars; ++k) x[static_cast<std::size_t>(k)] = 50.0 + 10.0 * (0.6 * common + 0.8 * d(gen));
+  zk::bench::GenerateOneFactorCases(cases, kVars, [raw](const std::vector<double>& x) {
     for (int k = 0; k < kVars; ++k) {
       std::fprintf(raw, "%8.3f", x[static_cast<std::size_t>(k)]);
       if (k % kVarsPerRecord == kVarsPerRecord - 1) std::fputc('\n', raw);
     }
-  }
+  });
   std::fclose(raw);
   return base;
 }

@@ -6,58 +6,32 @@
 #include <readstat.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/bench_backend.h"
+#include "bench/scratch_data.h"
 #include "dataset/analysis_set.h"
 #include "input/coordinates.h"
 #include "input/table_reader.h"
-#include "platform/platform.h"
 #include "tui/messages.h"
 
 namespace {
 
 constexpr int kVars = 200;
 
-struct ScratchFolder {
-  std::filesystem::path path;
-  ScratchFolder() {
-    std::random_device rd;
-    path = std::filesystem::temp_directory_path() / ("zk_bench_table_" + std::to_string(rd()));
-    std::filesystem::create_directories(path);
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
-const ScratchFolder& folder() {
-  static const ScratchFolder f;
+const zk::bench::ScratchFolder& folder() {
+  static const zk::bench::ScratchFolder f("zk_bench_table_");
   return f;
-}
-
-// One factor and noise, scores around 50, as a survey's scales look.
-template <typename Row>
-void generate(int cases, Row row) {
-  std::mt19937 gen(7);
-  std::normal_distribution<double> d(0.0, 1.0);
-  std::vector<double> x(kVars);
-  for (int c = 0; c < cases; ++c) {
-    const double common = d(gen);
-    for (double& v : x) v = 50.0 + 10.0 * (0.6 * common + 0.8 * d(gen));
-    row(x);
-  }
 }
 
 std::string makeCsv(int cases) {
   const std::string path = (folder().path / ("T" + std::to_string(cases) + ".csv")).string();
   std::FILE* f = std::fopen(path.c_str(), "wb");
   for (int k = 1; k <= kVars; ++k) std::fprintf(f, k < kVars ? "item%d," : "item%d\n", k);
-  generate(cases, [f](const std::vector<double>& x) {
+  zk::bench::GenerateOneFactorCases(cases, kVars, [f](const std::vector<double>& x) {
     for (int k = 0; k < kVars; ++k) std::fprintf(f, k + 1 < kVars ? "%.3f," : "%.3f\n", x[static_cast<std::size_t>(k)]);
   });
   std::fclose(f);
@@ -77,7 +51,7 @@ std::string makeSav(int cases) {
   for (int k = 1; k <= kVars; ++k)
     vars.push_back(readstat_add_variable(w, ("item" + std::to_string(k)).c_str(), READSTAT_TYPE_DOUBLE, 0));
   readstat_begin_writing_sav(w, f, cases);
-  generate(cases, [&](const std::vector<double>& x) {
+  zk::bench::GenerateOneFactorCases(cases, kVars, [&](const std::vector<double>& x) {
     readstat_begin_row(w);
     for (int k = 0; k < kVars; ++k) readstat_insert_double_value(w, vars[static_cast<std::size_t>(k)], x[static_cast<std::size_t>(k)]);
     readstat_end_row(w);
@@ -106,9 +80,7 @@ double peakMemoryMb() {
 
 void loadTable(benchmark::State& state, const std::string& path, const char* target) {
   const int cases = static_cast<int>(state.range(0));
-  ::setenv("ZK_DISPLAY", "headless", 1);
-  zk::platform::initPlatform();
-  zk::tui::setMessageObserver([](std::string_view) {});  // the closing box does not wait
+  zk::bench::QuietStart(std::string(), std::string(), 25);  // the closing box does not wait
   double peak = 0;
   for (auto _ : state) {
     zk::InitAnalysisSet();
