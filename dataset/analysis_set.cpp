@@ -179,6 +179,38 @@ std::string AxisHeading(const AnalysisSet& s, int a, int width) {
   return std::to_string(a);
 }
 
+void CaptureEntries(SetEntries& e) {
+  const AnalysisSet& s = analysisSet();
+  e.varCount = s.varCount;
+  e.axisCount = s.axisCount;
+  e.varNames = s.varNames;
+  e.varLabels = s.varLabels;
+  e.varMarks = s.varMarks;
+  e.axisMarks = s.axisMarks;
+  e.stdDevs = s.stdDevs;
+  e.normFactors = s.normFactors;
+  e.curAxis = s.display.curAxis;
+  e.curVar = s.display.curVar;
+  e.axisScroll = s.display.axisScroll;
+  e.varScroll = s.display.varScroll;
+}
+
+void ApplyEntries(const SetEntries& e) {
+  AnalysisSet& s = analysisSet();
+  s.varCount = e.varCount;
+  s.axisCount = e.axisCount;
+  s.varNames = e.varNames;
+  s.varLabels = e.varLabels;
+  s.varMarks = e.varMarks;
+  s.axisMarks = e.axisMarks;
+  s.stdDevs = e.stdDevs;
+  s.normFactors = e.normFactors;
+  s.display.curAxis = e.curAxis;
+  s.display.curVar = e.curVar;
+  s.display.axisScroll = e.axisScroll;
+  s.display.varScroll = e.varScroll;
+}
+
 bool EnterSubAnalysis(std::unique_ptr<SubAnalysisSave>& save, int newAxisCount, int newVarCount) {
   AnalysisSet& s = analysisSet();
   save.reset(new (std::nothrow) SubAnalysisSave());
@@ -195,29 +227,18 @@ bool EnterSubAnalysis(std::unique_ptr<SubAnalysisSave>& save, int newAxisCount, 
   r.labelExtra = d.labelExtra;
   r.colWidth = d.colWidth;
   r.decimals = d.decimals;
-  r.curAxis = d.curAxis;
-  r.axisScroll = d.axisScroll;
-  r.curVar = d.curVar;
-  r.varScroll = d.varScroll;
-  r.varNames = s.varNames;
-  r.varLabels = s.varLabels;
-  r.axisCount = s.axisCount;
-  r.varCount = s.varCount;
-  r.axisMarks = s.axisMarks;
-  r.varMarks = s.varMarks;
+  CaptureEntries(r.entries);
   r.normDirty = s.normDirty;
   r.showKaiser = s.options.showKaiser;
   r.rotKaiser = s.options.rotKaiser;
   r.showSdLength = s.options.showSdLength;
   r.rotSdLength = s.options.rotSdLength;
-  r.stdDevs = s.stdDevs;
-  r.normFactors = s.normFactors;
 
   for (int i = 1; i <= newVarCount; ++i) {
     const int from = i <= s.markedVarCount ? s.markedVars[i] : i;
-    s.varNames[i] = r.varNames[from];
-    s.varLabels[i] = r.varLabels[from];
-    s.stdDevs[i] = r.stdDevs[from];
+    s.varNames[i] = r.entries.varNames[from];
+    s.varLabels[i] = r.entries.varLabels[from];
+    s.stdDevs[i] = r.entries.stdDevs[from];
   }
   s.varCount = newVarCount;
   s.axisCount = newAxisCount;
@@ -252,23 +273,12 @@ void LeaveSubAnalysis(std::unique_ptr<SubAnalysisSave>& save) {
   d.labelExtra = r.labelExtra;
   d.colWidth = r.colWidth;
   d.decimals = r.decimals;
-  d.curAxis = r.curAxis;
-  d.axisScroll = r.axisScroll;
-  d.curVar = r.curVar;
-  d.varScroll = r.varScroll;
-  s.varNames = r.varNames;
-  s.varLabels = r.varLabels;
-  s.axisCount = r.axisCount;
-  s.varCount = r.varCount;
-  s.axisMarks = r.axisMarks;
-  s.varMarks = r.varMarks;
+  ApplyEntries(r.entries);
   s.normDirty = r.normDirty;
   s.options.showKaiser = r.showKaiser;
   s.options.rotKaiser = r.rotKaiser;
   s.options.showSdLength = r.showSdLength;
   s.options.rotSdLength = r.rotSdLength;
-  s.stdDevs = r.stdDevs;
-  s.normFactors = r.normFactors;
   s.sumsDirty = true;
   if (dataSetHooks().recomputeVisibleColumns) dataSetHooks().recomputeVisibleColumns();
   save.reset();

@@ -76,19 +76,25 @@ class MarkStack {
   std::unique_ptr<Node> top_;
 };
 
+// The set's per-variable and per-axis entries with the cursor: what an undo step and a
+// sub-analysis both keep of the live set besides the matrices.
+struct SetEntries {
+  int varCount = 0, axisCount = 0;
+  VarArray<VarName> varNames;
+  VarArray<VarLabel> varLabels;
+  MarkArray varMarks{}, axisMarks{};
+  VarArray<double> stdDevs{}, normFactors{};
+  int curAxis = 1, curVar = 1, axisScroll = 0, varScroll = 0;
+};
+
 // The parent's state while a sub-analysis runs on the live set.
 struct SubAnalysisSave {
   int visibleRows = 0, visibleCols = 0;
   int lastAxisScroll = 0, lastVarScroll = 0;
   int labelExtra = 0, colWidth = 0, decimals = 0;
-  int curAxis = 0, axisScroll = 0, curVar = 0, varScroll = 0;
-  VarArray<VarName> varNames;
-  VarArray<VarLabel> varLabels;
-  int axisCount = 0, varCount = 0;
-  MarkArray axisMarks{}, varMarks{};
+  SetEntries entries;
   bool normDirty = false;
   bool showKaiser = false, rotKaiser = false, showSdLength = false, rotSdLength = false;
-  VarArray<double> stdDevs{}, normFactors{};
 };
 
 // The heading a result table gives one of its columns, bound to the axis's vector, so that it
@@ -151,6 +157,9 @@ std::string AxisHeading(const AnalysisSet& s, int a, int width);
 // The name axis a is headed by (code page 437, whole), or nullptr when it has none.
 const FixedString<16>* AxisNameOf(const AnalysisSet& s, int a);
 
+// The live set's entries, and putting them back.
+void CaptureEntries(SetEntries& e);
+void ApplyEntries(const SetEntries& e);
 // Sub-analyses. EnterSubAnalysis fills save from the live set and turns the set into a sub-set
 // of newVarCount variables (the parent's marked ones) and newAxisCount axes. False when the
 // save record cannot be had (a message was shown; the set is unchanged).

@@ -31,28 +31,18 @@ struct Columns {
   const double* column(int c) const { return v.data() + static_cast<std::size_t>(c - 1) * rows; }
 };
 
-// Everything a step restores besides the matrices.
-struct SetEntries {
-  int varCount = 0, axisCount = 0;
-  VarArray<VarName> varNames;
-  VarArray<VarLabel> varLabels;
-  MarkArray varMarks{}, axisMarks{};
-  VarArray<double> stdDevs{}, normFactors{};
-  int curAxis = 1, curVar = 1, axisScroll = 0, varScroll = 0;
-
-  // Equal apart from the cursor and the scroll offsets, which alone make no step, and the
-  // Kaiser factors: they follow from loadings and marks and are recomputed lazily at the next
-  // redraw, after the command's step has closed, so a change of theirs alone is no step.
-  bool sameContents(const SetEntries& o) const {
-    return varCount == o.varCount && axisCount == o.axisCount && varNames == o.varNames &&
-           varLabels == o.varLabels && varMarks == o.varMarks && axisMarks == o.axisMarks &&
-           std::memcmp(stdDevs.data(), o.stdDevs.data(), sizeof stdDevs) == 0;
-  }
-  bool operator==(const SetEntries& o) const {
-    return sameContents(o) && curAxis == o.curAxis && curVar == o.curVar && axisScroll == o.axisScroll &&
-           varScroll == o.varScroll;
-  }
-};
+// Equal apart from the cursor and the scroll offsets, which alone make no step, and the
+// Kaiser factors: they follow from loadings and marks and are recomputed lazily at the next
+// redraw, after the command's step has closed, so a change of theirs alone is no step.
+bool sameContents(const SetEntries& a, const SetEntries& b) {
+  return a.varCount == b.varCount && a.axisCount == b.axisCount && a.varNames == b.varNames &&
+         a.varLabels == b.varLabels && a.varMarks == b.varMarks && a.axisMarks == b.axisMarks &&
+         std::memcmp(a.stdDevs.data(), b.stdDevs.data(), sizeof a.stdDevs) == 0;
+}
+bool sameEntries(const SetEntries& a, const SetEntries& b) {
+  return sameContents(a, b) && a.curAxis == b.curAxis && a.curVar == b.curVar && a.axisScroll == b.axisScroll &&
+         a.varScroll == b.varScroll;
+}
 
 // The frame's row part: whether it is still a rotation and where each row came from.
 struct FrameRows {
@@ -142,22 +132,6 @@ void captureLoadings(Columns& c) {
   }
 }
 
-void captureEntries(SetEntries& e) {
-  const AnalysisSet& s = analysisSet();
-  e.varCount = s.varCount;
-  e.axisCount = s.axisCount;
-  e.varNames = s.varNames;
-  e.varLabels = s.varLabels;
-  e.varMarks = s.varMarks;
-  e.axisMarks = s.axisMarks;
-  e.stdDevs = s.stdDevs;
-  e.normFactors = s.normFactors;
-  e.curAxis = s.display.curAxis;
-  e.curVar = s.display.curVar;
-  e.axisScroll = s.display.axisScroll;
-  e.varScroll = s.display.varScroll;
-}
-
 void captureFrame(State& st) {
   const AxisFrame& f = axisFrame();
   st.withFrame = frameFollows();
@@ -170,7 +144,7 @@ void captureFrame(State& st) {
 
 void capture(State& st) {
   captureLoadings(st.loadings);
-  captureEntries(st.entries);
+  CaptureEntries(st.entries);
   captureFrame(st);
 }
 
@@ -230,27 +204,11 @@ void applyT(const ColumnDelta& d, bool toAfter) {
     std::memcpy(f.tColumn(d.columns[i]), side.column(static_cast<int>(i) + 1), sizeof(double) * static_cast<std::size_t>(side.rows));
 }
 
-void applyEntries(const SetEntries& e) {
-  AnalysisSet& s = analysisSet();
-  s.varCount = e.varCount;
-  s.axisCount = e.axisCount;
-  s.varNames = e.varNames;
-  s.varLabels = e.varLabels;
-  s.varMarks = e.varMarks;
-  s.axisMarks = e.axisMarks;
-  s.stdDevs = e.stdDevs;
-  s.normFactors = e.normFactors;
-  s.display.curAxis = e.curAxis;
-  s.display.curVar = e.curVar;
-  s.display.axisScroll = e.axisScroll;
-  s.display.varScroll = e.varScroll;
-}
-
 // False when the matrix could not be had (a message was shown); the set is then unchanged.
 bool applyStep(const Step& st, bool toAfter) {
   AnalysisSet& s = analysisSet();
   if (!applyLoadings(st.loadings, toAfter)) return false;
-  if (st.entriesBefore) applyEntries(toAfter ? *st.entriesAfter : *st.entriesBefore);
+  if (st.entriesBefore) ApplyEntries(toAfter ? *st.entriesAfter : *st.entriesBefore);
   if (frameFollows()) {
     applyT(st.t, toAfter);
     if (st.rowsBefore) {
@@ -384,7 +342,7 @@ void flush(OpenStep& o) {
   if (o.generation != st.generation || o.level >= st.levels.size()) return;
   State after;
   captureLoadings(after.loadings);
-  captureEntries(after.entries);
+  CaptureEntries(after.entries);
   Step step;
   step.loadings = diff(o.before.loadings, after.loadings);
   const bool wasRepresentable = o.before.withFrame && o.before.rows.representable;
@@ -398,9 +356,9 @@ void flush(OpenStep& o) {
     }
   }
   // A cursor move alone makes no step; a step that changed something keeps the cursor too.
-  const bool contentsChanged = !o.before.entries.sameContents(after.entries);
+  const bool contentsChanged = !sameContents(o.before.entries, after.entries);
   if (step.loadings.empty() && step.t.empty() && !contentsChanged && !step.rowsBefore) return;
-  if (contentsChanged || !(o.before.entries == after.entries)) {
+  if (contentsChanged || !sameEntries(o.before.entries, after.entries)) {
     step.entriesBefore = std::make_unique<SetEntries>(o.before.entries);
     step.entriesAfter = std::make_unique<SetEntries>(after.entries);
   }

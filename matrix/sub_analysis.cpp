@@ -29,9 +29,9 @@ void nameRows(AnalysisSet& s, const SubAnalysisSave& parent, RowNaming naming,
     case RowNaming::MarkedVariables: break;
     case RowNaming::AllVariables:
       for (int v = 1; v <= s.varCount; ++v) {
-        s.varNames[v] = parent.varNames[v];
-        s.varLabels[v] = parent.varLabels[v];
-        s.stdDevs[v] = parent.stdDevs[v];
+        s.varNames[v] = parent.entries.varNames[v];
+        s.varLabels[v] = parent.entries.varLabels[v];
+        s.stdDevs[v] = parent.entries.stdDevs[v];
       }
       break;
     case RowNaming::MarkedAxes:

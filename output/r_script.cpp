@@ -87,8 +87,8 @@ std::string rIntegers(const std::vector<int>& values) {
 }
 
 std::string fileNameOf(std::string_view path) {
-  const auto slash = path.find_last_of('/');
-  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+  const platform::PathParts p = platform::splitPath(path);
+  return p.name + p.ext;
 }
 
 // NAME_daten.csv written as the source is read again: a header of names, then one line per
@@ -401,8 +401,7 @@ bool WriteReproductionScript(std::string_view fileBase, const SourceCaseReader& 
     return false;
   }
   Plan plan = makePlan(fileBase);
-  const auto slash = fileBase.find_last_of('/');
-  const std::string dir = slash == std::string_view::npos ? std::string() : std::string(fileBase.substr(0, slash + 1));
+  const std::string dir = platform::splitPath(fileBase).dir;
   if (plan.start == Start::Values && !writeCases(dir + plan.startFile, readCases, files.note, error)) {
     if (files.note.empty()) return false;
     plan = makePlan(fileBase, true);
