@@ -13,7 +13,6 @@
 #include "matrix/sub_analysis.h"
 #include "numerics/correlation_source.h"
 #include "numerics/engine_ui.h"
-#include "numerics/iteration_window.h"
 #include "numerics/model_fit.h"
 #include "platform/cp437.h"
 #include "platform/files.h"

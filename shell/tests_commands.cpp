@@ -16,7 +16,6 @@
 #include "numerics/correlation_source.h"
 #include "numerics/engine_ui.h"
 #include "numerics/explained_variance.h"
-#include "numerics/iteration_window.h"
 #include "numerics/map_test.h"
 #include "numerics/parallel_analysis.h"
 #include "numerics/symmetric_eigen.h"
