@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "dataset/run_state.h"
 #include "input/system_file.h"
 #include "matrix/case_count.h"
 #include "matrix/number_text.h"
@@ -29,44 +30,28 @@ namespace {
 using numerics::FactorMethod;
 using numerics::ObliqueKind;
 
-struct ModelContext {
-  int level = 0;
-  int p = 0;
-  std::vector<double> r;           // the marked variables' correlations the model was fitted to
-  std::vector<std::string> names;  // of those variables, in the order of r
-  std::string fitText;             // the message shown when it was computed
-};
-struct ObliqueContext {
-  int level = 0;
-  int k = 0;
-  std::vector<double> phi;
-};
+std::vector<ModelContext>& modelContexts() { return runState().contexts.models; }
+std::vector<ObliqueContext>& obliqueContexts() { return runState().contexts.obliques; }
+// The fit message of the last model computed for this data set.
+std::string& lastFitText() { return runState().contexts.lastFitText; }
 
-std::vector<ModelContext>& modelContexts() {
-  static std::vector<ModelContext> stack;
-  return stack;
-}
-std::vector<ObliqueContext>& obliqueContexts() {
-  static std::vector<ObliqueContext> stack;
-  return stack;
-}
-// The fit message of the last model computed in this run.
-std::string& lastFitText() {
-  static std::string text;
-  return text;
-}
-
-// Keeps a context on its stack while the sub-analysis it belongs to runs.
+// Keeps a context on its stack while the sub-analysis it belongs to runs. The end of the level
+// (EndLevel) drops it; the scope drops it too when the sub-analysis never started.
 template <typename Context>
 class ContextScope {
  public:
-  ContextScope(std::vector<Context>& stack, Context context) : stack_(stack) { stack_.push_back(std::move(context)); }
-  ~ContextScope() { stack_.pop_back(); }
+  ContextScope(std::vector<Context>& stack, Context context) : stack_(stack), level_(context.level) {
+    stack_.push_back(std::move(context));
+  }
+  ~ContextScope() {
+    while (!stack_.empty() && stack_.back().level >= level_) stack_.pop_back();
+  }
   ContextScope(const ContextScope&) = delete;
   ContextScope& operator=(const ContextScope&) = delete;
 
  private:
   std::vector<Context>& stack_;
+  int level_;
 };
 
 template <typename Context>
