@@ -1,5 +1,6 @@
 // The live analysis set and its maintenance operations; see analysis_set.h.
 #include "dataset/analysis_set.h"
+#include "dataset/analysis_variables.h"
 
 #include "dataset/axis_frame.h"
 #include "dataset/data_source.h"
@@ -86,7 +87,7 @@ bool BuildMarkedLists() {
   AnalysisSet& s = analysisSet();
   s.markedVarCount = 0;
   for (int v = 1; v <= s.varCount; ++v)
-    if (s.varMarks[v] == 1) s.markedVars[++s.markedVarCount] = static_cast<std::uint8_t>(v);
+    if (IsAnalysisVariable(s, v)) s.markedVars[++s.markedVarCount] = static_cast<std::uint8_t>(v);
   s.markedAxisCount = 0;
   for (int a = 1; a <= s.axisCount; ++a)
     if (s.axisMarks[a] == 1) s.markedAxes[++s.markedAxisCount] = static_cast<std::uint8_t>(a);

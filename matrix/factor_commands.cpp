@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "dataset/analysis_variables.h"
 #include "dataset/run_state.h"
 #include "input/system_file.h"
 #include "matrix/case_count.h"
@@ -74,16 +75,9 @@ std::string exponent(double x) {
 
 std::string pText(double p) { return p < 0.0001 ? "p < 0.0001" : "p = " + fixed(p, 4); }
 
-// The rows and columns of r (p × p) of the marked variables.
+// The rows and columns of r (p × p) of the analysis variables.
 std::vector<double> markedCorrelation(const std::vector<double>& r, int p) {
-  const AnalysisSet& s = analysisSet();
-  const int m = s.markedVarCount;
-  std::vector<double> out(static_cast<std::size_t>(m) * static_cast<std::size_t>(m));
-  for (int i = 0; i < m; ++i)
-    for (int j = 0; j < m; ++j)
-      out[static_cast<std::size_t>(i * m + j)] =
-          r[static_cast<std::size_t>((s.markedVars[i + 1] - 1) * p + (s.markedVars[j + 1] - 1))];
-  return out;
+  return SelectVariables(r, p, AnalysisVariables(analysisSet()));
 }
 
 // The marked part of the loadings, marked variables × marked axes, row-major.
@@ -156,7 +150,7 @@ std::string variableList(const std::vector<int>& variables) {
 }
 
 std::string modelFitText(const std::string& title, FactorMethod method, const numerics::FactorModelResult& model,
-                         const numerics::ModelFit& fit) {
+                         const numerics::ModelFit& fit, int p, long long cases) {
   std::string text = " " + title + " \\ \\";
   if (fit.hasTest) {
     text += cp("  Chi² = ") + fixed(fit.chiSquare, 2) + "   df = " + fixed(fit.df, 0) + "   " + pText(fit.pValue) +
@@ -174,6 +168,7 @@ std::string modelFitText(const std::string& title, FactorMethod method, const nu
     text += cp("  Nicht konvergiert nach ") + std::to_string(model.iterations) + " Iterationen. \\";
   if (!model.heywood.empty())
     text += cp("  Heywood-Fall (Kommunalität ≥ 1): ") + variableList(model.heywood) + " \\";
+  text += "  " + UsedDataText(p, cases) + " \\";
   return text;
 }
 
@@ -285,15 +280,14 @@ void RunFactorModel(FactorMethod method) {
   BuildMarkedLists();  // no marked axis is k = 0: the note below says so
   const std::string what = method == FactorMethod::Paf ? "PAF" : method == FactorMethod::Ml ? "ML" : "Minres";
   if (!factorCountFits(what, 1)) return;
-  std::vector<double> all;
-  int allCount = 0;
+  std::vector<double> r;
+  std::vector<int> variables;
   std::string note;
-  if (!LiveCorrelation(all, allCount, note)) {
+  if (!AnalysisCorrelation(r, variables, note)) {
     tui::ShowNote(note);
     return;
   }
-  const int p = s.markedVarCount, k = s.markedAxisCount;
-  const std::vector<double> r = markedCorrelation(all, allCount);
+  const int p = static_cast<int>(variables.size()), k = s.markedAxisCount;
   if (method == FactorMethod::Ml && !numerics::IsPositiveDefinite(r, p)) {
     tui::ShowNote(cp(" Maximum Likelihood \\ ML braucht eine positiv definite Korrelationsmatrix; \\"
                      " diese ist singulär. PAF oder Minres gehen auch so. "));
@@ -310,9 +304,10 @@ void RunFactorModel(FactorMethod method) {
   if (model.aborted) return;
   const long long cases = method == FactorMethod::Ml ? caseCount() : s.caseCount;
   const std::string title = FactorModelTitle(method, k);
-  const std::string fit = modelFitText(title, method, model, numerics::ComputeModelFit(method, r, p, model, cases));
+  const std::string fit =
+      modelFitText(title, method, model, numerics::ComputeModelFit(method, r, p, model, cases), p, cases);
   lastFitText() = fit;
-  tui::ShowMessage(fit, "", "");
+  if (!tui::ShowResultMessage(fit)) return;
   const ContextScope scope(modelContexts(), ModelContext{s.level + 1, p, r, markedVariableNames(), fit});
   runOnMatrix(model.loadings, p, k, title, RowNaming::MarkedVariables);
 }
