@@ -92,6 +92,7 @@ static bool runSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string
 
   std::unique_ptr<SubAnalysisSave> save;
   if (!EnterSubAnalysis(save, axisCount, varCount)) {
+    tui::ShowText(OutOfMemoryText());
     FreeMatrix(sub, varCount);
     s.axisNames = std::move(parentAxisNames);
     tui::PopScreen();

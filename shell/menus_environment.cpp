@@ -7,6 +7,7 @@
 #include "keysim/key_player.h"
 #include "matrix/derived_matrices.h"
 #include "matrix/sub_analysis.h"
+#include "matrix/score_stages_view.h"
 #include "output/factor_scores.h"
 #include "output/table_export.h"
 #include "output/viewer_file.h"
