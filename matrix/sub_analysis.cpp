@@ -5,14 +5,15 @@
 #include <memory>
 #include <string>
 
-#include "input/coordinates.h"
-#include "output/matrix_table.h"
-#include "tui/stacks.h"
 #include "dataset/analysis_set.h"
 #include "dataset/history.h"
 #include "dataset/journal.h"
 #include "dataset/run_state.h"
+#include "input/coordinates.h"
+#include "output/matrix_table.h"
+#include "reader_screens/reader_loads.h"
 #include "tui/messages.h"
+#include "tui/stacks.h"
 
 namespace zk {
 
