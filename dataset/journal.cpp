@@ -7,6 +7,7 @@
 
 #include "dataset/analysis_set.h"
 #include "dataset/history.h"
+#include "dataset/run_state.h"
 #include "platform/calendar.h"
 #include "platform/cp437.h"
 
@@ -86,10 +87,7 @@ JournalResult& JournalResult::setting(std::string_view name, std::string_view wo
   return *this;
 }
 
-std::vector<JournalEntry>& journal() {
-  static std::vector<JournalEntry> entries;
-  return entries;
-}
+std::vector<JournalEntry>& journal() { return runState().journal; }
 
 int AddJournalEntry(std::string text, int level) {
   JournalEntry e;
