@@ -28,14 +28,7 @@ const zk::bench::ScratchFolder& folder() {
 }
 
 std::string makeCsv(int cases) {
-  const std::string path = (folder().path / ("T" + std::to_string(cases) + ".csv")).string();
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  for (int k = 1; k <= kVars; ++k) std::fprintf(f, k < kVars ? "item%d," : "item%d\n", k);
-  zk::bench::GenerateOneFactorCases(cases, kVars, [f](const std::vector<double>& x) {
-    for (int k = 0; k < kVars; ++k) std::fprintf(f, k + 1 < kVars ? "%.3f," : "%.3f\n", x[static_cast<std::size_t>(k)]);
-  });
-  std::fclose(f);
-  return path;
+  return zk::bench::WriteOneFactorCsv(folder().path / ("T" + std::to_string(cases) + ".csv"), cases, kVars);
 }
 
 ssize_t writeBytes(const void* data, size_t len, void* ctx) {
