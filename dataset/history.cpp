@@ -14,6 +14,7 @@
 #include "dataset/axis_frame.h"
 #include "dataset/journal.h"
 #include "dataset/marked_criteria.h"
+#include "dataset/run_state.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
 
@@ -107,9 +108,20 @@ struct Store {
   std::size_t cap = kHistoryByteCap;
 };
 
+}  // namespace
+
+// The run state owns the store; it is made on first use.
+struct HistoryStore {
+  Store store;
+};
+void HistoryStoreDeleter::operator()(HistoryStore* store) const { delete store; }
+
+namespace {
+
 Store& store() {
-  static Store s;
-  return s;
+  auto& owned = runState().history;
+  if (!owned) owned.reset(new HistoryStore());
+  return owned->store;
 }
 
 bool frameFollows() {

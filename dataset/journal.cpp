@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "dataset/analysis_set.h"
+#include "dataset/run_state.h"
 #include "platform/calendar.h"
 #include "platform/cp437.h"
 
@@ -31,10 +32,7 @@ std::string criteriaLine(const JournalEntry& e) {
 
 }  // namespace
 
-std::vector<JournalEntry>& journal() {
-  static std::vector<JournalEntry> entries;
-  return entries;
-}
+std::vector<JournalEntry>& journal() { return runState().journal; }
 
 int AddJournalEntry(std::string text, int level) {
   JournalEntry e;

@@ -33,16 +33,16 @@ bool parseCases(const std::string& text, long long& value) {
 
 }  // namespace
 
+long long KnownCaseCount() {
+  if (numerics::LiveCorrelationOrigin() == numerics::CorrelationOrigin::Reader && dataSource().cases > 0)
+    return dataSource().cases;
+  return analysisSet().caseCount > 0 ? analysisSet().caseCount : 0;
+}
+
 bool LiveCaseCount(long long& n) {
   AnalysisSet& s = analysisSet();
-  if (numerics::LiveCorrelationOrigin() == numerics::CorrelationOrigin::Reader && dataSource().cases > 0) {
-    n = dataSource().cases;
-    return true;
-  }
-  if (s.caseCount > 0) {
-    n = s.caseCount;
-    return true;
-  }
+  n = KnownCaseCount();
+  if (n > 0) return true;
   const std::string prompt = cp("Anzahl Fälle:");
   const std::string again = prompt + "\\" + cp(" ganze Zahl von 2 bis 32767 ");
   std::string text;

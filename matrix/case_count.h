@@ -8,5 +8,7 @@ namespace zk {
 // caseCount, else asked with "Anzahl Fälle:" until a whole number 2..32767 is given (stored in
 // caseCount). False on ESC.
 bool LiveCaseCount(long long& n);
+// The count LiveCaseCount would give without asking: 0 when it would have to ask.
+long long KnownCaseCount();
 
 }  // namespace zk

@@ -11,6 +11,7 @@
 #include "dataset/analysis_set.h"
 #include "dataset/history.h"
 #include "dataset/journal.h"
+#include "dataset/run_state.h"
 #include "tui/messages.h"
 
 namespace zk {
@@ -121,7 +122,7 @@ static bool runSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string
   if (ready) AddJournalEntry(journalTitle(title, varCount, axisCount), HistoryLevels());
 
   if (ready && mainMenuLoop()) mainMenuLoop()(1, 1, s.loadings);
-  PopHistoryLevel();
+  EndLevel(runState(), s.level + 1);
 
   FreeMatrix(s.loadings, s.varCount);
   s.loadings = std::move(parentLoadings);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dataset/analysis_variables.h"
 #include "dataset/data_source.h"
 #include "dataset/matrix_store.h"
 #include "matrix/case_count.h"
@@ -16,7 +17,6 @@
 #include "numerics/correlation_source.h"
 #include "numerics/engine_ui.h"
 #include "numerics/explained_variance.h"
-#include "numerics/iteration_window.h"
 #include "numerics/map_test.h"
 #include "numerics/parallel_analysis.h"
 #include "numerics/symmetric_eigen.h"
@@ -116,16 +116,20 @@ bool CasesForTest(long long& n) { return LiveCaseCount(n); }
 
 bool CorrelationForTest(std::vector<double>& r, int& p, int minVars) {
   std::string note;
-  if (!LiveCorrelation(r, p, note)) {
+  std::vector<int> variables;
+  if (!AnalysisCorrelation(r, variables, note)) {
     tui::ShowNote(note);
     return false;
   }
+  p = static_cast<int>(variables.size());
   if (p < minVars) {
     tui::ShowNote(cp(" Tests \\ \\ Dafür sind mindestens ") + std::to_string(minVars) + cp(" Variablen nötig. \\"));
     return false;
   }
   return true;
 }
+
+std::string UsedDataLine(int p, long long n) { return " " + UsedDataText(p, n) + " \\"; }
 
 void OpenResultTable(const std::vector<std::vector<double>>& rows, const std::string& title, const TableNames& names) {
   Matrix m;
@@ -201,11 +205,12 @@ void RunAdequacyTest(LoadingMatrix&) {
   long long n = 0;
   if (!CasesForTest(n)) return;
   const std::string text = cp(" Kaiser-Meyer-Olkin: \\   KMO = ") + format("%.4f", a.kmo) + "  (" +
-                           cp(numerics::KaiserRating(a.kmo)) + ") \\ \\" + bartlettLines(r, p, n);
-  tui::ShowText(text);
+                           cp(numerics::KaiserRating(a.kmo)) + ") \\ \\" + bartlettLines(r, p, n) + " \\" +
+                           UsedDataLine(p, n);
+  if (!tui::ShowResultMessage(text)) return;
   std::vector<std::vector<double>> rows;
   for (double msa : a.msa) rows.push_back({msa});
-  OpenResultTable(rows, cp("KMO / MSA"), {RowNaming::AllVariables, {}, {"MSA"}});
+  OpenResultTable(rows, cp("KMO / MSA"), {RowNaming::MarkedVariables, {}, {"MSA"}});
 }
 
 void RunParallelAnalysis(LoadingMatrix&) {
@@ -221,7 +226,9 @@ void RunParallelAnalysis(LoadingMatrix&) {
   if (!runParallelWithProgress(r, p, request, result)) return;
   lastParallel() = LastParallel{r, result.quantile, request.percentile};
   const std::string percent = format("%g", request.percentile) + "%";
-  tui::ShowText(suggestionText(result.suggestion, cp("Parallelanalyse, ") + percent));
+  if (!tui::ShowResultMessage(suggestionText(result.suggestion, cp("Parallelanalyse, ") + percent) + "\\" +
+                              UsedDataLine(p, n)))
+    return;
   std::vector<std::vector<double>> rows;
   for (int k = 0; k < p; ++k) {
     const std::size_t i = static_cast<std::size_t>(k);
@@ -241,7 +248,8 @@ void RunMapTest(LoadingMatrix&) {
                      " der MAP-Test ist nicht bestimmt. \\"));
     return;
   }
-  tui::ShowText(suggestionText(map.suggestion, "MAP"));
+  if (!tui::ShowResultMessage(suggestionText(map.suggestion, "MAP") + "\\" + UsedDataLine(p, KnownCaseCount())))
+    return;
   std::vector<std::vector<double>> rows;
   for (std::size_t m = 0; m < map.map2.size(); ++m) rows.push_back({map.map2[m], map.map4[m]});
   OpenResultTable(rows, cp("MAP-Test"),

@@ -134,18 +134,20 @@ class BoxColours {
   ColourWords saved_;
 };
 
-// Shows a compiled box at (row, column) until a key or click, the pointer on its "OK" line.
-void showUntilKey(MenuRef& ref, int row, int column) {
+// Shows a compiled box at (row, column) until a key or click, the pointer on its "OK" line;
+// false when it was closed with ESC or the right button.
+bool showUntilKey(MenuRef& ref, int row, int column) {
   int beforeColumn = 0, beforeLine = 0, buttons = 0;
   ReadPosition(beforeColumn, beforeLine, buttons);
   PlaceMenu(ref, row, column);
   SetPosition(column + 6, row + ref->height - 2);
   ShowPointer();
-  WaitKeyOrClick();
+  const MenuEvent e = WaitMenuEvent();
   HidePointer();
   CloseMenu();
   FreeMenu(ref);
   SetPosition(beforeColumn, beforeLine);
+  return e.click ? e.buttons == 1 : e.key.ch != 27;
 }
 
 char askGrid(const std::string& text) {
@@ -204,6 +206,18 @@ void ShowMessage(std::string_view t1, std::string_view t2, std::string_view t3) 
 }
 
 void ShowText(std::string_view text) { ShowMessage(text, "", ""); }
+
+bool ShowResultMessage(std::string_view text) {
+  const std::string all = fitToScreen(std::string(text) + "\\ \\" + kResultMessageKeys);
+  notifyMessageObserver(all);
+  if (observed()) return true;
+  MenuRef ref;
+  {
+    const BoxColours colours(kMessageAttr, colourWords().hotKeyDelta);
+    CompileMenu(ref, "Meldung\\ \\" + all);
+  }
+  return showUntilKey(ref, (screenLines() - ref->height) / 2 + 1, (80 - ref->width) / 2);
+}
 
 void ShowGraphicsFailure(std::string_view error) {
   ShowText(cp(" \\ \\ !!! Grafikfehler !!! \\ \\  Interner Fehlertext : \\  ") + "\"" + Verbatim(error) + "\"" +

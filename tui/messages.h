@@ -19,6 +19,12 @@ namespace zk::tui {
 void ShowMessage(std::string_view text1, std::string_view text2, std::string_view text3);
 void ShowText(std::string_view text);  // ShowMessage(text, "", "")
 void ShowNote(std::string_view text);  // first line of text is the title
+// The message of a result that has a table (a test, a model's fit): the text, then the line
+// kResultMessageKeys instead of "OK". True when the table is to open (Enter, a left click or any
+// other key), false for ESC or the right button: the message alone was wanted. With an observer
+// set it answers true.
+inline constexpr char kResultMessageKeys[] = " Enter: Tabelle  ESC: nur Meldung";
+bool ShowResultMessage(std::string_view text);
 
 // The box for graphics that cannot be shown, with the system's reason (the plot, the viewer).
 void ShowGraphicsFailure(std::string_view error);

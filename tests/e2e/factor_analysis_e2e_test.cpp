@@ -55,6 +55,33 @@ TEST(FactorAnalysis, MlShowsItsFitThenOpensTheSubAnalysis) {
   EXPECT_NE(r.screenLines()[24].find("Faktorladungen"), std::string::npos) << r.screen;
 }
 
+// The fit of a model ends with its data set: ML on the sample, Quit Subanalyse, then another
+// table read (directly, or after "Datensatz schließen"), and "Modellgüte" has no model.
+TEST(FactorAnalysis, TheFitOfAModelEndsWithItsDataSet) {
+  const auto copyTable = [](const std::string& dir) {
+    std::ifstream in(sourcePath("data/holzinger9.csv"), std::ios::binary);
+    std::ofstream(dir + "b.csv", std::ios::binary) << in.rdbuf();
+  };
+  const std::string readB = "t.b...c.s.v." + kEnter + kEnter + kEnter;
+  const struct {
+    const char* name;
+    std::string load;  // from the menu bar, after the sub-analysis was left
+  } cases[] = {
+      {"fitnewload", "u.d." + readB},
+      {"fitclosed", "u.d.c." + readB},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunResult r = RunWithThreeAxes(c.name, "r.f.m." + kEnter + "u.q." + kEsc + c.load + "t.g.", copyTable);
+    EXPECT_NE(r.screen.find("Datei:b "), std::string::npos) << r.screen;
+    EXPECT_NE(r.screen.find("Noch kein Faktorenmodell berechnet"), std::string::npos) << r.screen;
+    EXPECT_EQ(r.screen.find("Chi²"), std::string::npos) << r.screen;
+  }
+  // Without a new load the fit of the last model stays what "Modellgüte" shows.
+  const RunResult r = RunWithThreeAxes("fitkept", "r.f.m." + kEnter + "u.q." + kEsc + "t.g.");
+  EXPECT_NE(r.screen.find("Chi² = 22.38   df = 12"), std::string::npos) << r.screen;
+}
+
 TEST(FactorAnalysis, ObliminThenItsFactorCorrelationsFromTheTestsMenu) {
   const RunResult r = RunWithThreeAxes("phi", "r.f.o." + kEnter + "t.f.");
   EXPECT_EQ(r.screenLines()[0].substr(0, 3), "(3)") << r.screen;
