@@ -75,7 +75,7 @@ void writeScript() {
   ScriptFiles files;
   std::string error;
   const SourceCaseReader readCases = [](const CaseSink& sink, std::string& problem) {
-    return input::ReadSourceCases(dataSource(), sink, problem);
+    return input::ReadSourceCases(dataSource(), analysisSet().caseCount, sink, problem);
   };
   if (!WriteReproductionScript(analysisSet().fileBase.str(), readCases, files, error)) {
     tui::ShowText(cp(" R-Skript nicht geschrieben:\\ ") + error);
