@@ -119,7 +119,11 @@ static bool runSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string
   if (names) headColumns(s, names->columns);
   BuildMarkedLists();
   // The journal says where the steps of the new level come from.
-  if (ready) AddJournalEntry(journalTitle(title, varCount, axisCount), HistoryLevels());
+  if (ready) {
+    JournalResult opened(journal_kind::kSubAnalysis, journalTitle(title, varCount, axisCount));
+    opened.setting("Titel", std::string(title)).value("Variablen", varCount).value("Achsen", axisCount);
+    RecordResultAt(std::move(opened), HistoryLevels());
+  }
 
   if (ready && mainMenuLoop()) mainMenuLoop()(1, 1, s.loadings);
   EndLevel(runState(), s.level + 1);
