@@ -84,6 +84,7 @@ static bool runSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string
   // holds the four weighting flags, and the run-wide rest keeps what was chosen inside.
   const DisplayState parentDisplay = s.display;
   const MatrixTitle parentTitle = s.title;
+  const bool parentSumRows = s.sumRows;
   const auto parentAxes = s.markedAxes;
   std::vector<AxisName> parentAxisNames = std::move(s.axisNames);
   s.axisNames.clear();
@@ -116,6 +117,7 @@ static bool runSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string
     s.display.colWidth = ColWidthFor(names->decimals);
   }
   if (names) headColumns(s, names->columns);
+  s.sumRows = !names || names->loadings;
   BuildMarkedLists();
   // The journal says where the steps of the new level come from.
   if (ready) AddJournalEntry(journalTitle(title, varCount, axisCount), HistoryLevels());
@@ -129,6 +131,7 @@ static bool runSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string
   LeaveSubAnalysis(save);
   s.display = parentDisplay;
   s.title = parentTitle;
+  s.sumRows = parentSumRows;
   s.axisNames = std::move(parentAxisNames);
   s.display.redraw = true;
   s.sumsDirty = true;

@@ -42,6 +42,7 @@ struct TableNames {
   std::vector<std::string> rows;
   std::vector<std::string> columns;
   int decimals = 0;  // places shown (the column width following them); 0 keeps the parent's
+  bool loadings = false;  // a matrix of loadings (a model, a pattern): the table keeps its sum rows
 };
 // The same frame for a result table.
 bool RunResultTable(Matrix& sub, int axisCount, int varCount, std::string_view title, const TableNames& names);
