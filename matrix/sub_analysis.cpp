@@ -21,6 +21,10 @@ MainMenuLoopFunction& mainMenuLoop() {
   static MainMenuLoopFunction loop = nullptr;
   return loop;
 }
+unsigned& subAnalysisRuns() {
+  static unsigned runs = 0;
+  return runs;
+}
 
 // Names the sub-set's rows; EnterSubAnalysis has already given them the marked variables'.
 void nameRows(AnalysisSet& s, const SubAnalysisSave& parent, RowNaming naming,
@@ -75,6 +79,7 @@ std::string journalTitle(std::string_view title, int varCount, int axisCount) {
 
 void RegisterMainMenuLoop(MainMenuLoopFunction loop) { mainMenuLoop() = loop; }
 MainMenuLoopFunction registeredMainMenuLoop() { return mainMenuLoop(); }
+unsigned SubAnalysisRuns() { return subAnalysisRuns(); }
 
 // The frame of both entries; names, when given, name the rows and head the columns.
 static bool runSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string_view title, RowNaming naming,
@@ -122,6 +127,7 @@ static bool runSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string
   // The journal says where the steps of the new level come from.
   if (ready) AddJournalEntry(journalTitle(title, varCount, axisCount), HistoryLevels());
 
+  if (ready) ++subAnalysisRuns();
   if (ready && mainMenuLoop()) mainMenuLoop()(1, 1, s.loadings);
   PopHistoryLevel();
 

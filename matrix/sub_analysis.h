@@ -21,6 +21,9 @@ namespace zk {
 using MainMenuLoopFunction = void (*)(int row, int column, LoadingMatrix& loadings);
 void RegisterMainMenuLoop(MainMenuLoopFunction loop);
 MainMenuLoopFunction registeredMainMenuLoop();
+// How many sub-analyses have run in this program run: a pull-down that started one closes when
+// the user comes back from it, so the bar shows with no pull-down open.
+unsigned SubAnalysisRuns();
 
 // The command of the "Subprozeß" menu: nothing when nothing is marked; a refusal note when the
 // kind does not fit the marked part; otherwise the sub-analysis on the derived matrix. True
