@@ -5,6 +5,7 @@
 #include "dataset/axis_frame.h"
 #include "dataset/data_source.h"
 #include "dataset/history.h"
+#include "dataset/run_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,10 +17,6 @@
 namespace zk {
 
 namespace {
-AnalysisSet*& liveSet() {
-  static AnalysisSet* set = new AnalysisSet();
-  return set;
-}
 
 void showOutOfMemory() { tui::ShowText(cp("Nicht genügend Speicher!")); }
 }  // namespace
@@ -29,7 +26,7 @@ DataSetHooks& dataSetHooks() {
   return hooks;
 }
 
-AnalysisSet& analysisSet() { return *liveSet(); }
+AnalysisSet& analysisSet() { return *runState().set; }
 
 MarkStack::~MarkStack() { clear(); }
 
@@ -60,9 +57,10 @@ void MarkStack::clear() {
 }
 
 void InitAnalysisSet() {
-  AnalysisSet*& s = liveSet();
-  delete s;
-  s = new AnalysisSet();
+  // The old set's matrices are not freed here: a test may leave them half built.
+  std::unique_ptr<AnalysisSet>& s = runState().set;
+  s.release();
+  s = std::make_unique<AnalysisSet>();
   s->varMarks.fill(1);
   s->axisMarks.fill(1);
   s->normFactors.fill(1.0);
@@ -342,8 +340,7 @@ void CloseDataSet() {
   s.axisCount = 0;
   s.caseCount = 0;
   s.fileBase.clear();
-  ClearDataSource();
-  ClearHistory();
+  EndDataSet(runState());
   s.resetPending = true;
   if (dataSetHooks().clearWorkArea) dataSetHooks().clearWorkArea();
 }

@@ -2,14 +2,12 @@
 #include "dataset/data_source.h"
 
 #include "dataset/matrix_store.h"
+#include "dataset/run_state.h"
 #include "platform/files.h"
 
 namespace zk {
 
-DataSource& dataSource() {
-  static DataSource source;
-  return source;
-}
+DataSource& dataSource() { return runState().source; }
 
 long long& PendingSourceCases() {
   static long long cases = 0;

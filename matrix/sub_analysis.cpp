@@ -11,6 +11,7 @@
 #include "dataset/analysis_set.h"
 #include "dataset/history.h"
 #include "dataset/journal.h"
+#include "dataset/run_state.h"
 #include "tui/messages.h"
 
 namespace zk {
@@ -125,11 +126,15 @@ static bool runSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string
   s.sumRows = !names || names->loadings;
   BuildMarkedLists();
   // The journal says where the steps of the new level come from.
-  if (ready) AddJournalEntry(journalTitle(title, varCount, axisCount), HistoryLevels());
+  if (ready) {
+    JournalResult opened(journal_kind::kSubAnalysis, journalTitle(title, varCount, axisCount));
+    opened.setting("Titel", std::string(title)).value("Variablen", varCount).value("Achsen", axisCount);
+    RecordResultAt(std::move(opened), HistoryLevels());
+  }
 
   if (ready) ++subAnalysisRuns();
   if (ready && mainMenuLoop()) mainMenuLoop()(1, 1, s.loadings);
-  PopHistoryLevel();
+  EndLevel(runState(), s.level + 1);
 
   FreeMatrix(s.loadings, s.varCount);
   s.loadings = std::move(parentLoadings);

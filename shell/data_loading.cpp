@@ -12,6 +12,7 @@
 #include "dataset/analysis_set.h"
 #include "dataset/data_source.h"
 #include "dataset/history.h"
+#include "dataset/run_state.h"
 #include "platform/cp437.h"
 
 namespace zk {
@@ -46,7 +47,7 @@ bool finishRawLoad(AnalysisSet& set, bool readOk, SourceKind kind, std::string_v
   if (!readOk) return false;
   ++set.loadCount;  // the old set is gone even when the coordinates fail
   set.loaded = ComputeCoordinates(set);
-  ClearDataSource();
+  EndDataSet(runState());  // the old set is gone, with its history and models
   if (set.loaded) {
     dataSource().kind = kind;
     dataSource().path = std::string(path);
@@ -56,10 +57,7 @@ bool finishRawLoad(AnalysisSet& set, bool readOk, SourceKind kind, std::string_v
   }
   FreeMatrix(set.corrMatrix, set.varCount);
   set.resetPending = true;
-  if (!set.loaded) {
-    ClearHistory();  // the old set is gone with the failed factorisation
-    return false;
-  }
+  if (!set.loaded) return false;
   set.keepMarksOnce = true;
   ResetDisplay();
   BuildMarkedLists();
@@ -72,7 +70,7 @@ bool finishRawLoad(AnalysisSet& set, bool readOk, SourceKind kind, std::string_v
 bool LoadSystemFileSet(std::string_view fileBase) {
   if (!LoadSystemFile(fileBase)) return false;
   ++analysisSet().loadCount;
-  ClearDataSource();
+  EndDataSet(runState());
   dataSource().kind = SourceKind::SystemFile;
   dataSource().path = std::string(fileBase);
   startHistory();
