@@ -107,7 +107,9 @@ struct AxisName {
 struct AnalysisSet {
   FileBase fileBase;
   Description description;
-  std::int16_t caseCount = 0;
+  // The number of cases, as the reader counted them (or as typed for a correlation matrix); the
+  // one count every statistic, the status line and the exports use. 0: not known.
+  std::int64_t caseCount = 0;
   int varCount = 0;
   int axisCount = 0;
   VarArray<VarName> varNames;

@@ -49,7 +49,7 @@ std::string variableRow(const AnalysisSet& s, const LoadingMatrix& loadings, int
 
 std::string footer(const AnalysisSet& s, const ReportTable& table) {
   char cases[16];
-  std::snprintf(cases, sizeof cases, "%5d", static_cast<int>(s.caseCount));
+  std::snprintf(cases, sizeof cases, "%5lld", static_cast<long long>(s.caseCount));
   std::string out = "</FONT><P>\r\n<p>\r\n<FONT size=-1><I>\r\n";
   out += HtmlEscape("Filename: \"" + s.fileBase.str() + "\" with N=" + cases + " printed at: " + table.dateStamp) +
          "<BR>\r\n";

@@ -70,7 +70,7 @@ std::string PlainTable(const AnalysisSet& s, const LoadingMatrix& loadings, cons
   l.plain("");
 
   char cases[16];
-  std::snprintf(cases, sizeof cases, "%6d", static_cast<int>(s.caseCount));
+  std::snprintf(cases, sizeof cases, "%6lld", static_cast<long long>(s.caseCount));
   l.table("aus File:\"" + s.fileBase.str() + "\" Basis N=" + cases);
   l.table(PadLeft(s.description.view(), 79));
   l.plain("");

@@ -44,7 +44,7 @@ std::string variableRow(const AnalysisSet& s, const LoadingMatrix& loadings, int
 
 std::string footer(const AnalysisSet& s, const ReportTable& table) {
   char cases[16];
-  std::snprintf(cases, sizeof cases, "%5d", static_cast<int>(s.caseCount));
+  std::snprintf(cases, sizeof cases, "%5lld", static_cast<long long>(s.caseCount));
   std::string out = "{\\plain\\f0\\fs16\\cf0 \\i\r\n";
   out += "Filename:\"" + RtfEscape(s.fileBase.view()) + "\" with N=" + cases + " at " + table.dateStamp + "\r\n";
   out += "\\par\\par}\r\n";

@@ -78,7 +78,7 @@ void writeScript() {
   ScriptFiles files;
   std::string error;
   const SourceCaseReader readCases = [](const CaseSink& sink, std::string& problem) {
-    return input::ReadSourceCases(dataSource(), sink, problem);
+    return input::ReadSourceCases(dataSource(), analysisSet().caseCount, sink, problem);
   };
   std::string base = analysisSet().fileBase.str();
   if (!exports::MayWriteSet(base, ReproductionScriptSuffixes(base))) return;

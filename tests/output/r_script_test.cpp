@@ -58,7 +58,7 @@ class ReproductionScriptUnit : public test::MatrixFixture {
     DataSource& src = dataSource();
     src.kind = SourceKind::RawPair;
     src.varCount = p;
-    src.cases = n;
+    analysisSet().caseCount = n;
     for (int j = 1; j <= p; ++j) src.varNames.push_back(analysisSet().varNames[j].str());
     cases_ = values;
     StartHistory("Geladen");

@@ -118,7 +118,7 @@ class TestsCommands : public ::testing::Test {
     ASSERT_TRUE(test::LoadTestRows(ReadCsv("holzinger9_chol.csv")));
     AnalysisSet& s = analysisSet();
     for (int v = 1; v <= 9; ++v) s.varNames[v] = "x" + std::to_string(v);
-    s.caseCount = static_cast<std::int16_t>(cases);
+    s.caseCount = cases;
   }
   std::string shown() const {
     std::string all;
