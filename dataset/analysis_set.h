@@ -128,6 +128,9 @@ struct AnalysisSet {
   Matrix corrMatrix;
   std::vector<AxisName> axisNames;  // empty: the axes are headed by their numbers
   MatrixTitle title = "Faktorladungen";
+  // The table shows the rows of summed squares ("Kum.LQS", "LQS"): a matrix of loadings does;
+  // a result table (MSA, Φ, residuals, a rotation matrix, ...) does not, its sums mean nothing.
+  bool sumRows = true;
   bool loaded = false;
   // Loads that succeeded in this run: a change means a new data set, which the menus treat
   // like a change of `loaded` (they end and the new table is drawn).
