@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "dataset/analysis_set.h"
 #include "numerics/factor_models.h"
@@ -27,6 +28,14 @@ void ShowModelFit(LoadingMatrix& loadings);
 void RunResiduals(LoadingMatrix& loadings);
 void RunFactorCorrelations(LoadingMatrix& loadings);
 void RunStructureMatrix(LoadingMatrix& loadings);
+
+// Φ of the oblique solution of this level, carried through the rotations of its pattern since
+// (numerics/carried_phi.h); false when the level has none, or when (dropped) the pattern was
+// changed by more than a rotation.
+bool LevelFactorCorrelations(std::vector<double>& phi, bool& dropped);
+// The level's title for the status line: an oblique pattern rotated further gains
+// " weitergedreht". The first time its Φ no longer applies, a status note says so.
+std::string LevelTitle();
 
 // The sub-analysis titles (CP437), e.g. "PAF 3 Faktoren", "Oblimin-Muster (Gamma=0)".
 std::string FactorModelTitle(numerics::FactorMethod method, int k);
