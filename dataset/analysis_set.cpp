@@ -13,14 +13,8 @@
 #include <new>
 
 #include "platform/cp437.h"
-#include "tui/messages.h"
 
 namespace zk {
-
-namespace {
-
-void showOutOfMemory() { tui::ShowText(cp("Nicht genügend Speicher!")); }
-}  // namespace
 
 DataSetHooks& dataSetHooks() {
   static DataSetHooks hooks;
@@ -207,10 +201,7 @@ void ApplyEntries(const SetEntries& e) {
 bool EnterSubAnalysis(std::unique_ptr<SubAnalysisSave>& save, int newAxisCount, int newVarCount) {
   AnalysisSet& s = analysisSet();
   save.reset(new (std::nothrow) SubAnalysisSave());
-  if (!save) {
-    showOutOfMemory();
-    return false;
-  }
+  if (!save) return false;
   SubAnalysisSave& r = *save;
   const DisplayState& d = s.display;
   r.visibleRows = d.visibleRows;
@@ -279,14 +270,10 @@ void LeaveSubAnalysis(std::unique_ptr<SubAnalysisSave>& save) {
 
 bool PushMarks() {
   AnalysisSet& s = analysisSet();
-  if (!s.markStack.push(s.varMarks)) {
-    showOutOfMemory();
-    return false;
-  }
+  if (!s.markStack.push(s.varMarks)) return false;
   if (!s.markStack.push(s.axisMarks)) {
     MarkArray dropped;
     s.markStack.pop(dropped);
-    showOutOfMemory();
     return false;
   }
   return true;
@@ -304,10 +291,7 @@ bool InsertAxis() {
   AnalysisSet& s = analysisSet();
   if (s.axisCount >= kMaxAxes) return false;
   const int at = std::clamp(s.display.curAxis, 1, s.axisCount + 1);
-  if (!s.loadings.allocSlot(s.axisCount + 1, s.varCount)) {
-    showOutOfMemory();
-    return false;
-  }
+  if (!s.loadings.allocSlot(s.axisCount + 1, s.varCount)) return false;
   // The new zero vector moves down from the end to its slot; the marks move up with the axes.
   for (int k = s.axisCount; k >= at; --k) {
     s.loadings.swapSlots(k, k + 1);

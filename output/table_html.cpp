@@ -115,8 +115,10 @@ std::string HtmlTable(const AnalysisSet& s, const LoadingMatrix& loadings, const
   for (int a = 1; a <= s.axisCount; ++a)
     heading += styled(HtmlEscape(PadLeft(AxisHeading(s, a, s.display.colWidth), s.display.colWidth)), s.axisMarks[a] == 1);
   out += tableLine(heading);
-  out += sumsLine(s, "cumul.SumSqrs:", s.axisSumSqCum);
-  out += sumsLine(s, "Sum of loadingssquares  ", s.axisSumSq);
+  if (s.sumRows) {
+    out += sumsLine(s, "cumul.SumSqrs:", s.axisSumSqCum);
+    out += sumsLine(s, "Sum of loadingssquares  ", s.axisSumSq);
+  }
   out += separator(s);
   for (int v = 1; v <= s.varCount; ++v) out += variableRow(s, loadings, v);
   out += separator(s);

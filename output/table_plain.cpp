@@ -60,8 +60,10 @@ std::string PlainTable(const AnalysisSet& s, const LoadingMatrix& loadings, cons
   std::string heading = PadLeft(cp("Achse bzw. "), 16) + "Faktor: ";
   for (int i = 1; i <= s.markedAxisCount; ++i) heading += PadLeft(AxisHeading(s, s.markedAxes[i], s.display.colWidth), s.display.colWidth);
   l.table(heading);
-  l.table(sumsLine(s, "LQS kumuliert:", s.axisSumSqCum));
-  l.table(sumsLine(s, "Ladungsquadratsumme(LQS)", s.axisSumSq));
+  if (s.sumRows) {
+    l.table(sumsLine(s, "LQS kumuliert:", s.axisSumSqCum));
+    l.table(sumsLine(s, "Ladungsquadratsumme(LQS)", s.axisSumSq));
+  }
   l.table(separator(s));
   for (int i = 1; i <= s.markedVarCount; ++i) l.table(variableRow(s, loadings, s.markedVars[i]));
   l.table(separator(s));

@@ -9,6 +9,7 @@
 #include "input/system_file.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "reader_screens/system_file_io.h"
 #include "tui/messages.h"
 
 namespace zk {
