@@ -12,6 +12,7 @@
 #include "dataset/run_state.h"
 #include "input/system_file.h"
 #include "matrix/case_count.h"
+#include "matrix/matrix_memory.h"
 #include "matrix/number_text.h"
 #include "matrix/sub_analysis.h"
 #include "numerics/correlation_source.h"
@@ -95,13 +96,16 @@ std::vector<double> markedLoadings() {
 bool runOnMatrix(const std::vector<double>& values, int rows, int columns, std::string_view title,
                  const TableNames& names) {
   Matrix sub;
-  if (!AllocMatrix(sub, columns, rows)) return false;
+  if (!AllocMatrixOrSay(sub, columns, rows)) return false;
   for (int i = 0; i < rows; ++i)
     for (int j = 0; j < columns; ++j) sub[j + 1][i + 1] = values[static_cast<std::size_t>(i * columns + j)];
   return RunResultTable(sub, columns, rows, title, names);
 }
-bool runOnMatrix(const std::vector<double>& values, int rows, int columns, std::string_view title, RowNaming naming) {
-  return runOnMatrix(values, rows, columns, title, TableNames{naming, {}, {}});
+// A model's loadings or a pattern: a matrix of loadings, with its sum rows.
+bool runOnLoadings(const std::vector<double>& values, int rows, int columns, std::string_view title) {
+  TableNames names{RowNaming::MarkedVariables, {}, {}};
+  names.loadings = true;
+  return runOnMatrix(values, rows, columns, title, names);
 }
 
 // "F1", "F2", … for the factors of Φ.
@@ -309,10 +313,7 @@ void recordOblique(const std::string& title, ObliqueKind kind, const numerics::O
 
 }  // namespace
 
-numerics::ObliqueSettings& factorSettings() {
-  static numerics::ObliqueSettings settings;
-  return settings;
-}
+numerics::ObliqueSettings& factorSettings() { return runState().oblique; }
 
 std::string SettingText(double value) {
   char text[32];
@@ -369,7 +370,7 @@ void RunFactorModel(FactorMethod method) {
   lastFitText() = fit;
   if (!tui::ShowResultMessage(fit)) return;
   const ContextScope scope(modelContexts(), ModelContext{s.level + 1, p, r, markedVariableNames(), fit});
-  runOnMatrix(model.loadings, p, k, title, RowNaming::MarkedVariables);
+  runOnLoadings(model.loadings, p, k, title);
 }
 
 void RunObliqueRotation(ObliqueKind kind) {
@@ -394,7 +395,7 @@ void RunObliqueRotation(ObliqueKind kind) {
   recordOblique(title, kind, settings, result);
   if (kind != ObliqueKind::Promax) tui::ShowMessage(obliqueText(title, result), "", "");
   const ContextScope scope(obliqueContexts(), ObliqueContext{s.level + 1, k, result.phi});
-  runOnMatrix(result.pattern, p, k, title, RowNaming::MarkedVariables);
+  runOnLoadings(result.pattern, p, k, title);
 }
 
 void ShowModelFit(LoadingMatrix&) {

@@ -162,7 +162,8 @@ Plan makePlan(std::string_view base, bool casesLost = false) {
   Plan plan;
   plan.covariance = src.covariance;
   plan.casesLost = casesLost;
-  const bool values = !casesLost && SourceHasCases(src) && src.cases > 0 && src.varCount == f.rows0;
+  const std::int64_t cases = analysisSet().caseCount;
+  const bool values = !casesLost && SourceHasCases(src) && cases > 0 && src.varCount == f.rows0;
   const bool correlation = !src.correlation.empty() && src.varCount == f.rows0 && src.kind != SourceKind::SystemFile;
   if (values) {
     plan.start = Start::Values;
@@ -171,7 +172,7 @@ Plan makePlan(std::string_view base, bool casesLost = false) {
       plan.csvFile = toUtf8(fileNameOf(src.path));
       plan.delimiter = src.csvDelimiter;
       plan.columns = src.csvColumns;
-      plan.cases = src.cases;
+      plan.cases = cases;
     }
   } else if (correlation) {
     plan.start = Start::Correlation;

@@ -9,6 +9,7 @@
 #include "dataset/journal.h"
 #include "input/source_cases.h"
 #include "matrix/derived_matrices.h"
+#include "matrix/matrix_memory.h"
 #include "matrix/sub_analysis.h"
 #include "output/export_text.h"
 #include "output/r_script.h"
@@ -78,7 +79,7 @@ void writeScript() {
   ScriptFiles files;
   std::string error;
   const SourceCaseReader readCases = [](const CaseSink& sink, std::string& problem) {
-    return input::ReadSourceCases(dataSource(), sink, problem);
+    return input::ReadSourceCases(dataSource(), analysisSet().caseCount, sink, problem);
   };
   std::string base = analysisSet().fileBase.str();
   if (!exports::MayWriteSet(base, ReproductionScriptSuffixes(base))) return;
@@ -106,7 +107,7 @@ void rotationMatrixSubAnalysis() {
     return;
   }
   Matrix t;
-  if (!AllocMatrix(t, f.axes0, f.axes0)) return;
+  if (!AllocMatrixOrSay(t, f.axes0, f.axes0)) return;
   for (int a = 1; a <= f.axes0; ++a)
     for (int j = 1; j <= f.axes0; ++j) t[a][j] = f.tColumn(a)[j - 1];
   BuildMarkedLists();
