@@ -3,8 +3,8 @@
 #include <string>
 
 #include "tests/run_state_fixture.h"
-#include "output/matrix_table.h"
-#include "output/table_mouse.h"
+#include "table_view/matrix_table.h"
+#include "table_view/table_mouse.h"
 #include "platform/cp437.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
