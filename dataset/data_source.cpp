@@ -16,6 +16,11 @@ long long& PendingSourceCases() {
   return cases;
 }
 
+std::uint64_t& PendingSourceFingerprint() {
+  static std::uint64_t fingerprint = 0;
+  return fingerprint;
+}
+
 bool SourceHasCases(const DataSource& source) {
   return source.kind == SourceKind::RawPair || source.kind == SourceKind::DbaseTable || source.kind == SourceKind::Table;
 }

@@ -4,8 +4,10 @@
 // when a load succeeds, cleared when the set is closed or replaced.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zk {
@@ -31,12 +33,18 @@ struct DataSource {
   char csvDelimiter = 0;
   std::vector<int> csvColumns;
   std::vector<std::string> varNames; // the variables' names (CP437) in the order of `correlation`
+  std::vector<double> stdDevs;       // their standard deviations (n − 1) over the complete cases
+  // A hash of the cases in file order (which rows were complete, their values): a file read
+  // again with the rows reordered gives another. 0 when the reader kept none.
+  std::uint64_t caseFingerprint = 0;
 };
 
 DataSource& dataSource();
 // A raw-data reader's count of complete cases, waiting here until the load is finished and the
 // source record is filled (the set's own count stops at 32767).
 long long& PendingSourceCases();
+// The same for the fingerprint of the cases (CaseSums::fingerprint).
+std::uint64_t& PendingSourceFingerprint();
 // Whether the source has case values that can be read again (a definition/raw-data pair, a dBase
 // table, a CSV or statistics-package table); a system file and a correlation matrix have none.
 bool SourceHasCases(const DataSource& source);
@@ -47,6 +55,9 @@ bool SourceHasCases(const DataSource& source);
 struct CaseSink {
   std::function<void(const double* values)> take;
   std::function<void()> restart;
+  // When set: every case of the file in its order, complete or not (values null for one left
+  // out), with its identifying text (a CSV table's first text column; "" otherwise).
+  std::function<void(const double* values, std::string_view id)> row;
 };
 // Reads the live set's source again and hands its complete cases to the sink; false with
 // `problem` (CP437) when the file is gone or no longer gives the variables and the case count

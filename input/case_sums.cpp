@@ -10,6 +10,10 @@ namespace zk::input {
 
 namespace {
 
+// FNV-1a's offset and prime, applied word by word.
+constexpr std::uint64_t kFingerprintStart = 14695981039346656037ULL;
+constexpr std::uint64_t kFingerprintPrime = 1099511628211ULL;
+
 constexpr int kTileRows = 4;
 constexpr int kTileCols = 8;
 
@@ -68,6 +72,8 @@ bool CaseSums::start(int varCount, int blockCases) {
   blockCases_ = std::max(1, blockCases);
   filled_ = 0;
   count_ = 0;
+  rows_ = 0;
+  fingerprint_ = kFingerprintStart;
   try {
     const auto s = static_cast<std::size_t>(stride_);
     origin_.assign(static_cast<std::size_t>(varCount), 0.0);
@@ -92,6 +98,20 @@ void CaseSums::accumulateCase(const double* x) {
   for (int i = 0; i < vars_; ++i) row[i] = x[i + 1] - origin_[static_cast<std::size_t>(i)];
   if (sink_) sink_(x + 1);
   if (++filled_ == blockCases_) flush();
+}
+
+void CaseSums::takeCase(const double* x, bool complete, std::string_view id) {
+  ++rows_;
+  fingerprint_ = (fingerprint_ ^ (complete ? 1U : 2U)) * kFingerprintPrime;
+  if (complete) {
+    for (int i = 1; i <= vars_; ++i) {
+      std::uint64_t bits = 0;
+      std::memcpy(&bits, x + i, sizeof bits);
+      fingerprint_ = (fingerprint_ ^ bits) * kFingerprintPrime;
+    }
+    accumulateCase(x);
+  }
+  if (rowSink_) rowSink_(complete ? x + 1 : nullptr, id);
 }
 
 void CaseSums::flush() {

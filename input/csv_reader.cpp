@@ -138,6 +138,13 @@ class TablePass {
     std::vector<CsvField> fields;
     fields.reserve(columns + 1);
     long long rowsRead = 0;
+    // The first text column identifies the rows (a name, a code), handed on with each case.
+    std::size_t idColumn = columns;
+    for (std::size_t c = 0; c < columns && idColumn == columns; ++c)
+      if (varOfColumn[c] == 0) idColumn = c;
+    if (sum) out_.idColumn = idColumn < columns ? static_cast<int>(idColumn) + 1 : 0;
+    const bool ids = sum && idColumn < columns && out_.sums.handsOnRows();
+    std::string id;
     while (limit < 0 || rowsRead < limit) {
       const RowStatus st = rows_.next(fields);
       if (st == RowStatus::End) break;
@@ -174,7 +181,8 @@ class TablePass {
       }
       for (std::size_t c = present; c < columns && complete; ++c)
         if (varOfColumn[c] > 0) complete = false;
-      if (sum) TakeCase(out_, x.data(), complete, progress);
+      if (ids) id = idColumn < present ? TextToCp437(trimBlanks(FieldText(data, fields[idColumn]))) : std::string();
+      if (sum) TakeCase(out_, x.data(), complete, progress, id);
     }
     if (sum) FinishCases(out_, progress);
     return true;

@@ -19,6 +19,7 @@ struct RawLoad {
   VarArray<VarLabel> varLabels;
   VarArray<double> stdDevs{};
   std::int64_t validCases = 0;
+  std::uint64_t caseFingerprint = 0;  // CaseSums::fingerprint of the cases read
   Matrix corrMatrix;  // varCount vectors of varCount reals
   int nonFiniteVar = 0;  // the variable whose sums overflowed, when the statistics failed so
 };

@@ -165,10 +165,8 @@ bool ReadRawCases(TextLines& raw, const PairLayout& layout, CaseSums& sums, cons
       }
     }
     if (debug && missing) tui::WaitKey();
-    if (!missing) {
-      sums.accumulateCase(x.data());
-      ++counts.validCases;
-    }
+    sums.takeCase(x.data(), !missing);
+    if (!missing) ++counts.validCases;
     ++counts.casesRead;
     map.showCount(counts.validCases, counts.casesRead);
     platform::present();

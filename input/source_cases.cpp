@@ -71,6 +71,14 @@ bool sameValues(const DataSource& source, const CaseSums& sums, std::string_view
   return true;
 }
 
+// The cases read now in the load's order: rows reordered, or others left out, are a change
+// the correlations cannot show.
+bool sameOrder(const DataSource& source, const CaseSums& sums, std::string_view path, std::string& problem) {
+  if (source.caseFingerprint == 0 || sums.fingerprint() == source.caseFingerprint) return true;
+  problem = changed(path, cp("die Fälle stehen in anderer Reihenfolge oder sind andere."));
+  return false;
+}
+
 bool readPair(const DataSource& source, CaseSums& sums, std::string& problem) {
   const std::string defPath = source.path + ".DEF", rawPath = source.path + ".RAW";
   const std::optional<std::string> defText =
@@ -99,7 +107,8 @@ bool readPair(const DataSource& source, CaseSums& sums, std::string& problem) {
     problem = unreadable(rawPath);
     return false;
   }
-  return sameCount(source, counts.validCases, rawPath, problem) && sameValues(source, sums, rawPath, problem);
+  return sameCount(source, counts.validCases, rawPath, problem) && sameValues(source, sums, rawPath, problem) &&
+         sameOrder(source, sums, rawPath, problem);
 }
 
 bool readDbase(const DataSource& source, CaseSums& sums, std::string& problem) {
@@ -121,12 +130,14 @@ bool readDbase(const DataSource& source, CaseSums& sums, std::string& problem) {
     SumDbfRecords(file, fieldOfVar, sums);
   }
   DbfClose(file);
-  return ok && sameCount(source, sums.count(), path, problem) && sameValues(source, sums, path, problem);
+  return ok && sameCount(source, sums.count(), path, problem) && sameValues(source, sums, path, problem) &&
+         sameOrder(source, sums, path, problem);
 }
 
 bool readTable(const DataSource& source, const CaseSink& sink, std::string& problem) {
   TableRead t;
   t.sums.setCaseSink(sink.take);
+  if (sink.row) t.sums.setRowSink(sink.row);
   TableProgress progress;
   progress.restart = sink.restart;
   bool ok = false;
@@ -149,7 +160,8 @@ bool readTable(const DataSource& source, const CaseSink& sink, std::string& prob
     problem = changed(source.path, cp("die Variablen stehen in anderen Spalten."));
     return false;
   }
-  return sameCount(source, t.validCases, source.path, problem) && sameValues(source, t.sums, source.path, problem);
+  return sameCount(source, t.validCases, source.path, problem) && sameValues(source, t.sums, source.path, problem) &&
+         sameOrder(source, t.sums, source.path, problem);
 }
 
 }  // namespace
@@ -159,6 +171,7 @@ bool ReadSourceCases(const DataSource& source, const CaseSink& sink, std::string
     if (source.kind == SourceKind::Table) return readTable(source, sink, problem);
     CaseSums sums;
     sums.setCaseSink(sink.take);
+    if (sink.row) sums.setRowSink(sink.row);
     if (source.kind == SourceKind::RawPair) return readPair(source, sums, problem);
     if (source.kind == SourceKind::DbaseTable) return readDbase(source, sums, problem);
     problem = cp("Die Quelle hat keine Fälle, die sich noch einmal lesen ließen.");

@@ -28,6 +28,7 @@ struct TableRead {
   std::vector<std::string> strayCells; // the first few of them, described
   std::string error;                   // why the read failed, CP437; empty on success
   char delimiter = 0;                  // of a CSV text table (decimal comma with ';'); 0 otherwise
+  int idColumn = 0;                    // of a CSV text table: its first text column (1-based), 0 without one
 };
 
 // What the readers report while they work (any of the functions may be empty).
@@ -42,7 +43,8 @@ struct TableProgress {
 
 // One case of the table read: counted, summed when complete (x[1..varCount]), and the running
 // count reported every 4096 cases.
-void TakeCase(TableRead& out, const double* x, bool complete, const TableProgress& progress);
+// `id` is the text of the row's identifying column ("" without one).
+void TakeCase(TableRead& out, const double* x, bool complete, const TableProgress& progress, std::string_view id = {});
 // After the last case: the sums flushed and the final count reported.
 void FinishCases(TableRead& out, const TableProgress& progress);
 

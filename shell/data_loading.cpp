@@ -42,7 +42,9 @@ void startHistory() {
 // read keeps the old data set (and its source record).
 bool finishRawLoad(AnalysisSet& set, bool readOk, SourceKind kind, std::string_view path) {
   const long long cases = PendingSourceCases();
+  const std::uint64_t fingerprint = PendingSourceFingerprint();
   PendingSourceCases() = 0;
+  PendingSourceFingerprint() = 0;
   if (!readOk) return false;
   ++set.loadCount;  // the old set is gone even when the coordinates fail
   set.loaded = ComputeCoordinates(set);
@@ -52,7 +54,11 @@ bool finishRawLoad(AnalysisSet& set, bool readOk, SourceKind kind, std::string_v
     dataSource().path = std::string(path);
     KeepSourceCorrelation(set.corrMatrix, set.varCount, cases);
     dataSource().covariance = set.options.rawCovariance;
-    for (int v = 1; v <= set.varCount; ++v) dataSource().varNames.push_back(set.varNames[v].str());
+    for (int v = 1; v <= set.varCount; ++v) {
+      dataSource().varNames.push_back(set.varNames[v].str());
+      dataSource().stdDevs.push_back(set.stdDevs[v]);
+    }
+    dataSource().caseFingerprint = fingerprint;
   }
   FreeMatrix(set.corrMatrix, set.varCount);
   set.resetPending = true;
