@@ -19,6 +19,7 @@
 #include "shell/menus_common.h"
 #include "shell/option_dialogs.h"
 #include "shell/os_commands.h"
+#include "shell/score_commands.h"
 #include "tui/file_questions.h"
 #include "tui/menu_place.h"
 #include "tui/messages.h"
@@ -84,6 +85,9 @@ bool ioCommand(char key, menus::MenuSlot& slot, LoadingMatrix& loadings) {
       FactorScores(loadings, [](Matrix& m, int size, std::string_view title) {
         return RunSubAnalysis(m, size, size, title, RowNaming::MarkedAxes);
       });
+      return true;
+    case 'W':
+      RunCaseScores(loadings);
       return true;
     case 'G':
       StartAnimation(loadings);

@@ -6,6 +6,7 @@
 #include "platform/cp437.h"
 #include "matrix/factor_commands.h"
 #include "shell/menus_common.h"
+#include "shell/score_commands.h"
 #include "shell/tests_commands.h"
 #include "tui/menu_place.h"
 
@@ -27,6 +28,7 @@ constexpr std::array kLines = {
     TestsMenuLine{"#Residuen", 'R', RunResiduals},
     TestsMenuLine{"#Faktorkorrelationen", 'F', RunFactorCorrelations},
     TestsMenuLine{"S#trukturmatrix", 'T', RunStructureMatrix},
+    TestsMenuLine{"Re#liabilität (Alpha, Omega)", 'L', RunReliability},
     TestsMenuLine{"─", 0, nullptr},
     TestsMenuLine{"#? - Info", '?', nullptr},
 };

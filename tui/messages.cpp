@@ -135,17 +135,18 @@ class BoxColours {
 };
 
 // Shows a compiled box at (row, column) until a key or click, the pointer on its "OK" line.
-void showUntilKey(MenuRef& ref, int row, int column) {
+bool showUntilKey(MenuRef& ref, int row, int column) {
   int beforeColumn = 0, beforeLine = 0, buttons = 0;
   ReadPosition(beforeColumn, beforeLine, buttons);
   PlaceMenu(ref, row, column);
   SetPosition(column + 6, row + ref->height - 2);
   ShowPointer();
-  WaitKeyOrClick();
+  const bool enter = WaitKeyOrClick();
   HidePointer();
   CloseMenu();
   FreeMenu(ref);
   SetPosition(beforeColumn, beforeLine);
+  return enter;
 }
 
 char askGrid(const std::string& text) {
@@ -188,19 +189,23 @@ void notifyMessageObserver(std::string_view text) {
   if (observer()) observer()(WithoutVerbatimMarks(text));
 }
 
-void ShowMessage(std::string_view t1, std::string_view t2, std::string_view t3) {
-  std::string all(t1);
-  all += t2;
-  all += t3;
-  all = fitToScreen(all);
+bool ShowMessageEnter(std::string_view text) {
+  const std::string all = fitToScreen(std::string(text));
   notifyMessageObserver(all);
-  if (observed()) return;
+  if (observed()) return false;
   MenuRef ref;
   {
     const BoxColours colours(kMessageAttr, colourWords().hotKeyDelta);
     CompileMenu(ref, "Meldung\\ \\" + all + "\\ \\" + cp(" OK (√)"));
   }
-  showUntilKey(ref, (screenLines() - ref->height) / 2 + 1, (80 - ref->width) / 2);
+  return showUntilKey(ref, (screenLines() - ref->height) / 2 + 1, (80 - ref->width) / 2);
+}
+
+void ShowMessage(std::string_view t1, std::string_view t2, std::string_view t3) {
+  std::string all(t1);
+  all += t2;
+  all += t3;
+  ShowMessageEnter(all);
 }
 
 void ShowText(std::string_view text) { ShowMessage(text, "", ""); }

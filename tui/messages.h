@@ -18,6 +18,9 @@ namespace zk::tui {
 // The three parts are joined into the box's lines between the title "Meldung" and " OK (√)".
 void ShowMessage(std::string_view text1, std::string_view text2, std::string_view text3);
 void ShowText(std::string_view text);  // ShowMessage(text, "", "")
+// ShowText that tells whether the box was closed with Enter (or a click): a result that opens
+// a table on Enter. False under an observer.
+bool ShowMessageEnter(std::string_view text);
 void ShowNote(std::string_view text);  // first line of text is the title
 
 // The box for graphics that cannot be shown, with the system's reason (the plot, the viewer).
