@@ -2,6 +2,7 @@
 // ends, and the generated survey scores (one factor and noise, around 50) they write into it.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -36,6 +37,18 @@ void GenerateOneFactorCases(int cases, int vars, Row row) {
     for (double& v : x) v = 50.0 + 10.0 * (0.6 * common + 0.8 * d(gen));
     row(x);
   }
+}
+
+// Writes those scores as a CSV table (a header item1…itemN, three decimals) and returns its path.
+inline std::string WriteOneFactorCsv(const std::filesystem::path& path, int cases, int vars) {
+  std::FILE* f = std::fopen(path.string().c_str(), "wb");
+  if (!f) return {};
+  for (int k = 1; k <= vars; ++k) std::fprintf(f, k < vars ? "item%d," : "item%d\n", k);
+  GenerateOneFactorCases(cases, vars, [f, vars](const std::vector<double>& x) {
+    for (int k = 0; k < vars; ++k) std::fprintf(f, k + 1 < vars ? "%.3f," : "%.3f\n", x[static_cast<std::size_t>(k)]);
+  });
+  std::fclose(f);
+  return path.string();
 }
 
 }  // namespace zk::bench

@@ -1,34 +1,26 @@
 // The live analysis set and its maintenance operations; see analysis_set.h.
 #include "dataset/analysis_set.h"
+#include "dataset/analysis_variables.h"
 
 #include "dataset/axis_frame.h"
 #include "dataset/data_source.h"
 #include "dataset/history.h"
+#include "dataset/run_state.h"
 
 #include <algorithm>
 #include <cmath>
 #include <new>
 
 #include "platform/cp437.h"
-#include "tui/messages.h"
 
 namespace zk {
-
-namespace {
-AnalysisSet*& liveSet() {
-  static AnalysisSet* set = new AnalysisSet();
-  return set;
-}
-
-void showOutOfMemory() { tui::ShowText(cp("Nicht genügend Speicher!")); }
-}  // namespace
 
 DataSetHooks& dataSetHooks() {
   static DataSetHooks hooks;
   return hooks;
 }
 
-AnalysisSet& analysisSet() { return *liveSet(); }
+AnalysisSet& analysisSet() { return *runState().set; }
 
 MarkStack::~MarkStack() { clear(); }
 
@@ -59,9 +51,10 @@ void MarkStack::clear() {
 }
 
 void InitAnalysisSet() {
-  AnalysisSet*& s = liveSet();
-  delete s;
-  s = new AnalysisSet();
+  // The old set's matrices are not freed here: a test may leave them half built.
+  std::unique_ptr<AnalysisSet>& s = runState().set;
+  s.release();
+  s = std::make_unique<AnalysisSet>();
   s->varMarks.fill(1);
   s->axisMarks.fill(1);
   s->normFactors.fill(1.0);
@@ -88,7 +81,7 @@ bool BuildMarkedLists() {
   AnalysisSet& s = analysisSet();
   s.markedVarCount = 0;
   for (int v = 1; v <= s.varCount; ++v)
-    if (s.varMarks[v] == 1) s.markedVars[++s.markedVarCount] = static_cast<std::uint8_t>(v);
+    if (IsAnalysisVariable(s, v)) s.markedVars[++s.markedVarCount] = static_cast<std::uint8_t>(v);
   s.markedAxisCount = 0;
   for (int a = 1; a <= s.axisCount; ++a)
     if (s.axisMarks[a] == 1) s.markedAxes[++s.markedAxisCount] = static_cast<std::uint8_t>(a);
@@ -214,10 +207,7 @@ void ApplyEntries(const SetEntries& e) {
 bool EnterSubAnalysis(std::unique_ptr<SubAnalysisSave>& save, int newAxisCount, int newVarCount) {
   AnalysisSet& s = analysisSet();
   save.reset(new (std::nothrow) SubAnalysisSave());
-  if (!save) {
-    showOutOfMemory();
-    return false;
-  }
+  if (!save) return false;
   SubAnalysisSave& r = *save;
   const DisplayState& d = s.display;
   r.visibleRows = d.visibleRows;
@@ -286,14 +276,10 @@ void LeaveSubAnalysis(std::unique_ptr<SubAnalysisSave>& save) {
 
 bool PushMarks() {
   AnalysisSet& s = analysisSet();
-  if (!s.markStack.push(s.varMarks)) {
-    showOutOfMemory();
-    return false;
-  }
+  if (!s.markStack.push(s.varMarks)) return false;
   if (!s.markStack.push(s.axisMarks)) {
     MarkArray dropped;
     s.markStack.pop(dropped);
-    showOutOfMemory();
     return false;
   }
   return true;
@@ -311,10 +297,7 @@ bool InsertAxis() {
   AnalysisSet& s = analysisSet();
   if (s.axisCount >= kMaxAxes) return false;
   const int at = std::clamp(s.display.curAxis, 1, s.axisCount + 1);
-  if (!s.loadings.allocSlot(s.axisCount + 1, s.varCount)) {
-    showOutOfMemory();
-    return false;
-  }
+  if (!s.loadings.allocSlot(s.axisCount + 1, s.varCount)) return false;
   // The new zero vector moves down from the end to its slot; the marks move up with the axes.
   for (int k = s.axisCount; k >= at; --k) {
     s.loadings.swapSlots(k, k + 1);
@@ -341,8 +324,7 @@ void CloseDataSet() {
   s.axisCount = 0;
   s.caseCount = 0;
   s.fileBase.clear();
-  ClearDataSource();
-  ClearHistory();
+  EndDataSet(runState());
   s.resetPending = true;
   if (dataSetHooks().clearWorkArea) dataSetHooks().clearWorkArea();
 }

@@ -5,15 +5,13 @@
 #include <cmath>
 
 #include "dataset/analysis_set.h"
+#include "dataset/run_state.h"
 
 namespace zk {
 
 namespace {
 
-int& suspended() {
-  static int depth = 0;
-  return depth;
-}
+int& suspended() { return runState().frameSuspended; }
 
 // The frame follows the live matrix only at the top level while it is still a rotation.
 AxisFrame* tracking() {
@@ -26,10 +24,7 @@ bool validRow(const AxisFrame& f, int r) { return r >= 1 && r <= static_cast<int
 
 }  // namespace
 
-AxisFrame& axisFrame() {
-  static AxisFrame frame;
-  return frame;
-}
+AxisFrame& axisFrame() { return runState().frame; }
 
 void StartAxisFrame() {
   const AnalysisSet& s = analysisSet();

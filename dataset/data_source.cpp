@@ -2,19 +2,12 @@
 #include "dataset/data_source.h"
 
 #include "dataset/matrix_store.h"
+#include "dataset/run_state.h"
 #include "platform/files.h"
 
 namespace zk {
 
-DataSource& dataSource() {
-  static DataSource source;
-  return source;
-}
-
-long long& PendingSourceCases() {
-  static long long cases = 0;
-  return cases;
-}
+DataSource& dataSource() { return runState().source; }
 
 std::uint64_t& PendingSourceFingerprint() {
   static std::uint64_t fingerprint = 0;
@@ -47,10 +40,9 @@ bool IsSourceFile(const std::string& path) {
   return false;
 }
 
-void KeepSourceCorrelation(const Matrix& corr, int p, long long cases) {
+void KeepSourceCorrelation(const Matrix& corr, int p) {
   DataSource& s = dataSource();
   s.varCount = p;
-  s.cases = cases;
   s.correlation.assign(static_cast<std::size_t>(p) * static_cast<std::size_t>(p), 0.0);
   for (int i = 1; i <= p; ++i) {
     const double* row = corr[i];

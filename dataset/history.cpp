@@ -14,6 +14,7 @@
 #include "dataset/axis_frame.h"
 #include "dataset/journal.h"
 #include "dataset/marked_criteria.h"
+#include "dataset/run_state.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
 
@@ -107,9 +108,20 @@ struct Store {
   std::size_t cap = kHistoryByteCap;
 };
 
+}  // namespace
+
+// The run state owns the store; it is made on first use.
+struct HistoryStore {
+  Store store;
+};
+void HistoryStoreDeleter::operator()(HistoryStore* store) const { delete store; }
+
+namespace {
+
 Store& store() {
-  static Store s;
-  return s;
+  auto& owned = runState().history;
+  if (!owned) owned.reset(new HistoryStore());
+  return owned->store;
 }
 
 bool frameFollows() {
@@ -372,6 +384,11 @@ void flush(OpenStep& o) {
   step.tick = platform::ticks();
   const int level = static_cast<int>(o.level) + 1;  // the level the bar shows, "(1)" at the top
   step.journalIndex = AddJournalEntry(text, level);
+  if (!info.results.empty() || !info.resultKind.empty()) {
+    JournalEntry& e = journal()[static_cast<std::size_t>(step.journalIndex)];
+    e.kind = info.resultKind;
+    e.results = info.results;
+  }
   if (info.rotation) {
     JournalEntry& e = journal()[static_cast<std::size_t>(step.journalIndex)];
     e.rotation = true;

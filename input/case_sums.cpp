@@ -10,9 +10,9 @@ namespace zk::input {
 
 namespace {
 
-// FNV-1a's offset and prime, applied word by word.
-constexpr std::uint64_t kFingerprintStart = 14695981039346656037ULL;
-constexpr std::uint64_t kFingerprintPrime = 1099511628211ULL;
+// The fingerprint is the polynomial Σ wᵢ·Bⁿ⁻ⁱ (mod 2⁶⁴) over the words w of the rows in order,
+// so the fingerprints of the parts of a file combine in file order: h(AB) = h(A)·Bⁿᴮ + h(B).
+constexpr std::uint64_t kFingerprintBase = 0x9E3779B97F4A7C15ULL;
 
 constexpr int kTileRows = 4;
 constexpr int kTileCols = 8;
@@ -73,7 +73,8 @@ bool CaseSums::start(int varCount, int blockCases) {
   filled_ = 0;
   count_ = 0;
   rows_ = 0;
-  fingerprint_ = kFingerprintStart;
+  fingerprint_ = 0;
+  fingerprintScale_ = 1;
   try {
     const auto s = static_cast<std::size_t>(stride_);
     origin_.assign(static_cast<std::size_t>(varCount), 0.0);
@@ -102,12 +103,14 @@ void CaseSums::accumulateCase(const double* x) {
 
 void CaseSums::takeCase(const double* x, bool complete, std::string_view id) {
   ++rows_;
-  fingerprint_ = (fingerprint_ ^ (complete ? 1U : 2U)) * kFingerprintPrime;
+  fingerprint_ = fingerprint_ * kFingerprintBase + (complete ? 1U : 2U);
+  fingerprintScale_ *= kFingerprintBase;
   if (complete) {
     for (int i = 1; i <= vars_; ++i) {
       std::uint64_t bits = 0;
       std::memcpy(&bits, x + i, sizeof bits);
-      fingerprint_ = (fingerprint_ ^ bits) * kFingerprintPrime;
+      fingerprint_ = fingerprint_ * kFingerprintBase + bits;
+      fingerprintScale_ *= kFingerprintBase;
     }
     accumulateCase(x);
   }
@@ -124,6 +127,37 @@ void CaseSums::flush() {
   addBlockProducts(block_.data(), filled_, stride_, sum2_.data());
   count_ += filled_;
   filled_ = 0;
+}
+
+void CaseSums::merge(const CaseSums& other) {
+  rows_ += other.rows_;
+  fingerprint_ = fingerprint_ * other.fingerprintScale_ + other.fingerprint_;
+  fingerprintScale_ *= other.fingerprintScale_;
+  if (other.count_ == 0) return;
+  if (count_ == 0) {
+    origin_ = other.origin_;
+    sum1_ = other.sum1_;
+    sum2_ = other.sum2_;
+    count_ = other.count_;
+    return;
+  }
+  // Σ(x − c)(x − c)ᵀ = Σ(x − c')(x − c')ᵀ + d Σ(x − c')ᵀ + Σ(x − c') dᵀ + n d dᵀ with d = c' − c.
+  const auto s = static_cast<std::size_t>(stride_);
+  const double n = static_cast<double>(other.count_);
+  for (int i = 0; i < vars_; ++i) {
+    const auto ui = static_cast<std::size_t>(i);
+    const double di = other.origin_[ui] - origin_[ui];
+    for (int j = i; j < vars_; ++j) {
+      const auto uj = static_cast<std::size_t>(j);
+      const double dj = other.origin_[uj] - origin_[uj];
+      sum2_[ui * s + uj] += other.sum2_[ui * s + uj] + di * other.sum1_[uj] + other.sum1_[ui] * dj + n * di * dj;
+    }
+  }
+  for (int i = 0; i < vars_; ++i) {
+    const auto ui = static_cast<std::size_t>(i);
+    sum1_[ui] += other.sum1_[ui] + n * (other.origin_[ui] - origin_[ui]);
+  }
+  count_ += other.count_;
 }
 
 double CaseSums::sumDevProduct(int i, int j) const {

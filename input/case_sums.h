@@ -31,12 +31,20 @@ class CaseSums {
   // Hands every added case (varCount values) to `sink` as well, so a source read again can be
   // streamed on case by case; the cases themselves are never kept. Stays through start().
   void setCaseSink(std::function<void(const double* values)> sink) { sink_ = std::move(sink); }
+  const std::function<void(const double*)>& caseSink() const { return sink_; }
+
+  // Adds the sums of `other` (the same variables, both flushed, its own origin; its rows and
+  // fingerprint too) as if its cases had been added here after ours: the deviations are shifted to our origin exactly as algebra
+  // says, so the sums of the parts of a file, merged in file order, are those of the whole file
+  // up to rounding, and the same bits whichever thread made each part.
+  void merge(const CaseSums& other);
 
   std::int64_t count() const { return count_; }
   // The cases taken, complete or not, and a hash of their order, completeness and values: the
   // same file read again gives the same fingerprint, one with rows reordered another.
   std::int64_t rows() const { return rows_; }
   bool handsOnRows() const { return static_cast<bool>(rowSink_); }
+  const std::function<void(const double*, std::string_view)>& rowSink() const { return rowSink_; }
   std::uint64_t fingerprint() const { return fingerprint_; }
   int varCount() const { return vars_; }
 
@@ -59,7 +67,7 @@ class CaseSums {
   int filled_ = 0;
   std::int64_t count_ = 0;
   std::int64_t rows_ = 0;
-  std::uint64_t fingerprint_ = 0;
+  std::uint64_t fingerprint_ = 0, fingerprintScale_ = 1;
   std::vector<double> origin_, sum1_;
   std::vector<double> sum2_;   // stride_ × stride_, upper triangle (j ≥ i) valid
   std::vector<double> block_;  // blockCases_ × stride_, one case per row, origin subtracted

@@ -5,6 +5,7 @@
 // cases is reported as changed.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "dataset/data_source.h"
@@ -14,8 +15,9 @@ namespace zk::input {
 // Reads the file(s) of `source` (a pair, a dBase table, a CSV or statistics-package table) and
 // hands each complete case to the sink, without showing anything. False with `problem` (CP437,
 // the file's name verbatim) when the file is gone or unreadable, or gives other variables, other
-// CSV columns, another number of complete cases, other correlations or the cases in another
-// order than the load did. With sink.row set, every case (complete or not) goes there as well.
-bool ReadSourceCases(const DataSource& source, const CaseSink& sink, std::string& problem);
+// CSV columns, another number of complete cases than the load's `loadCases`, other
+// correlations or the cases in another order than the load did. With sink.row set, every case
+// (complete or not) goes there as well.
+bool ReadSourceCases(const DataSource& source, std::int64_t loadCases, const CaseSink& sink, std::string& problem);
 
 }  // namespace zk::input

@@ -28,7 +28,6 @@ struct TableRead {
   std::vector<std::string> strayCells; // the first few of them, described
   std::string error;                   // why the read failed, CP437; empty on success
   char delimiter = 0;                  // of a CSV text table (decimal comma with ';'); 0 otherwise
-  int idColumn = 0;                    // of a CSV text table: its first text column (1-based), 0 without one
 };
 
 // What the readers report while they work (any of the functions may be empty).

@@ -6,8 +6,6 @@
 #include <string>
 
 #include "dataset/analysis_set.h"
-#include "dataset/data_source.h"
-#include "numerics/correlation_source.h"
 #include "numerics/engine_ui.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
@@ -16,7 +14,7 @@ namespace zk {
 
 namespace {
 
-constexpr long long kMaxCases = 32767;  // what the set's case count holds
+constexpr long long kMaxCases = 32767;  // the largest count the prompt takes, as it says
 constexpr int kPromptColumn = 30;
 
 // A whole number of at most nine digits between blanks; false for anything else.
@@ -33,16 +31,12 @@ bool parseCases(const std::string& text, long long& value) {
 
 }  // namespace
 
+long long KnownCaseCount() { return analysisSet().caseCount > 0 ? analysisSet().caseCount : 0; }
+
 bool LiveCaseCount(long long& n) {
   AnalysisSet& s = analysisSet();
-  if (numerics::LiveCorrelationOrigin() == numerics::CorrelationOrigin::Reader && dataSource().cases > 0) {
-    n = dataSource().cases;
-    return true;
-  }
-  if (s.caseCount > 0) {
-    n = s.caseCount;
-    return true;
-  }
+  n = KnownCaseCount();
+  if (n > 0) return true;
   const std::string prompt = cp("Anzahl Fälle:");
   const std::string again = prompt + "\\" + cp(" ganze Zahl von 2 bis 32767 ");
   std::string text;
@@ -52,7 +46,7 @@ bool LiveCaseCount(long long& n) {
       return false;
     if (parseCases(text, n) && n >= 2 && n <= kMaxCases) break;
   }
-  s.caseCount = static_cast<std::int16_t>(n);
+  s.caseCount = n;
   return true;
 }
 

@@ -7,13 +7,16 @@
 #include <memory>
 #include <vector>
 
+#include "dataset/journal.h"
+#include "dataset/analysis_variables.h"
+#include "dataset/run_state.h"
 #include "input/system_file.h"
 #include "matrix/case_count.h"
+#include "matrix/matrix_memory.h"
 #include "matrix/number_text.h"
 #include "matrix/sub_analysis.h"
 #include "numerics/correlation_source.h"
 #include "numerics/engine_ui.h"
-#include "numerics/iteration_window.h"
 #include "numerics/model_fit.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -29,44 +32,28 @@ namespace {
 using numerics::FactorMethod;
 using numerics::ObliqueKind;
 
-struct ModelContext {
-  int level = 0;
-  int p = 0;
-  std::vector<double> r;           // the marked variables' correlations the model was fitted to
-  std::vector<std::string> names;  // of those variables, in the order of r
-  std::string fitText;             // the message shown when it was computed
-};
-struct ObliqueContext {
-  int level = 0;
-  int k = 0;
-  std::vector<double> phi;
-};
+std::vector<ModelContext>& modelContexts() { return runState().contexts.models; }
+std::vector<ObliqueContext>& obliqueContexts() { return runState().contexts.obliques; }
+// The fit message of the last model computed for this data set.
+std::string& lastFitText() { return runState().contexts.lastFitText; }
 
-std::vector<ModelContext>& modelContexts() {
-  static std::vector<ModelContext> stack;
-  return stack;
-}
-std::vector<ObliqueContext>& obliqueContexts() {
-  static std::vector<ObliqueContext> stack;
-  return stack;
-}
-// The fit message of the last model computed in this run.
-std::string& lastFitText() {
-  static std::string text;
-  return text;
-}
-
-// Keeps a context on its stack while the sub-analysis it belongs to runs.
+// Keeps a context on its stack while the sub-analysis it belongs to runs. The end of the level
+// (EndLevel) drops it; the scope drops it too when the sub-analysis never started.
 template <typename Context>
 class ContextScope {
  public:
-  ContextScope(std::vector<Context>& stack, Context context) : stack_(stack) { stack_.push_back(std::move(context)); }
-  ~ContextScope() { stack_.pop_back(); }
+  ContextScope(std::vector<Context>& stack, Context context) : stack_(stack), level_(context.level) {
+    stack_.push_back(std::move(context));
+  }
+  ~ContextScope() {
+    while (!stack_.empty() && stack_.back().level >= level_) stack_.pop_back();
+  }
   ContextScope(const ContextScope&) = delete;
   ContextScope& operator=(const ContextScope&) = delete;
 
  private:
   std::vector<Context>& stack_;
+  int level_;
 };
 
 template <typename Context>
@@ -89,16 +76,9 @@ std::string exponent(double x) {
 
 std::string pText(double p) { return p < 0.0001 ? "p < 0.0001" : "p = " + fixed(p, 4); }
 
-// The rows and columns of r (p × p) of the marked variables.
+// The rows and columns of r (p × p) of the analysis variables.
 std::vector<double> markedCorrelation(const std::vector<double>& r, int p) {
-  const AnalysisSet& s = analysisSet();
-  const int m = s.markedVarCount;
-  std::vector<double> out(static_cast<std::size_t>(m) * static_cast<std::size_t>(m));
-  for (int i = 0; i < m; ++i)
-    for (int j = 0; j < m; ++j)
-      out[static_cast<std::size_t>(i * m + j)] =
-          r[static_cast<std::size_t>((s.markedVars[i + 1] - 1) * p + (s.markedVars[j + 1] - 1))];
-  return out;
+  return SelectVariables(r, p, AnalysisVariables(analysisSet()));
 }
 
 // The marked part of the loadings, marked variables × marked axes, row-major.
@@ -116,13 +96,16 @@ std::vector<double> markedLoadings() {
 bool runOnMatrix(const std::vector<double>& values, int rows, int columns, std::string_view title,
                  const TableNames& names) {
   Matrix sub;
-  if (!AllocMatrix(sub, columns, rows)) return false;
+  if (!AllocMatrixOrSay(sub, columns, rows)) return false;
   for (int i = 0; i < rows; ++i)
     for (int j = 0; j < columns; ++j) sub[j + 1][i + 1] = values[static_cast<std::size_t>(i * columns + j)];
   return RunResultTable(sub, columns, rows, title, names);
 }
-bool runOnMatrix(const std::vector<double>& values, int rows, int columns, std::string_view title, RowNaming naming) {
-  return runOnMatrix(values, rows, columns, title, TableNames{naming, {}, {}});
+// A model's loadings or a pattern: a matrix of loadings, with its sum rows.
+bool runOnLoadings(const std::vector<double>& values, int rows, int columns, std::string_view title) {
+  TableNames names{RowNaming::MarkedVariables, {}, {}};
+  names.loadings = true;
+  return runOnMatrix(values, rows, columns, title, names);
 }
 
 // "F1", "F2", … for the factors of Φ.
@@ -171,7 +154,7 @@ std::string variableList(const std::vector<int>& variables) {
 }
 
 std::string modelFitText(const std::string& title, FactorMethod method, const numerics::FactorModelResult& model,
-                         const numerics::ModelFit& fit) {
+                         const numerics::ModelFit& fit, int p, long long cases) {
   std::string text = " " + title + " \\ \\";
   if (fit.hasTest) {
     text += cp("  Chi² = ") + fixed(fit.chiSquare, 2) + "   df = " + fixed(fit.df, 0) + "   " + pText(fit.pValue) +
@@ -189,6 +172,7 @@ std::string modelFitText(const std::string& title, FactorMethod method, const nu
     text += cp("  Nicht konvergiert nach ") + std::to_string(model.iterations) + " Iterationen. \\";
   if (!model.heywood.empty())
     text += cp("  Heywood-Fall (Kommunalität ≥ 1): ") + variableList(model.heywood) + " \\";
+  text += "  " + UsedDataText(p, cases) + " \\";
   return text;
 }
 
@@ -268,6 +252,65 @@ std::string obliqueText(const std::string& title, const numerics::ObliqueResult&
   return text;
 }
 
+
+std::string methodName(FactorMethod method) {
+  return method == FactorMethod::Paf ? "PAF" : method == FactorMethod::Ml ? "ML" : "Minres";
+}
+
+// The model with its fit and convergence, at full precision, on the journal of the level it
+// was fitted at.
+void recordModel(const std::string& title, FactorMethod method, int p, const numerics::FactorModelResult& model,
+                 const numerics::ModelFit& fit, long long cases) {
+  JournalResult r(journal_kind::kModel, "Modell: " + title);
+  r.setting("Methode", methodName(method)).value("Faktoren", model.k).value("Variablen", p);
+  r.value("N", static_cast<double>(cases));
+  r.value("Iterationen", model.iterations).flag("konvergiert", model.converged);
+  if (method == FactorMethod::Paf) {
+    r.value("Toleranz", numerics::kPafTolerance).value(cp("Iterationen höchstens"), numerics::kPafMaxIterations);
+  } else {
+    r.value("Uniqueness-Untergrenze", numerics::kUniquenessFloor);
+  }
+  r.value("RMSR", fit.rmsr);
+  if (method == FactorMethod::Ml) r.value("df", fit.df);
+  if (fit.hasTest) {
+    r.value("Diskrepanz", fit.objective).value(cp("Chi²"), fit.chiSquare).value("p", fit.pValue);
+    r.value("RMSEA", fit.rmsea).value("RMSEA 90% unten", fit.rmseaLow).value("RMSEA 90% oben", fit.rmseaHigh);
+    r.value("TLI", fit.tli).value("BIC", fit.bic);
+  }
+  std::string heywood;
+  for (int v : model.heywood) heywood += (heywood.empty() ? "" : ", ") + analysisSet().varNames[analysisSet().markedVars[v + 1]].str();
+  if (!heywood.empty()) r.setting("Heywood-Fall", heywood);
+  r.setting("Variablennamen", [] {
+    std::string names;
+    for (const std::string& n : markedVariableNames()) names += (names.empty() ? "" : " ") + n;
+    return names;
+  }());
+  r.matrix("Ladungen", model.loadings, p, model.k).matrix("Uniqueness", model.uniqueness, 1, p);
+  RecordResult(std::move(r));
+}
+
+// The oblique rotation with its settings, criterion, starts and convergence.
+void recordOblique(const std::string& title, ObliqueKind kind, const numerics::ObliqueSettings& settings,
+                   const numerics::ObliqueResult& result) {
+  JournalResult r(journal_kind::kOblique, "Schiefwinklige Rotation: " + title);
+  r.setting("Rotation", obliqueName(kind)).flag("Kaiser-Normierung", settings.kaiser);
+  switch (kind) {
+    case ObliqueKind::Promax: r.value("m", settings.promaxPower); break;
+    case ObliqueKind::Oblimin: r.value("Gamma", settings.gamma); break;
+    case ObliqueKind::Geomin: r.value("Epsilon", settings.epsilon); break;
+    case ObliqueKind::Target: r.value("Zielschwelle", settings.targetThreshold); break;
+  }
+  if (kind != ObliqueKind::Promax) {
+    r.value("Kriterium", result.criterion).value("Gradientennorm", result.gradientNorm);
+    r.value("Iterationen", result.iterations).flag("konvergiert", result.converged);
+    r.value("Toleranz", numerics::kObliqueTolerance).value("Zufallsstarts", settings.randomStarts);
+    r.value("Starts", result.starts).value("Starts mit bestem Wert", result.startsAtBest);
+    r.value("Startwert des Zufallsgenerators", static_cast<double>(numerics::kRandomStartSeed));
+  }
+  r.matrix("Muster", result.pattern, result.p, result.k).matrix("Phi", result.phi, result.k, result.k);
+  RecordResult(std::move(r));
+}
+
 }  // namespace
 
 numerics::ObliqueSettings& factorSettings() {
@@ -300,15 +343,14 @@ void RunFactorModel(FactorMethod method) {
   BuildMarkedLists();  // no marked axis is k = 0: the note below says so
   const std::string what = method == FactorMethod::Paf ? "PAF" : method == FactorMethod::Ml ? "ML" : "Minres";
   if (!factorCountFits(what, 1)) return;
-  std::vector<double> all;
-  int allCount = 0;
+  std::vector<double> r;
+  std::vector<int> variables;
   std::string note;
-  if (!LiveCorrelation(all, allCount, note)) {
+  if (!AnalysisCorrelation(r, variables, note)) {
     tui::ShowNote(note);
     return;
   }
-  const int p = s.markedVarCount, k = s.markedAxisCount;
-  const std::vector<double> r = markedCorrelation(all, allCount);
+  const int p = static_cast<int>(variables.size()), k = s.markedAxisCount;
   if (method == FactorMethod::Ml && !numerics::IsPositiveDefinite(r, p)) {
     tui::ShowNote(cp(" Maximum Likelihood \\ ML braucht eine positiv definite Korrelationsmatrix; \\"
                      " diese ist singulär. PAF oder Minres gehen auch so. "));
@@ -325,11 +367,13 @@ void RunFactorModel(FactorMethod method) {
   if (model.aborted) return;
   const long long cases = method == FactorMethod::Ml ? caseCount() : s.caseCount;
   const std::string title = FactorModelTitle(method, k);
-  const std::string fit = modelFitText(title, method, model, numerics::ComputeModelFit(method, r, p, model, cases));
+  const numerics::ModelFit modelFit = numerics::ComputeModelFit(method, r, p, model, cases);
+  const std::string fit = modelFitText(title, method, model, modelFit, p, cases);
+  recordModel(title, method, p, model, modelFit, cases);
   lastFitText() = fit;
-  tui::ShowMessage(fit, "", "");
+  if (!tui::ShowResultMessage(fit)) return;
   const ContextScope scope(modelContexts(), ModelContext{s.level + 1, p, r, markedVariableNames(), fit});
-  runOnMatrix(model.loadings, p, k, title, RowNaming::MarkedVariables);
+  runOnLoadings(model.loadings, p, k, title);
 }
 
 void RunObliqueRotation(ObliqueKind kind) {
@@ -351,9 +395,10 @@ void RunObliqueRotation(ObliqueKind kind) {
   }
   if (result.aborted) return;
   const std::string title = ObliqueTitle(kind, settings);
+  recordOblique(title, kind, settings, result);
   if (kind != ObliqueKind::Promax) tui::ShowMessage(obliqueText(title, result), "", "");
   const ContextScope scope(obliqueContexts(), ObliqueContext{s.level + 1, k, result.phi});
-  runOnMatrix(result.pattern, p, k, title, RowNaming::MarkedVariables);
+  runOnLoadings(result.pattern, p, k, title);
 }
 
 void ShowModelFit(LoadingMatrix&) {

@@ -9,10 +9,10 @@
 #include "numerics/engine_ui.h"
 #include "numerics/faktstat.h"
 #include "numerics/geometric.h"
-#include "numerics/iteration_window.h"
 #include "numerics/rotation_kinds.h"
 #include "numerics/sweep.h"
 #include "platform/cp437.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 
 namespace zk::numerics {
@@ -21,7 +21,6 @@ namespace {
 constexpr double kTinyLoading = 1e-16;
 constexpr double kSplitDone = 1e-8;
 constexpr double kEmptySumSq = 1e-4;
-constexpr int kEsc = 27;
 
 // Asks for the number of variables per factor until it is 1..8; false on ESC.
 bool AskVariablesPerFactor(int& f) {
@@ -31,7 +30,7 @@ bool AskVariablesPerFactor(int& f) {
   std::string text = "1";
   bool first = true;
   for (;;) {
-    if (!engineUi().inputValue(text, first ? prompt : again, 1, 25, platform::screen().lines() / 2))
+    if (!AskValue(text, first ? prompt : again, 1, 25, platform::screen().lines() / 2))
       return false;
     first = false;
     const std::size_t from = text.find_first_not_of(' ');
@@ -47,8 +46,11 @@ bool AskVariablesPerFactor(int& f) {
 
 // Inserts count zero axes at curAxis; fewer when the 200 axes are reached.
 void InsertAxes(int count) {
-  for (int i = 0; i < count; ++i)
-    if (!InsertAxis()) return;
+  for (int i = 0; i < count; ++i) {
+    if (InsertAxis()) continue;
+    if (analysisSet().axisCount < kMaxAxes) ShowMessage(OutOfMemoryText());
+    return;
+  }
 }
 
 void WriteAngle(double radians) {
@@ -161,13 +163,13 @@ void ProportionalCommunalitiesBody(AnalysisSet& s) {
     if (t > last) t = 1;
     const int typed = EscapePoll::readWaitingKey();
     if (typed != 0) key = typed;
-    if (key != kEsc) CyclicTriangulate(s, t, false);
-  } while (std::fabs(sb) >= kSplitDone && key != kEsc);
+    if (key != key::kEsc) CyclicTriangulate(s, t, false);
+  } while (std::fabs(sb) >= kSplitDone && key != key::kEsc);
   MoveEmptyAxesLast(s);
-  if (key == kEsc) return;
+  if (key == key::kEsc) return;
   HideIterationWindow();
   s.display.redraw = true;
-  if (engineUi().redrawTable) engineUi().redrawTable();
+  RedrawTable();
   ShowIterationWindowAgain();
   s.display.curAxis = s.markedAxes[std::max(1, m - 1)];
 }
@@ -227,7 +229,7 @@ void EqualCommunalitiesBody(AnalysisSet& s) {
 void CfaCommunalities(AnalysisSet& s) { RunRotation(s, RotationKind::Cfa); }
 
 void CfaBody(AnalysisSet&) {
-  engineUi().showText(cp("-funktion nicht implementiert.s.FAKTSTAT,Zeile 1693"));
+  ShowMessage(cp("-funktion nicht implementiert.s.FAKTSTAT,Zeile 1693"));
 }
 
 void DoubleSpaceAngles(AnalysisSet& s) { RunRotation(s, RotationKind::DoubleSpaceAngles); }

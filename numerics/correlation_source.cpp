@@ -6,6 +6,7 @@
 #include <map>
 
 #include "dataset/analysis_set.h"
+#include "dataset/analysis_variables.h"
 #include "dataset/data_source.h"
 #include "platform/cp437.h"
 
@@ -167,6 +168,15 @@ bool LiveCorrelation(std::vector<double>& r, int& p, std::string& note) {
   }
   r = std::move(m);
   p = s.varCount;
+  return true;
+}
+
+bool AnalysisCorrelation(std::vector<double>& r, std::vector<int>& variables, std::string& note) {
+  std::vector<double> all;
+  int p = 0;
+  if (!LiveCorrelation(all, p, note)) return false;
+  variables = AnalysisVariables(analysisSet());
+  r = SelectVariables(all, p, variables);
   return true;
 }
 

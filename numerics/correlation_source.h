@@ -13,6 +13,10 @@ struct DataSource;
 // r := the p × p correlation matrix (row-major) of the live set's variables in their order.
 // False with a German CP437 note (its first line the title, for ShowNote) when there is none.
 bool LiveCorrelation(std::vector<double>& r, int& p, std::string& note);
+// The matrix every test and model uses: LiveCorrelation reduced to the analysis variables
+// (dataset/analysis_variables.h); `variables` gets their 1-based live indices, r is
+// variables.size() square. False with LiveCorrelation's note.
+bool AnalysisCorrelation(std::vector<double>& r, std::vector<int>& variables, std::string& note);
 
 namespace numerics {
 

@@ -1,41 +1,76 @@
-// The engine's user-interface seam and the ESC poll; see engine_ui.h.
+// The engine's record of screen functions and the ESC poll; see engine_ui.h.
 #include "numerics/engine_ui.h"
 
 #include <algorithm>
 
+#include "platform/keys.h"
 #include "platform/platform.h"
-#include "tui/key_input.h"
-#include "tui/messages.h"
 
 namespace zk::numerics {
 
 namespace {
-EngineUi toolkitUi() {
-  return EngineUi{&tui::InputValue, &tui::ConfirmWarning, &tui::ShowText, nullptr};
+EngineUi& installedUi() {
+  static EngineUi ui;
+  return ui;
 }
 }  // namespace
 
 EngineUi& engineUi() {
-  static EngineUi ui = toolkitUi();
+  static EngineUi ui;
   return ui;
 }
 
-void ResetEngineUi() { engineUi() = toolkitUi(); }
-
-// Only a key the user really typed interrupts a computation: while a simulation or a replay
-// runs, its own keys are waiting all the time and belong to the menus after the computation.
-int EscapePoll::readWaitingKey() {
-  if (!tui::realKeyPending()) return 0;
-  const tui::KeyMode mode = tui::keyInput().mode;
-  const bool playing = mode == tui::KeyMode::Replaying || mode == tui::KeyMode::Simulating;
-  const tui::KeyCode key = playing ? tui::readRealKey() : tui::readKeyCode();
-  const int ch = tui::keyChar(key);
-  return ch != 0 ? ch : 0x100 | tui::keyScan(key);
+void InstallEngineUi(const EngineUi& ui) {
+  installedUi() = ui;
+  engineUi() = ui;
 }
+
+void ResetEngineUi() {
+  engineUi() = installedUi();
+  engineUi().redrawTable = nullptr;
+}
+
+bool AskValue(std::string& text, std::string_view prompt, int width, int column, int row) {
+  const EngineUi& ui = engineUi();
+  return ui.inputValue && ui.inputValue(text, prompt, width, column, row);
+}
+char ConfirmWarning(std::string_view text) {
+  const EngineUi& ui = engineUi();
+  return ui.confirmWarning ? ui.confirmWarning(text) : 0;
+}
+void ShowMessage(std::string_view text) {
+  if (engineUi().showText) engineUi().showText(text);
+}
+void RedrawTable() {
+  if (engineUi().redrawTable) engineUi().redrawTable();
+}
+void OpenIterationWindow(std::string_view title, const AnalysisOptions& options) {
+  if (engineUi().openWindow) engineUi().openWindow(title, options);
+}
+void CloseIterationWindow() {
+  if (engineUi().closeWindow) engineUi().closeWindow();
+}
+void HideIterationWindow() {
+  if (engineUi().hideWindow) engineUi().hideWindow();
+}
+void ShowIterationWindowAgain() {
+  if (engineUi().showWindowAgain) engineUi().showWindowAgain();
+}
+void ShowIteration(int n) {
+  if (engineUi().showIteration) engineUi().showIteration(n);
+}
+void ShowAngles() {
+  if (engineUi().showAngles) engineUi().showAngles();
+}
+void WriteCountField(std::string_view text) {
+  if (engineUi().writeCountField) engineUi().writeCountField(text);
+}
+
+int EscapePoll::readWaitingKey() { return engineUi().readWaitingKey ? engineUi().readWaitingKey() : 0; }
 
 bool EscapePoll::escapeNow() {
   for (int key = readWaitingKey(); key != 0; key = readWaitingKey())
-    if (key == 27) return true;
+    if (key == key::kEsc) return true;
   return false;
 }
 

@@ -1,29 +1,59 @@
-// What the numerical engine asks of the user interface: value prompts, the "Achtung!" warning,
-// messages, the keyboard poll for ESC and the table redraw. By default these are the toolkit's
-// (tui/messages.h, tui/key_input.h); tests replace the boxes, and the table layer registers
-// the redraw at start-up. The iteration window itself is iteration_window.h.
+// What the numerical engine asks of the screen while it works: value prompts, the "Achtung!"
+// warning, messages, the table redraw, the iteration window's fields and the key poll for ESC.
+// A record of functions: empty by default (no prompts answered, nothing shown, no key), so the
+// engine runs without a screen; the screens (iteration/toolkit_engine_ui.h) install the
+// toolkit's once at start-up, and tests put their own in.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "dataset/analysis_set.h"
+
 namespace zk::numerics {
 
 struct EngineUi {
-  bool (*inputValue)(std::string& text, std::string_view prompt, int width, int column, int row);
-  char (*confirmWarning)(std::string_view text);
-  void (*showText)(std::string_view text);
-  void (*redrawTable)();  // null until the table layer registers itself
+  bool (*inputValue)(std::string& text, std::string_view prompt, int width, int column, int row) = nullptr;
+  char (*confirmWarning)(std::string_view text) = nullptr;
+  void (*showText)(std::string_view text) = nullptr;
+  void (*redrawTable)() = nullptr;  // null until the table layer registers itself
+  // One key the user really typed that is waiting: its character, or 0x100 | scan code for an
+  // extended key; 0 when none waits.
+  int (*readWaitingKey)() = nullptr;
+  // The iteration window of a running command (iteration/iteration_window.h).
+  void (*openWindow)(std::string_view title, const AnalysisOptions& options) = nullptr;
+  void (*closeWindow)() = nullptr;
+  void (*hideWindow)() = nullptr;
+  void (*showWindowAgain)() = nullptr;
+  void (*showIteration)(int n) = nullptr;
+  void (*showAngles)() = nullptr;  // sweepMax and stepMax of rotationState()
+  void (*writeCountField)(std::string_view text) = nullptr;
 };
 
 EngineUi& engineUi();
-// Back to the toolkit's boxes and no table redraw (tests).
+// Makes ui the one ResetEngineUi goes back to, and the current one.
+void InstallEngineUi(const EngineUi& ui);
+// Back to the installed record, without a table redraw (tests).
 void ResetEngineUi();
 
-// Polls the key input layer (tui/key_input.h) for ESC during a computation, so that simulated
-// keys reach it too. The layer is asked on the first call after start() and then again
-// whenever work (a rough count of arithmetic terms) worth some tens of microseconds has been
-// done, so the poll costs nothing measurable however small the pairs are, and every few
+// The engine's calls of the record; each does nothing (or declines) where the record has no
+// function.
+bool AskValue(std::string& text, std::string_view prompt, int width, int column, int row);
+char ConfirmWarning(std::string_view text);
+void ShowMessage(std::string_view text);
+void RedrawTable();
+void OpenIterationWindow(std::string_view title, const AnalysisOptions& options);
+void CloseIterationWindow();
+void HideIterationWindow();
+void ShowIterationWindowAgain();
+void ShowIteration(int n);
+void ShowAngles();
+void WriteCountField(std::string_view text);
+
+// Polls the key input for ESC during a computation (through EngineUi::readWaitingKey, so that
+// simulated keys reach it too). The keys are asked on the first call after start() and then
+// again whenever work (a rough count of arithmetic terms) worth some tens of microseconds has
+// been done, so the poll costs nothing measurable however small the pairs are, and every few
 // milliseconds while a computation pauses. Keys the user typed that are not ESC are read and
 // dropped: they were meant for nothing while the computation ran.
 class EscapePoll {

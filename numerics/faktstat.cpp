@@ -61,7 +61,7 @@ void WarnNegativeRoot(double x) {
   std::string text = cp("Negative Wurzel aus ");
   text += number;
   text += cp(" wird Null gesetzt");
-  engineUi().confirmWarning(text);
+  ConfirmWarning(text);
 }
 
 double PolarAngle(double x, double y) {

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "numerics/engine_ui.h"
-#include "numerics/iteration_window.h"
 #include "numerics/pair_sums.h"
 #include "numerics/rotation_kinds.h"
 #include "numerics/sweep_progress.h"
@@ -104,7 +103,7 @@ bool AskDirectionCount(double& q) {
   const std::string again = prompt + cp("\\ Bitte eine Zahl angeben \\ ");
   std::string text = "2";
   for (bool first = true;; first = false) {
-    if (!engineUi().inputValue(text, first ? prompt : again, 3, 35, platform::screen().lines() / 2)) return false;
+    if (!AskValue(text, first ? prompt : again, 3, 35, platform::screen().lines() / 2)) return false;
     if (ReadReal(text, q)) return true;
   }
 }

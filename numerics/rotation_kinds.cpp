@@ -7,7 +7,6 @@
 #include "numerics/criteria.h"
 #include "numerics/engine_ui.h"
 #include "numerics/geometric.h"
-#include "numerics/iteration_window.h"
 #include "numerics/sweep.h"
 #include "numerics/sweep_progress.h"
 #include "platform/cp437.h"
@@ -78,7 +77,7 @@ void RunRotation(AnalysisSet& s, RotationKind kind) {
   s.display.redraw = true;
   // Keys typed while the rotation ran were meant for nothing: they do not start a command now.
   EscapePoll::discardWaitingKeys();
-  if (st.stalledAfter > 0) engineUi().showText(NoConvergenceText(st.stalledAfter));
+  if (st.stalledAfter > 0) ShowMessage(NoConvergenceText(st.stalledAfter));
 }
 
 }  // namespace zk::numerics

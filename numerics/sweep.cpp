@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "numerics/engine_ui.h"
-#include "numerics/iteration_window.h"
 #include "numerics/pair_sums.h"
 #include "numerics/rotation_kinds.h"
 #include "numerics/sweep_progress.h"

@@ -30,18 +30,27 @@ HeadlessBackend::HeadlessBackend(std::string keyFile, std::string screenFile, in
 }
 
 std::string HeadlessBackend::screenText(const TextScreen& screen) {
+  return cellsText(screen.cells(), screen.lines());
+}
+
+std::string HeadlessBackend::cellsText(const std::uint16_t* cells, int lines) {
   std::string out;
-  for (int r = 0; r < screen.lines(); ++r) {
-    std::string line;
-    for (int c = 0; c < TextScreen::kColumns; ++c) line += static_cast<char>(screen.cell(r, c) & 0xFF);
+  std::string line(TextScreen::kColumns, ' ');
+  for (int r = 0; r < lines; ++r) {
+    for (int c = 0; c < TextScreen::kColumns; ++c)
+      line[static_cast<std::size_t>(c)] = static_cast<char>(cells[r * TextScreen::kColumns + c] & 0xFF);
     out += toUtf8(line, true);
     out += '\n';
   }
   return out;
 }
 
+// Only the cells are kept here (one copy into a buffer that keeps its size); the text is made
+// once, when the program ends, so a measured headless run costs what a real one does.
 void HeadlessBackend::present(const TextScreen& screen) {
-  if (!screenFile_.empty()) lastScreen_ = screenText(screen);
+  if (screenFile_.empty()) return;
+  lastCells_.assign(screen.cells(), screen.cells() + static_cast<std::size_t>(screen.lines()) * TextScreen::kColumns);
+  lastLines_ = screen.lines();
 }
 
 void HeadlessBackend::poll(std::deque<InputEvent>& /*out*/) {}
@@ -131,7 +140,7 @@ void HeadlessBackend::shutdown() {
   }
   if (screenFile_.empty()) return;
   std::ofstream out(screenFile_, std::ios::binary | std::ios::trunc);
-  out << lastScreen_;
+  out << cellsText(lastCells_.data(), lastLines_);
 }
 
 std::unique_ptr<Backend> makeHeadlessBackend() {

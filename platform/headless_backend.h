@@ -1,5 +1,5 @@
 // The headless backend: nothing is shown; keys and mouse events come from the key file named by
-// ZK_KEYS, the clock is virtual, and the screen is written as UTF-8 text to ZK_SCREEN at the end.
+// ZK_KEYS, the clock is virtual, and the screen is written as UTF-8 text to ZK_SCREEN at the end (only then converted).
 // Graphics stays in memory; if graphics was used, its last picture is written as a PNG to the
 // file named by ZK_GRAPHICS at the end. With SDL_VIDEODRIVER=offscreen the picture also goes
 // through an invisible SDL window and the PNG is read back from that window.
@@ -52,6 +52,8 @@ class HeadlessBackend : public Backend {
 
   // Text of the last presented screen, one UTF-8 line of 80 characters per screen line.
   static std::string screenText(const TextScreen& screen);
+  // The same for `lines` rows of 80 cells (character in the low byte).
+  static std::string cellsText(const std::uint16_t* cells, int lines);
 
  private:
   struct Item {
@@ -67,7 +69,8 @@ class HeadlessBackend : public Backend {
   std::uint64_t clockMs_ = 0;
   std::uint64_t idleAfterEndMs_ = 0;
   bool exhausted_ = false;
-  std::string lastScreen_;
+  std::vector<std::uint16_t> lastCells_;  // the last presented screen, written at the end
+  int lastLines_ = 0;
   bool shutDown_ = false;
 };
 

@@ -8,7 +8,7 @@ import re
 import sys
 
 TIERS = [["platform"], ["tui"], ["dataset"], ["keysim", "numerics", "input", "output"],
-         ["matrix", "plot", "viewer"], ["shell"]]
+         ["iteration", "reader_screens"], ["matrix", "plot", "viewer"], ["shell"]]
 TIER_OF = {folder: level for level, folders in enumerate(TIERS) for folder in folders}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([A-Za-z0-9_]+)/')
 

@@ -3,16 +3,19 @@
 
 #include <string>
 
+#include "dataset/analysis_set.h"
+#include "dataset/data_source.h"
+#include "dataset/history.h"
+#include "dataset/run_state.h"
 #include "input/coordinates.h"
 #include "input/dbase_reader.h"
 #include "input/raw_pair.h"
 #include "input/system_file.h"
 #include "input/table_reader.h"
-#include "platform/files.h"
-#include "dataset/analysis_set.h"
-#include "dataset/data_source.h"
-#include "dataset/history.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
+#include "reader_screens/reader_loads.h"
+#include "reader_screens/system_file_io.h"
 
 namespace zk {
 
@@ -41,31 +44,24 @@ void startHistory() {
 // record and freed in the set. The readers change the set only when they succeed, so a failed
 // read keeps the old data set (and its source record).
 bool finishRawLoad(AnalysisSet& set, bool readOk, SourceKind kind, std::string_view path) {
-  const long long cases = PendingSourceCases();
-  const std::uint64_t fingerprint = PendingSourceFingerprint();
-  PendingSourceCases() = 0;
-  PendingSourceFingerprint() = 0;
   if (!readOk) return false;
   ++set.loadCount;  // the old set is gone even when the coordinates fail
   set.loaded = ComputeCoordinates(set);
-  ClearDataSource();
+  EndDataSet(runState());  // the old set is gone, with its history and models
   if (set.loaded) {
     dataSource().kind = kind;
     dataSource().path = std::string(path);
-    KeepSourceCorrelation(set.corrMatrix, set.varCount, cases);
+    KeepSourceCorrelation(set.corrMatrix, set.varCount);
     dataSource().covariance = set.options.rawCovariance;
     for (int v = 1; v <= set.varCount; ++v) {
       dataSource().varNames.push_back(set.varNames[v].str());
       dataSource().stdDevs.push_back(set.stdDevs[v]);
     }
-    dataSource().caseFingerprint = fingerprint;
+    dataSource().caseFingerprint = set.caseFingerprint;
   }
   FreeMatrix(set.corrMatrix, set.varCount);
   set.resetPending = true;
-  if (!set.loaded) {
-    ClearHistory();  // the old set is gone with the failed factorisation
-    return false;
-  }
+  if (!set.loaded) return false;
   set.keepMarksOnce = true;
   ResetDisplay();
   BuildMarkedLists();
@@ -78,7 +74,7 @@ bool finishRawLoad(AnalysisSet& set, bool readOk, SourceKind kind, std::string_v
 bool LoadSystemFileSet(std::string_view fileBase) {
   if (!LoadSystemFile(fileBase)) return false;
   ++analysisSet().loadCount;
-  ClearDataSource();
+  EndDataSet(runState());
   dataSource().kind = SourceKind::SystemFile;
   dataSource().path = std::string(fileBase);
   startHistory();

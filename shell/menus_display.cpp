@@ -3,6 +3,7 @@
 // the derived-matrix commands.
 #include "matrix/matrix_view.h"
 #include "matrix/sub_analysis.h"
+#include "iteration/toolkit_engine_ui.h"
 #include "numerics/engine_ui.h"
 #include "output/matrix_table.h"
 #include "plot/loadings_plot.h"
@@ -157,6 +158,7 @@ void RegisterMainMenus() {
   tui::setColourKeyHook(tui::SetColours);
   // After a resize the status line moves to the new bottom line.
   tui::SetScreenResizeHook([](int) { tui::RedrawStatusLineAfterResize(clearOldStatusLine); });
+  iteration::UseToolkitEngineUi();
   numerics::engineUi().redrawTable = [] {
     AnalysisSet& s = analysisSet();
     s.sumsDirty = true;

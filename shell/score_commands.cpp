@@ -161,7 +161,7 @@ bool readCases(const std::vector<int>& index, exports::CaseScoresTable& table, s
   std::string problem;
   bool ok = false;
   try {
-    ok = input::ReadSourceCases(dataSource(), sink, problem);
+    ok = input::ReadSourceCases(dataSource(), analysisSet().caseCount, sink, problem);
   } catch (const std::bad_alloc&) {
     problem = cp("Nicht genügend Speicher für die Fälle.");
   }
@@ -212,7 +212,7 @@ void RunCaseScores(LoadingMatrix&) {
     headings.push_back(cp(table.headings.back()));
   }
   std::string path = exports::CaseScoresPath(s);
-  if (!exports::AvoidSourceFile(path) || !exports::MayReplace({path})) return;
+  if (!exports::MayWrite(path)) return;
   if (!exports::WriteNewFile(path, exports::CaseScoresCsvText(table))) return;
 
   std::string text = " " + cp(kScoresTitle) + " \\ \\  Methode: " + cp(methodText(method)) + " \\  " +
@@ -226,9 +226,9 @@ void RunCaseScores(LoadingMatrix&) {
     text += " " + tui::Verbatim(headings[static_cast<std::size_t>(j)]) + " " + d + (j % 6 == 5 ? " \\ " : " ");
     journalText += " " + headings[static_cast<std::size_t>(j)] + " " + d;
   }
-  text += cp(" \\  Datei: ") + tui::Verbatim(path) + cp(" \\ \\  Enter: Korrelationen der Faktorwerte ");
+  text += cp(" \\  Datei: ") + tui::Verbatim(path) + " ";
   AddJournalEntry(journalText + " -> " + path, HistoryLevels());
-  if (!tui::ShowMessageEnter(text)) return;
+  if (!tui::ShowResultMessage(text)) return;
   const std::vector<double> c = numerics::ColumnCorrelations(table.scores, n, sol.k);
   std::vector<std::vector<double>> rows;
   for (int i = 0; i < sol.k; ++i)
@@ -297,13 +297,17 @@ void RunReliability(LoadingMatrix&) {
       text += "  " + name + " " + fixed(row.total, 3) + "    " + fixed(row.general, 3) + "    " + fixed(row.group, 3) +
               "   " + std::to_string(row.items) + " \\";
     }
-    text += cp(" \\  Enter: Schmid-Leiman-Lösung ");
+
     journalText += ", Omega_h " + fixed(om.omegaH, 4) + ", Omega_t " + fixed(om.omegaT, 4) + ", ECV " + fixed(om.ecv, 4);
   } else {
     text += omegaNote;
   }
   AddJournalEntry(journalText, HistoryLevels());
-  if (!tui::ShowMessageEnter(text) || !omega) return;
+  if (!omega) {
+    tui::ShowText(text);
+    return;
+  }
+  if (!tui::ShowResultMessage(text)) return;
 
   std::vector<std::vector<double>> rows;
   for (int i = 0; i < m; ++i) {

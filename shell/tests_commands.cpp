@@ -8,15 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "dataset/analysis_variables.h"
 #include "dataset/data_source.h"
+#include "dataset/journal.h"
 #include "dataset/matrix_store.h"
 #include "matrix/case_count.h"
+#include "matrix/matrix_memory.h"
 #include "matrix/sub_analysis.h"
 #include "numerics/adequacy.h"
 #include "numerics/correlation_source.h"
 #include "numerics/engine_ui.h"
 #include "numerics/explained_variance.h"
-#include "numerics/iteration_window.h"
 #include "numerics/map_test.h"
 #include "numerics/parallel_analysis.h"
 #include "numerics/symmetric_eigen.h"
@@ -98,7 +100,7 @@ bool askUntil(const std::string& prompt, const std::string& hint, std::string te
 // rows[v − 1][c − 1].
 bool allocTable(Matrix& m, const std::vector<std::vector<double>>& rows, int columns) {
   const int count = static_cast<int>(rows.size());
-  if (!AllocMatrix(m, columns, count)) return false;
+  if (!AllocMatrixOrSay(m, columns, count)) return false;
   for (int v = 1; v <= count; ++v)
     for (int c = 1; c <= columns; ++c) m[c][v] = rows[static_cast<std::size_t>(v - 1)][static_cast<std::size_t>(c - 1)];
   return true;
@@ -116,16 +118,20 @@ bool CasesForTest(long long& n) { return LiveCaseCount(n); }
 
 bool CorrelationForTest(std::vector<double>& r, int& p, int minVars) {
   std::string note;
-  if (!LiveCorrelation(r, p, note)) {
+  std::vector<int> variables;
+  if (!AnalysisCorrelation(r, variables, note)) {
     tui::ShowNote(note);
     return false;
   }
+  p = static_cast<int>(variables.size());
   if (p < minVars) {
     tui::ShowNote(cp(" Tests \\ \\ Dafür sind mindestens ") + std::to_string(minVars) + cp(" Variablen nötig. \\"));
     return false;
   }
   return true;
 }
+
+std::string UsedDataLine(int p, long long n) { return " " + UsedDataText(p, n) + " \\"; }
 
 void OpenResultTable(const std::vector<std::vector<double>>& rows, const std::string& title, const TableNames& names) {
   Matrix m;
@@ -150,6 +156,36 @@ std::string bartlettLines(const std::vector<double>& r, int p, long long n) {
   text += cp("   df = ") + std::to_string(b.df) + " \\";
   text += b.p < 0.0001 ? cp("   p < 0.0001 \\") : cp("   p = ") + format("%.4f", b.p) + " \\";
   return text;
+}
+
+// KMO with each variable's MSA and Bartlett's test (when N > p) on the journal.
+void recordAdequacy(const numerics::SamplingAdequacy& a, const std::vector<double>& r, int p, long long n) {
+  JournalResult j(journal_kind::kAdequacy, cp("KMO und Bartlett: KMO = ") + format("%.4f", a.kmo));
+  j.value("Variablen", p).value("N", static_cast<double>(n)).value("KMO", a.kmo).matrix("MSA", a.msa, 1, p);
+  numerics::BartlettSphericity b;
+  if (numerics::ComputeBartlett(r, p, n, b)) {
+    j.value(cp("Bartlett Chi²"), b.chiSquare).value("Bartlett df", b.df).value("Bartlett p", b.p);
+  } else {
+    j.setting("Bartlett", cp("nicht möglich (N nicht größer als p)"));
+  }
+  RecordResult(std::move(j));
+}
+
+void recordParallel(const numerics::ParallelRequest& request, const numerics::ParallelResult& result, int p) {
+  JournalResult j(journal_kind::kParallel, cp("Parallelanalyse: Vorschlag ") + std::to_string(result.suggestion));
+  j.value("Variablen", p).value("N", static_cast<double>(request.cases)).value("Wiederholungen", request.replications);
+  j.value("Perzentil", request.percentile).value("Startwert des Zufallsgenerators", static_cast<double>(numerics::kParallelBaseSeed));
+  j.value("Vorschlag", result.suggestion);
+  j.matrix("beobachtet", result.observed, 1, p).matrix("Zufall Mittel", result.mean, 1, p);
+  j.matrix("Zufall Perzentil", result.quantile, 1, p);
+  RecordResult(std::move(j));
+}
+
+void recordMap(const numerics::MapResult& map, int p) {
+  JournalResult j(journal_kind::kMap, cp("MAP-Test: Vorschlag ") + std::to_string(map.suggestion));
+  const int m = static_cast<int>(map.map2.size());
+  j.value("Variablen", p).value("Vorschlag", map.suggestion).matrix(cp("MAP²"), map.map2, 1, m).matrix("MAP4", map.map4, 1, m);
+  RecordResult(std::move(j));
 }
 
 // The parallel analysis's prompts; false on ESC.
@@ -201,11 +237,13 @@ void RunAdequacyTest(LoadingMatrix&) {
   long long n = 0;
   if (!CasesForTest(n)) return;
   const std::string text = cp(" Kaiser-Meyer-Olkin: \\   KMO = ") + format("%.4f", a.kmo) + "  (" +
-                           cp(numerics::KaiserRating(a.kmo)) + ") \\ \\" + bartlettLines(r, p, n);
-  tui::ShowText(text);
+                           cp(numerics::KaiserRating(a.kmo)) + ") \\ \\" + bartlettLines(r, p, n) + " \\" +
+                           UsedDataLine(p, n);
+  recordAdequacy(a, r, p, n);
+  if (!tui::ShowResultMessage(text)) return;
   std::vector<std::vector<double>> rows;
   for (double msa : a.msa) rows.push_back({msa});
-  OpenResultTable(rows, cp("KMO / MSA"), {RowNaming::AllVariables, {}, {"MSA"}});
+  OpenResultTable(rows, cp("KMO / MSA"), {RowNaming::MarkedVariables, {}, {"MSA"}});
 }
 
 void RunParallelAnalysis(LoadingMatrix&) {
@@ -220,8 +258,11 @@ void RunParallelAnalysis(LoadingMatrix&) {
   numerics::ParallelResult result;
   if (!runParallelWithProgress(r, p, request, result)) return;
   lastParallel() = LastParallel{r, result.quantile, request.percentile};
+  recordParallel(request, result, p);
   const std::string percent = format("%g", request.percentile) + "%";
-  tui::ShowText(suggestionText(result.suggestion, cp("Parallelanalyse, ") + percent));
+  if (!tui::ShowResultMessage(suggestionText(result.suggestion, cp("Parallelanalyse, ") + percent) + "\\" +
+                              UsedDataLine(p, n)))
+    return;
   std::vector<std::vector<double>> rows;
   for (int k = 0; k < p; ++k) {
     const std::size_t i = static_cast<std::size_t>(k);
@@ -241,7 +282,9 @@ void RunMapTest(LoadingMatrix&) {
                      " der MAP-Test ist nicht bestimmt. \\"));
     return;
   }
-  tui::ShowText(suggestionText(map.suggestion, "MAP"));
+  recordMap(map, p);
+  if (!tui::ShowResultMessage(suggestionText(map.suggestion, "MAP") + "\\" + UsedDataLine(p, KnownCaseCount())))
+    return;
   std::vector<std::vector<double>> rows;
   for (std::size_t m = 0; m < map.map2.size(); ++m) rows.push_back({map.map2[m], map.map4[m]});
   OpenResultTable(rows, cp("MAP-Test"),

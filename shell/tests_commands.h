@@ -24,6 +24,8 @@ bool CorrelationForTest(std::vector<double>& r, int& p, int minVars);
 // The number of cases: the reader's when its matrix is the one tested, else the set's case
 // count; when that is 0 asked for ("Anzahl Fälle:") and kept in the set. False on ESC.
 bool CasesForTest(long long& n);
+// The line of a result message that says what it used: " 24 Variablen, 780 Fälle \\".
+std::string UsedDataLine(int p, long long n);
 // Opens rows (one vector of column values per row) as a result table in a sub-analysis; its
 // column count is names.columns.size().
 void OpenResultTable(const std::vector<std::vector<double>>& rows, const std::string& title, const TableNames& names);

@@ -134,19 +134,20 @@ class BoxColours {
   ColourWords saved_;
 };
 
-// Shows a compiled box at (row, column) until a key or click, the pointer on its "OK" line.
+// Shows a compiled box at (row, column) until a key or click, the pointer on its "OK" line;
+// false when it was closed with ESC or the right button.
 bool showUntilKey(MenuRef& ref, int row, int column) {
   int beforeColumn = 0, beforeLine = 0, buttons = 0;
   ReadPosition(beforeColumn, beforeLine, buttons);
   PlaceMenu(ref, row, column);
   SetPosition(column + 6, row + ref->height - 2);
   ShowPointer();
-  const bool enter = WaitKeyOrClick();
+  const MenuEvent e = WaitMenuEvent();
   HidePointer();
   CloseMenu();
   FreeMenu(ref);
   SetPosition(beforeColumn, beforeLine);
-  return enter;
+  return e.click ? e.buttons == 1 : e.key.ch != 27;
 }
 
 char askGrid(const std::string& text) {
@@ -189,26 +190,34 @@ void notifyMessageObserver(std::string_view text) {
   if (observer()) observer()(WithoutVerbatimMarks(text));
 }
 
-bool ShowMessageEnter(std::string_view text) {
-  const std::string all = fitToScreen(std::string(text));
+void ShowMessage(std::string_view t1, std::string_view t2, std::string_view t3) {
+  std::string all(t1);
+  all += t2;
+  all += t3;
+  all = fitToScreen(all);
   notifyMessageObserver(all);
-  if (observed()) return false;
+  if (observed()) return;
   MenuRef ref;
   {
     const BoxColours colours(kMessageAttr, colourWords().hotKeyDelta);
     CompileMenu(ref, "Meldung\\ \\" + all + "\\ \\" + cp(" OK (√)"));
   }
-  return showUntilKey(ref, (screenLines() - ref->height) / 2 + 1, (80 - ref->width) / 2);
-}
-
-void ShowMessage(std::string_view t1, std::string_view t2, std::string_view t3) {
-  std::string all(t1);
-  all += t2;
-  all += t3;
-  ShowMessageEnter(all);
+  showUntilKey(ref, (screenLines() - ref->height) / 2 + 1, (80 - ref->width) / 2);
 }
 
 void ShowText(std::string_view text) { ShowMessage(text, "", ""); }
+
+bool ShowResultMessage(std::string_view text) {
+  const std::string all = fitToScreen(std::string(text) + "\\ \\" + kResultMessageKeys);
+  notifyMessageObserver(all);
+  if (observed()) return true;
+  MenuRef ref;
+  {
+    const BoxColours colours(kMessageAttr, colourWords().hotKeyDelta);
+    CompileMenu(ref, "Meldung\\ \\" + all);
+  }
+  return showUntilKey(ref, (screenLines() - ref->height) / 2 + 1, (80 - ref->width) / 2);
+}
 
 void ShowGraphicsFailure(std::string_view error) {
   ShowText(cp(" \\ \\ !!! Grafikfehler !!! \\ \\  Interner Fehlertext : \\  ") + "\"" + Verbatim(error) + "\"" +

@@ -18,10 +18,13 @@ namespace zk::tui {
 // The three parts are joined into the box's lines between the title "Meldung" and " OK (√)".
 void ShowMessage(std::string_view text1, std::string_view text2, std::string_view text3);
 void ShowText(std::string_view text);  // ShowMessage(text, "", "")
-// ShowText that tells whether the box was closed with Enter (or a click): a result that opens
-// a table on Enter. False under an observer.
-bool ShowMessageEnter(std::string_view text);
 void ShowNote(std::string_view text);  // first line of text is the title
+// The message of a result that has a table (a test, a model's fit): the text, then the line
+// kResultMessageKeys instead of "OK". True when the table is to open (Enter, a left click or any
+// other key), false for ESC or the right button: the message alone was wanted. With an observer
+// set it answers true.
+inline constexpr char kResultMessageKeys[] = " Enter: Tabelle  ESC: nur Meldung";
+bool ShowResultMessage(std::string_view text);
 
 // The box for graphics that cannot be shown, with the system's reason (the plot, the viewer).
 void ShowGraphicsFailure(std::string_view error);

@@ -14,6 +14,7 @@
 #include "tests/numerics/numerics_fixture.h"
 #include "tests/numerics/statistics_fixture.h"
 #include "tui/key_input.h"
+#include "tui/messages.h"
 
 namespace zk {
 namespace {
@@ -139,7 +140,9 @@ TEST_F(FactorCommands, MlShowsItsFitAndModellguteShowsItAgain) {
   for (const char* want : {"Chi² = 22.38", "df = 12", "p = 0.0335", "RMSEA = 0.0535", "TLI = 0.9639", "BIC = -46.11"})
     EXPECT_TRUE(messageHas(want)) << want << "\n" << allMessages();
   ASSERT_EQ(messages.size(), 2u);
-  EXPECT_EQ(messages[0], messages[1]);  // Modellgüte repeats the fit
+  // Modellgüte repeats the fit; the result message adds the keys that open its table or not.
+  EXPECT_EQ(messages[0], messages[1] + "\\ \\" + tui::kResultMessageKeys);
+  EXPECT_TRUE(messageHas("9 Variablen, 301 Fälle")) << allMessages();
   const Shown& residuals = shown()[1];
   EXPECT_EQ(residuals.title, "Residuen");
   ASSERT_EQ(residuals.rows.size(), 9u);
@@ -150,14 +153,13 @@ TEST_F(FactorCommands, MlShowsItsFitAndModellguteShowsItAgain) {
 }
 
 TEST_F(FactorCommands, MlTestsWithTheReadersCasesBeyondTheSetsCount) {
-  // The set's count stops at 32767; a table of 40 000 cases keeps its own in the reader's record.
+  // A table of 40 000 cases: the set's count is the reader's, not cut at 32767.
   loadHolzinger(3);
   AnalysisSet& s = analysisSet();
-  s.caseCount = 32767;
+  s.caseCount = 40000;
   DataSource& src = dataSource();
   src.kind = SourceKind::Table;
   src.varCount = 9;
-  src.cases = 40000;
   src.correlation = numerics::testing::HolzingerCorrelation();
   for (int v = 1; v <= 9; ++v) src.varNames.push_back(s.varNames[v].str());
   RunFactorModel(numerics::FactorMethod::Ml);

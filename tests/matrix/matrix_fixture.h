@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "iteration/toolkit_engine_ui.h"
 #include "matrix/calculator.h"
 #include "matrix/sort_items.h"
 #include "platform/headless_backend.h"
@@ -24,6 +25,7 @@ class MatrixFixture : public ::testing::Test {
   void SetUp() override {
     platform::useBackend(std::make_unique<platform::HeadlessBackend>("", "", 25));
     tui::InitColours(false);
+    iteration::UseToolkitEngineUi();
     InitAnalysisSet();
     InitSortChoices();
     InitCalculator();

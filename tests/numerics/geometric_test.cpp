@@ -7,7 +7,7 @@
 #include <numbers>
 
 #include "numerics/geometric.h"
-#include "numerics/iteration_window.h"
+#include "iteration/iteration_window.h"
 #include "numerics/rotation_kinds.h"
 #include "numerics_fixture.h"
 #include "platform/cp437.h"
@@ -18,6 +18,9 @@ namespace {
 
 using testing::NumericsTest;
 using testing::Rows;
+using iteration::iterationWindowLeft;
+using iteration::iterationWindowOpen;
+using iteration::iterationWindowTop;
 using testing::uiRecord;
 constexpr double kPi = std::numbers::pi;
 

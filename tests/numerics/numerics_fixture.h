@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "iteration/toolkit_engine_ui.h"
 #include "numerics/engine_ui.h"
 #include "numerics/faktstat.h"
 #include "platform/headless_backend.h"
@@ -64,7 +65,12 @@ class NumericsTest : public ::testing::Test {
     platform::useBackend(std::make_unique<platform::HeadlessBackend>("", "", 25));
     tui::InitStacks();
     uiRecord() = UiRecord{};
-    engineUi() = EngineUi{&FakeInput, &FakeWarning, &FakeText, &FakeRedraw};
+    EngineUi ui = iteration::ToolkitEngineUi();
+    ui.inputValue = &FakeInput;
+    ui.confirmWarning = &FakeWarning;
+    ui.showText = &FakeText;
+    ui.redrawTable = &FakeRedraw;
+    engineUi() = ui;
     InitAnalysisSet();
   }
   void TearDown() override { ResetEngineUi(); }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "numerics/criteria.h"
-#include "numerics/iteration_window.h"
+#include "iteration/iteration_window.h"
 #include "numerics/rotation_kinds.h"
 #include "numerics/sweep.h"
 #include "numerics_fixture.h"
@@ -19,6 +19,12 @@ namespace {
 
 using testing::NumericsTest;
 using testing::Rows;
+using iteration::FormatFixed;
+using iteration::iterationWindowHeight;
+using iteration::iterationWindowLeft;
+using iteration::iterationWindowOpen;
+using iteration::iterationWindowTop;
+using iteration::iterationWindowWidth;
 constexpr double kHalfRoot2 = 0.70710678118654752;
 
 // Screen line `row` (1-based), columns from..to, as CP437 text.

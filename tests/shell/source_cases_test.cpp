@@ -132,7 +132,7 @@ class SourceCases : public ::testing::Test {
     const std::size_t p = static_cast<std::size_t>(dataSource().varCount);
     sink.take = [&cases, p](const double* x) { cases.insert(cases.end(), x, x + p); };
     sink.restart = [&cases, &restarts] { cases.clear(), ++restarts; };
-    return input::ReadSourceCases(dataSource(), sink, problem);
+    return input::ReadSourceCases(dataSource(), analysisSet().caseCount, sink, problem);
   }
   std::string dir_;
   static inline int runs_ = 0;
@@ -157,7 +157,7 @@ TEST_F(SourceCases, AnUnchangedSourceGivesTheCasesOfTheLoad) {
     s.place(dir_);
     ASSERT_TRUE(s.load(dir_));
     const DataSource& src = dataSource();
-    EXPECT_EQ(src.cases, 301);
+    EXPECT_EQ(analysisSet().caseCount, 301);
     std::vector<double> cases;
     std::string problem;
     int restarts = 0;
@@ -210,27 +210,33 @@ TEST_F(SourceCases, ReorderedCasesAreAChange) {
 }
 
 // With a row sink every row comes in file order, a case with a missing value as null, each with
-// the text of the table's first text column.
+// the text of the table's first text column; a stray text cell (read once more to be described)
+// does not hand its part's cases on twice.
 TEST_F(SourceCases, TheRowSinkGetsEveryRowWithItsId) {
   std::string text = germanCsv();
   const std::string second = "\"P2\";5,3333333;";
   text.replace(text.find(second), second.size(), "\"P2\";;");  // case 2 misses x1
+  const std::string fifth = "\"P5\";";
+  text.replace(text.find(fifth), fifth.size() + 1, fifth + "x");  // case 5 has a stray text cell
   writeAll(dir_ + "holz.csv", text);
   ASSERT_TRUE(LoadTableSet(dir_ + "holz.csv"));
-  ASSERT_EQ(dataSource().cases, 300);
+  ASSERT_EQ(analysisSet().caseCount, 299);
   std::vector<std::string> ids;
   std::vector<bool> complete;
   CaseSink sink;
-  sink.take = [](const double*) {};
-  sink.restart = [&] { ids.clear(), complete.clear(); };
+  int taken = 0;
+  sink.take = [&taken](const double*) { ++taken; };
+  sink.restart = [&] { ids.clear(), complete.clear(), taken = 0; };
   sink.row = [&](const double* x, std::string_view id) { ids.emplace_back(id), complete.push_back(x != nullptr); };
   std::string problem;
-  ASSERT_TRUE(input::ReadSourceCases(dataSource(), sink, problem)) << problem;
+  ASSERT_TRUE(input::ReadSourceCases(dataSource(), analysisSet().caseCount, sink, problem)) << problem;
   ASSERT_EQ(ids.size(), 301u);
   EXPECT_EQ(ids[0], "P1");
   EXPECT_EQ(ids[300], "P301");
   EXPECT_TRUE(complete[0]);
   EXPECT_FALSE(complete[1]);
+  EXPECT_FALSE(complete[4]);
+  EXPECT_EQ(taken, 299);
 }
 
 // Other variables in the same file (a renamed column), or the same count of cases with another

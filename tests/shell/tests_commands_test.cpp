@@ -3,13 +3,16 @@
 // main loop registered for the test; afterwards the parent is back exactly.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
 #include <fstream>
 #include <optional>
 #include <sstream>
 
 #include "dataset/data_source.h"
+#include "matrix/factor_commands.h"
 #include "matrix/sub_analysis.h"
+#include "matrix/variable_ops.h"
 #include "numerics/engine_ui.h"
 #include "platform/cp437.h"
 #include "platform/headless_backend.h"
@@ -31,6 +34,7 @@ struct SubTable {
   int level = 0;
   std::vector<std::string> names, labels, headings;
   Table columns;  // columns[a − 1][v − 1]
+  bool sumRows = true;
 };
 
 struct Record {
@@ -49,6 +53,7 @@ void CaptureSubAnalysis(int, int, LoadingMatrix& loadings) {
   SubTable t;
   t.title = s.title.str();
   t.level = s.level;
+  t.sumRows = s.sumRows;
   for (int v = 1; v <= s.varCount; ++v) {
     t.names.push_back(s.varNames[v].str());
     t.labels.push_back(s.varLabels[v].str());
@@ -113,7 +118,7 @@ class TestsCommands : public ::testing::Test {
     ASSERT_TRUE(test::LoadTestRows(ReadCsv("holzinger9_chol.csv")));
     AnalysisSet& s = analysisSet();
     for (int v = 1; v <= 9; ++v) s.varNames[v] = "x" + std::to_string(v);
-    s.caseCount = static_cast<std::int16_t>(cases);
+    s.caseCount = cases;
   }
   std::string shown() const {
     std::string all;
@@ -297,6 +302,105 @@ TEST_F(TestsCommands, ExplainedVarianceOfCovarianceLoadings) {
   ASSERT_EQ(record().subs.size(), 1u);
   EXPECT_NEAR(record().subs[0].columns[1][0], 100.0 * (4.0 + 2.25) / 13.0, 1e-12);
   EXPECT_NEAR(record().subs[0].columns[2][1], 100.0, 1e-12);
+}
+
+// 24 items of three factors plus two unrelated columns (at rows 5 and 17) as a factorisation
+// L = [Λ | diag(√(1 − h²))], so that L·L' is the correlation matrix with unit diagonal; three
+// axes marked for the model.
+void LoadItemsWithTwoStrangers() {
+  constexpr int kVars = 26, kCommon = 3;
+  std::vector<std::vector<double>> rows(kVars, std::vector<double>(kCommon + kVars, 0.0));
+  int item = 0;
+  for (int v = 0; v < kVars; ++v) {
+    double h2 = 0.0;
+    if (v != 4 && v != 16) {
+      const double main = 0.45 + 0.04 * (item % 8), side = 0.12 - 0.01 * (item % 5);
+      rows[v][item % kCommon] = main;
+      rows[v][(item + 1) % kCommon] = side;
+      h2 = main * main + side * side;
+      ++item;
+    } else {
+      rows[v][0] = 0.03;
+      h2 = 0.0009;
+    }
+    rows[v][kCommon + v] = std::sqrt(1.0 - h2);
+  }
+  ASSERT_TRUE(test::LoadTestRows(rows));
+  AnalysisSet& s = analysisSet();
+  for (int a = kCommon + 1; a <= s.axisCount; ++a) s.axisMarks[a] = 0;
+  s.caseCount = 780;
+  BuildMarkedLists();
+}
+
+// What each test and the ML model reported on the set as it stands.
+struct TestReport {
+  std::vector<std::string> messages;  // KMO and Bartlett, parallel analysis, MAP, ML
+  Table msa, observed, map;
+};
+TestReport RunEveryTest() {
+  record() = Record{};
+  LoadingMatrix& l = analysisSet().loadings;
+  RunAdequacyTest(l);
+  record().answers = {std::string("50"), std::string("95")};
+  RunParallelAnalysis(l);
+  RunMapTest(l);
+  RunFactorModel(numerics::FactorMethod::Ml);
+  TestReport report;
+  report.messages = record().messages;
+  const auto& subs = record().subs;
+  if (subs.size() == 4) {
+    report.msa = subs[0].columns;
+    report.observed = {subs[1].columns[0]};
+    report.map = subs[2].columns;
+  }
+  return report;
+}
+
+// The tests use exactly the variables the models use: unmarking two columns gives what
+// deleting them gives, and every message names 24 variables and the cases.
+TEST_F(TestsCommands, UnmarkedVariablesAreLeftOutAsIfDeleted) {
+  LoadItemsWithTwoStrangers();
+  analysisSet().varMarks[5] = 0;
+  analysisSet().varMarks[17] = 0;
+  const TestReport unmarked = RunEveryTest();
+
+  InitAnalysisSet();
+  LoadItemsWithTwoStrangers();
+  for (int v : {17, 5}) {
+    analysisSet().display.curVar = v;
+    ASSERT_TRUE(DeleteVariable());
+  }
+  BuildMarkedLists();
+  const TestReport deleted = RunEveryTest();
+
+  // Result tables show no sum rows; the model's loadings do.
+  ASSERT_EQ(record().subs.size(), 4u);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_FALSE(record().subs[i].sumRows) << record().subs[i].title;
+  EXPECT_TRUE(record().subs[3].sumRows);
+  EXPECT_TRUE(analysisSet().sumRows) << "the parent's come back";
+
+  ASSERT_EQ(unmarked.messages.size(), 4u);
+  ASSERT_EQ(deleted.messages.size(), 4u);
+  const char* what[] = {"KMO and Bartlett", "parallel analysis", "MAP", "ML"};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_NE(unmarked.messages[i].find(cp("24 Variablen, 780 Fälle")), std::string::npos) << unmarked.messages[i];
+    if (i != 1) {
+      EXPECT_EQ(unmarked.messages[i], deleted.messages[i]) << what[i];  // KMO, df, MAP, ML df
+    }
+  }
+  EXPECT_NE(unmarked.messages[0].find("df = 276"), std::string::npos) << unmarked.messages[0];
+  EXPECT_NE(unmarked.messages[3].find("df = 207"), std::string::npos) << unmarked.messages[3];
+  ASSERT_EQ(unmarked.msa.size(), 1u);
+  ASSERT_EQ(unmarked.msa[0].size(), 24u);
+  ASSERT_EQ(unmarked.observed[0].size(), 24u) << "K1..K24";
+  ASSERT_EQ(deleted.observed[0].size(), 24u);
+  for (std::size_t v = 0; v < 24; ++v) {
+    EXPECT_NEAR(unmarked.msa[0][v], deleted.msa[0][v], 1e-12) << v;
+    EXPECT_NEAR(unmarked.observed[0][v], deleted.observed[0][v], 1e-12) << v;
+  }
+  ASSERT_EQ(unmarked.map.size(), deleted.map.size());
+  for (std::size_t c = 0; c < unmarked.map.size(); ++c)
+    for (std::size_t m = 0; m < unmarked.map[c].size(); ++m) EXPECT_NEAR(unmarked.map[c][m], deleted.map[c][m], 1e-12);
 }
 
 }  // namespace

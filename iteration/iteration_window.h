@@ -1,6 +1,7 @@
 // The iteration window a rotation command shows while it runs: the command title, the sweep
 // count, the largest angles of the sweep and of the current step, and the marks of the two
-// rotation weights. A toolkit menu record (tui/); sweep.cpp and the commands write its fields.
+// rotation weights. A toolkit menu record (tui/); the engine writes its fields through
+// numerics/engine_ui.h, which toolkit_engine_ui.* fills with these functions.
 // Rows and columns count from 1, as the toolkit counts them.
 #pragma once
 
@@ -9,7 +10,7 @@
 
 #include "dataset/analysis_set.h"
 
-namespace zk::numerics {
+namespace zk::iteration {
 
 // Opens the window for a CP437 title. A "\" in the title splits it over the first two lines
 // (the second then replaces the empty line). The frame's top-left corner goes to column 30,
@@ -45,4 +46,4 @@ int iterationWindowTop();
 int iterationWindowWidth();
 int iterationWindowHeight();
 
-}  // namespace zk::numerics
+}  // namespace zk::iteration

@@ -4,7 +4,7 @@
 //   1 the command title   2 " " (or the title's second line)   3 " Iteration :"
 //   4 "   max. α  :"   5 "   akt. α  :"   6 a rule   7 " ( ) Kaiser-Norm."
 //   8 " ( ) Rel.Länge (Cov)"   9 "       Abbruch: ESC"
-#include "numerics/iteration_window.h"
+#include "iteration/iteration_window.h"
 
 #include <cmath>
 #include <cstdint>
@@ -20,7 +20,7 @@
 #include "tui/screen.h"
 #include "tui/stacks.h"
 
-namespace zk::numerics {
+namespace zk::iteration {
 
 namespace {
 constexpr std::uint16_t kFrameAttr = 0x3000;  // black on cyan, as an attribute word
@@ -147,7 +147,7 @@ void ShowIteration(int n) {
 
 void ShowAngles() {
   if (!isOpen()) return;
-  const RotationState& st = rotationState();
+  const numerics::RotationState& st = numerics::rotationState();
   WriteCounter(11, 4, FormatFixed(st.sweepMax, 10, 4));
   WriteCounter(11, 5, FormatFixed(st.stepMax, 10, 4));
   platform::present();
@@ -163,4 +163,4 @@ int iterationWindowTop() { return isOpen() ? window().menu->row : 0; }
 int iterationWindowWidth() { return isOpen() ? window().menu->width : 0; }
 int iterationWindowHeight() { return isOpen() ? window().menu->height : 0; }
 
-}  // namespace zk::numerics
+}  // namespace zk::iteration

@@ -1,0 +1,57 @@
+// The owner of the run's state and its resets; see run_state.h.
+#include "dataset/run_state.h"
+
+#include <algorithm>
+
+#include "dataset/history.h"
+
+namespace zk {
+
+namespace {
+
+// A fresh set as the start-up leaves it: everything marked, unit norm factors, display reset.
+std::unique_ptr<AnalysisSet> freshSet() {
+  auto s = std::make_unique<AnalysisSet>();
+  s->varMarks.fill(1);
+  s->axisMarks.fill(1);
+  s->normFactors.fill(1.0);
+  return s;
+}
+
+template <typename Context>
+void dropFrom(std::vector<Context>& stack, int level) {
+  stack.erase(std::remove_if(stack.begin(), stack.end(), [level](const Context& c) { return c.level >= level; }),
+              stack.end());
+}
+
+}  // namespace
+
+RunState::RunState() : set(freshSet()) {}
+
+RunState& runState() {
+  // Never destroyed: the matrices of the set are freed by their owners, not at exit.
+  static RunState* run = new RunState();
+  return *run;
+}
+
+void ResetRunState() {
+  RunState& run = runState();
+  InitAnalysisSet();
+  EndDataSet(run);
+  run.history.reset();  // the byte cap too
+  run.frameSuspended = 0;
+}
+
+void EndDataSet(RunState& run) {
+  ClearHistory();  // every level's steps, the journal and the axis frame
+  run.source = DataSource();
+  run.contexts = ModelContexts();
+}
+
+void EndLevel(RunState& run, int level) {
+  PopHistoryLevel();
+  dropFrom(run.contexts.models, level);
+  dropFrom(run.contexts.obliques, level);
+}
+
+}  // namespace zk

@@ -1,0 +1,73 @@
+// The run's state: one object owns what a run of the program holds — the analysis set (whose
+// save records keep the parent levels), each level's history and model context (R, the fit,
+// Φ), the journal, the axis frame, the data source with its case count — and the one place that
+// resets what a load, a closed data set or the end of a sub-analysis ends (EndDataSet, EndLevel).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dataset/analysis_set.h"
+#include "dataset/axis_frame.h"
+#include "dataset/data_source.h"
+#include "dataset/journal.h"
+
+namespace zk {
+
+// What the Tests lines need of a fitted model while the level that shows it runs.
+struct ModelContext {
+  int level = 0;
+  int p = 0;
+  std::vector<double> r;           // the marked variables' correlations the model was fitted to
+  std::vector<std::string> names;  // of those variables, in the order of r
+  std::string fitText;             // the message shown when it was computed
+};
+// Φ of an oblique solution while the level that shows its pattern runs.
+struct ObliqueContext {
+  int level = 0;
+  int k = 0;
+  std::vector<double> phi;
+};
+// The model contexts of the open levels, innermost last, and the fit message of the last model
+// of the data set (what "Modellgüte" shows at a level with no model of its own).
+struct ModelContexts {
+  std::vector<ModelContext> models;
+  std::vector<ObliqueContext> obliques;
+  std::string lastFitText;
+};
+
+struct HistoryStore;  // the step store of every level (history.cpp)
+struct HistoryStoreDeleter {
+  void operator()(HistoryStore* store) const;
+};
+
+struct RunState {
+  RunState();
+  std::unique_ptr<AnalysisSet> set;
+  DataSource source;
+  std::vector<JournalEntry> journal;
+  AxisFrame frame;
+  int frameSuspended = 0;  // open sub-analyses the frame ignores
+  std::unique_ptr<HistoryStore, HistoryStoreDeleter> history;
+  ModelContexts contexts;
+};
+
+// The run of this program. The shell and the tests reach the state through it; the functions of
+// the data set take the part they work on where they can.
+RunState& runState();
+
+// The whole run back to its start-up state: a fresh set, no source, no history, journal or
+// contexts (start-up and the tests' fixture).
+void ResetRunState();
+
+// What a data set carries besides its matrices ends with it: the source record, the history of
+// every level, the journal, the axis frame and every model context with the last fit. Called
+// by every load that replaces the set and by "Datensatz schließen".
+void EndDataSet(RunState& run);
+
+// A sub-analysis at `level` ends ("Quit Subanalyse" or any other way out): its history and the
+// model contexts of that level and deeper go.
+void EndLevel(RunState& run, int level);
+
+}  // namespace zk
