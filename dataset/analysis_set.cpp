@@ -6,6 +6,7 @@
 #include "dataset/data_source.h"
 #include "dataset/history.h"
 #include "dataset/run_state.h"
+#include "dataset/shown_value.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,14 +116,11 @@ void UpdateSums(const LoadingMatrix& loadings) {
   double cum = 0.0;
   for (int a = 1; a <= s.axisCount; ++a) {
     const double* col = loadings[a];
-    const bool kaiser = s.options.showKaiser && s.axisMarks[a] == 1;
     double sum = 0.0;
     if (col) {
       for (int v = 1; v <= s.varCount; ++v) {
         if (s.varMarks[v] != 1) continue;
-        double e = col[v];
-        if (s.options.showSdLength) e *= s.stdDevs[v];
-        if (kaiser) e *= s.normFactors[v];
+        const double e = WeightedValue(s, col[v], a, v, Cells::MarkedAxes);
         sum += e * e;
       }
     }
@@ -151,11 +149,7 @@ void ResetDisplay() {
 }
 
 double DisplayValue(const LoadingMatrix& loadings, int axis, int var) {
-  const AnalysisSet& s = analysisSet();
-  double e = loadings[axis][var];
-  if (s.options.showSdLength) e *= s.stdDevs[var];
-  if (s.options.showKaiser) e *= s.normFactors[var];
-  return e;
+  return WeightedValue(analysisSet(), loadings[axis][var], axis, var, Cells::All);
 }
 
 const FixedString<16>* AxisNameOf(const AnalysisSet& s, int a) {

@@ -313,10 +313,7 @@ void recordOblique(const std::string& title, ObliqueKind kind, const numerics::O
 
 }  // namespace
 
-numerics::ObliqueSettings& factorSettings() {
-  static numerics::ObliqueSettings settings;
-  return settings;
-}
+numerics::ObliqueSettings& factorSettings() { return runState().oblique; }
 
 std::string SettingText(double value) {
   char text[32];

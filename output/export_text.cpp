@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "dataset/shown_value.h"
 #include "output/matrix_table.h"
 #include "platform/cp437.h"
 #include "dataset/data_source.h"
@@ -41,18 +42,8 @@ std::string TrimRight(std::string_view text) {
 
 std::string CellText(const AnalysisSet& s, const LoadingMatrix& loadings, int a, int v, double& runningSum) {
   const DisplayState& d = s.display;
-  double e = loadings[a][v];
-  if (s.options.showSdLength) e *= s.stdDevs[v];
-  if (s.options.showKaiser && s.axisMarks[a] == 1) e *= s.normFactors[v];
-  switch (d.valueMode) {
-    case 2: e = e * e; break;
-    case 3: e = e * std::fabs(e); break;
-    case 4:
-      runningSum += e * e;
-      e = runningSum;
-      break;
-    default: break;
-  }
+  const double e = ShownValue(s, loadings, a, v, d.valueMode, kTextExportRule);
+  if (d.valueMode == 4) runningSum = e;
   if (d.symbolMode) return std::string(1, e >= 0 ? ' ' : '-') + SymbolFor(e);
   const double threshold = 0.5 * std::pow(10.0, -d.decimals);
   if (std::fabs(e) > threshold) return Fixed(e, d.colWidth, d.decimals);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "dataset/shown_value.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
 #include "tui/colours.h"
@@ -51,12 +52,6 @@ std::string fixed(double value, int width, int decimals) {
 std::string summaryLabel(const char* longLabel, const char* shortLabel, int labelExtra) {
   if (labelExtra > 0) return rightAligned(cp(longLabel), labelExtra + 8);
   return rightAligned(cp(shortLabel), 8);
-}
-
-double weighted(const AnalysisSet& s, double e, int v, int a) {
-  if (s.options.showSdLength) e *= s.stdDevs[v];
-  if (s.options.showKaiser && s.varMarks[v] == 1 && s.axisMarks[a] == 1) e *= s.normFactors[v];
-  return e;
 }
 
 // Sum over all pairs i < j of marked variables of l[i] * l[j], as ((Σl)² − Σl²) / 2.
@@ -151,29 +146,10 @@ void drawVariableRow(const AnalysisSet& s, const LoadingMatrix& loadings, int ro
                               : put(row, 1, rightAligned(s.varLabels[v], d.labelExtra + 8), headAttr);
   const double threshold = 0.5 * std::pow(10.0, -d.decimals);
   const bool varMarked = s.varMarks[v] == 1;
-  double running = 0.0;
-  if (d.valueMode == 4 && varMarked) {
-    for (int a = 1; a <= d.axisScroll; ++a) {
-      if (s.axisMarks[a] != 1) continue;
-      const double e = weighted(s, loadings[a][v], v, a);
-      running += e * e;
-    }
-  }
   for (int k = 1; k <= columns; ++k) {
     const int a = d.axisScroll + k;
     const bool bothMarked = varMarked && s.axisMarks[a] == 1;
-    double e = weighted(s, loadings[a][v], v, a);
-    switch (d.valueMode) {
-      case 2: e = e * e; break;
-      case 3: e = e * std::fabs(e); break;
-      case 4:
-        if (bothMarked) {
-          running += e * e;
-          e = running;
-        }
-        break;
-      default: break;
-    }
+    const double e = ShownValue(s, loadings, a, v, d.valueMode, kScreenTableRule);
     if (d.symbolMode) {
       col = put(row, col, rightAligned(std::string(1, SymbolFor(e)), d.colWidth),
                 e >= 0 ? c.positiveSymbolColour : c.negativeSymbolColour);
