@@ -23,11 +23,3 @@ std::string CsvNumber(double v);
 std::string AxisHeading(const AnalysisSet& s, int a);
 
 }  // namespace zk::exports
-
-namespace zk {
-
-// Writes the file new (asking before it replaces one, never appending) and names it in the
-// information box. True when written.
-bool WriteCsvMatrix(LoadingMatrix& loadings);
-
-}  // namespace zk

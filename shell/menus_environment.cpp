@@ -3,13 +3,14 @@
 #include <string>
 
 #include "dataset/data_source.h"
+#include "export_screens/export_files.h"
 #include "input/system_file.h"
 #include "keysim/key_player.h"
 #include "matrix/derived_matrices.h"
 #include "matrix/score_stages_view.h"
 #include "matrix/sub_analysis.h"
 #include "output/factor_scores.h"
-#include "output/table_export.h"
+#include "export_screens/table_export.h"
 #include "output/viewer_file.h"
 #include "platform/cp437.h"
 #include "platform/files.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "output/matrix_table.h"
-#include "output/table_mouse.h"
+#include "table_view/matrix_table.h"
+#include "table_view/table_mouse.h"
 #include "platform/cp437.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
