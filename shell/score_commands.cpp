@@ -17,7 +17,7 @@
 #include "numerics/reliability.h"
 #include "numerics/schmid_leiman.h"
 #include "output/case_scores_csv.h"
-#include "output/export_text.h"
+#include "export_screens/file_writes.h"
 #include "output/table_csv.h"
 #include "platform/cp437.h"
 #include "shell/menus_common.h"
