@@ -597,6 +597,15 @@ std::string LevelTitle() {
   return title;
 }
 
+bool ObliquePhiHere(std::vector<double>& phi, int& k) {
+  const ObliqueContext* oblique = obliqueContextHere();
+  if (!oblique) return false;
+  numerics::CarriedPhi carried = carriedPhi(*oblique);
+  phi = carried.change == numerics::PatternChange::NotARotation ? oblique->phi : std::move(carried.phi);
+  k = oblique->k;
+  return true;
+}
+
 void RunFactorCorrelations(LoadingMatrix&) {
   std::vector<double> phi;
   if (!phiHere("Faktorkorrelationen", phi)) return;
