@@ -107,7 +107,9 @@ struct AxisName {
 struct AnalysisSet {
   FileBase fileBase;
   Description description;
-  std::int16_t caseCount = 0;
+  // The number of cases, as the reader counted them (or as typed for a correlation matrix); the
+  // one count every statistic, the status line and the exports use. 0: not known.
+  std::int64_t caseCount = 0;
   int varCount = 0;
   int axisCount = 0;
   VarArray<VarName> varNames;
@@ -126,6 +128,9 @@ struct AnalysisSet {
   Matrix corrMatrix;
   std::vector<AxisName> axisNames;  // empty: the axes are headed by their numbers
   MatrixTitle title = "Faktorladungen";
+  // The table shows the rows of summed squares ("Kum.LQS", "LQS"): a matrix of loadings does;
+  // a result table (MSA, Φ, residuals, a rotation matrix, ...) does not, its sums mean nothing.
+  bool sumRows = true;
   bool loaded = false;
   // Loads that succeeded in this run: a change means a new data set, which the menus treat
   // like a change of `loaded` (they end and the new table is drawn).

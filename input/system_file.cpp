@@ -9,10 +9,14 @@
 //   n, m      variable marks, axis marks (one byte each)
 //   6n        standard deviations as Real48
 //   6nm       loadings axis by axis, variables 1..n within each axis, as Real48
+//   12        only when N is above 32767 (N then stands as 32767 above): "FALL" and N as a
+//             64-bit little-endian integer. Readers that stop after the loadings never see it.
 // The older signature ends in "." 0x1A instead of CR LF and has no description block.
 // Example: one variable, one axis -> 42 + 80 + 6 + 9 + 41 + 1 + 1 + 6 + 6 = 192 bytes.
 #include "input/system_file.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "input/real48.h"
@@ -30,6 +34,10 @@ constexpr std::size_t kDescriptionSize = 80;
 constexpr std::size_t kNameRecord = 9;
 constexpr std::size_t kLabelRecord = 41;
 constexpr std::size_t kRealSize = 6;
+// The trailer of a case count above the 16 bits of the header.
+constexpr std::string_view kCountTag = "FALL";
+constexpr std::size_t kCountTrailer = 12;
+constexpr std::int64_t kHeaderCountMax = 32767;
 
 std::string signatureBody() { return cp("Systemfile für Faktorenanalyse;Varlo 92"); }
 std::string currentSignature() { return std::string(1, '\x29') + signatureBody() + "\r\n"; }
@@ -105,7 +113,8 @@ std::string EncodeSystemFile(const AnalysisSet& set, const LoadingMatrix& loadin
   out.append(kDescriptionSize - 2 - text.size(), '\0');
   putU16(out, n);
   putU16(out, m);
-  putU16(out, static_cast<std::uint16_t>(set.caseCount));
+  const std::int64_t cases = set.caseCount;
+  putU16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::clamp<std::int64_t>(cases, -32768, kHeaderCountMax))));
   for (int v = 1; v <= n; ++v) putRecord(out, set.varNames[v], 8);
   for (int v = 1; v <= n; ++v) putRecord(out, set.varLabels[v], 40);
   for (int v = 1; v <= n; ++v) out += static_cast<char>(set.varMarks[v]);
@@ -113,6 +122,10 @@ std::string EncodeSystemFile(const AnalysisSet& set, const LoadingMatrix& loadin
   for (int v = 1; v <= n; ++v) putReal(out, set.stdDevs[v]);
   for (int a = 1; a <= m; ++a)
     for (int v = 1; v <= n; ++v) putReal(out, loadings[a][v]);
+  if (cases > kHeaderCountMax) {
+    out.append(kCountTag);
+    for (int byte = 0; byte < 8; ++byte) out += static_cast<char>((static_cast<std::uint64_t>(cases) >> (8 * byte)) & 0xFF);
+  }
   return out;
 }
 
@@ -132,7 +145,7 @@ SystemFileError DecodeSystemFile(std::string_view bytes, AnalysisSet& set, Loadi
   std::string_view header;
   if (!in.take(6, header)) return SystemFileError::Truncated;
   const int n = u16(header, 0), m = u16(header, 2);
-  const auto caseCount = static_cast<std::int16_t>(u16(header, 4));
+  std::int64_t caseCount = static_cast<std::int16_t>(u16(header, 4));
   if (n > kMaxVars || m > kMaxAxes) return SystemFileError::TooLarge;
   if (n == 0 || m == 0) return SystemFileError::Empty;
   const std::size_t nn = static_cast<std::size_t>(n), mm = static_cast<std::size_t>(m);
@@ -152,6 +165,14 @@ SystemFileError DecodeSystemFile(std::string_view bytes, AnalysisSet& set, Loadi
     std::string_view axis;
     in.take(nn * kRealSize, axis);
     for (int v = 1; v <= n; ++v) fresh[a][v] = realAt(axis, static_cast<std::size_t>(v - 1));
+  }
+  // The true count of a set above 32767 cases; anything else after the loadings is ignored.
+  std::string_view trailer;
+  if (caseCount == kHeaderCountMax && in.take(kCountTrailer, trailer) && trailer.substr(0, 4) == kCountTag) {
+    std::uint64_t count = 0;
+    for (int byte = 7; byte >= 0; --byte) count = count << 8 | static_cast<unsigned char>(trailer[4 + static_cast<std::size_t>(byte)]);
+    if (count > static_cast<std::uint64_t>(kHeaderCountMax) && count <= static_cast<std::uint64_t>(INT64_MAX))
+      caseCount = static_cast<std::int64_t>(count);
   }
 
   // Everything is read: only now does the set change.

@@ -100,8 +100,11 @@ bool runOnMatrix(const std::vector<double>& values, int rows, int columns, std::
     for (int j = 0; j < columns; ++j) sub[j + 1][i + 1] = values[static_cast<std::size_t>(i * columns + j)];
   return RunResultTable(sub, columns, rows, title, names);
 }
-bool runOnMatrix(const std::vector<double>& values, int rows, int columns, std::string_view title, RowNaming naming) {
-  return runOnMatrix(values, rows, columns, title, TableNames{naming, {}, {}});
+// A model's loadings or a pattern: a matrix of loadings, with its sum rows.
+bool runOnLoadings(const std::vector<double>& values, int rows, int columns, std::string_view title) {
+  TableNames names{RowNaming::MarkedVariables, {}, {}};
+  names.loadings = true;
+  return runOnMatrix(values, rows, columns, title, names);
 }
 
 // "F1", "F2", … for the factors of Φ.
@@ -369,7 +372,7 @@ void RunFactorModel(FactorMethod method) {
   lastFitText() = fit;
   if (!tui::ShowResultMessage(fit)) return;
   const ContextScope scope(modelContexts(), ModelContext{s.level + 1, p, r, markedVariableNames(), fit});
-  runOnMatrix(model.loadings, p, k, title, RowNaming::MarkedVariables);
+  runOnLoadings(model.loadings, p, k, title);
 }
 
 void RunObliqueRotation(ObliqueKind kind) {
@@ -394,7 +397,7 @@ void RunObliqueRotation(ObliqueKind kind) {
   recordOblique(title, kind, settings, result);
   if (kind != ObliqueKind::Promax) tui::ShowMessage(obliqueText(title, result), "", "");
   const ContextScope scope(obliqueContexts(), ObliqueContext{s.level + 1, k, result.phi});
-  runOnMatrix(result.pattern, p, k, title, RowNaming::MarkedVariables);
+  runOnLoadings(result.pattern, p, k, title);
 }
 
 void ShowModelFit(LoadingMatrix&) {

@@ -22,6 +22,10 @@ MainMenuLoopFunction& mainMenuLoop() {
   static MainMenuLoopFunction loop = nullptr;
   return loop;
 }
+unsigned& subAnalysisRuns() {
+  static unsigned runs = 0;
+  return runs;
+}
 
 // Names the sub-set's rows; EnterSubAnalysis has already given them the marked variables'.
 void nameRows(AnalysisSet& s, const SubAnalysisSave& parent, RowNaming naming,
@@ -76,6 +80,7 @@ std::string journalTitle(std::string_view title, int varCount, int axisCount) {
 
 void RegisterMainMenuLoop(MainMenuLoopFunction loop) { mainMenuLoop() = loop; }
 MainMenuLoopFunction registeredMainMenuLoop() { return mainMenuLoop(); }
+unsigned SubAnalysisRuns() { return subAnalysisRuns(); }
 
 // The frame of both entries; names, when given, name the rows and head the columns.
 static bool runSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string_view title, RowNaming naming,
@@ -85,6 +90,7 @@ static bool runSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string
   // holds the four weighting flags, and the run-wide rest keeps what was chosen inside.
   const DisplayState parentDisplay = s.display;
   const MatrixTitle parentTitle = s.title;
+  const bool parentSumRows = s.sumRows;
   const auto parentAxes = s.markedAxes;
   std::vector<AxisName> parentAxisNames = std::move(s.axisNames);
   s.axisNames.clear();
@@ -117,6 +123,7 @@ static bool runSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string
     s.display.colWidth = ColWidthFor(names->decimals);
   }
   if (names) headColumns(s, names->columns);
+  s.sumRows = !names || names->loadings;
   BuildMarkedLists();
   // The journal says where the steps of the new level come from.
   if (ready) {
@@ -125,6 +132,7 @@ static bool runSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string
     RecordResultAt(std::move(opened), HistoryLevels());
   }
 
+  if (ready) ++subAnalysisRuns();
   if (ready && mainMenuLoop()) mainMenuLoop()(1, 1, s.loadings);
   EndLevel(runState(), s.level + 1);
 
@@ -134,6 +142,7 @@ static bool runSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string
   LeaveSubAnalysis(save);
   s.display = parentDisplay;
   s.title = parentTitle;
+  s.sumRows = parentSumRows;
   s.axisNames = std::move(parentAxisNames);
   s.display.redraw = true;
   s.sumsDirty = true;

@@ -73,26 +73,12 @@ std::string DateStamp(const platform::CalendarTime& t) {
   return buf;
 }
 
-void ShowWriteFailure(const std::string& path, const std::string& reason) {
-  tui::ShowText(cp(" Datei \"") + tui::Verbatim(path) + cp("\" konnte nicht geschrieben werden: \\ ") + tui::Verbatim(reason));
-}
+void ShowWriteFailure(const std::string& path, const std::string& reason) { tui::ShowWriteFailure(path, reason); }
 
-bool MayReplace(std::initializer_list<std::string> paths) {
-  for (const std::string& path : paths)
-    if (platform::fileExists(path)) return tui::ConfirmOverwrite();
-  return true;
-}
+bool MayWrite(std::string& path, tui::WriteMode mode) { return tui::AskToWriteFile(path, SourceFiles(), mode); }
 
-bool AvoidSourceFile(std::string& path) {
-  while (IsSourceFile(path)) {
-    tui::ShowText(cp("Aus dieser Datei wurde der Datensatz gelesen:\\ ") + tui::Verbatim(path) +
-                  cp("\\ Bitte einen anderen Namen für die Ausgabe angeben."));
-    const platform::PathParts parts = platform::splitPath(path);
-    std::string name = parts.dir + parts.name;
-    if (!tui::AskForWrite(name, parts.ext)) return false;
-    path = name + parts.ext;
-  }
-  return true;
+bool MayWriteSet(std::string& base, const std::vector<std::string>& suffixes) {
+  return tui::AskToWriteSet(base, suffixes, SourceFiles());
 }
 
 bool WriteNewFile(const std::string& path, std::string_view bytes) {

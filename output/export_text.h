@@ -8,9 +8,11 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/calendar.h"
 #include "dataset/analysis_set.h"
+#include "tui/file_questions.h"
 
 namespace zk::exports {
 
@@ -47,12 +49,12 @@ std::string DateStamp(const platform::CalendarTime& t);
 // naming the file and the reason, the old file stays as it was, and the result is false. The
 // file the live set was read from is never written (a message says so).
 bool WriteNewFile(const std::string& path, std::string_view bytes);
-// True when none of the files exists, or when the user agrees to replace them
-// (ConfirmOverwrite); asked once for all. For every export that writes a file new.
-bool MayReplace(std::initializer_list<std::string> paths);
-// An export never replaces the file the live set was read from: while path names it, asks for
-// another name (same extension). False when the user gives up (ESC).
-bool AvoidSourceFile(std::string& path);
+// The write guard's question (tui::AskToWriteFile, which every writer calls) for the live
+// set's source files: true when path may be written; path changes when the user names
+// another file instead of the data set's own.
+bool MayWrite(std::string& path, tui::WriteMode mode = tui::WriteMode::Replace);
+// The same for files written as one unit: base + each suffix.
+bool MayWriteSet(std::string& base, const std::vector<std::string>& suffixes);
 // The message of a failed write (also used where a file could not be read back for appending).
 void ShowWriteFailure(const std::string& path, const std::string& reason);
 // The information box: "Info:/ / " + before + name + after, where "/" ends a line in the fixed

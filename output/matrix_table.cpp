@@ -103,6 +103,11 @@ void drawSummaryRows(const AnalysisSet& s, int row, int columns, double total) {
   const DisplayState& d = s.display;
   const tui::TableColours& c = tui::tableColours();
   const AnalysisOptions& o = s.options;
+  if (!s.sumRows) {
+    clearTo(row, 1, kColumns, c.unmarkedAxisColour);
+    clearTo(row + 1, 1, kColumns, c.unmarkedAxisColour);
+    return;
+  }
   std::string label1, label2;
   if (o.showItemCorr) {
     label1 = summaryLabel("kumul. ItemKorr.:", "ΣΣ It.R.", d.labelExtra);

@@ -112,18 +112,19 @@ bool prepareMarkedPart(const LoadingMatrix& loadings) {
 bool WriteComputeStatements(LoadingMatrix& loadings) {
   if (!prepareMarkedPart(loadings)) return false;
   const AnalysisSet& s = analysisSet();
-  const std::string syntaxFile = s.fileBase.str() + ".SPS";
-  if (!exports::MayReplace({syntaxFile})) return false;
+  std::string syntaxFile = s.fileBase.str() + ".SPS";
+  if (!exports::MayWrite(syntaxFile)) return false;
   return exports::WriteNewFile(syntaxFile, exports::ComputeStatementsText(s, loadings));
 }
 
 bool WriteSpssBinary(LoadingMatrix& loadings) {
   if (!prepareMarkedPart(loadings)) return false;
   const AnalysisSet& s = analysisSet();
-  const std::string dataFile = s.fileBase.str() + ".bin";
-  const std::string syntaxFile = s.fileBase.str() + ".SPS";
   // The compute statements share the syntax file's name: neither file is replaced unasked.
-  if (!exports::MayReplace({dataFile, syntaxFile})) return false;
+  std::string base = s.fileBase.str();
+  if (!exports::MayWriteSet(base, {".bin", ".SPS"})) return false;
+  const std::string dataFile = base + ".bin";
+  const std::string syntaxFile = base + ".SPS";
   // The data first: a syntax file is only replaced once the records it describes are there.
   return exports::WriteNewFile(dataFile, exports::BinaryDataBytes(s, loadings)) &&
          exports::WriteNewFile(syntaxFile, exports::BinarySyntaxText(s, dataFile));

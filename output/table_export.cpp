@@ -127,8 +127,7 @@ bool ExportTable(LoadingMatrix& loadings, int format, bool append) {
   if (!s.loaded || s.axisCount < 1 || s.varCount < 1) return false;
   std::string path = tablePath(s, format);
   // Asked before the remarks are typed, so a "nein" loses nothing.
-  if (!exports::AvoidSourceFile(path)) return false;
-  if (!append && !exports::MayReplace({path})) return false;
+  if (!exports::MayWrite(path, append ? tui::WriteMode::Append : tui::WriteMode::Replace)) return false;
   exports::ReportTable table;
   if (!exports::RemarksBox(tableCounter() + 1, table.remarks)) return false;
   if (s.description.empty() && !askDescription(s)) return false;

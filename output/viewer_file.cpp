@@ -73,9 +73,10 @@ std::string ViewerMatrixPath() { return analysisSet().fileBase.str() + ".LAD"; }
 
 bool WriteViewerMatrix(LoadingMatrix& loadings, bool askBeforeReplacing) {
   if (!analysisSet().loaded || !BuildMarkedLists()) return false;
-  if (askBeforeReplacing && !exports::MayReplace({ViewerMatrixPath()})) return false;
+  std::string path = ViewerMatrixPath();
+  if (askBeforeReplacing && !exports::MayWrite(path)) return false;
   UpdateSums(loadings);
-  return exports::WriteNewFile(ViewerMatrixPath(), exports::LoadingsFileText(analysisSet(), loadings));
+  return exports::WriteNewFile(path, exports::LoadingsFileText(analysisSet(), loadings));
 }
 
 void StartAnimation(LoadingMatrix& loadings) {

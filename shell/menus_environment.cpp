@@ -61,7 +61,7 @@ bool ioCommand(char key, menus::MenuSlot& slot, LoadingMatrix& loadings) {
       if (!tui::AskExisting(name, "*.ZKS")) return false;
       return LoadSystemFileSet(chosenBase(name));
     case 'S':  // ends the menu whether or not a name was chosen
-      if (!tui::AskForWrite(name, ".ZKS")) return true;
+      if (!tui::AskForWrite(name, ".ZKS", SourceFiles())) return true;
       s.fileBase = chosenBase(name);
       WriteSystemFile(s.fileBase.str() + ".ZKS", loadings);
       return true;

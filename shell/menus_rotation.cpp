@@ -5,8 +5,10 @@
 
 #include "dataset/history.h"
 #include "matrix/step_words.h"
+#include "matrix/sub_analysis.h"
 #include "numerics/rotation_kinds.h"
 #include "platform/cp437.h"
+#include "shell/main_menu_loop.h"
 #include "shell/main_menus.h"
 #include "shell/menu_texts.h"
 #include "shell/menus_common.h"
@@ -120,7 +122,12 @@ void RotationenMenu(int row, int column, LoadingMatrix& loadings) {
       menus::Place(slot, slot.row, slot.column);
     } else if (key == 'F') {
       tui::CloseMenu();
+      const unsigned runsBefore = SubAnalysisRuns();
       FaktorenanalyseMenu(slot.row, slot.column, loadings);
+      if (SubAnalysisRuns() != runsBefore) {
+        RefreshTable(loadings);
+        return;  // back from the model's or rotation's level: the bar, no pull-down
+      }
       menus::Place(slot, slot.row, slot.column);
     } else if (key == 'O') {
       RotationOptions();

@@ -73,13 +73,13 @@ TEST(FactorAnalysis, TheFitOfAModelEndsWithItsDataSet) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const RunResult r = RunWithThreeAxes(c.name, "r.f.m." + kEnter + "u.q." + kEsc + c.load + "t.g.", copyTable);
+    const RunResult r = RunWithThreeAxes(c.name, "r.f.m." + kEnter + "u.q." + c.load + "t.g.", copyTable);
     EXPECT_NE(r.screen.find("Datei:b "), std::string::npos) << r.screen;
     EXPECT_NE(r.screen.find("Noch kein Faktorenmodell berechnet"), std::string::npos) << r.screen;
     EXPECT_EQ(r.screen.find("Chi²"), std::string::npos) << r.screen;
   }
   // Without a new load the fit of the last model stays what "Modellgüte" shows.
-  const RunResult r = RunWithThreeAxes("fitkept", "r.f.m." + kEnter + "u.q." + kEsc + "t.g.");
+  const RunResult r = RunWithThreeAxes("fitkept", "r.f.m." + kEnter + "u.q." + "t.g.");
   EXPECT_NE(r.screen.find("Chi² = 22.38   df = 12"), std::string::npos) << r.screen;
 }
 

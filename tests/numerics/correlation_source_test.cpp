@@ -31,7 +31,7 @@ class CorrelationSourceTest : public NumericsTest {
     src.kind = SourceKind::RawPair;
     src.varCount = 3;
     src.correlation = m;
-    src.cases = 50;
+    analysisSet().caseCount = 50;
     src.varNames = {"V1", "V2", "V3"};
   }
   bool Live(std::vector<double>& r, std::string& note) {

@@ -69,6 +69,22 @@ TEST_F(MatrixTable, LayoutAndTheZeroDot) {
   EXPECT_EQ(attr(5, 9), tui::tableColours().markedCellColour);
 }
 
+// A result table has no sum rows, in every summary mode: the two rows stay blank, the variables
+// start where they always do.
+TEST_F(MatrixTable, AResultTableShowsNoSumRows) {
+  for (int mode = 0; mode < 3; ++mode) {
+    load({{0.004, 0.005, -0.5}, {0.7, 0.0, 0.1}});
+    AnalysisSet& s = analysisSet();
+    s.sumRows = false;
+    s.options.showPercent = mode == 1;
+    s.options.showItemCorr = mode == 2;
+    draw();
+    EXPECT_EQ(text(3), std::string(80, ' ')) << mode;
+    EXPECT_EQ(text(4), std::string(80, ' ')) << mode;
+    EXPECT_EQ(text(5, 1, 8), "      V1") << mode;
+  }
+}
+
 TEST_F(MatrixTable, AWindowOf24LinesKeepsTheTableAndItsClicksAboveLine25) {
   std::vector<std::vector<double>> axes(2, std::vector<double>(30, 0.5));  // more rows than fit
   load(axes);

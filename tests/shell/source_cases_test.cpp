@@ -104,7 +104,7 @@ class SourceCases : public ::testing::Test {
     const std::size_t p = static_cast<std::size_t>(dataSource().varCount);
     sink.take = [&cases, p](const double* x) { cases.insert(cases.end(), x, x + p); };
     sink.restart = [&cases, &restarts] { cases.clear(), ++restarts; };
-    return input::ReadSourceCases(dataSource(), sink, problem);
+    return input::ReadSourceCases(dataSource(), analysisSet().caseCount, sink, problem);
   }
   std::string dir_;
   static inline int runs_ = 0;
@@ -129,7 +129,7 @@ TEST_F(SourceCases, AnUnchangedSourceGivesTheCasesOfTheLoad) {
     s.place(dir_);
     ASSERT_TRUE(s.load(dir_));
     const DataSource& src = dataSource();
-    EXPECT_EQ(src.cases, 301);
+    EXPECT_EQ(analysisSet().caseCount, 301);
     std::vector<double> cases;
     std::string problem;
     int restarts = 0;
