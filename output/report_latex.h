@@ -1,6 +1,7 @@
 // The report as a LaTeX document for pdflatex: a \documentclass wrapper with booktabs, the
 // text as sections and paragraphs, each table as a booktabs tabular in a table float between
-// the comment markers "% Zelkoran: Tabelle N Anfang" and "… Ende", so it can be pasted.
+// the comment markers "% Zelkoran: Tabelle N Anfang" and "… Ende" ("Table N begin" / "end" in
+// English), so it can be pasted.
 #pragma once
 
 #include <string>

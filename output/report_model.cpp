@@ -28,6 +28,17 @@ std::string fixed(double x, int decimals) {
   return text;
 }
 
+// A setting or a small quantity as %g writes it ("0", "0.01", "1e-09"), with the language's decimal sign.
+std::string general(double x, const char* format, Language language) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, x);
+  std::string out = text;
+  if (language == Language::German)
+    for (char& c : out)
+      if (c == '.') c = ',';
+  return out;
+}
+
 // A journal entry's number, or NaN.
 double value(const JournalEntry& e, const char* cp437Name) { return e.number(cp(cp437Name), std::nan("")); }
 bool has(const JournalEntry& e, const char* name) { return e.find(cp(name)) != nullptr; }
@@ -75,9 +86,8 @@ std::string modelSentence(const Input& in, const Words& w) {
   s += yes(m, "konvergiert") ? w("konvergiert nach ", "converged after ") + iterations + w(" Iterationen", " iterations")
                              : w("nicht konvergiert nach ", "not converged after ") + iterations + w(" Iterationen", " iterations");
   if (has(m, "Toleranz")) {
-    char tolerance[32];
-    std::snprintf(tolerance, sizeof tolerance, "%g", value(m, "Toleranz"));
-    s += w(" (Änderung der Kommunalitäten unter ", " (change of the communalities below ") + std::string(tolerance) + ")";
+    s += w(" (Änderung der Kommunalitäten unter ", " (change of the communalities below ") +
+         general(value(m, "Toleranz"), "%g", w.language) + ")";
   } else if (has(m, "Uniqueness-Untergrenze")) {
     s += w(" (Untergrenze der Uniqueness ", " (lower bound of the uniquenesses ") +
          Number(value(m, "Uniqueness-Untergrenze"), 3, true, w.language) + ")";
@@ -92,25 +102,24 @@ std::string obliqueSentence(const JournalEntry& o, const Words& w) {
   const std::string kind = words(o, "Rotation");
   const Language l = w.language;
   std::string s = w("Rotation: ", "Rotation: ") + (kind == "Zielrotation" ? std::string(w("Zielrotation", "target rotation")) : kind);
-  if (has(o, "m")) s += " (m = " + Number(value(o, "m"), 0, false, l) + ")";
-  if (has(o, "Gamma")) s += " (γ = " + Number(value(o, "Gamma"), 2, false, l) + ")";
-  if (has(o, "Epsilon")) s += " (ε = " + Number(value(o, "Epsilon"), 2, true, l) + ")";
+  if (has(o, "m")) s += " (m = " + general(value(o, "m"), "%g", l) + ")";
+  if (has(o, "Gamma")) s += " (γ = " + general(value(o, "Gamma"), "%g", l) + ")";
+  if (has(o, "Epsilon")) s += " (ε = " + general(value(o, "Epsilon"), "%g", l) + ")";
   if (has(o, "Zielschwelle"))
-    s += w(" (Ziel 1 ab |λ| ≥ ", " (target 1 from |λ| ≥ ") + Number(value(o, "Zielschwelle"), 2, true, l) + ")";
+    s += w(" (Ziel 1 ab |λ| ≥ ", " (target 1 from |λ| ≥ ") + general(value(o, "Zielschwelle"), "%g", l) + ")";
   s += yes(o, "Kaiser-Normierung") ? w(", mit Kaiser-Normierung", ", with Kaiser normalisation")
                                    : w(", ohne Kaiser-Normierung", ", without Kaiser normalisation");
   if (has(o, "Kriterium")) {
-    char seed[32], norm[32], tolerance[32];
+    char seed[32];
     std::snprintf(seed, sizeof seed, "%.0f", value(o, "Startwert des Zufallsgenerators"));
-    std::snprintf(norm, sizeof norm, "%.1e", value(o, "Gradientennorm"));
-    std::snprintf(tolerance, sizeof tolerance, "%g", value(o, "Toleranz"));
+    const std::string norm = general(value(o, "Gradientennorm"), "%.1e", l), tolerance = general(value(o, "Toleranz"), "%g", l);
     s += w("; Gradientenprojektion von der Einheitsmatrix und ", "; gradient projection from the identity and ") +
          whole(value(o, "Zufallsstarts")) + w(" zufälligen orthogonalen Starts (Startwert ", " random orthogonal starts (seed ") +
          seed + "); " + whole(value(o, "Starts mit bestem Wert")) + w(" von ", " of ") + whole(value(o, "Starts")) +
          w(" Starts erreichten den besten Kriteriumswert ", " starts reached the best criterion value ") +
-         fixed(value(o, "Kriterium"), 6) + "; ";
+         general(value(o, "Kriterium"), "%.6f", l) + "; ";
     s += yes(o, "konvergiert") ? std::string(w("konvergiert", "converged")) : std::string(w("nicht konvergiert", "not converged"));
-    s += w(" (Gradientennorm ", " (gradient norm ") + std::string(norm) + w(" nach ", " after ") + whole(value(o, "Iterationen")) +
+    s += w(" (Gradientennorm ", " (gradient norm ") + norm + w(" nach ", " after ") + whole(value(o, "Iterationen")) +
          w(" Iterationen, Toleranz ", " iterations, tolerance ") + tolerance + ")";
   } else {
     s += w("; Varimax mit Kaiser-Normierung, dann Kleinste-Quadrate-Anpassung an das Potenzziel",
@@ -261,7 +270,8 @@ Table fitTable(const JournalEntry& m, const Words& w, std::string caption) {
   if (has(m, "Chi²")) {
     t.rows.push_back({"χ²", Number(value(m, "Chi²"), 2, false, l)});
     t.rows.push_back({"df", whole(value(m, "df"))});
-    t.rows.push_back({"p", PValue(value(m, "p"), l)});
+    const double p = value(m, "p");
+    t.rows.push_back({"p", p < 0.001 ? PValue(p, l) : Number(p, 3, true, l)});
     t.rows.push_back({"RMSEA", Number(value(m, "RMSEA"), 3, true, l)});
     t.rows.push_back({w("RMSEA 90 %-KI", "RMSEA 90% CI"),
                       "[" + Number(value(m, "RMSEA 90% unten"), 3, true, l) + (l == Language::German ? "; " : ", ") +

@@ -7,6 +7,11 @@ namespace zk::report {
 
 namespace {
 
+std::string hex(char32_t code) {
+  const char* digits = "0123456789abcdef";
+  return {digits[(code >> 4) & 15], digits[code & 15]};
+}
+
 // UTF-8 text with RTF's specials escaped and non-ASCII characters as \uN? (N signed 16 bit).
 std::string escape(const std::string& text) {
   std::string out;
@@ -32,7 +37,8 @@ std::string escape(const std::string& text) {
       out += static_cast<char>(code);
     } else if (code < 0x10000) {
       const int n = code < 0x8000 ? static_cast<int>(code) : static_cast<int>(code) - 0x10000;
-      out += "\\u" + std::to_string(n) + "?";
+      // Readers without Unicode take the character after the escape: Latin-1 where it has one.
+      out += "\\u" + std::to_string(n) + (code < 0x100 ? "\\'" + hex(code) : std::string("?"));
     } else {
       out += "?";
     }
