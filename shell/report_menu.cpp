@@ -80,6 +80,10 @@ std::string menuText(const report::Settings& s) {
 void writeReport(const LoadingMatrix& loadings, const std::string& extension) {
   AnalysisSet& s = analysisSet();
   BuildMarkedLists();
+  if (s.markedVarCount < 1 || s.markedAxisCount < 1) {
+    tui::ShowText(cp(" Ergebnisbericht \\ Keine markierten Variablen und Achsen: der Bericht zeigt den markierten Teil. "));
+    return;
+  }
   const report::Settings& settings = reportSettings();
   const report::Document document = report::BuildReport(LiveReportInput(loadings, settings.language), settings);
   std::string text;
