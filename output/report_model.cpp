@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "numerics/main_factor_order.h"
+#include "output/main_factor_order.h"
 #include "output/small_values.h"
 #include "platform/cp437.h"
 
@@ -319,7 +319,7 @@ std::string PValue(double p, Language language) {
 }
 
 std::vector<int> RowOrder(const Input& in, const Settings& settings) {
-  if (settings.sortByMainFactor) return numerics::MainFactorOrder(in.loadings, in.p, in.k);
+  if (settings.sortByMainFactor) return MainFactorOrder(in.loadings, in.p, in.k);
   std::vector<int> order;
   for (int i = 0; i < in.p; ++i) order.push_back(i);
   return order;

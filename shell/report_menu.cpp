@@ -8,7 +8,7 @@
 #include "dataset/journal.h"
 #include "numerics/engine_ui.h"
 #include "numerics/explained_variance.h"
-#include "output/export_text.h"
+#include "export_screens/file_writes.h"
 #include "output/report_html.h"
 #include "output/report_latex.h"
 #include "output/report_markdown.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <random>
 
-#include "numerics/main_factor_order.h"
+#include "output/main_factor_order.h"
 #include "output/report_latex.h"
 #include "output/report_markdown.h"
 #include "output/report_model.h"
@@ -44,10 +44,10 @@ TEST(ReportRows, GroupedByMainFactorThenByDescendingSize) {
                                  0.2, -0.8,  // 2
                                  -0.9, 0.1,  // 3
                                  0.7, 0.6};  // 4: ties with row 1 on column 0, keeps its place after it
-  EXPECT_EQ(numerics::MainFactorOrder(v, 5, 2), (std::vector<int>{3, 1, 4, 2, 0}));
+  EXPECT_EQ(MainFactorOrder(v, 5, 2), (std::vector<int>{3, 1, 4, 2, 0}));
   // One column: by descending |value| of the first column, ties in their order.
-  EXPECT_EQ(numerics::MainFactorOrder({0.1, -0.9, 0.5, 0.9}, 4, 1), (std::vector<int>{1, 3, 2, 0}));
-  EXPECT_EQ(numerics::MainFactorOrder({}, 0, 2), std::vector<int>{});
+  EXPECT_EQ(MainFactorOrder({0.1, -0.9, 0.5, 0.9}, 4, 1), (std::vector<int>{1, 3, 2, 0}));
+  EXPECT_EQ(MainFactorOrder({}, 0, 2), std::vector<int>{});
 }
 
 TEST(ReportRows, BlankBelowTheThresholdByTheShownValue) {

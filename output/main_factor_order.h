@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace zk::numerics {
+namespace zk {
 
 // The row order (0-based row indices, first row first) of the rows × columns row-major table.
 // Ties keep the rows' order; a row of NaNs or zeros goes to the first column's group.
@@ -14,4 +14,4 @@ std::vector<int> MainFactorOrder(const std::vector<double>& values, int rows, in
 // The main factor (0-based column) of row i.
 int MainFactorOf(const std::vector<double>& values, int columns, int row);
 
-}  // namespace zk::numerics
+}  // namespace zk

@@ -1,12 +1,12 @@
 // The row order by main factor; see main_factor_order.h.
-#include "numerics/main_factor_order.h"
+#include "output/main_factor_order.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <numeric>
 
-namespace zk::numerics {
+namespace zk {
 
 int MainFactorOf(const std::vector<double>& values, int columns, int row) {
   int best = 0;
@@ -42,4 +42,4 @@ std::vector<int> MainFactorOrder(const std::vector<double>& values, int rows, in
   return order;
 }
 
-}  // namespace zk::numerics
+}  // namespace zk
