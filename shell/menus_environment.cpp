@@ -22,11 +22,8 @@
 #include "shell/menus_common.h"
 #include "shell/option_dialogs.h"
 #include "shell/os_commands.h"
-<<<<<<< HEAD
 #include "shell/report_menu.h"
-=======
 #include "shell/score_commands.h"
->>>>>>> main
 #include "tui/file_questions.h"
 #include "tui/menu_place.h"
 #include "tui/messages.h"
