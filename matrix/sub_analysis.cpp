@@ -10,7 +10,7 @@
 #include "dataset/journal.h"
 #include "dataset/run_state.h"
 #include "input/coordinates.h"
-#include "output/matrix_table.h"
+#include "table_view/matrix_table.h"
 #include "reader_screens/reader_loads.h"
 #include "tui/messages.h"
 #include "tui/stacks.h"

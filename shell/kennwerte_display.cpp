@@ -9,7 +9,7 @@
 #include "dataset/history.h"
 #include "matrix/matrix_memory.h"
 #include "matrix/matrix_view.h"
-#include "output/matrix_table.h"
+#include "table_view/matrix_table.h"
 #include "platform/cp437.h"
 #include "shell/main_menus.h"
 #include "tui/menu_place.h"

@@ -3,13 +3,14 @@
 #include <string>
 
 #include "dataset/data_source.h"
+#include "export_screens/export_files.h"
 #include "input/system_file.h"
 #include "keysim/key_player.h"
 #include "matrix/derived_matrices.h"
 #include "matrix/score_stages_view.h"
 #include "matrix/sub_analysis.h"
 #include "output/factor_scores.h"
-#include "output/table_export.h"
+#include "export_screens/table_export.h"
 #include "output/viewer_file.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -21,6 +22,7 @@
 #include "shell/menus_common.h"
 #include "shell/option_dialogs.h"
 #include "shell/os_commands.h"
+#include "shell/score_commands.h"
 #include "tui/file_questions.h"
 #include "tui/menu_place.h"
 #include "tui/messages.h"
@@ -86,6 +88,9 @@ bool ioCommand(char key, menus::MenuSlot& slot, LoadingMatrix& loadings) {
       FactorScores(loadings, [](Matrix& m, int size, std::string_view title) {
         return RunSubAnalysis(m, size, size, title, RowNaming::MarkedAxes);
       });
+      return true;
+    case 'W':
+      RunCaseScores(loadings);
       return true;
     case 'G':
       StartAnimation(loadings);

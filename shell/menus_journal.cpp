@@ -7,6 +7,7 @@
 #include "dataset/axis_frame.h"
 #include "dataset/data_source.h"
 #include "dataset/journal.h"
+#include "export_screens/file_writes.h"
 #include "input/source_cases.h"
 #include "matrix/derived_matrices.h"
 #include "matrix/matrix_memory.h"

@@ -1,11 +1,12 @@
 // Drawing of the matrix table into the text screen; see matrix_table.h.
-#include "output/matrix_table.h"
+#include "table_view/matrix_table.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "dataset/shown_value.h"
+#include "output/cell_text.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
 #include "tui/colours.h"
@@ -16,8 +17,6 @@ namespace zk {
 namespace {
 
 constexpr int kColumns = 80;
-// Symbol mode shading, lightest first: blank, ·, ∙, ♦, ♥, ☻, ░, ▒, ▓, █.
-constexpr char kSymbols[10] = {' ', '\xFA', '\xF9', '\x04', '\x03', '\x02', '\xB0', '\xB1', '\xB2', '\xDB'};
 
 // Writes text at (row, col), both counted from 1, in attr; clips at the right screen edge.
 // Returns the column after the text.
@@ -163,26 +162,6 @@ void drawVariableRow(const AnalysisSet& s, const LoadingMatrix& loadings, int ro
 }
 
 }  // namespace
-
-int ColWidthFor(int decimals) {
-  if (decimals <= 0) return 2;
-  if (decimals == 1) return 4;
-  return decimals + decimals / 4 + 6;
-}
-
-char SymbolFor(double x) {
-  const double m = std::min(std::fabs(x), 0.99999999);
-  int k = static_cast<int>(std::nearbyint(10.0 * m)) + 1;  // halves go to the even neighbour
-  if (k > 10) k = 10;
-  return kSymbols[k - 1];
-}
-
-std::string FormatCell(double value, int width, int decimals) {
-  const double threshold = 0.5 * std::pow(10.0, -decimals);
-  if (std::fabs(value) >= threshold) return fixed(value, width, decimals);
-  if (decimals > 0) return rightAligned(".", width - decimals) + std::string(static_cast<std::size_t>(decimals), ' ');
-  return rightAligned(".", width);
-}
 
 void FitColumns() {
   AnalysisSet& s = analysisSet();
