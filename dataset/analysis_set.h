@@ -167,17 +167,19 @@ void CaptureEntries(SetEntries& e);
 void ApplyEntries(const SetEntries& e);
 // Sub-analyses. EnterSubAnalysis fills save from the live set and turns the set into a sub-set
 // of newVarCount variables (the parent's marked ones) and newAxisCount axes. False when the
-// save record cannot be had (a message was shown; the set is unchanged).
+// save record cannot be had (memory exhausted: the caller shows OutOfMemoryText(); the set is
+// unchanged).
 bool EnterSubAnalysis(std::unique_ptr<SubAnalysisSave>& save, int newAxisCount, int newVarCount);
 void LeaveSubAnalysis(std::unique_ptr<SubAnalysisSave>& save);
 
+// PushMarks: false when memory is exhausted (the caller shows OutOfMemoryText()).
 bool PushMarks();
 void PopMarks();
 void CloseDataSet();
 
 // Inserts an axis of varCount zeros, marked, at display.curAxis (1..axisCount + 1), moving the
 // axes from there up by one slot; markedAxisCount grows by one (callers rebuild the lists).
-// False and nothing changed at 200 axes, or when memory is exhausted (a message was shown).
+// False and nothing changed at 200 axes, or when memory is exhausted (the caller shows OutOfMemoryText()).
 bool InsertAxis();
 
 // Hooks the layers above register at start-up: recompute the visible column count after a

@@ -10,13 +10,12 @@
 #include "input/dbase_reader.h"
 #include "input/def_listing.h"
 #include "input/raw_pair.h"
-#include "input/reader_screen.h"
 #include "input/readstat_reader.h"
 #include "input/table_data.h"
 #include "input/table_reader.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
-#include "tui/menu_text.h"
+#include "platform/text.h"
 
 namespace zk::input {
 
@@ -26,11 +25,11 @@ namespace {
 constexpr double kSameCorrelation = 1e-9;
 
 std::string unreadable(std::string_view path) {
-  return cp("Die Datei ") + tui::Verbatim(path) + cp(" ist nicht mehr lesbar.");
+  return cp("Die Datei ") + Verbatim(path) + cp(" ist nicht mehr lesbar.");
 }
 
 std::string changed(std::string_view path, const std::string& what) {
-  return cp("Die Datei ") + tui::Verbatim(path) + cp(" hat sich seit dem Laden geändert:\\ ") + what;
+  return cp("Die Datei ") + Verbatim(path) + cp(" hat sich seit dem Laden geändert:\\ ") + what;
 }
 
 // The variables read now against those of the load, by count and names.
@@ -93,9 +92,8 @@ bool readPair(const DataSource& source, std::int64_t loadCases, CaseSums& sums, 
     return false;
   }
   if (!sums.start(p)) throw std::bad_alloc();
-  const RecordMap hidden;  // never opened: the records are not echoed
   RawCounts counts;
-  if (!ReadRawCases(raw, layout, sums, hidden, false, counts)) {
+  if (!ReadRawCases(raw, layout, sums, {}, counts)) {
     problem = unreadable(rawPath);
     return false;
   }

@@ -22,8 +22,7 @@
 #include "input/real48.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
-#include "tui/messages.h"
-#include "tui/menu_text.h"
+#include "platform/text.h"
 
 namespace zk {
 
@@ -195,64 +194,16 @@ SystemFileError DecodeSystemFile(std::string_view bytes, AnalysisSet& set, Loadi
   return SystemFileError::None;
 }
 
-namespace {
-
-std::string failureText(SystemFileError error, std::string_view path) {
-  const std::string file = cp("Datei:") + tui::Verbatim(path);
+std::string SystemFileFailureText(SystemFileError error, std::string_view path) {
+  const std::string file = cp("Datei:") + Verbatim(path);
   switch (error) {
     case SystemFileError::NotSystemFile: return file + cp(" ist kein Systemfile!");
     case SystemFileError::Truncated: return file + cp(" ist unvollständig (kürzer als angegeben)!");
     case SystemFileError::TooLarge: return file + cp(": mehr als 200 Variablen oder Achsen!");
     case SystemFileError::Empty: return file + cp(" enthält keine Variablen oder Achsen!");
+    case SystemFileError::OutOfMemory: return MatrixOutOfMemoryText();
     default: return {};
   }
-}
-
-}  // namespace
-
-bool ReadSystemFile(std::string_view path, LoadingMatrix& loadings) {
-  AnalysisSet& set = analysisSet();
-  const auto bytes = platform::readWholeFile(path);
-  if (!bytes) {
-    tui::ShowText(cp("Datei:") + tui::Verbatim(path) + cp(" kann nicht gelesen werden!"));
-    return false;
-  }
-  const SystemFileError error = DecodeSystemFile(*bytes, set, loadings);
-  if (error == SystemFileError::None) return true;
-  if (error != SystemFileError::OutOfMemory) tui::ShowText(failureText(error, path));
-  return false;
-}
-
-bool WriteSystemFile(std::string_view path, const LoadingMatrix& loadings) {
-  AnalysisSet& set = analysisSet();
-  // A file without variables or axes could not be read back; the old file is kept.
-  if (set.varCount < 1 || set.axisCount < 1) {
-    tui::ShowText(cp("Kein Datensatz geladen - Datei:") + tui::Verbatim(path) + cp(" wird nicht geschrieben!"));
-    return false;
-  }
-  if (set.description.empty()) {
-    std::string text;
-    if (!tui::InputValue(text, cp("Datenbasis der Datei?"), 74, 2, 10)) return false;
-    set.description = text;
-  }
-  std::string error;
-  if (!platform::writeFileAtomic(path, EncodeSystemFile(set, loadings), &error)) {
-    tui::ShowText(cp("Datei:") + tui::Verbatim(path) + cp(" konnte nicht geschrieben werden: \\ ") + tui::Verbatim(error));
-    return false;
-  }
-  return true;
-}
-
-bool LoadSystemFile(std::string_view fileBase) {
-  AnalysisSet& set = analysisSet();
-  const std::string base = platform::stripExtension(fileBase);
-  // The decoder changes the set only once the whole file is read, so a failure keeps it.
-  if (!ReadSystemFile(base + ".ZKS", set.loadings)) return false;
-  FreeMatrix(set.corrMatrix, set.varCount);
-  set.fileBase = base;
-  set.loaded = true;
-  set.resetPending = true;
-  return true;
 }
 
 }  // namespace zk

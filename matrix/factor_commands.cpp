@@ -12,6 +12,7 @@
 #include "dataset/run_state.h"
 #include "input/system_file.h"
 #include "matrix/case_count.h"
+#include "matrix/matrix_memory.h"
 #include "matrix/number_text.h"
 #include "matrix/sub_analysis.h"
 #include "numerics/correlation_source.h"
@@ -95,7 +96,7 @@ std::vector<double> markedLoadings() {
 bool runOnMatrix(const std::vector<double>& values, int rows, int columns, std::string_view title,
                  const TableNames& names) {
   Matrix sub;
-  if (!AllocMatrix(sub, columns, rows)) return false;
+  if (!AllocMatrixOrSay(sub, columns, rows)) return false;
   for (int i = 0; i < rows; ++i)
     for (int j = 0; j < columns; ++j) sub[j + 1][i + 1] = values[static_cast<std::size_t>(i * columns + j)];
   return RunResultTable(sub, columns, rows, title, names);
@@ -312,10 +313,7 @@ void recordOblique(const std::string& title, ObliqueKind kind, const numerics::O
 
 }  // namespace
 
-numerics::ObliqueSettings& factorSettings() {
-  static numerics::ObliqueSettings settings;
-  return settings;
-}
+numerics::ObliqueSettings& factorSettings() { return runState().oblique; }
 
 std::string SettingText(double value) {
   char text[32];

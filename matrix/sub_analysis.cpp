@@ -5,14 +5,15 @@
 #include <memory>
 #include <string>
 
-#include "input/coordinates.h"
-#include "output/matrix_table.h"
-#include "tui/stacks.h"
 #include "dataset/analysis_set.h"
 #include "dataset/history.h"
 #include "dataset/journal.h"
 #include "dataset/run_state.h"
+#include "input/coordinates.h"
+#include "table_view/matrix_table.h"
+#include "reader_screens/reader_loads.h"
 #include "tui/messages.h"
+#include "tui/stacks.h"
 
 namespace zk {
 
@@ -98,6 +99,7 @@ static bool runSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string
 
   std::unique_ptr<SubAnalysisSave> save;
   if (!EnterSubAnalysis(save, axisCount, varCount)) {
+    tui::ShowText(OutOfMemoryText());
     FreeMatrix(sub, varCount);
     s.axisNames = std::move(parentAxisNames);
     tui::PopScreen();

@@ -3,17 +3,19 @@
 
 #include <string>
 
+#include "dataset/analysis_set.h"
+#include "dataset/data_source.h"
+#include "dataset/history.h"
+#include "dataset/run_state.h"
 #include "input/coordinates.h"
 #include "input/dbase_reader.h"
 #include "input/raw_pair.h"
 #include "input/system_file.h"
 #include "input/table_reader.h"
-#include "platform/files.h"
-#include "dataset/analysis_set.h"
-#include "dataset/data_source.h"
-#include "dataset/history.h"
-#include "dataset/run_state.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
+#include "reader_screens/reader_loads.h"
+#include "reader_screens/system_file_io.h"
 
 namespace zk {
 

@@ -6,7 +6,7 @@
 
 #include "dataset/history.h"
 #include "matrix/undo_keys.h"
-#include "output/matrix_table.h"
+#include "table_view/matrix_table.h"
 #include "platform/cp437.h"
 #include "shell/main_menus.h"
 #include "shell/menu_texts.h"

@@ -7,8 +7,10 @@
 #include "dataset/axis_frame.h"
 #include "dataset/data_source.h"
 #include "dataset/journal.h"
+#include "export_screens/file_writes.h"
 #include "input/source_cases.h"
 #include "matrix/derived_matrices.h"
+#include "matrix/matrix_memory.h"
 #include "matrix/sub_analysis.h"
 #include "output/export_text.h"
 #include "output/r_script.h"
@@ -106,7 +108,7 @@ void rotationMatrixSubAnalysis() {
     return;
   }
   Matrix t;
-  if (!AllocMatrix(t, f.axes0, f.axes0)) return;
+  if (!AllocMatrixOrSay(t, f.axes0, f.axes0)) return;
   for (int a = 1; a <= f.axes0; ++a)
     for (int j = 1; j <= f.axes0; ++j) t[a][j] = f.tColumn(a)[j - 1];
   BuildMarkedLists();

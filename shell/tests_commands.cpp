@@ -13,6 +13,7 @@
 #include "dataset/journal.h"
 #include "dataset/matrix_store.h"
 #include "matrix/case_count.h"
+#include "matrix/matrix_memory.h"
 #include "matrix/sub_analysis.h"
 #include "numerics/adequacy.h"
 #include "numerics/correlation_source.h"
@@ -99,7 +100,7 @@ bool askUntil(const std::string& prompt, const std::string& hint, std::string te
 // rows[v − 1][c − 1].
 bool allocTable(Matrix& m, const std::vector<std::vector<double>>& rows, int columns) {
   const int count = static_cast<int>(rows.size());
-  if (!AllocMatrix(m, columns, count)) return false;
+  if (!AllocMatrixOrSay(m, columns, count)) return false;
   for (int v = 1; v <= count; ++v)
     for (int c = 1; c <= columns; ++c) m[c][v] = rows[static_cast<std::size_t>(v - 1)][static_cast<std::size_t>(c - 1)];
   return true;

@@ -16,6 +16,7 @@
 #include "dataset/analysis_set.h"
 #include "input/coordinates.h"
 #include "input/table_reader.h"
+#include "reader_screens/reader_loads.h"
 #include "tui/messages.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "input/table_reader.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "reader_screens/reader_loads.h"
 #include "tests/input/input_test_support.h"
 
 namespace zk {

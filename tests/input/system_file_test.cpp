@@ -5,19 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "tests/run_state_fixture.h"
 #include "input/real48.h"
 #include "input/system_file.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "reader_screens/system_file_io.h"
 #include "tui/messages.h"
 
 namespace zk {
 namespace {
 
-class SystemFile : public ::testing::Test {
+class SystemFile : public test::RunStateTest {
  protected:
   void SetUp() override {
-    InitAnalysisSet();
+    RunStateTest::SetUp();
     messages.clear();
     tui::setMessageObserver([this](std::string_view t) { messages.emplace_back(t); });
   }

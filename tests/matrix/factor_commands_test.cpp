@@ -65,10 +65,8 @@ class FactorCommands : public test::MatrixFixture {
  protected:
   void SetUp() override {
     MatrixFixture::SetUp();
-    ClearDataSource();
     shown().clear();
     inside() = nullptr;
-    factorSettings() = numerics::ObliqueSettings{};
     RegisterMainMenuLoop(RecordingLoop);
   }
   void TearDown() override {

@@ -21,10 +21,6 @@ Rows TriangularStart() {
 
 class CorrelationSourceTest : public NumericsTest {
  protected:
-  void SetUp() override {
-    NumericsTest::SetUp();
-    ClearDataSource();
-  }
   // The reader's record of a load of V1..V3 with the given (row-major) matrix.
   void KeepReader(const std::vector<double>& m) {
     DataSource& src = dataSource();

@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "output/matrix_table.h"
-#include "output/table_mouse.h"
+#include "tests/run_state_fixture.h"
+#include "table_view/matrix_table.h"
+#include "table_view/table_mouse.h"
 #include "platform/cp437.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
@@ -13,12 +14,12 @@
 namespace zk {
 namespace {
 
-class MatrixTable : public ::testing::Test {
+class MatrixTable : public test::RunStateTest {
  protected:
   void SetUp() override {
+    RunStateTest::SetUp();
     platform::useBackend(std::make_unique<platform::HeadlessBackend>("", "", 25));
     tui::InitColours(false);
-    InitAnalysisSet();
   }
 
   // A loaded set with the given loadings, axis by axis.

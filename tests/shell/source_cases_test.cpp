@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/run_state_fixture.h"
 #include "dataset/analysis_set.h"
 #include "dataset/data_source.h"
 #include "input/source_cases.h"
@@ -85,13 +86,12 @@ const std::vector<Source>& sources() {
   return list;
 }
 
-class SourceCases : public ::testing::Test {
+class SourceCases : public test::RunStateTest {
  protected:
   void SetUp() override {
+    RunStateTest::SetUp();
     platform::useBackend(std::make_unique<platform::HeadlessBackend>("", "", 25));
     tui::InitStacks();
-    InitAnalysisSet();
-    ClearDataSource();
     tui::setMessageObserver([](std::string_view) {});
     dir_ = ::testing::TempDir() + "zk_source_cases_" + std::to_string(++runs_) + "/";
     std::filesystem::create_directories(dir_);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 
+#include "tests/run_state_fixture.h"
 #include "dataset/data_source.h"
 #include "matrix/factor_commands.h"
 #include "matrix/sub_analysis.h"
@@ -95,13 +96,12 @@ Table ReadCsv(const std::string& name) {
   return rows;
 }
 
-class TestsCommands : public ::testing::Test {
+class TestsCommands : public test::RunStateTest {
  protected:
   void SetUp() override {
+    RunStateTest::SetUp();
     platform::useBackend(std::make_unique<platform::HeadlessBackend>("", "", 25));
     tui::InitStacks();
-    InitAnalysisSet();
-    ClearDataSource();
     record() = Record{};
     tui::setMessageObserver([](std::string_view text) { record().messages.emplace_back(text); });
     numerics::engineUi().inputValue = ScriptedInput;

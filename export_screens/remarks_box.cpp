@@ -1,5 +1,5 @@
 // The explanation box and its editing rules; see remarks_box.h.
-#include "output/remarks_box.h"
+#include "export_screens/remarks_box.h"
 
 #include <cstdio>
 
