@@ -7,6 +7,7 @@
 #include "matrix/factor_commands.h"
 #include "matrix/sub_analysis.h"
 #include "shell/menus_common.h"
+#include "shell/score_commands.h"
 #include "shell/tests_commands.h"
 #include "tui/menu_place.h"
 
@@ -28,6 +29,7 @@ constexpr std::array kLines = {
     TestsMenuLine{"#Residuen", 'R', RunResiduals},
     TestsMenuLine{"#Faktorkorrelationen", 'F', RunFactorCorrelations},
     TestsMenuLine{"S#trukturmatrix", 'T', RunStructureMatrix},
+    TestsMenuLine{"Re#liabilität (Alpha, Omega)", 'L', RunReliability},
     TestsMenuLine{"─", 0, nullptr},
     TestsMenuLine{"#? - Info", '?', nullptr},
 };
