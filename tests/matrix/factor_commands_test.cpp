@@ -7,15 +7,15 @@
 #include <functional>
 
 #include "dataset/data_source.h"
+#include "dataset/history.h"
 #include "matrix/factor_commands.h"
 #include "matrix/sub_analysis.h"
 #include "matrix_fixture.h"
+#include "numerics/rotation_frame.h"
+#include "numerics/rotation_kinds.h"
 #include "platform/cp437.h"
 #include "tests/numerics/numerics_fixture.h"
 #include "tests/numerics/statistics_fixture.h"
-#include "dataset/history.h"
-#include "numerics/faktstat.h"
-#include "numerics/rotation_kinds.h"
 #include "tui/key_input.h"
 #include "tui/messages.h"
 
