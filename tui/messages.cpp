@@ -313,6 +313,8 @@ void PostStatusNote(std::string_view text) {
 }
 
 
+const std::string& PostedStatusNote() { return postedNote(); }
+
 void DrawPostedStatusNote(int statusLine) {
   std::string& note = postedNote();
   if (note.empty()) return;

@@ -50,6 +50,7 @@ void WaitKey();
 // status line drawers call it last) and then gone. Observers see it like every message.
 void PostStatusNote(std::string_view text);
 void DrawPostedStatusNote(int line);
+const std::string& PostedStatusNote();  // "" when none waits
 
 // Tests and logs see every message, note and question text as it is shown (the parts joined,
 // lines fitted, without verbatim marks).
