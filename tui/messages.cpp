@@ -312,7 +312,6 @@ void PostStatusNote(std::string_view text) {
   notifyMessageObserver(text);
 }
 
-
 const std::string& PostedStatusNote() { return postedNote(); }
 
 void DrawPostedStatusNote(int statusLine) {
