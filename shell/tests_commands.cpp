@@ -156,23 +156,6 @@ std::string bartlettLines(const std::vector<double>& r, int p, long long n) {
   return text;
 }
 
-// The parallel analysis's prompts; false on ESC.
-bool askParallelRequest(numerics::ParallelRequest& request) {
-  long long reps = 0;
-  if (!askUntil(cp("Wiederholungen:"), cp(" ganze Zahl von 1 bis 100000 "), "500", 6, [&](const std::string& text) {
-        return parseCount(text, reps) && reps >= 1 && reps <= kMaxReplications;
-      }))
-    return false;
-  double percentile = 0.0;
-  if (!askUntil(cp("Perzentil:"), cp(" Zahl größer 0 und kleiner 100 "), "95", 6, [&](const std::string& text) {
-        return parseNumber(text, percentile) && percentile > 0.0 && percentile < 100.0;
-      }))
-    return false;
-  request.replications = static_cast<int>(reps);
-  request.percentile = percentile;
-  return true;
-}
-
 // Runs the replications under the iteration window with a progress count; false on ESC and
 // when memory is exhausted (a message was shown).
 bool runParallelWithProgress(const std::vector<double>& r, int p, const numerics::ParallelRequest& request,
@@ -191,6 +174,26 @@ bool runParallelWithProgress(const std::vector<double>& r, int p, const numerics
 }
 
 }  // namespace
+
+bool AskReplicationsAndPercentile(int& replications, double& percentile) {
+  long long reps = 0;
+  if (!askUntil(cp("Wiederholungen:"), cp(" ganze Zahl von 1 bis 100000 "), "500", 6, [&](const std::string& text) {
+        return parseCount(text, reps) && reps >= 1 && reps <= kMaxReplications;
+      }))
+    return false;
+  double value = 0.0;
+  if (!askUntil(cp("Perzentil:"), cp(" Zahl größer 0 und kleiner 100 "), "95", 6, [&](const std::string& text) {
+        return parseNumber(text, value) && value > 0.0 && value < 100.0;
+      }))
+    return false;
+  replications = static_cast<int>(reps);
+  percentile = value;
+  return true;
+}
+
+void RememberParallelCurve(const std::vector<double>& r, const std::vector<double>& quantile, double percentile) {
+  lastParallel() = LastParallel{r, quantile, percentile};
+}
 
 void RunAdequacyTest(LoadingMatrix&) {
   std::vector<double> r;
@@ -221,10 +224,10 @@ void RunParallelAnalysis(LoadingMatrix&) {
   if (!CasesForTest(n)) return;
   numerics::ParallelRequest request;
   request.cases = n;
-  if (!askParallelRequest(request)) return;
+  if (!AskReplicationsAndPercentile(request.replications, request.percentile)) return;
   numerics::ParallelResult result;
   if (!runParallelWithProgress(r, p, request, result)) return;
-  lastParallel() = LastParallel{r, result.quantile, request.percentile};
+  RememberParallelCurve(r, result.quantile, request.percentile);
   const std::string percent = format("%g", request.percentile) + "%";
   if (!tui::ShowResultMessage(suggestionText(result.suggestion, cp("Parallelanalyse, ") + percent) + "\\" +
                               UsedDataLine(p, n)))
