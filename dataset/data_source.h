@@ -1,5 +1,6 @@
 // What the live data set was read from: the kind of source, the file's path, and — after a raw
-// data or table load — the correlation matrix and case count the reader computed, kept for the
+// data or table load — the correlation matrix the reader computed (its cases are the set's
+// count, AnalysisSet::caseCount), kept for the
 // statistical tests, the factor models and the reproduction script. Set by the loading steps
 // when a load succeeds, cleared when the set is closed or replaced.
 #pragma once
@@ -24,7 +25,6 @@ struct DataSource {
   std::string path;                // the file read, CP437 as the program names it
   int varCount = 0;                // order of `correlation`
   std::vector<double> correlation; // varCount × varCount, row-major; empty when none
-  long long cases = 0;             // valid cases after listwise deletion (not clamped)
   bool covariance = false;         // the reader built covariances instead of correlations
   // A CSV text table: its delimiter and the file column (1-based) of each variable; 0 and empty
   // for every other source.
@@ -34,9 +34,6 @@ struct DataSource {
 };
 
 DataSource& dataSource();
-// A raw-data reader's count of complete cases, waiting here until the load is finished and the
-// source record is filled (the set's own count stops at 32767).
-long long& PendingSourceCases();
 // Whether the source has case values that can be read again (a definition/raw-data pair, a dBase
 // table, a CSV or statistics-package table); a system file and a correlation matrix have none.
 bool SourceHasCases(const DataSource& source);
@@ -62,6 +59,6 @@ bool IsSourceFile(const std::string& path);
 
 // Keeps a copy of a reader's correlation matrix (slots 1..p, each holding elements 1..p).
 class Matrix;
-void KeepSourceCorrelation(const Matrix& corr, int p, long long cases);
+void KeepSourceCorrelation(const Matrix& corr, int p);
 
 }  // namespace zk

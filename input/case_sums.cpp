@@ -106,6 +106,34 @@ void CaseSums::flush() {
   filled_ = 0;
 }
 
+void CaseSums::merge(const CaseSums& other) {
+  if (other.count_ == 0) return;
+  if (count_ == 0) {
+    origin_ = other.origin_;
+    sum1_ = other.sum1_;
+    sum2_ = other.sum2_;
+    count_ = other.count_;
+    return;
+  }
+  // Σ(x − c)(x − c)ᵀ = Σ(x − c')(x − c')ᵀ + d Σ(x − c')ᵀ + Σ(x − c') dᵀ + n d dᵀ with d = c' − c.
+  const auto s = static_cast<std::size_t>(stride_);
+  const double n = static_cast<double>(other.count_);
+  for (int i = 0; i < vars_; ++i) {
+    const auto ui = static_cast<std::size_t>(i);
+    const double di = other.origin_[ui] - origin_[ui];
+    for (int j = i; j < vars_; ++j) {
+      const auto uj = static_cast<std::size_t>(j);
+      const double dj = other.origin_[uj] - origin_[uj];
+      sum2_[ui * s + uj] += other.sum2_[ui * s + uj] + di * other.sum1_[uj] + other.sum1_[ui] * dj + n * di * dj;
+    }
+  }
+  for (int i = 0; i < vars_; ++i) {
+    const auto ui = static_cast<std::size_t>(i);
+    sum1_[ui] += other.sum1_[ui] + n * (other.origin_[ui] - origin_[ui]);
+  }
+  count_ += other.count_;
+}
+
 double CaseSums::sumDevProduct(int i, int j) const {
   if (j < i) std::swap(i, j);
   return sum2_[static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(stride_) +

@@ -24,6 +24,13 @@ class CaseSums {
   // Hands every added case (varCount values) to `sink` as well, so a source read again can be
   // streamed on case by case; the cases themselves are never kept. Stays through start().
   void setCaseSink(std::function<void(const double* values)> sink) { sink_ = std::move(sink); }
+  const std::function<void(const double*)>& caseSink() const { return sink_; }
+
+  // Adds the sums of `other` (the same variables, both flushed, its own origin) as if its cases
+  // had been added here after ours: the deviations are shifted to our origin exactly as algebra
+  // says, so the sums of the parts of a file, merged in file order, are those of the whole file
+  // up to rounding, and the same bits whichever thread made each part.
+  void merge(const CaseSums& other);
 
   std::int64_t count() const { return count_; }
   int varCount() const { return vars_; }

@@ -1,6 +1,7 @@
 // Reading a dBase III table as raw data: every numeric field a variable, every record a case
 // (listwise deletion), summed by case_sums and turned into standard deviations and correlations
-// by raw_statistics. The file layer is dbf_file; coordinates computes the loadings afterwards.
+// by raw_statistics. The file layer is dbf_file; the load with its screen is
+// reader_screens/dbase_load.cpp.
 #pragma once
 
 #include <string_view>
@@ -26,13 +27,3 @@ std::vector<int> NumericFields(const DbfFile& file);
 void SumDbfRecords(DbfFile& file, const std::vector<int>& fieldOfVar, CaseSums& sums);
 
 }  // namespace zk::input
-
-namespace zk {
-
-// The whole load of fileBase + ".dbf" into the live set: shows its progress, selects the numeric
-// fields, reads every record and moves names, labels, standard deviations and the correlation
-// (or, with rawCovariance, covariance) matrix into the set (not yet loaded). Records marked as
-// deleted are left out. Every failure ends with a message and leaves the set as it was.
-bool ReadDbase(AnalysisSet& set, std::string_view fileBase);
-
-}  // namespace zk

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct RawLoad {
   std::int64_t validCases = 0;
   Matrix corrMatrix;  // varCount vectors of varCount reals
   int nonFiniteVar = 0;  // the variable whose sums overflowed, when the statistics failed so
+  std::vector<std::string> cellNotes;  // the "+++" notes of CellRule::Noted, to be shown in order
 };
 
 // Frees the set's matrices, fills it from load (fileBase, counts, names, labels, description,

@@ -5,6 +5,7 @@
 // changed.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "dataset/data_source.h"
@@ -14,7 +15,8 @@ namespace zk::input {
 // Reads the file(s) of `source` (a pair, a dBase table, a CSV or statistics-package table) and
 // hands each complete case to the sink, without showing anything. False with `problem` (CP437,
 // the file's name verbatim) when the file is gone or unreadable, or gives other variables, other
-// CSV columns, another number of complete cases or other correlations than the load did.
-bool ReadSourceCases(const DataSource& source, const CaseSink& sink, std::string& problem);
+// CSV columns, another number of complete cases than the load's `loadCases` or other
+// correlations than the load did.
+bool ReadSourceCases(const DataSource& source, std::int64_t loadCases, const CaseSink& sink, std::string& problem);
 
 }  // namespace zk::input

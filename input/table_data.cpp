@@ -3,7 +3,6 @@
 
 #include "platform/cp437.h"
 #include "platform/text.h"
-#include "tui/menu_text.h"
 
 namespace zk::input {
 
@@ -49,7 +48,7 @@ std::string TableNotes(const TableRead& t) {
   if (t.strayCount > 0) {
     notes += " " + std::to_string(t.strayCount) + cp(" Textzelle(n) in Zahlenspalten als fehlend gezählt: \\");
     // The cells and their headers are the file's text: "#" and "\" in them show as they are.
-    for (const std::string& cell : t.strayCells) notes += "   " + tui::Verbatim(cell) + " \\";
+    for (const std::string& cell : t.strayCells) notes += "   " + Verbatim(cell) + " \\";
     if (t.strayCount > static_cast<long long>(t.strayCells.size())) notes += "   ...\\";
   }
   if (t.shortRows > 0)

@@ -45,19 +45,3 @@ std::string CsvMatrixText(const AnalysisSet& s, const LoadingMatrix& loadings) {
 }
 
 }  // namespace zk::exports
-
-namespace zk {
-
-bool WriteCsvMatrix(LoadingMatrix& loadings) {
-  AnalysisSet& s = analysisSet();
-  if (!s.loaded || s.axisCount < 1 || s.varCount < 1) return false;
-  std::string path = exports::CsvMatrixPath(s);
-  if (!exports::AvoidSourceFile(path)) return false;
-  if (!exports::MayReplace({path})) return false;
-  BuildMarkedLists();
-  if (!exports::WriteNewFile(path, exports::CsvMatrixText(s, loadings))) return false;
-  exports::ShowFileCreated(path);
-  return true;
-}
-
-}  // namespace zk

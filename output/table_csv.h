@@ -21,11 +21,3 @@ std::string CsvField(std::string_view utf8);
 std::string CsvNumber(double v);
 
 }  // namespace zk::exports
-
-namespace zk {
-
-// Writes the file new (asking before it replaces one, never appending) and names it in the
-// information box. True when written.
-bool WriteCsvMatrix(LoadingMatrix& loadings);
-
-}  // namespace zk

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "dataset/analysis_variables.h"
-#include "dataset/history.h"
 #include "dataset/journal.h"
 #include "numerics/engine_ui.h"
 #include "platform/cp437.h"
@@ -49,10 +48,26 @@ std::string wrappedVerdict(const std::string& verdict) {
 // reader: this is the one place it is handed over.
 void rememberSuggestion(const std::vector<double>&, int) {}
 
-void journalPanel(const numerics::FactorPanel& panel) {
-  AddJournalEntry(cp("Anzahl Faktoren (Übersicht): ") + cp(numerics::PanelVerdictLine(panel)) + "; " +
-                      std::to_string(panel.replications) + " Wiederholungen, Startwert " + std::to_string(panel.seed),
-                  HistoryLevels());
+// The verdict on the journal, with every method's suggestion and every column of the table.
+void recordPanel(const numerics::FactorPanel& panel) {
+  JournalResult j(journal_kind::kFactorPanel, cp("Anzahl Faktoren (Übersicht): ") + cp(numerics::PanelVerdictLine(panel)));
+  j.value("Variablen", panel.p).value("N", static_cast<double>(panel.cases)).value("Wiederholungen", panel.replications);
+  j.value("Perzentil", panel.percentile).setting("Startwert des Zufallsgenerators", std::to_string(panel.seed));
+  for (int m = 0; m < numerics::kPanelMethods; ++m) {
+    const std::string name = cp(numerics::PanelMethodName(static_cast<numerics::PanelMethod>(m)));
+    const int k = panel.suggestion[static_cast<std::size_t>(m)];
+    if (k >= 0) j.value(name, k);
+    else j.setting(name, "kein Vorschlag");
+  }
+  if (panel.median >= 0) j.value("Spannweite von", panel.low).value("Spannweite bis", panel.high).value("Median", panel.median);
+  const std::vector<std::vector<double>> rows = FactorPanelRows(panel);
+  const std::vector<std::string> headings = FactorPanelHeadings(panel);
+  for (std::size_t c = 0; c < headings.size(); ++c) {
+    std::vector<double> column;
+    for (const auto& row : rows) column.push_back(row[c]);
+    j.matrix(headings[c], column, 1, static_cast<int>(column.size()));
+  }
+  RecordResult(std::move(j));
 }
 
 }  // namespace
@@ -128,7 +143,7 @@ void RunFactorNumberPanel(LoadingMatrix&) {
   }
   RememberParallelCurve(r, panel.parallel.quantile, panel.percentile);
   if (panel.median >= 0) rememberSuggestion(r, panel.median);
-  journalPanel(panel);
+  recordPanel(panel);
   if (!tui::ShowResultMessage(FactorPanelMessage(panel))) return;
   OpenResultTable(FactorPanelRows(panel), cp("Anzahl Faktoren"),
                   {RowNaming::MarkedVariables, NumberedNames("k", panel.kmax + 1, 0), FactorPanelHeadings(panel), 4});

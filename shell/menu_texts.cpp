@@ -115,14 +115,6 @@ std::string RichtungPadText() {
             "          #I Spalte \\ ");
 }
 
-std::string RotationenText() {
-  return cp(" Rotationen (^R) \\ #Dreieck \\ #Zentroid \\ #Hauptkomponp.\\ #Quartimax \\ #Varimax \\") +
-         cp("─\\ Kommunalitäten─Abtrennung \\   #Proportional multiple r² \\   #Gleich \\   "
-            "#CFA (Kommunalität nach PC-Faktoren)\\─\\") +
-         cp(" #Experimentelle Rotationen ... \\ #Faktorenanalyse ... \\─\\ #Optionen ... \\"
-            "  (Aktiv:                        )\\─\\       #? - Info \\");
-}
-
 std::string FaktorenanalyseText() {
   return cp(" Faktorenanalyse \\ #Hauptachsen-Faktorenanalyse (PAF) \\ #Maximum Likelihood (ML) \\ Minres (#ULS) \\─\\") +
          cp(" #Promax \\ #Oblimin \\ #Geomin \\ #Zielrotation (Procrustes) \\─\\ #Einstellungen ... \\ #? - Info \\");
@@ -139,13 +131,6 @@ std::string FactorSettingsText(const std::string& power, const std::string& gamm
          cp("   #Ziel-Schwelle (Ladung)  : ") + value(threshold) + " \\" +
          cp("   #Kaiser-Normierung       : ") + value(kaiser ? "ein" : "aus") + " \\" +
          cp("─\\  Buchstabe: ändern    ESC: zurück \\");
-}
-
-std::string ExperimentalRotationsText() {
-  return cp(" experim. Rotationen  \\ #FaktorVarimax \\ #Oktomax \\ #Gleiche Ladungssummen \\ #Anti-Varimax     \\") +
-         cp(" #Diagonale \\ #Simplex \\ #2 Blöcke Hauptkomponenten \\ #Max Korrelation \\ #Wählbare Achsenzahl \\") +
-         cp("──────── spezialtest ──────────\\ #Verdoppele alle Raumwinkel \\ #Raumwinkel wieder halbieren \\──\\      "
-            "#? - Info \\");
 }
 
 std::string DarstellungText() {

@@ -3,15 +3,18 @@
 #include <string>
 
 #include "dataset/data_source.h"
+#include "export_screens/export_files.h"
 #include "input/system_file.h"
 #include "keysim/key_player.h"
 #include "matrix/derived_matrices.h"
+#include "matrix/score_stages_view.h"
 #include "matrix/sub_analysis.h"
 #include "output/factor_scores.h"
-#include "output/table_export.h"
+#include "export_screens/table_export.h"
 #include "output/viewer_file.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "reader_screens/system_file_io.h"
 #include "shell/data_loading.h"
 #include "shell/main_menu_loop.h"
 #include "shell/main_menus.h"
@@ -61,7 +64,7 @@ bool ioCommand(char key, menus::MenuSlot& slot, LoadingMatrix& loadings) {
       if (!tui::AskExisting(name, "*.ZKS")) return false;
       return LoadSystemFileSet(chosenBase(name));
     case 'S':  // ends the menu whether or not a name was chosen
-      if (!tui::AskForWrite(name, ".ZKS")) return true;
+      if (!tui::AskForWrite(name, ".ZKS", SourceFiles())) return true;
       s.fileBase = chosenBase(name);
       WriteSystemFile(s.fileBase.str() + ".ZKS", loadings);
       return true;

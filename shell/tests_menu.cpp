@@ -6,6 +6,7 @@
 #include "platform/cp437.h"
 #include "matrix/factor_commands.h"
 #include "shell/factor_panel_command.h"
+#include "matrix/sub_analysis.h"
 #include "shell/menus_common.h"
 #include "shell/tests_commands.h"
 #include "tui/menu_place.h"
@@ -68,7 +69,9 @@ void TestsMenu(int row, int column, LoadingMatrix& loadings) {
       menus::ShowHelpFile(kTestsHelpFile);
       continue;
     }
+    const unsigned runsBefore = SubAnalysisRuns();
     line->action(loadings);
+    if (SubAnalysisRuns() != runsBefore) break;  // back from its table: the bar, no pull-down
     menus::RefreshUnderMenu(slot, loadings, true);
   }
   tui::CloseMenu();

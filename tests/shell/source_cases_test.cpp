@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/run_state_fixture.h"
 #include "dataset/analysis_set.h"
 #include "dataset/data_source.h"
 #include "input/source_cases.h"
@@ -85,13 +86,12 @@ const std::vector<Source>& sources() {
   return list;
 }
 
-class SourceCases : public ::testing::Test {
+class SourceCases : public test::RunStateTest {
  protected:
   void SetUp() override {
+    RunStateTest::SetUp();
     platform::useBackend(std::make_unique<platform::HeadlessBackend>("", "", 25));
     tui::InitStacks();
-    InitAnalysisSet();
-    ClearDataSource();
     tui::setMessageObserver([](std::string_view) {});
     dir_ = ::testing::TempDir() + "zk_source_cases_" + std::to_string(++runs_) + "/";
     std::filesystem::create_directories(dir_);
@@ -104,7 +104,7 @@ class SourceCases : public ::testing::Test {
     const std::size_t p = static_cast<std::size_t>(dataSource().varCount);
     sink.take = [&cases, p](const double* x) { cases.insert(cases.end(), x, x + p); };
     sink.restart = [&cases, &restarts] { cases.clear(), ++restarts; };
-    return input::ReadSourceCases(dataSource(), sink, problem);
+    return input::ReadSourceCases(dataSource(), analysisSet().caseCount, sink, problem);
   }
   std::string dir_;
   static inline int runs_ = 0;
@@ -129,7 +129,7 @@ TEST_F(SourceCases, AnUnchangedSourceGivesTheCasesOfTheLoad) {
     s.place(dir_);
     ASSERT_TRUE(s.load(dir_));
     const DataSource& src = dataSource();
-    EXPECT_EQ(src.cases, 301);
+    EXPECT_EQ(analysisSet().caseCount, 301);
     std::vector<double> cases;
     std::string problem;
     int restarts = 0;
