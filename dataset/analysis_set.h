@@ -126,6 +126,9 @@ struct AnalysisSet {
   int markedAxisCount = 0;
   LoadingMatrix loadings;
   Matrix corrMatrix;
+  // A raw-data load's fingerprint of its cases (input CaseSums::fingerprint), moved into the
+  // source record with the correlations.
+  std::uint64_t caseFingerprint = 0;
   std::vector<AxisName> axisNames;  // empty: the axes are headed by their numbers
   MatrixTitle title = "Faktorladungen";
   // The table shows the rows of summed squares ("Kum.LQS", "LQS"): a matrix of loadings does;

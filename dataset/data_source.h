@@ -5,8 +5,10 @@
 // when a load succeeds, cleared when the set is closed or replaced.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zk {
@@ -31,6 +33,10 @@ struct DataSource {
   char csvDelimiter = 0;
   std::vector<int> csvColumns;
   std::vector<std::string> varNames; // the variables' names (CP437) in the order of `correlation`
+  std::vector<double> stdDevs;       // their standard deviations (n − 1) over the complete cases
+  // A hash of the cases in file order (which rows were complete, their values): a file read
+  // again with the rows reordered gives another. 0 when the reader kept none.
+  std::uint64_t caseFingerprint = 0;
 };
 
 DataSource& dataSource();
@@ -44,6 +50,9 @@ bool SourceHasCases(const DataSource& source);
 struct CaseSink {
   std::function<void(const double* values)> take;
   std::function<void()> restart;
+  // When set: every case of the file in its order, complete or not (values null for one left
+  // out), with its identifying text (a CSV table's first text column; "" otherwise).
+  std::function<void(const double* values, std::string_view id)> row;
 };
 // Reads the live set's source again and hands its complete cases to the sink; false with
 // `problem` (CP437) when the file is gone or no longer gives the variables and the case count

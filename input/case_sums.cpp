@@ -10,6 +10,10 @@ namespace zk::input {
 
 namespace {
 
+// The fingerprint is the polynomial Σ wᵢ·Bⁿ⁻ⁱ (mod 2⁶⁴) over the words w of the rows in order,
+// so the fingerprints of the parts of a file combine in file order: h(AB) = h(A)·Bⁿᴮ + h(B).
+constexpr std::uint64_t kFingerprintBase = 0x9E3779B97F4A7C15ULL;
+
 constexpr int kTileRows = 4;
 constexpr int kTileCols = 8;
 
@@ -68,6 +72,9 @@ bool CaseSums::start(int varCount, int blockCases) {
   blockCases_ = std::max(1, blockCases);
   filled_ = 0;
   count_ = 0;
+  rows_ = 0;
+  fingerprint_ = 0;
+  fingerprintScale_ = 1;
   try {
     const auto s = static_cast<std::size_t>(stride_);
     origin_.assign(static_cast<std::size_t>(varCount), 0.0);
@@ -94,6 +101,22 @@ void CaseSums::accumulateCase(const double* x) {
   if (++filled_ == blockCases_) flush();
 }
 
+void CaseSums::takeCase(const double* x, bool complete, std::string_view id) {
+  ++rows_;
+  fingerprint_ = fingerprint_ * kFingerprintBase + (complete ? 1U : 2U);
+  fingerprintScale_ *= kFingerprintBase;
+  if (complete) {
+    for (int i = 1; i <= vars_; ++i) {
+      std::uint64_t bits = 0;
+      std::memcpy(&bits, x + i, sizeof bits);
+      fingerprint_ = fingerprint_ * kFingerprintBase + bits;
+      fingerprintScale_ *= kFingerprintBase;
+    }
+    accumulateCase(x);
+  }
+  if (rowSink_) rowSink_(complete ? x + 1 : nullptr, id);
+}
+
 void CaseSums::flush() {
   if (filled_ == 0) return;
   const auto s = static_cast<std::size_t>(stride_);
@@ -107,6 +130,9 @@ void CaseSums::flush() {
 }
 
 void CaseSums::merge(const CaseSums& other) {
+  rows_ += other.rows_;
+  fingerprint_ = fingerprint_ * other.fingerprintScale_ + other.fingerprint_;
+  fingerprintScale_ *= other.fingerprintScale_;
   if (other.count_ == 0) return;
   if (count_ == 0) {
     origin_ = other.origin_;

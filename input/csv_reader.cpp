@@ -178,6 +178,12 @@ class TablePass {
     std::vector<CsvField> fields;
     fields.reserve(columns + 1);
     long long rowsRead = 0;
+    // The first text column identifies the rows (a name, a code), handed on with each case.
+    std::size_t idColumn = columns;
+    for (std::size_t c = 0; c < columns && idColumn == columns; ++c)
+      if (varOfColumn[c] == 0) idColumn = c;
+    const bool ids = sum && idColumn < columns && out_.sums.handsOnRows();
+    std::string id;
     while (limit < 0 || rowsRead < limit) {
       const RowStatus st = rows_.next(fields);
       if (st == RowStatus::End) break;
@@ -214,7 +220,8 @@ class TablePass {
       }
       for (std::size_t c = present; c < columns && complete; ++c)
         if (varOfColumn[c] > 0) complete = false;
-      if (sum) TakeCase(out_, x.data(), complete, progress);
+      if (ids) id = idColumn < present ? TextToCp437(trimBlanks(FieldText(data, fields[idColumn]))) : std::string();
+      if (sum) TakeCase(out_, x.data(), complete, progress, id);
     }
     if (sum) FinishCases(out_, progress);
     return true;
@@ -318,8 +325,10 @@ struct CsvPart {
   bool ok = true;
 };
 
+// With handOn the part's cases go to the whole read's sinks; a part read once more only to
+// describe its stray cells hands nothing on a second time.
 void readPart(std::string_view bytes, long long firstLine, char delimiter, const std::vector<std::string>& headers,
-              const std::vector<int>& varOf, const TableRead& whole, CsvPart& part) {
+              const std::vector<int>& varOf, const TableRead& whole, CsvPart& part, bool handOn) {
   RecordStream rows(bytes, firstLine);
   rows.scanner.delimiter = delimiter;
   part.read.varCount = whole.varCount;
@@ -331,7 +340,8 @@ void readPart(std::string_view bytes, long long firstLine, char delimiter, const
     part.read.error = cp("Nicht genügend Speicher für die Summen!");
     return;
   }
-  part.read.sums.setCaseSink(whole.sums.caseSink());
+  part.read.sums.setCaseSink(handOn ? whole.sums.caseSink() : nullptr);
+  part.read.sums.setRowSink(handOn ? whole.sums.rowSink() : nullptr);
   TablePass pass(rows, part.read, headers, delimiter == ';');
   part.ok = pass.run(varOf, true, -1, {});
   part.numbers = pass.numbers();
@@ -395,7 +405,8 @@ bool fullPass(RecordStream& rows, ByteSource& src, TableRead& out, const std::ve
   const char delimiter = rows.scanner.delimiter;
   const std::size_t partBytes = std::max<std::size_t>(split.partBytes, 1);
   const std::size_t windowBytes = std::max(split.windowBytes, kMaxRecordBytes + 1);
-  const int threads = out.sums.caseSink() ? 1 : split.threads;  // a case sink takes the cases in order
+  // A case or row sink takes the cases in order.
+  const int threads = out.sums.caseSink() || out.sums.handsOnRows() ? 1 : split.threads;
   numbers.assign(headers.size(), 0);
   texts.assign(headers.size(), 0);
   rowsSeen = 0;
@@ -458,14 +469,14 @@ bool fullPass(RecordStream& rows, ByteSource& src, TableRead& out, const std::ve
     } catch (const std::system_error&) {
     }
     platform::ParallelFor(count, threads, [&](int i) {
-      readPart(bytesOf(i), 1, delimiter, headers, varOf, out, parts[static_cast<std::size_t>(i)]);
+      readPart(bytesOf(i), 1, delimiter, headers, varOf, out, parts[static_cast<std::size_t>(i)], true);
     });
     if (reader.joinable()) reader.join();
     else fill(next, nextFinal);
     for (int i = 0; i < count; ++i) {
       CsvPart& part = parts[static_cast<std::size_t>(i)];
       const bool describe = part.read.strayCount > 0 && out.strayCells.size() < kStrayCellsShown;
-      if (!part.ok || describe) readPart(bytesOf(i), line, delimiter, headers, varOf, out, part);
+      if (!part.ok || describe) readPart(bytesOf(i), line, delimiter, headers, varOf, out, part, false);
       if (!part.ok) {
         out.error = part.read.error;
         return false;

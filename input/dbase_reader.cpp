@@ -30,7 +30,7 @@ void SumDbfRecords(DbfFile& file, const std::vector<int>& fieldOfVar, CaseSums& 
       if (v == kDbfMissingValue) missing = true;
       x[k] = v;
     }
-    if (!missing) sums.accumulateCase(x.data());
+    sums.takeCase(x.data(), !missing);
   }
   sums.flush();
 }

@@ -24,6 +24,7 @@ void CommitRawLoad(AnalysisSet& set, std::string_view fileBase, RawLoad& load) {
     set.normFactors[v] = 1.0;
   }
   set.corrMatrix = std::move(load.corrMatrix);
+  set.caseFingerprint = load.caseFingerprint;
   set.options.showSdLength = false;
   set.options.rotSdLength = false;
   set.sumsDirty = true;

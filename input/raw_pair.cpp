@@ -62,10 +62,8 @@ bool ReadRawCases(TextLines& raw, const PairLayout& layout, CaseSums& sums, cons
       }
     }
     if (missing && progress.incompleteCase) progress.incompleteCase();
-    if (!missing) {
-      sums.accumulateCase(x.data());
-      ++counts.validCases;
-    }
+    sums.takeCase(x.data(), !missing);
+    if (!missing) ++counts.validCases;
     ++counts.casesRead;
     if (progress.count) progress.count(counts.validCases, counts.casesRead);
     if (more) more = raw.next(line);

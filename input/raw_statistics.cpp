@@ -69,6 +69,7 @@ StatsStatus ComputeStatistics(const CaseSums& sums, bool covariance, CellRule ru
     load.stdDevs[i] = devSq[i] > 0 ? std::sqrt(devSq[i] / (nd - 1)) : 0.0;
   }
   load.validCases = n;
+  load.caseFingerprint = sums.fingerprint();
 
   bool allocated = false;
   {

@@ -70,6 +70,14 @@ bool sameValues(const DataSource& source, const CaseSums& sums, std::string_view
   return true;
 }
 
+// The cases read now in the load's order: rows reordered, or others left out, are a change
+// the correlations cannot show.
+bool sameOrder(const DataSource& source, const CaseSums& sums, std::string_view path, std::string& problem) {
+  if (source.caseFingerprint == 0 || sums.fingerprint() == source.caseFingerprint) return true;
+  problem = changed(path, cp("die Fälle stehen in anderer Reihenfolge oder sind andere."));
+  return false;
+}
+
 bool readPair(const DataSource& source, std::int64_t loadCases, CaseSums& sums, std::string& problem) {
   const std::string defPath = source.path + ".DEF", rawPath = source.path + ".RAW";
   const std::optional<std::string> defText =
@@ -97,7 +105,8 @@ bool readPair(const DataSource& source, std::int64_t loadCases, CaseSums& sums, 
     problem = unreadable(rawPath);
     return false;
   }
-  return sameCount(loadCases, counts.validCases, rawPath, problem) && sameValues(source, sums, rawPath, problem);
+  return sameCount(loadCases, counts.validCases, rawPath, problem) && sameValues(source, sums, rawPath, problem) &&
+         sameOrder(source, sums, rawPath, problem);
 }
 
 bool readDbase(const DataSource& source, std::int64_t loadCases, CaseSums& sums, std::string& problem) {
@@ -119,12 +128,14 @@ bool readDbase(const DataSource& source, std::int64_t loadCases, CaseSums& sums,
     SumDbfRecords(file, fieldOfVar, sums);
   }
   DbfClose(file);
-  return ok && sameCount(loadCases, sums.count(), path, problem) && sameValues(source, sums, path, problem);
+  return ok && sameCount(loadCases, sums.count(), path, problem) && sameValues(source, sums, path, problem) &&
+         sameOrder(source, sums, path, problem);
 }
 
 bool readTable(const DataSource& source, std::int64_t loadCases, const CaseSink& sink, std::string& problem) {
   TableRead t;
   t.sums.setCaseSink(sink.take);
+  if (sink.row) t.sums.setRowSink(sink.row);
   TableProgress progress;
   progress.restart = sink.restart;
   bool ok = false;
@@ -147,7 +158,8 @@ bool readTable(const DataSource& source, std::int64_t loadCases, const CaseSink&
     problem = changed(source.path, cp("die Variablen stehen in anderen Spalten."));
     return false;
   }
-  return sameCount(loadCases, t.validCases, source.path, problem) && sameValues(source, t.sums, source.path, problem);
+  return sameCount(loadCases, t.validCases, source.path, problem) && sameValues(source, t.sums, source.path, problem) &&
+         sameOrder(source, t.sums, source.path, problem);
 }
 
 }  // namespace
@@ -157,6 +169,7 @@ bool ReadSourceCases(const DataSource& source, std::int64_t loadCases, const Cas
     if (source.kind == SourceKind::Table) return readTable(source, loadCases, sink, problem);
     CaseSums sums;
     sums.setCaseSink(sink.take);
+    if (sink.row) sums.setRowSink(sink.row);
     if (source.kind == SourceKind::RawPair) return readPair(source, loadCases, sums, problem);
     if (source.kind == SourceKind::DbaseTable) return readDbase(source, loadCases, sums, problem);
     problem = cp("Die Quelle hat keine Fälle, die sich noch einmal lesen ließen.");

@@ -28,13 +28,11 @@ void NameVariable(VarArray<VarName>& names, VarArray<VarLabel>& labels, int k, i
   labels[k] = trimBlanks(label);
 }
 
-void TakeCase(TableRead& out, const double* x, bool complete, const TableProgress& progress) {
+void TakeCase(TableRead& out, const double* x, bool complete, const TableProgress& progress, std::string_view id) {
   constexpr long long kCountEvery = 4096;
   ++out.casesRead;
-  if (complete) {
-    out.sums.accumulateCase(x);
-    ++out.validCases;
-  }
+  out.sums.takeCase(x, complete, id);
+  if (complete) ++out.validCases;
   if (progress.count && out.casesRead % kCountEvery == 0) progress.count(out.validCases, out.casesRead);
 }
 

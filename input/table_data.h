@@ -42,7 +42,8 @@ struct TableProgress {
 
 // One case of the table read: counted, summed when complete (x[1..varCount]), and the running
 // count reported every 4096 cases.
-void TakeCase(TableRead& out, const double* x, bool complete, const TableProgress& progress);
+// `id` is the text of the row's identifying column ("" without one).
+void TakeCase(TableRead& out, const double* x, bool complete, const TableProgress& progress, std::string_view id = {});
 // After the last case: the sums flushed and the final count reported.
 void FinishCases(TableRead& out, const TableProgress& progress);
 

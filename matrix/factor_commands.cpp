@@ -468,6 +468,14 @@ const ObliqueContext* obliqueSolutionHere(std::string_view what) {
 
 }  // namespace
 
+bool ObliquePhiHere(std::vector<double>& phi, int& k) {
+  const ObliqueContext* oblique = contextOfThisLevel(obliqueContexts());
+  if (!oblique) return false;
+  phi = oblique->phi;
+  k = oblique->k;
+  return true;
+}
+
 void RunFactorCorrelations(LoadingMatrix&) {
   const ObliqueContext* oblique = obliqueSolutionHere("Faktorkorrelationen");
   if (!oblique) return;

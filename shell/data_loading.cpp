@@ -53,7 +53,11 @@ bool finishRawLoad(AnalysisSet& set, bool readOk, SourceKind kind, std::string_v
     dataSource().path = std::string(path);
     KeepSourceCorrelation(set.corrMatrix, set.varCount);
     dataSource().covariance = set.options.rawCovariance;
-    for (int v = 1; v <= set.varCount; ++v) dataSource().varNames.push_back(set.varNames[v].str());
+    for (int v = 1; v <= set.varCount; ++v) {
+      dataSource().varNames.push_back(set.varNames[v].str());
+      dataSource().stdDevs.push_back(set.stdDevs[v]);
+    }
+    dataSource().caseFingerprint = set.caseFingerprint;
   }
   FreeMatrix(set.corrMatrix, set.varCount);
   set.resetPending = true;

@@ -83,11 +83,12 @@ std::string IoText(bool loaded, int level) {
               "──────────────────────────────────\\") +
            cp(" Systemfile ... ( .zks) \\    #lesen ... \\    #schreiben ... \\    #Info ... \\ Datensatz s#chließen \\"
               "──────────────────────────────────\\") +
-           cp(" Ausgaben ... \\ ( #Faktor-Scores  )          \\ Matrix für #Grafikprogramm (.mat)\\"
+           cp(" Ausgaben ... \\ ( #Faktor-Scores  )          \\ Faktor#werte je Fall (CSV) ... \\"
+              " Matrix für #Grafikprogramm (.mat)\\"
               "──────────────────────────────────\\ #? - Info            \\");
   return cp(" Input/Output (^I) \\ Systemfile ... ( .zks) \\    #schreiben ... \\    #Info ... \\"
             "──────────────────────────────────\\ Ausgaben ... \\   ( #Faktor-Scores  )          \\    "
-            "Matrix für #Grafikprogramm (.mat)\\──────────────────────────────────\\ #? - Info         ");
+            "Faktor#werte je Fall (CSV) ... \\    Matrix für #Grafikprogramm (.mat)\\──────────────────────────────────\\ #? - Info         ");
 }
 
 std::string AchsenText() {

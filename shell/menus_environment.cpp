@@ -22,6 +22,7 @@
 #include "shell/menus_common.h"
 #include "shell/option_dialogs.h"
 #include "shell/os_commands.h"
+#include "shell/score_commands.h"
 #include "tui/file_questions.h"
 #include "tui/menu_place.h"
 #include "tui/messages.h"
@@ -87,6 +88,9 @@ bool ioCommand(char key, menus::MenuSlot& slot, LoadingMatrix& loadings) {
       FactorScores(loadings, [](Matrix& m, int size, std::string_view title) {
         return RunSubAnalysis(m, size, size, title, RowNaming::MarkedAxes);
       });
+      return true;
+    case 'W':
+      RunCaseScores(loadings);
       return true;
     case 'G':
       StartAnimation(loadings);

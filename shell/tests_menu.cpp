@@ -8,6 +8,7 @@
 #include "shell/factor_panel_command.h"
 #include "matrix/sub_analysis.h"
 #include "shell/menus_common.h"
+#include "shell/score_commands.h"
 #include "shell/tests_commands.h"
 #include "tui/menu_place.h"
 
@@ -30,6 +31,7 @@ constexpr std::array kLines = {
     TestsMenuLine{"#Residuen", 'R', RunResiduals},
     TestsMenuLine{"#Faktorkorrelationen", 'F', RunFactorCorrelations},
     TestsMenuLine{"S#trukturmatrix", 'T', RunStructureMatrix},
+    TestsMenuLine{"Re#liabilität (Alpha, Omega)", 'L', RunReliability},
     TestsMenuLine{"─", 0, nullptr},
     TestsMenuLine{"#? - Info", '?', nullptr},
 };
