@@ -5,6 +5,7 @@
 
 #include "dataset/analysis_variables.h"
 #include "dataset/journal.h"
+#include "dataset/run_state.h"
 #include "numerics/engine_ui.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
@@ -43,10 +44,6 @@ std::string wrappedVerdict(const std::string& verdict) {
   }
   return text + " " + line + " \\";
 }
-
-// Until the factor models offer a stored suggestion as their default, the panel's median has no
-// reader: this is the one place it is handed over.
-void rememberSuggestion(const std::vector<double>&, int) {}
 
 // The verdict on the journal, with every method's suggestion and every column of the table.
 void recordPanel(const numerics::FactorPanel& panel) {
@@ -142,7 +139,8 @@ void RunFactorNumberPanel(LoadingMatrix&) {
     case numerics::PanelOutcome::BadRequest: return;
   }
   RememberParallelCurve(r, panel.parallel.quantile, panel.percentile);
-  if (panel.median >= 0) rememberSuggestion(r, panel.median);
+  // The median is what the factor models offer as their "Anzahl Faktoren:".
+  if (panel.median >= 0) SetFactorCountSuggestion(runState(), analysisSet().level, r, panel.median);
   recordPanel(panel);
   if (!tui::ShowResultMessage(FactorPanelMessage(panel))) return;
   OpenResultTable(FactorPanelRows(panel), cp("Anzahl Faktoren"),

@@ -310,6 +310,14 @@ TEST_F(TestsCommands, FactorPanelPromptsVerdictJournalAndTable) {
   for (std::size_t m = 0; m <= 5; ++m) EXPECT_NEAR(t.columns[6][m], map[m][0], 1e-12) << m;
   EXPECT_NEAR(t.columns[15][3], 8.11633605205339, 1e-6);
   EXPECT_NEAR(t.columns[9][0], 904.1, 0.01) << "k0: the independence model";
+
+  // The median is the factor models' offered number of factors for this matrix.
+  record() = Record{};
+  record().answers = {std::string("\r")};
+  RunFactorModel(numerics::FactorMethod::Ml);
+  ASSERT_EQ(record().prompts.size(), 1u);
+  EXPECT_EQ(record().prompts[0], "Anzahl Faktoren:");
+  ExpectShown("ML 3 Faktoren");
 }
 
 TEST_F(TestsCommands, FactorPanelRefusals) {
@@ -424,6 +432,7 @@ TestReport RunEveryTest() {
   record().answers = {std::string("50"), std::string("95")};
   RunParallelAnalysis(l);
   RunMapTest(l);
+  record().answers = {std::string("3")};  // "Anzahl Faktoren:"
   RunFactorModel(numerics::FactorMethod::Ml);
   TestReport report;
   report.messages = record().messages;
