@@ -6,6 +6,7 @@
 #include "platform/cp437.h"
 #include "matrix/factor_commands.h"
 #include "matrix/sub_analysis.h"
+#include "platform/keys.h"
 #include "shell/menus_common.h"
 #include "shell/score_commands.h"
 #include "shell/tests_commands.h"
@@ -15,8 +16,8 @@ namespace zk {
 
 namespace {
 
-constexpr char kEsc = 27;
-constexpr char kBackspace = 8;
+using key::kEsc;
+using key::kBackspace;
 
 constexpr std::array kLines = {
     TestsMenuLine{"#KMO und Bartlett", 'K', RunAdequacyTest},
