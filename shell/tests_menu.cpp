@@ -7,6 +7,7 @@
 #include "matrix/factor_commands.h"
 #include "shell/factor_panel_command.h"
 #include "matrix/sub_analysis.h"
+#include "platform/keys.h"
 #include "shell/menus_common.h"
 #include "shell/bootstrap_command.h"
 #include "shell/score_commands.h"
@@ -17,8 +18,8 @@ namespace zk {
 
 namespace {
 
-constexpr char kEsc = 27;
-constexpr char kBackspace = 8;
+using key::kEsc;
+using key::kBackspace;
 
 constexpr std::array kLines = {
     TestsMenuLine{"#KMO und Bartlett", 'K', RunAdequacyTest},
