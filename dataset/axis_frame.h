@@ -50,6 +50,9 @@ void FrameBreak(AnalysisSet& s);
 // frame must be active and representable with axes0 axes of s.
 double FrameDeviation(const AxisFrame& f, const AnalysisSet& s, const std::vector<int>& axes = {});
 
+// The tolerance FrameDeviation is held to: rounding of many plane rotations, far below any shown digit.
+constexpr double kFrameTolerance = 1e-9;
+
 // The run's frame and the reports on the live set, for the screens (live_run.cpp).
 AxisFrame& axisFrame();
 void FrameTurn(int a, int b, double p, double q);
@@ -60,7 +63,5 @@ void FrameDropRow(int r);
 void FramePermuteRows(const std::vector<int>& source, int count);
 void FrameBreak();
 double FrameDeviation(const std::vector<int>& axes = {});
-// The tolerance FrameDeviation is held to: rounding of many plane rotations, far below any shown digit.
-constexpr double kFrameTolerance = 1e-9;
 
 }  // namespace zk

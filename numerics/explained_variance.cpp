@@ -7,10 +7,10 @@
 
 namespace zk::numerics {
 
-ExplainedVariance ComputeExplainedVariance(const AnalysisSet& s) {
+ExplainedVariance ComputeExplainedVariance(const AnalysisSet& s, const DataSource& src) {
   ExplainedVariance e;
   std::vector<double> readerVariances;
-  const bool fromReader = !s.options.showSdLength && !s.options.showKaiser && ReaderVariances(readerVariances);
+  const bool fromReader = !s.options.showSdLength && !s.options.showKaiser && ReaderVariancesOf(s, src, readerVariances);
   for (int i = 1; i <= s.markedVarCount; ++i) {
     const int v = s.markedVars[i];
     double variance = 1.0;
@@ -25,7 +25,7 @@ ExplainedVariance ComputeExplainedVariance(const AnalysisSet& s) {
     const int a = s.markedAxes[k];
     double ss = 0.0;
     for (int i = 1; i <= s.markedVarCount; ++i) {
-      const double d = DisplayValue(s.loadings, a, s.markedVars[i]);
+      const double d = DisplayValue(s, s.loadings, a, s.markedVars[i]);
       ss += d * d;
     }
     const double percent = e.total > 0.0 ? 100.0 * ss / e.total : 0.0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dataset/analysis_set.h"
+#include "dataset/data_source.h"
 
 namespace zk::numerics {
 
@@ -20,6 +21,8 @@ struct ExplainedVariance {
 // From the display values of the marked part of the live set (BuildMarkedLists has run).
 // Covariance loadings: the display in the standard-deviation metric (each variable's variance
 // its stdDev²), or loadings factored from a covariance matrix the reader kept (its diagonal).
+ExplainedVariance ComputeExplainedVariance(const AnalysisSet& s, const DataSource& src);
+// The same of the program's live set and source (numerics/live_run.cpp).
 ExplainedVariance ComputeExplainedVariance(const AnalysisSet& s);
 
 }  // namespace zk::numerics
