@@ -29,9 +29,12 @@ inline constexpr std::string_view kSubAnalysis = "sub";   // a sub-analysis open
 inline constexpr std::string_view kAdequacy = "kmo";      // KMO, MSA, Bartlett
 inline constexpr std::string_view kParallel = "parallel";
 inline constexpr std::string_view kMap = "map";
+inline constexpr std::string_view kFactorPanel = "factor_panel";  // the factor-number panel
 inline constexpr std::string_view kModel = "model";       // PAF, ML, Minres with fit and convergence
 inline constexpr std::string_view kOblique = "oblique";   // Promax, Oblimin, Geomin, target
 inline constexpr std::string_view kRotation = "rotation"; // an orthogonal rotation command
+inline constexpr std::string_view kCaseScores = "scores";      // factor scores per case written
+inline constexpr std::string_view kReliability = "reliability"; // alpha, omegas, Schmid–Leiman
 }  // namespace journal_kind
 
 struct JournalEntry {

@@ -29,7 +29,9 @@ CorrelationOrigin LiveCorrelationOrigin() { return lastOrigin(); }
 
 bool ReaderVariances(std::vector<double>& variances) { return ReaderVariancesOf(analysisSet(), dataSource(), variances); }
 
-ExplainedVariance ComputeExplainedVariance(const AnalysisSet& s) { return ComputeExplainedVariance(s, dataSource()); }
+ExplainedVariance ComputeExplainedVariance(const AnalysisSet& s, const std::vector<double>* phi) {
+  return ComputeExplainedVariance(s, dataSource(), phi);
+}
 
 }  // namespace numerics
 }  // namespace zk

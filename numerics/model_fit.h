@@ -26,11 +26,21 @@ struct ModelFit {
 // unless modelDiagonal, when it is 0 (the model's uniquenesses take it up).
 std::vector<double> ResidualCorrelations(const std::vector<double>& r, int p, const std::vector<double>& loadings,
                                          int k, bool modelDiagonal);
+// R − P·Φ·Pᵀ for an oblique pattern P (p × k) with factor correlations Φ (k × k), diagonal as above.
+std::vector<double> ObliqueResidualCorrelations(const std::vector<double>& r, int p, const std::vector<double>& pattern,
+                                                const std::vector<double>& phi, int k, bool modelDiagonal);
 double OffDiagonalRmsr(const std::vector<double>& residuals, int p);
 
 // The fit of `model` (fitted to r by `method`) for N cases; the test only for ML with N > 1 and
 // df > 0.
 ModelFit ComputeModelFit(FactorMethod method, const std::vector<double>& r, int p, const FactorModelResult& model,
                          long long cases);
+
+// Steiger's RMSEA √(max(χ² − df, 0)/(df (N − 1))), as tables of sequential models (lavaan,
+// factanal-based) give it; the fit of one model above keeps psych's variant.
+double SteigerRmsea(double chiSquare, double df, long long cases);
+// Bentler's CFI 1 − max(χ² − df, 0)/max(χ²₀ − df₀, χ² − df, 0) against the independence model
+// (χ²₀, df₀); 1 when neither misfits.
+double ComparativeFitIndex(double chiSquare, double df, double nullChiSquare, double nullDf);
 
 }  // namespace zk::numerics

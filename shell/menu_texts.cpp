@@ -28,14 +28,15 @@ std::string BarText(bool loaded) {
 std::string UmgebungText(bool loaded, int level) {
   if (!loaded)
     return cp("Umgebung(^U)\\ ( Parameter ...) \\ #Datensatz I/O ...          (^I) \\ \\── Betriebssystem ─\\ "
-              "#Unterprozeß DOS  \\ #Quit:Programmende - zurück zu DOS \\──\\ #Protokoll ... \\ #Keys \\──\\    #? - Info ");
+              "#Unterprozeß DOS  \\ #Quit:Programmende - zurück zu DOS \\──\\ #Protokoll ... \\ #Ergebnisbericht ... \\ "
+              "#Keys \\──\\    #? - Info ");
   if (level <= 1)
     return cp("Umgebung(^U)\\ ( Parameter ...) \\ #Datensatz I/O ...  (^I) \\ \\── Betriebssystem ─\\ "
               "#Unterprozeß DOS  \\ #Quit:Programmende - zurück zu DOS \\──\\ #Subanalyse... \\ \\ "
-              "#Tabellen ausgeben...\\ #Protokoll ... \\─\\ #Keys \\──\\    #? - Info ");
+              "#Tabellen ausgeben...\\ #Protokoll ... \\ #Ergebnisbericht ... \\─\\ #Keys \\──\\    #? - Info ");
   return cp("Umgebung(^U)\\ ( Parameter ...) \\ #Datensatz I/O ...  (^I) \\── Betriebssystem ─\\ "
             "#Unterprozeß DOS  \\──\\ #Quit Subanalyse \\ #Subanalyse... \\ \\ #Tabellen ausgeben...\\ "
-            "#Protokoll ... \\──\\ "
+            "#Protokoll ... \\ #Ergebnisbericht ... \\──\\ "
             "#Keys \\──\\    #? - Info ");
 }
 

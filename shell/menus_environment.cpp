@@ -22,6 +22,7 @@
 #include "shell/menus_common.h"
 #include "shell/option_dialogs.h"
 #include "shell/os_commands.h"
+#include "shell/report_menu.h"
 #include "shell/score_commands.h"
 #include "tui/file_questions.h"
 #include "tui/menu_place.h"
@@ -204,6 +205,7 @@ char UmgebungMenu(int row, int column, LoadingMatrix& loadings) {
       case 'S': SubprozessMenu(subRow, subColumn, loadings); break;
       case 'T': TabellenMenu(subRow, subColumn, loadings); break;
       case 'P': ProtokollMenu(subRow, subColumn, loadings); break;
+      case 'E': ErgebnisberichtMenu(subRow, subColumn, loadings); break;
       case 'K': keysim::armRecorder(); break;
       case '?': menus::ShowHelpFile("F_UMGEB.HLP"); break;
       default: break;

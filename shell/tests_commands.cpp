@@ -10,9 +10,11 @@
 
 #include "dataset/analysis_variables.h"
 #include "dataset/data_source.h"
+#include "dataset/run_state.h"
 #include "dataset/journal.h"
 #include "dataset/matrix_store.h"
 #include "matrix/case_count.h"
+#include "matrix/factor_commands.h"
 #include "matrix/matrix_memory.h"
 #include "matrix/sub_analysis.h"
 #include "numerics/adequacy.h"
@@ -174,7 +176,7 @@ void recordAdequacy(const numerics::SamplingAdequacy& a, const std::vector<doubl
 void recordParallel(const numerics::ParallelRequest& request, const numerics::ParallelResult& result, int p) {
   JournalResult j(journal_kind::kParallel, cp("Parallelanalyse: Vorschlag ") + std::to_string(result.suggestion));
   j.value("Variablen", p).value("N", static_cast<double>(request.cases)).value("Wiederholungen", request.replications);
-  j.value("Perzentil", request.percentile).value("Startwert des Zufallsgenerators", static_cast<double>(numerics::kParallelBaseSeed));
+  j.value("Perzentil", request.percentile).setting("Startwert des Zufallsgenerators", std::to_string(request.seed));
   j.value("Vorschlag", result.suggestion);
   j.matrix("beobachtet", result.observed, 1, p).matrix("Zufall Mittel", result.mean, 1, p);
   j.matrix("Zufall Perzentil", result.quantile, 1, p);
@@ -186,23 +188,6 @@ void recordMap(const numerics::MapResult& map, int p) {
   const int m = static_cast<int>(map.map2.size());
   j.value("Variablen", p).value("Vorschlag", map.suggestion).matrix(cp("MAP²"), map.map2, 1, m).matrix("MAP4", map.map4, 1, m);
   RecordResult(std::move(j));
-}
-
-// The parallel analysis's prompts; false on ESC.
-bool askParallelRequest(numerics::ParallelRequest& request) {
-  long long reps = 0;
-  if (!askUntil(cp("Wiederholungen:"), cp(" ganze Zahl von 1 bis 100000 "), "500", 6, [&](const std::string& text) {
-        return parseCount(text, reps) && reps >= 1 && reps <= kMaxReplications;
-      }))
-    return false;
-  double percentile = 0.0;
-  if (!askUntil(cp("Perzentil:"), cp(" Zahl größer 0 und kleiner 100 "), "95", 6, [&](const std::string& text) {
-        return parseNumber(text, percentile) && percentile > 0.0 && percentile < 100.0;
-      }))
-    return false;
-  request.replications = static_cast<int>(reps);
-  request.percentile = percentile;
-  return true;
 }
 
 // Runs the replications under the iteration window with a progress count; false on ESC and
@@ -223,6 +208,26 @@ bool runParallelWithProgress(const std::vector<double>& r, int p, const numerics
 }
 
 }  // namespace
+
+bool AskReplicationsAndPercentile(int& replications, double& percentile) {
+  long long reps = 0;
+  if (!askUntil(cp("Wiederholungen:"), cp(" ganze Zahl von 1 bis 100000 "), "500", 6, [&](const std::string& text) {
+        return parseCount(text, reps) && reps >= 1 && reps <= kMaxReplications;
+      }))
+    return false;
+  double value = 0.0;
+  if (!askUntil(cp("Perzentil:"), cp(" Zahl größer 0 und kleiner 100 "), "95", 6, [&](const std::string& text) {
+        return parseNumber(text, value) && value > 0.0 && value < 100.0;
+      }))
+    return false;
+  replications = static_cast<int>(reps);
+  percentile = value;
+  return true;
+}
+
+void RememberParallelCurve(const std::vector<double>& r, const std::vector<double>& quantile, double percentile) {
+  lastParallel() = LastParallel{r, quantile, percentile};
+}
 
 void RunAdequacyTest(LoadingMatrix&) {
   std::vector<double> r;
@@ -254,10 +259,11 @@ void RunParallelAnalysis(LoadingMatrix&) {
   if (!CasesForTest(n)) return;
   numerics::ParallelRequest request;
   request.cases = n;
-  if (!askParallelRequest(request)) return;
+  if (!AskReplicationsAndPercentile(request.replications, request.percentile)) return;
   numerics::ParallelResult result;
   if (!runParallelWithProgress(r, p, request, result)) return;
-  lastParallel() = LastParallel{r, result.quantile, request.percentile};
+  RememberParallelCurve(r, result.quantile, request.percentile);
+  SetFactorCountSuggestion(runState(), analysisSet().level, r, result.suggestion);
   recordParallel(request, result, p);
   const std::string percent = format("%g", request.percentile) + "%";
   if (!tui::ShowResultMessage(suggestionText(result.suggestion, cp("Parallelanalyse, ") + percent) + "\\" +
@@ -283,6 +289,7 @@ void RunMapTest(LoadingMatrix&) {
     return;
   }
   recordMap(map, p);
+  SetFactorCountSuggestion(runState(), analysisSet().level, r, map.suggestion);
   if (!tui::ShowResultMessage(suggestionText(map.suggestion, "MAP") + "\\" + UsedDataLine(p, KnownCaseCount())))
     return;
   std::vector<std::vector<double>> rows;
@@ -303,7 +310,21 @@ void RunScreePlot(LoadingMatrix&) {
 void RunExplainedVariance(LoadingMatrix&) {
   AnalysisSet& s = analysisSet();
   if (!s.loaded || !BuildMarkedLists()) return;
-  const numerics::ExplainedVariance e = numerics::ComputeExplainedVariance(s);
+  // Correlated factors (an oblique pattern, rotated further or not) count with their Φ.
+  std::vector<double> phi;
+  bool dropped = false;
+  const bool correlated = LevelFactorCorrelations(phi, dropped);
+  const numerics::ExplainedVariance e = numerics::ComputeExplainedVariance(s, correlated ? &phi : nullptr);
+  std::string text = cp(" Varianzaufklärung \\ \\ ") + UsedDataText(s.markedVarCount, KnownCaseCount()) + ", " +
+                     std::to_string(s.markedAxisCount) + (s.markedAxisCount == 1 ? " Achse \\" : " Achsen \\");
+  if (correlated) {
+    text += cp(" Die Faktoren sind korreliert: ihre Anteile überschneiden sich. \\"
+               " SS-Ladung = diag(Φ·P'P), kumuliert % = Anteil der Kommunalitäten \\");
+  } else if (dropped) {
+    text += cp(" Φ gilt nicht mehr (das Muster wurde nicht nur gedreht): \\"
+               " gerechnet wie für unkorrelierte Faktoren. \\");
+  }
+  if (!tui::ShowResultMessage(text)) return;
   std::vector<std::vector<double>> rows;
   for (std::size_t k = 0; k < e.axes.size(); ++k) rows.push_back({e.sumSq[k], e.percent[k], e.cumulative[k]});
   OpenResultTable(rows, cp("Varianzaufklärung"), {RowNaming::MarkedAxes, {}, {"SS-Ladung", "% Varianz", "kumuliert %"}});
