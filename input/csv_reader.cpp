@@ -16,6 +16,7 @@
 
 #include "input/csv_table.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "platform/parallel.h"
 #include "platform/text.h"
 
@@ -508,7 +509,9 @@ bool fullPass(RecordStream& rows, ByteSource& src, TableRead& out, const std::ve
 
 bool NumericColumn(long long numbers, long long texts) { return numbers > 0 && texts * 10 <= numbers + texts; }
 
-bool ReadCsvTable(ByteSource& src, TableRead& out, const TableProgress& progress, const CsvSplit& split) {
+namespace {
+
+bool readCsvTable(ByteSource& src, TableRead& out, const TableProgress& progress, const CsvSplit& split) {
   RecordStream rows(src);
   std::vector<std::string> headers;
   if (!rows.restart() || !readHeader(rows, headers, out)) {
@@ -550,6 +553,19 @@ bool ReadCsvTable(ByteSource& src, TableRead& out, const TableProgress& progress
     extra = extraNow;
   }
   return true;
+}
+
+}  // namespace
+
+bool ReadCsvTable(ByteSource& src, TableRead& out, const TableProgress& progress, const CsvSplit& split) {
+  const bool ok = readCsvTable(src, out, progress, split);
+  // A file cut, grown or replaced while it was read gives no partial data set, whatever the
+  // read itself made of it.
+  if (src.changedSinceOpen()) {
+    out.error = platform::changedWhileReadText();
+    return false;
+  }
+  return ok;
 }
 
 bool ReadCsvBuffer(std::string_view bytes, TableRead& out) {

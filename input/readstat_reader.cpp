@@ -32,6 +32,7 @@ struct ReadContext {
   bool complete = true;
   bool sumsReady = false;
   std::string problem;  // ReadStat's error text, or ours
+  long long rowBytes = 0;  // the stored width of one case, every variable counted (SAS transport)
 };
 
 void finishCase(ReadContext& c) {
@@ -41,6 +42,7 @@ void finishCase(ReadContext& c) {
 int takeVariable(int index, readstat_variable_t* variable, ReadContext& c) {
   const char* rawName = readstat_variable_get_name(variable);
   const std::string name = TextToCp437(rawName ? rawName : "");
+  c.rowBytes += static_cast<long long>(readstat_variable_get_storage_width(variable));
   if (index >= static_cast<int>(c.varOfIndex.size())) c.varOfIndex.resize(static_cast<std::size_t>(index) + 1, 0);
   if (readstat_variable_get_type_class(variable) == READSTAT_TYPE_CLASS_STRING) {
     c.out.skipped.push_back(name);
@@ -210,6 +212,56 @@ bool openSource(SourceFile& f, const std::string* path, StatFileFormat format) {
   return true;
 }
 
+// A SAS transport file (.xpt) is a sequence of 80-byte records. After the headers of a member
+// and its variables' descriptions, the record
+//   HEADER RECORD*******OBS     HEADER RECORD!!!!!!!000000000000000000000000000000
+// ("OBSV8   " in version 8, which may hold the number of cases in its columns 49-63) starts the
+// cases: each is its variables' fields one after the other (8 bytes for a number), running on
+// across record boundaries, and the last record is filled up with blanks. Three numbers give
+// 24-byte cases: ten of them fill three records exactly, eleven take 264 bytes and 16 blanks.
+// ReadStat stops at the first case that is not whole, so a file cut inside its cases would load
+// with fewer of them. In a sound file what follows the last whole case is blanks up to the end
+// of its record, then the end of the file or the next member's header; the bytes of a cut case
+// are data, not blanks.
+constexpr std::size_t kXportRecord = 80;
+constexpr std::string_view kXportObsHeader = "HEADER RECORD*******OBS";
+constexpr std::string_view kXportMemberHeader = "HEADER RECORD*******MEMB";
+
+bool readAt(SourceFile& f, readstat_off_t at, std::size_t n, std::string& bytes) {
+  bytes.assign(n, '\0');
+  if (sourceSeek(at, READSTAT_SEEK_SET, &f) < 0) return false;
+  const ssize_t got = sourceRead(bytes.data(), n, &f);
+  if (got < 0) return false;
+  bytes.resize(static_cast<std::size_t>(got));
+  return true;
+}
+
+// "" when the cases of the first member end as a sound transport file ends; else why not.
+std::string xportTailProblem(SourceFile& f, long long cases, long long rowBytes) {
+  std::string record;
+  readstat_off_t at = 0;
+  for (; at + static_cast<readstat_off_t>(kXportRecord) <= f.size; at += static_cast<readstat_off_t>(kXportRecord)) {
+    if (!readAt(f, at, kXportRecord, record)) return {};
+    if (record.compare(0, kXportObsHeader.size(), kXportObsHeader) == 0) break;
+  }
+  if (at + static_cast<readstat_off_t>(kXportRecord) > f.size || rowBytes <= 0) return {};
+  const std::string counted = record.substr(48, 15);
+  const long long stated = counted.find_first_not_of("0123456789") == std::string::npos ? std::stoll(counted) : 0;
+  const std::string cut = cp("Die Datei ist abgeschnitten: ");
+  if (stated > 0 && stated != cases)
+    return cut + "der Kopf nennt " + std::to_string(stated) + cp(" Fälle, gelesen sind ") + std::to_string(cases) + ".";
+  const readstat_off_t end = at + static_cast<readstat_off_t>(kXportRecord) + static_cast<readstat_off_t>(cases * rowBytes);
+  const readstat_off_t recordEnd = (end + static_cast<readstat_off_t>(kXportRecord) - 1) / static_cast<readstat_off_t>(kXportRecord) *
+                                   static_cast<readstat_off_t>(kXportRecord);
+  std::string rest;
+  const bool blanks = recordEnd <= f.size && readAt(f, end, static_cast<std::size_t>(recordEnd - end), rest) &&
+                      rest.find_first_not_of(' ') == std::string::npos;
+  std::string next;
+  const bool ends = recordEnd == f.size || (readAt(f, recordEnd, kXportMemberHeader.size(), next) && next == kXportMemberHeader);
+  if (blanks && ends) return {};
+  return cut + cp("nach ") + std::to_string(cases) + cp(" Fällen folgt ein unvollständiger Fall.");
+}
+
 readstat_error_t parse(readstat_parser_t* parser, StatFileFormat format, const char* path, void* ctx) {
   switch (format) {
     case StatFileFormat::Sav: return readstat_parse_sav(parser, path, ctx);
@@ -223,10 +275,12 @@ readstat_error_t parse(readstat_parser_t* parser, StatFileFormat format, const c
 
 bool readWith(const std::string* path, std::string_view bytes, StatFileFormat format, TableRead& out,
               const TableProgress& progress) {
-  ReadContext c{out, progress, {}, {}, -1, true, false, {}};
+  ReadContext c{out, progress, {}, {}, -1, true, false, {}, 0};
   SourceFile source;
   source.bytes = bytes;
   const bool opened = openSource(source, path, format);
+  const platform::FileStamp stamp = opened && source.file ? platform::stampOf(source.file).value_or(platform::FileStamp{})
+                                                          : platform::FileStamp{};
   struct Closer {
     SourceFile& f;
     ~Closer() {
@@ -260,6 +314,18 @@ bool readWith(const std::string* path, std::string_view bytes, StatFileFormat fo
   if (result == READSTAT_OK && c.sumsReady) {
     finishCase(c);
     FinishCases(out, progress);
+  }
+  // A file cut, grown or replaced while it was read gives no partial data set.
+  if (source.file && platform::changedSince(stamp, source.file, *path)) {
+    out.error = platform::changedWhileReadText();
+    return false;
+  }
+  if (result == READSTAT_OK && format == StatFileFormat::Xport) {
+    const std::string problem = xportTailProblem(source, out.casesRead, c.rowBytes);
+    if (!problem.empty()) {
+      out.error = problem;
+      return false;
+    }
   }
   if (out.varCount == 0 && (result == READSTAT_OK || result == READSTAT_ERROR_USER_ABORT)) {
     out.error = cp("Die Datei enthält keine numerische Variable.");

@@ -13,6 +13,9 @@
 #include "platform/cp437.h"
 #include "tests/numerics/numerics_fixture.h"
 #include "tests/numerics/statistics_fixture.h"
+#include "dataset/history.h"
+#include "numerics/faktstat.h"
+#include "numerics/rotation_kinds.h"
 #include "tui/key_input.h"
 #include "tui/messages.h"
 
@@ -212,6 +215,139 @@ TEST_F(FactorCommands, ObliminWithItsFactorCorrelationsAndStructure) {
       for (int f = 0; f < 3; ++f) e += shown()[0].rows[v][f] * phi[f][j];
       EXPECT_NEAR(structure.rows[v][j], e, 1e-5);
     }
+}
+
+// What a test reads of the live level: its loadings, row-major.
+std::vector<double> LivePattern() {
+  const AnalysisSet& s = analysisSet();
+  std::vector<double> a;
+  for (int v = 1; v <= s.varCount; ++v)
+    for (int f = 1; f <= s.axisCount; ++f) a.push_back(s.loadings[f][v]);
+  return a;
+}
+// P·Φ·Pᵀ (p × p) of a row-major p × k pattern.
+std::vector<double> Reproduced(const std::vector<double>& pattern, const std::vector<double>& phi, int p, int k) {
+  std::vector<double> out(static_cast<std::size_t>(p * p), 0.0);
+  for (int i = 0; i < p; ++i)
+    for (int j = 0; j < p; ++j)
+      for (int a = 0; a < k; ++a)
+        for (int b = 0; b < k; ++b) out[i * p + j] += pattern[i * k + a] * phi[a * k + b] * pattern[j * k + b];
+  return out;
+}
+double MaxDifference(const std::vector<double>& x, const std::vector<double>& y) {
+  double d = x.size() == y.size() ? 0.0 : 1e300;
+  for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) d = std::max(d, std::fabs(x[i] - y[i]));
+  return d;
+}
+std::vector<double> Flat(const Table& rows) {
+  std::vector<double> out;
+  for (const auto& row : rows) out.insert(out.end(), row.begin(), row.end());
+  return out;
+}
+
+// After Oblimin a hand turn and a Varimax carry Φ along: P·Φ·Pᵀ, the structure P·Φ and the
+// residuals stay what the rotation gave, and the title says the pattern was rotated further. An
+// edited value drops Φ with a note; undo brings it back with the pattern, redo drops it again.
+TEST_F(FactorCommands, PhiIsCarriedThroughRotationsOfThePattern) {
+  loadRows(numerics::testing::ReadCsv(DataPath("holzinger9_pca_loadings.csv"), true));
+  AnalysisSet& parent = analysisSet();
+  for (int a = 4; a <= parent.axisCount; ++a) parent.axisMarks[a] = 0;
+  BuildMarkedLists();
+  struct Seen {
+    std::vector<double> p0, phi0, p, phi, structureShown, phiShown;
+    std::string titleBefore, titleAfter, titleEdited, noteEdited;
+    bool droppedAfterEdit = false, backAfterUndo = false, droppedAfterRedo = false;
+    std::vector<double> phiAfterUndo;
+  } seen;
+  inside() = [&seen] {
+    AnalysisSet& s = analysisSet();
+    bool dropped = false;
+    seen.p0 = LivePattern();
+    ASSERT_TRUE(LevelFactorCorrelations(seen.phi0, dropped));
+    seen.titleBefore = LevelTitle();
+    RunResiduals(s.loadings);  // shown()[1]
+    {
+      const StepScope step("Hand");
+      numerics::ApplyPlaneRotation(s, 1, 2, std::cos(0.35), std::sin(0.35));
+    }
+    {
+      const StepScope step("Varimax");
+      numerics::RunRotation(s, numerics::RotationKind::Varimax);
+    }
+    seen.p = LivePattern();
+    ASSERT_TRUE(LevelFactorCorrelations(seen.phi, dropped));
+    seen.titleAfter = LevelTitle();
+    RunFactorCorrelations(s.loadings);  // shown()[2]
+    RunStructureMatrix(s.loadings);     // shown()[3]
+    RunResiduals(s.loadings);           // shown()[4]
+    {
+      const StepScope step("Wert");
+      s.loadings[1][1] += 0.05;
+    }
+    std::vector<double> none;
+    seen.droppedAfterEdit = !LevelFactorCorrelations(none, dropped) && dropped;
+    seen.titleEdited = LevelTitle();
+    seen.noteEdited = tui::PostedStatusNote();
+    RunFactorCorrelations(s.loadings);  // a note, nothing shown
+    std::string message;
+    ASSERT_TRUE(UndoStep(message));
+    seen.backAfterUndo = LevelFactorCorrelations(seen.phiAfterUndo, dropped);
+    ASSERT_TRUE(RedoStep(message));
+    seen.droppedAfterRedo = !LevelFactorCorrelations(none, dropped) && dropped;
+  };
+  RunObliqueRotation(numerics::ObliqueKind::Oblimin);
+  ASSERT_EQ(shown().size(), 5u) << allMessages();
+  const int p = 9, k = 3;
+  EXPECT_GT(MaxDifference(seen.p, seen.p0), 0.01) << "the pattern did change";
+  EXPECT_LT(MaxDifference(Reproduced(seen.p, seen.phi, p, k), Reproduced(seen.p0, seen.phi0, p, k)), 1e-12);
+  EXPECT_LT(MaxDifference(Flat(shown()[2].rows), seen.phi), 1e-15);
+  // The structure shown is the pattern now times the carried Φ, and S·Φ⁻¹·Sᵀ = P·Φ·Pᵀ.
+  const Eigen::Map<const Eigen::Matrix<double, 9, 3, Eigen::RowMajor>> pattern(seen.p.data());
+  const Eigen::Map<const Eigen::Matrix<double, 3, 3, Eigen::RowMajor>> phi(seen.phi.data());
+  const Eigen::Matrix<double, 9, 3> structure = pattern * phi;
+  const std::vector<double> shownStructure = Flat(shown()[3].rows);
+  for (int v = 0; v < p; ++v)
+    for (int f = 0; f < k; ++f) EXPECT_NEAR(shownStructure[v * k + f], structure(v, f), 1e-12);
+  const Eigen::Matrix<double, 9, 9> back = structure * phi.inverse() * structure.transpose();
+  const std::vector<double> before = Reproduced(seen.p0, seen.phi0, p, k);
+  for (int i = 0; i < p; ++i)
+    for (int j = 0; j < p; ++j) EXPECT_NEAR(back(i, j), before[i * p + j], 1e-12);
+  // R − P·Φ·Pᵀ does not change with rotation.
+  EXPECT_EQ(shown()[1].title, "Residuen");
+  EXPECT_LT(MaxDifference(Flat(shown()[4].rows), Flat(shown()[1].rows)), 1e-12);
+  EXPECT_EQ(seen.titleBefore, "Oblimin-Muster (Gamma=0)");
+  EXPECT_EQ(seen.titleAfter, "Oblimin-Muster (Gamma=0) weitergedreht");
+  EXPECT_TRUE(seen.droppedAfterEdit);
+  EXPECT_EQ(seen.titleEdited, "Oblimin-Muster (Gamma=0)");
+  EXPECT_NE(seen.noteEdited.find(cp("Φ verworfen")), std::string::npos) << seen.noteEdited;
+  EXPECT_TRUE(messageHas("Φ gilt nicht mehr")) << allMessages();
+  EXPECT_TRUE(seen.backAfterUndo);
+  EXPECT_LT(MaxDifference(seen.phiAfterUndo, seen.phi), 1e-15);
+  EXPECT_TRUE(seen.droppedAfterRedo);
+}
+
+// "Residuen" at every level that holds a model: rotated orthogonally or obliquely, R − P·Φ·Pᵀ is
+// the model's residual matrix.
+TEST_F(FactorCommands, ResidualsOfAModelStayWhenItIsRotated) {
+  loadHolzinger(3);
+  inside() = [] {
+    AnalysisSet& s = analysisSet();
+    RunResiduals(s.loadings);  // shown()[1]
+    {
+      const StepScope step("Varimax");
+      numerics::RunRotation(s, numerics::RotationKind::Varimax);
+    }
+    RunResiduals(s.loadings);  // shown()[2]
+    inside() = [] { RunResiduals(analysisSet().loadings); };  // shown()[4], in the Promax level [3]
+    RunObliqueRotation(numerics::ObliqueKind::Promax);
+  };
+  RunFactorModel(numerics::FactorMethod::Ml);
+  ASSERT_EQ(shown().size(), 5u) << allMessages();
+  EXPECT_EQ(shown()[3].title, "Promax-Muster (m=4)");
+  const std::vector<double> model = Flat(shown()[1].rows);
+  for (std::size_t i = 0; i < 9; ++i) EXPECT_EQ(model[i * 9 + i], 0.0);
+  EXPECT_LT(MaxDifference(Flat(shown()[2].rows), model), 1e-12);
+  EXPECT_LT(MaxDifference(Flat(shown()[4].rows), model), 1e-10);
 }
 
 TEST_F(FactorCommands, PromaxAndTargetTitlesFollowTheSettings) {
