@@ -4,12 +4,12 @@
 
 #include <vector>
 
+#include "dataset/analysis_set.h"
+#include "dataset/axis_frame.h"
+#include "dataset/index_sort.h"
 #include "dataset/shown_value.h"
 #include "matrix/axis_ops.h"
 #include "output/main_factor_order.h"
-#include "dataset/analysis_set.h"
-#include "dataset/axis_frame.h"
-#include "dataset/faktbase.h"
 
 namespace zk {
 
