@@ -8,6 +8,7 @@
 #include "matrix/step_words.h"
 #include "platform/cp437.h"
 #include "matrix/variable_ops.h"
+#include "platform/keys.h"
 #include "shell/main_menu_loop.h"
 #include "shell/main_menus.h"
 #include "shell/menu_texts.h"
@@ -23,7 +24,7 @@ namespace zk {
 
 namespace {
 
-constexpr char kEsc = 27;
+using key::kEsc;
 
 // A command text for the view: the prefix, the command and ESC so that the view returns at once.
 std::string viewCommand(char prefix, char command) { return std::string{prefix, command, kEsc}; }
