@@ -150,8 +150,6 @@ void RegisterMainMenus() {
   services.cellPopup = TablePopupMenu;
   RegisterMatrixViewServices(services);
   RegisterMainMenuLoop(MainMenuLoop);
-  dataSetHooks().recomputeVisibleColumns = FitColumns;
-  dataSetHooks().clearWorkArea = DrawEmptyScreen;
   input::setKennwerteDisplay(KennwerteDisplay);
   tui::setHelpKeyHook([](tui::HelpTopic topic) {
     const StartupState& st = startupState();

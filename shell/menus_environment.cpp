@@ -80,11 +80,12 @@ bool ioCommand(char key, menus::MenuSlot& slot, LoadingMatrix& loadings) {
       return false;
     }
     case 'C':
-      // The menu closes first, so that the cleared work area, the bar and the status line that
-      // CloseDataSet draws stay; IoMenu then places its no-data variant.
+      // The menu closes first, so that the cleared work area, the bar and the status line drawn
+      // after the close stay; IoMenu then places its no-data variant.
       if (!s.loaded) return false;
       tui::CloseMenu();
       CloseDataSet();
+      DrawEmptyScreen();
       return false;
     case 'F':
       FactorScores(loadings, [](Matrix& m, int size, std::string_view title) {

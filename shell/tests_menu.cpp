@@ -9,6 +9,7 @@
 #include "matrix/sub_analysis.h"
 #include "platform/keys.h"
 #include "shell/menus_common.h"
+#include "shell/bootstrap_command.h"
 #include "shell/score_commands.h"
 #include "shell/tests_commands.h"
 #include "tui/menu_place.h"
@@ -30,9 +31,10 @@ constexpr std::array kLines = {
     TestsMenuLine{"─", 0, nullptr},
     TestsMenuLine{"Modell#güte", 'G', ShowModelFit},
     TestsMenuLine{"#Residuen", 'R', RunResiduals},
-    TestsMenuLine{"#Faktorkorrelationen", 'F', RunFactorCorrelations},
+    TestsMenuLine{"#Faktorkorrelationen", 'F', RunFactorCorrelationsOrIntervals},
     TestsMenuLine{"S#trukturmatrix", 'T', RunStructureMatrix},
     TestsMenuLine{"Re#liabilität (Alpha, Omega)", 'L', RunReliability},
+    TestsMenuLine{"#Bootstrap-Intervalle ...", 'B', RunBootstrapIntervals},
     TestsMenuLine{"─", 0, nullptr},
     TestsMenuLine{"#? - Info", '?', nullptr},
 };
