@@ -14,6 +14,11 @@ long long& PendingSourceCases() {
   return cases;
 }
 
+SourceMatrixInfo& PendingMatrixInfo() {
+  static SourceMatrixInfo info;
+  return info;
+}
+
 bool SourceHasCases(const DataSource& source) {
   return source.kind == SourceKind::RawPair || source.kind == SourceKind::DbaseTable || source.kind == SourceKind::Table;
 }

@@ -8,7 +8,22 @@
 #include <string>
 #include <vector>
 
+#include "dataset/table_choices.h"
+
 namespace zk {
+
+// How a raw-data load formed its matrix, for the messages of the tests and models, the pair
+// counts of Tests → "Paarzahlen" and the reproduction script.
+struct SourceMatrixInfo {
+  bool survey = false;  // formed by other than listwise Pearson: the fields below say how
+  CorrelationKind correlation = CorrelationKind::Pearson;
+  MissingHandling missing = MissingHandling::Listwise;
+  std::vector<long long> pairCounts;  // varCount × varCount, row-major: cases complete on both
+  long long smallestPairCount = 0;
+  bool smoothed = false;
+  std::vector<double> missingCodes;  // the codes the load counted as missing
+  std::string summary;  // the closing message's line (CP437)
+};
 
 enum class SourceKind {
   None,              // nothing loaded
@@ -31,12 +46,15 @@ struct DataSource {
   char csvDelimiter = 0;
   std::vector<int> csvColumns;
   std::vector<std::string> varNames; // the variables' names (CP437) in the order of `correlation`
+  SourceMatrixInfo matrixInfo;
 };
 
 DataSource& dataSource();
 // A raw-data reader's count of complete cases, waiting here until the load is finished and the
 // source record is filled (the set's own count stops at 32767).
 long long& PendingSourceCases();
+// The same for how the matrix was formed.
+SourceMatrixInfo& PendingMatrixInfo();
 // Whether the source has case values that can be read again (a definition/raw-data pair, a dBase
 // table, a CSV or statistics-package table); a system file and a correlation matrix have none.
 bool SourceHasCases(const DataSource& source);

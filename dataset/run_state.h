@@ -12,6 +12,7 @@
 #include "dataset/axis_frame.h"
 #include "dataset/data_source.h"
 #include "dataset/journal.h"
+#include "dataset/table_choices.h"
 
 namespace zk {
 
@@ -51,6 +52,7 @@ struct RunState {
   int frameSuspended = 0;  // open sub-analyses the frame ignores
   std::unique_ptr<HistoryStore, HistoryStoreDeleter> history;
   ModelContexts contexts;
+  TableChoices tableChoices;  // how raw-data loads form their matrix; holds for the run
 };
 
 // The run of this program. The shell and the tests reach the state through it; the functions of

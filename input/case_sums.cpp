@@ -68,6 +68,7 @@ bool CaseSums::start(int varCount, int blockCases) {
   blockCases_ = std::max(1, blockCases);
   filled_ = 0;
   count_ = 0;
+  originFixed_ = false;
   try {
     const auto s = static_cast<std::size_t>(stride_);
     origin_.assign(static_cast<std::size_t>(varCount), 0.0);
@@ -85,8 +86,19 @@ bool CaseSums::start(int varCount, int blockCases) {
   return true;
 }
 
+void CaseSums::fixOrigin(const double* c) {
+  for (int i = 0; i < vars_; ++i) origin_[static_cast<std::size_t>(i)] = c[i];
+  originFixed_ = true;
+}
+
+void CaseSums::merge(const CaseSums& other) {
+  for (std::size_t i = 0; i < sum1_.size(); ++i) sum1_[i] += other.sum1_[i];
+  for (std::size_t i = 0; i < sum2_.size(); ++i) sum2_[i] += other.sum2_[i];
+  count_ += other.count_;
+}
+
 void CaseSums::accumulateCase(const double* x) {
-  if (count_ == 0 && filled_ == 0)
+  if (count_ == 0 && filled_ == 0 && !originFixed_)
     for (int i = 0; i < vars_; ++i) origin_[static_cast<std::size_t>(i)] = x[i + 1];
   double* row = block_.data() + static_cast<std::size_t>(filled_) * static_cast<std::size_t>(stride_);
   for (int i = 0; i < vars_; ++i) row[i] = x[i + 1] - origin_[static_cast<std::size_t>(i)];

@@ -17,6 +17,12 @@ class CaseSums {
   // Prepares empty sums for varCount variables. False when memory is exhausted (nothing is shown).
   bool start(int varCount, int blockCases = kDefaultBlockCases);
 
+  // Takes c[0..varCount−1] as the origin instead of the first case (call after start, before
+  // the first case): chunks of one file summed about the same origin merge exactly.
+  void fixOrigin(const double* c);
+  // Adds the sums of another chunk (both flushed, same variables and origin).
+  void merge(const CaseSums& other);
+
   // Adds one complete case x[1..varCount].
   void accumulateCase(const double* x);
   // Adds the cases still waiting in the block; call before reading the sums.
@@ -45,6 +51,7 @@ class CaseSums {
   int stride_ = 0;  // vars_ rounded up to the kernel width; the pad columns stay 0
   int blockCases_ = 0;
   int filled_ = 0;
+  bool originFixed_ = false;
   std::int64_t count_ = 0;
   std::vector<double> origin_, sum1_;
   std::vector<double> sum2_;   // stride_ × stride_, upper triangle (j ≥ i) valid

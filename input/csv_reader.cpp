@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -156,6 +157,7 @@ class TablePass {
       ++rowsSeen_;
       if (fields.size() < columns && sum) ++out_.shortRows;
       bool complete = true;
+      std::fill(x.begin(), x.end(), std::numeric_limits<double>::quiet_NaN());
       const std::size_t present = std::min(fields.size(), columns);
       for (std::size_t c = 0; c < present; ++c) {
         double v = 0;

@@ -1,6 +1,7 @@
 // The dBase III load; see dbase_reader.h.
 #include "input/dbase_reader.h"
 
+#include <limits>
 #include <new>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "input/raw_load.h"
 #include "input/raw_statistics.h"
 #include "input/reader_screen.h"
+#include "input/survey_load.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
 #include "tui/messages.h"
@@ -21,7 +23,7 @@ namespace {
 void dbaseError(std::string_view text) { tui::ShowText(cp("Dbase-Fehler:") + std::string(text)); }
 
 // The steps between opening the file and the statistics; true when load is complete.
-bool loadTable(AnalysisSet& set, std::string_view fileBase, ReaderScreen& out, RawLoad& load) {
+bool loadTable(AnalysisSet& set, std::string_view fileBase, ReaderScreen& out, RawLoad& load, const RawChoices& choices) {
   DbfFile file;
   const std::string path = std::string(fileBase) + ".dbf";
   if (DbfOpen(file, path) != kDbfOk) {
@@ -52,20 +54,30 @@ bool loadTable(AnalysisSet& set, std::string_view fileBase, ReaderScreen& out, R
     tui::ShowText(cp("Nicht genügend Speicher für die Summen!"));
     return false;
   }
-  SumDbfRecords(file, fieldOfVar, sums);
-  DbfClose(file);
-
-  const StatsStatus status = ComputeStatistics(sums, set.options.rawCovariance, CellRule::Noted, load);
-  if (sums.count() > 0) WriteSummary(load.varCount, sums.count());
-  platform::present();
-  if (status != StatsStatus::Ok) {
-    if (status != StatsStatus::NoCase) tui::ShowText(StatsFailureText(status, load));
+  SurveySums survey;
+  if (choices.table.needsPairSums() && !survey.start(load.varCount, choices.table, choices.threads)) {
+    DbfClose(file);
+    tui::ShowText(cp("Nicht genügend Speicher für die Paartabellen!"));
     return false;
   }
+  SumDbfRecords(file, fieldOfVar, sums, choices.table.missingCodes, &survey);
+  DbfClose(file);
+
+  const int readCount = load.varCount;
+  SurveyOutcome formed;
+  const bool ok = FormLoadStatistics(sums, survey, choices, set.options.rawCovariance, CellRule::Noted, load, formed);
+  if (sums.count() > 0) WriteSummary(readCount, sums.count());
+  platform::present();
+  if (!ok) {
+    // Without a complete case the closing box says enough.
+    if (choices.table.needsPairSums() || sums.count() != 0) tui::ShowText(formed.error);
+    return false;
+  }
+  if (!formed.notes.empty()) tui::ShowText(formed.notes);
   return true;
 }
 
-bool readDbase(AnalysisSet& set, std::string_view fileBase) {
+bool readDbase(AnalysisSet& set, std::string_view fileBase, const RawChoices& choices) {
   const ScreenSnapshot saved;
   ReaderScreen out;
   out.clear();
@@ -73,9 +85,10 @@ bool readDbase(AnalysisSet& set, std::string_view fileBase) {
   out.writeLine("Lies Dbase-File:");
   out.setColour(kColourText);
   RawLoad load;
-  const bool ok = loadTable(set, fileBase, out, load);
+  const bool ok = loadTable(set, fileBase, out, load, choices);
+  const std::string account = ok ? ClosingAccount(load) : std::string();
   if (ok) CommitRawLoad(set, fileBase, load);
-  tui::ShowText(ok ? cp("DBasedaten sind eingelesen.\\ Bitte Enter drücken...")
+  tui::ShowText(ok ? cp("DBasedaten sind eingelesen.\\ ") + account + cp("Bitte Enter drücken...")
                    : cp("Fehler beim einlesen der DBase-Daten.\\ Bitte Enter drücken..."));
   saved.restore();
   return ok;
@@ -90,7 +103,10 @@ std::vector<int> NumericFields(const DbfFile& file) {
   return fieldOfVar;
 }
 
-void SumDbfRecords(DbfFile& file, const std::vector<int>& fieldOfVar, CaseSums& sums) {
+void SumDbfRecords(DbfFile& file, const std::vector<int>& fieldOfVar, CaseSums& sums,
+                   const std::vector<double>& codes, SurveySums* survey) {
+  SurveySums none;
+  SurveySums& pairs = survey ? *survey : none;
   const std::size_t vars = fieldOfVar.size() - 1;
   std::vector<double> x(vars + 1, 0.0);
   for (std::uint32_t r = 1; r <= file.recordCount; ++r) {
@@ -98,25 +114,26 @@ void SumDbfRecords(DbfFile& file, const std::vector<int>& fieldOfVar, CaseSums& 
     // Records are in file order: once one is cut off by the end of the file, so are the rest.
     if (code == kDbfRecordShort) break;
     if (code != kDbfOk || file.recordDeleted()) continue;
-    bool missing = false;
-    for (std::size_t k = 1; k <= vars && !missing; ++k) {
+    // Every field is read, so that the pairwise sums see the values of an incomplete record.
+    for (std::size_t k = 1; k <= vars; ++k) {
       double v = kDbfMissingValue;
       if (DbfGetNumber(file, fieldOfVar[k], v) != kDbfOk) v = kDbfMissingValue;
-      if (v == kDbfMissingValue) missing = true;
-      x[k] = v;
+      x[k] = v == kDbfMissingValue ? std::numeric_limits<double>::quiet_NaN() : v;
     }
-    if (!missing) sums.accumulateCase(x.data());
+    TakeSurveyCase(x.data(), static_cast<int>(vars), codes, sums, pairs);
   }
   sums.flush();
+  pairs.flush();
 }
 
 }  // namespace zk::input
 
 namespace zk {
 
-bool ReadDbase(AnalysisSet& set, std::string_view fileBase) {
+bool ReadDbase(AnalysisSet& set, std::string_view fileBase, const input::RawChoices* raw) {
+  const input::RawChoices plain;
   try {
-    return input::readDbase(set, fileBase);
+    return input::readDbase(set, fileBase, raw ? *raw : plain);
   } catch (const std::bad_alloc&) {
     tui::ShowText(cp("Nicht genügend Speicher für die DBase-Daten!"));
     return false;

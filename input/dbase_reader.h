@@ -8,6 +8,7 @@
 
 #include "dataset/analysis_set.h"
 #include "input/case_sums.h"
+#include "input/pair_tables.h"
 #include "input/dbf_file.h"
 
 namespace zk::input {
@@ -23,9 +24,15 @@ std::vector<int> NumericFields(const DbfFile& file);
 // Reads every record and adds each complete one to sums, started for the variables of
 // fieldOfVar. Deleted records are left out; a record cut off by the end of the file ends the
 // table.
-void SumDbfRecords(DbfFile& file, const std::vector<int>& fieldOfVar, CaseSums& sums);
+// Values equal to one of `codes` are missing too; `survey`, when given, gets every record.
+void SumDbfRecords(DbfFile& file, const std::vector<int>& fieldOfVar, CaseSums& sums,
+                   const std::vector<double>& codes = {}, SurveySums* survey = nullptr);
 
 }  // namespace zk::input
+
+namespace zk::input {
+struct RawChoices;
+}
 
 namespace zk {
 
@@ -33,6 +40,7 @@ namespace zk {
 // fields, reads every record and moves names, labels, standard deviations and the correlation
 // (or, with rawCovariance, covariance) matrix into the set (not yet loaded). Records marked as
 // deleted are left out. Every failure ends with a message and leaves the set as it was.
-bool ReadDbase(AnalysisSet& set, std::string_view fileBase);
+// `raw` gives the run's table choices (listwise Pearson when null).
+bool ReadDbase(AnalysisSet& set, std::string_view fileBase, const input::RawChoices* raw = nullptr);
 
 }  // namespace zk

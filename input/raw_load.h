@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dataset/analysis_set.h"
+#include "dataset/data_source.h"
 
 namespace zk::input {
 
@@ -21,6 +22,7 @@ struct RawLoad {
   std::int64_t validCases = 0;
   Matrix corrMatrix;  // varCount vectors of varCount reals
   int nonFiniteVar = 0;  // the variable whose sums overflowed, when the statistics failed so
+  SourceMatrixInfo matrixInfo;  // how the matrix was formed (survey_load)
 };
 
 // Frees the set's matrices, fills it from load (fileBase, counts, names, labels, description,

@@ -1,6 +1,7 @@
 // The SPSS/PC+ pair load; see raw_pair.h.
 #include "input/raw_pair.h"
 
+#include <limits>
 #include <new>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "input/kennwerte_view.h"
 #include "input/raw_load.h"
 #include "input/raw_statistics.h"
+#include "input/survey_load.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -54,7 +56,7 @@ std::vector<RecordMap::Field> mapFields(const PairLayout& layout) {
   return fields;
 }
 
-bool readPair(AnalysisSet& set, std::string_view fileBase) {
+bool readPair(AnalysisSet& set, std::string_view fileBase, const RawChoices& choices) {
   const std::string base(fileBase);
   const std::string defPath = base + ".DEF", rawPath = base + ".RAW";
   const bool debug = set.options.rawDebug;
@@ -99,8 +101,13 @@ bool readPair(AnalysisSet& set, std::string_view fileBase) {
     tui::ShowText(cp("Nicht genügend Speicher für die Summen!"));
     return false;
   }
+  SurveySums survey;
+  if (choices.table.needsPairSums() && !survey.start(p, choices.table, choices.threads)) {
+    tui::ShowText(cp("Nicht genügend Speicher für die Paartabellen!"));
+    return false;
+  }
   RawCounts counts;
-  if (!ReadRawCases(raw, layout, sums, map, debug, counts)) {
+  if (!ReadRawCases(raw, layout, sums, map, debug, counts, choices.table.missingCodes, &survey)) {
     tui::ShowText(cp("Lesefehler in der Rohdatendatei:\\ ") + tui::Verbatim(rawPath));
     return false;
   }
@@ -112,24 +119,30 @@ bool readPair(AnalysisSet& set, std::string_view fileBase) {
     load.varNames[k] = layout.vars[static_cast<std::size_t>(k - 1)].name;
     load.varLabels[k] = layout.vars[static_cast<std::size_t>(k - 1)].label;
   }
-  const StatsStatus status = ComputeStatistics(sums, set.options.rawCovariance, CellRule::Plain, load);
+  SurveyOutcome formed;
+  const bool formedOk =
+      FormLoadStatistics(sums, survey, choices, set.options.rawCovariance, CellRule::Plain, load, formed);
   if (sums.count() > 0) WriteSummary(p, sums.count());
   platform::present();
-  if (status != StatsStatus::Ok) {
-    tui::ShowText(StatsFailureText(status, load));
+  if (!formedOk) {
+    tui::ShowText(formed.error);
     return false;
   }
-  if (debug) ShowKennwerte({p, &load.varNames, &sums, &load.corrMatrix});
+  if (!formed.notes.empty()) tui::ShowText(formed.notes);
+  if (debug && !choices.table.needsPairSums()) ShowKennwerte({p, &load.varNames, &sums, &load.corrMatrix});
 
+  const std::string account = ClosingAccount(load);
   CommitRawLoad(set, fileBase, load);
-  tui::ShowText(cp(" Rohdaten sind eingelesen.\\ Bitte Enter drücken..."));
+  tui::ShowText(cp(" Rohdaten sind eingelesen.\\ ") + account + cp("Bitte Enter drücken..."));
   return true;
 }
 
 }  // namespace
 
 bool ReadRawCases(TextLines& raw, const PairLayout& layout, CaseSums& sums, const RecordMap& map, bool debug,
-                  RawCounts& counts) {
+                  RawCounts& counts, const std::vector<double>& codes, SurveySums* survey) {
+  SurveySums none;
+  SurveySums& pairs = survey ? *survey : none;
   const int records = layout.recordsPerCase;
   std::vector<std::vector<FieldSlot>> slots(static_cast<std::size_t>(records) + 1);
   for (std::size_t k = 0; k < layout.vars.size(); ++k) {
@@ -154,7 +167,7 @@ bool ReadRawCases(TextLines& raw, const PairLayout& layout, CaseSums& sums, cons
       }
       for (const FieldSlot& f : slots[static_cast<std::size_t>(r)]) {
         const double v = fieldValue(line, f);
-        x[static_cast<std::size_t>(f.var)] = v;
+        x[static_cast<std::size_t>(f.var)] = v == kMissingValue ? std::numeric_limits<double>::quiet_NaN() : v;
         if (v == kMissingValue) {
           missing = true;
           if (debug) {
@@ -165,16 +178,14 @@ bool ReadRawCases(TextLines& raw, const PairLayout& layout, CaseSums& sums, cons
       }
     }
     if (debug && missing) tui::WaitKey();
-    if (!missing) {
-      sums.accumulateCase(x.data());
-      ++counts.validCases;
-    }
+    if (TakeSurveyCase(x.data(), static_cast<int>(layout.vars.size()), codes, sums, pairs, !missing)) ++counts.validCases;
     ++counts.casesRead;
     map.showCount(counts.validCases, counts.casesRead);
     platform::present();
     if (more) more = raw.next(line);
   }
   sums.flush();
+  pairs.flush();
   return !raw.failed();
 }
 
@@ -182,9 +193,10 @@ bool ReadRawCases(TextLines& raw, const PairLayout& layout, CaseSums& sums, cons
 
 namespace zk {
 
-bool ReadDefRaw(AnalysisSet& set, std::string_view fileBase) {
+bool ReadDefRaw(AnalysisSet& set, std::string_view fileBase, const input::RawChoices* raw) {
+  const input::RawChoices plain;
   try {
-    return input::readPair(set, fileBase);
+    return input::readPair(set, fileBase, raw ? *raw : plain);
   } catch (const std::bad_alloc&) {
     tui::ShowText(cp("Nicht genügend Speicher für die Rohdaten!"));
     return false;

@@ -6,12 +6,18 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "input/case_sums.h"
+#include "input/pair_tables.h"
 #include "input/def_listing.h"
 #include "input/reader_screen.h"
 #include "input/text_lines.h"
 #include "dataset/analysis_set.h"
+
+namespace zk::input {
+struct RawChoices;
+}
 
 namespace zk {
 
@@ -19,7 +25,8 @@ namespace zk {
 // computes standard deviations and the correlation (or, with rawCovariance, covariance) matrix
 // and moves them into the set (set.corrMatrix filled, fileBase := fileBase, not yet loaded).
 // Every failure ends with a message and leaves the set as it was; true on success.
-bool ReadDefRaw(AnalysisSet& set, std::string_view fileBase);
+// `raw` gives the run's table choices (listwise Pearson when null).
+bool ReadDefRaw(AnalysisSet& set, std::string_view fileBase, const input::RawChoices* raw = nullptr);
 
 }  // namespace zk
 
@@ -34,8 +41,9 @@ struct RawCounts {
 
 // Reads the records of every case, echoes them over the record map and adds each complete case
 // to sums. With debug, each record stays 100 ms and a case with a missing field waits for a key.
+// Values equal to one of `codes` are missing too; `survey`, when given, gets every case.
 // False on a read error of the file.
 bool ReadRawCases(TextLines& raw, const PairLayout& layout, CaseSums& sums, const RecordMap& map, bool debug,
-                  RawCounts& counts);
+                  RawCounts& counts, const std::vector<double>& codes = {}, SurveySums* survey = nullptr);
 
 }  // namespace zk::input

@@ -11,6 +11,7 @@
 
 #include "dataset/analysis_set.h"
 #include "input/case_sums.h"
+#include "input/pair_tables.h"
 
 namespace zk::input {
 
@@ -22,6 +23,10 @@ struct TableRead {
   std::vector<std::string> skipped;    // columns left out as text, CP437
   int extraVars = 0;                   // numeric columns beyond the 200th, not read
   CaseSums sums;
+  TableChoices choices;                // the run's choices: codes, and what survey sums
+  SurveySums survey;                   // the pair tables and pairwise sums the choices ask for
+  int threads = 1;                     // for the pair tables
+  bool surveyFailed = false;           // memory for the survey sums was exhausted
   long long casesRead = 0, validCases = 0;
   long long shortRows = 0;             // rows with fewer fields than the header
   long long strayCount = 0;            // text cells in numeric columns, counted as missing
@@ -40,9 +45,9 @@ struct TableProgress {
   std::function<void()> restart;
 };
 
-// One case of the table read: counted, summed when complete (x[1..varCount]), and the running
-// count reported every 4096 cases.
-void TakeCase(TableRead& out, const double* x, bool complete, const TableProgress& progress);
+// One case of the table read (x[1..varCount], NaN where missing): the codes applied, counted,
+// summed when complete, fed to the survey sums, and the running count reported every 4096 cases.
+void TakeCase(TableRead& out, double* x, bool complete, const TableProgress& progress);
 // After the last case: the sums flushed and the final count reported.
 void FinishCases(TableRead& out, const TableProgress& progress);
 

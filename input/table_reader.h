@@ -20,6 +20,10 @@ TableKind TableKindOfPath(std::string_view path);
 
 }  // namespace zk::input
 
+namespace zk::input {
+struct RawChoices;
+}
+
 namespace zk {
 
 struct TableOutcome {
@@ -33,6 +37,8 @@ struct TableOutcome {
 // filled, fileBase := path without extension, not yet loaded). With rawCovariance a covariance
 // matrix is formed (or, for a matrix file of covariances, kept); rawDebug shows the Kennwerte.
 // Every failure ends with a message naming the file and leaves the set as it was.
-bool ReadTable(AnalysisSet& set, std::string_view path, TableOutcome* outcome = nullptr);
+// `raw` gives the run's table choices (listwise Pearson when null).
+bool ReadTable(AnalysisSet& set, std::string_view path, TableOutcome* outcome = nullptr,
+               const input::RawChoices* raw = nullptr);
 
 }  // namespace zk

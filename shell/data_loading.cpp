@@ -14,6 +14,7 @@
 #include "dataset/history.h"
 #include "dataset/run_state.h"
 #include "platform/cp437.h"
+#include "shell/survey_estimators.h"
 
 namespace zk {
 
@@ -44,6 +45,8 @@ void startHistory() {
 bool finishRawLoad(AnalysisSet& set, bool readOk, SourceKind kind, std::string_view path) {
   const long long cases = PendingSourceCases();
   PendingSourceCases() = 0;
+  SourceMatrixInfo info = std::move(PendingMatrixInfo());
+  PendingMatrixInfo() = SourceMatrixInfo();
   if (!readOk) return false;
   ++set.loadCount;  // the old set is gone even when the coordinates fail
   set.loaded = ComputeCoordinates(set);
@@ -54,6 +57,7 @@ bool finishRawLoad(AnalysisSet& set, bool readOk, SourceKind kind, std::string_v
     KeepSourceCorrelation(set.corrMatrix, set.varCount, cases);
     dataSource().covariance = set.options.rawCovariance;
     for (int v = 1; v <= set.varCount; ++v) dataSource().varNames.push_back(set.varNames[v].str());
+    dataSource().matrixInfo = std::move(info);
   }
   FreeMatrix(set.corrMatrix, set.varCount);
   set.resetPending = true;
@@ -80,19 +84,22 @@ bool LoadSystemFileSet(std::string_view fileBase) {
 bool LoadRawPairSet(std::string_view fileBase) {
   AnalysisSet& set = analysisSet();
   const std::string base = platform::stripExtension(fileBase);
-  return finishRawLoad(set, ReadDefRaw(set, base), SourceKind::RawPair, base);
+  const input::RawChoices raw = RunRawChoices(runState().tableChoices);
+  return finishRawLoad(set, ReadDefRaw(set, base, &raw), SourceKind::RawPair, base);
 }
 
 bool LoadDbaseSet(std::string_view fileBase) {
   AnalysisSet& set = analysisSet();
   const std::string base = platform::stripExtension(fileBase);
-  return finishRawLoad(set, ReadDbase(set, base), SourceKind::DbaseTable, base);
+  const input::RawChoices raw = RunRawChoices(runState().tableChoices);
+  return finishRawLoad(set, ReadDbase(set, base, &raw), SourceKind::DbaseTable, base);
 }
 
 bool LoadTableSet(std::string_view path) {
   AnalysisSet& set = analysisSet();
   TableOutcome outcome;
-  const bool read = ReadTable(set, path, &outcome);
+  const input::RawChoices raw = RunRawChoices(runState().tableChoices);
+  const bool read = ReadTable(set, path, &outcome, &raw);
   if (!finishRawLoad(set, read, outcome.correlationInput ? SourceKind::CorrelationTable : SourceKind::Table, path))
     return false;
   dataSource().csvDelimiter = outcome.delimiter;
