@@ -6,20 +6,15 @@
 #include "dataset/data_source.h"
 #include "dataset/history.h"
 #include "dataset/run_state.h"
+#include "dataset/shown_value.h"
 
 #include <algorithm>
 #include <cmath>
 #include <new>
 
 #include "platform/cp437.h"
-#include "tui/messages.h"
 
 namespace zk {
-
-namespace {
-
-void showOutOfMemory() { tui::ShowText(cp("Nicht genügend Speicher!")); }
-}  // namespace
 
 DataSetHooks& dataSetHooks() {
   static DataSetHooks hooks;
@@ -121,14 +116,11 @@ void UpdateSums(const LoadingMatrix& loadings) {
   double cum = 0.0;
   for (int a = 1; a <= s.axisCount; ++a) {
     const double* col = loadings[a];
-    const bool kaiser = s.options.showKaiser && s.axisMarks[a] == 1;
     double sum = 0.0;
     if (col) {
       for (int v = 1; v <= s.varCount; ++v) {
         if (s.varMarks[v] != 1) continue;
-        double e = col[v];
-        if (s.options.showSdLength) e *= s.stdDevs[v];
-        if (kaiser) e *= s.normFactors[v];
+        const double e = WeightedValue(s, col[v], a, v, Cells::MarkedAxes);
         sum += e * e;
       }
     }
@@ -157,11 +149,7 @@ void ResetDisplay() {
 }
 
 double DisplayValue(const LoadingMatrix& loadings, int axis, int var) {
-  const AnalysisSet& s = analysisSet();
-  double e = loadings[axis][var];
-  if (s.options.showSdLength) e *= s.stdDevs[var];
-  if (s.options.showKaiser) e *= s.normFactors[var];
-  return e;
+  return WeightedValue(analysisSet(), loadings[axis][var], axis, var, Cells::All);
 }
 
 const FixedString<16>* AxisNameOf(const AnalysisSet& s, int a) {
@@ -213,10 +201,7 @@ void ApplyEntries(const SetEntries& e) {
 bool EnterSubAnalysis(std::unique_ptr<SubAnalysisSave>& save, int newAxisCount, int newVarCount) {
   AnalysisSet& s = analysisSet();
   save.reset(new (std::nothrow) SubAnalysisSave());
-  if (!save) {
-    showOutOfMemory();
-    return false;
-  }
+  if (!save) return false;
   SubAnalysisSave& r = *save;
   const DisplayState& d = s.display;
   r.visibleRows = d.visibleRows;
@@ -285,14 +270,10 @@ void LeaveSubAnalysis(std::unique_ptr<SubAnalysisSave>& save) {
 
 bool PushMarks() {
   AnalysisSet& s = analysisSet();
-  if (!s.markStack.push(s.varMarks)) {
-    showOutOfMemory();
-    return false;
-  }
+  if (!s.markStack.push(s.varMarks)) return false;
   if (!s.markStack.push(s.axisMarks)) {
     MarkArray dropped;
     s.markStack.pop(dropped);
-    showOutOfMemory();
     return false;
   }
   return true;
@@ -310,10 +291,7 @@ bool InsertAxis() {
   AnalysisSet& s = analysisSet();
   if (s.axisCount >= kMaxAxes) return false;
   const int at = std::clamp(s.display.curAxis, 1, s.axisCount + 1);
-  if (!s.loadings.allocSlot(s.axisCount + 1, s.varCount)) {
-    showOutOfMemory();
-    return false;
-  }
+  if (!s.loadings.allocSlot(s.axisCount + 1, s.varCount)) return false;
   // The new zero vector moves down from the end to its slot; the marks move up with the axes.
   for (int k = s.axisCount; k >= at; --k) {
     s.loadings.swapSlots(k, k + 1);

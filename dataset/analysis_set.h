@@ -107,7 +107,9 @@ struct AxisName {
 struct AnalysisSet {
   FileBase fileBase;
   Description description;
-  std::int16_t caseCount = 0;
+  // The number of cases, as the reader counted them (or as typed for a correlation matrix); the
+  // one count every statistic, the status line and the exports use. 0: not known.
+  std::int64_t caseCount = 0;
   int varCount = 0;
   int axisCount = 0;
   VarArray<VarName> varNames;
@@ -124,8 +126,14 @@ struct AnalysisSet {
   int markedAxisCount = 0;
   LoadingMatrix loadings;
   Matrix corrMatrix;
+  // A raw-data load's fingerprint of its cases (input CaseSums::fingerprint), moved into the
+  // source record with the correlations.
+  std::uint64_t caseFingerprint = 0;
   std::vector<AxisName> axisNames;  // empty: the axes are headed by their numbers
   MatrixTitle title = "Faktorladungen";
+  // The table shows the rows of summed squares ("Kum.LQS", "LQS"): a matrix of loadings does;
+  // a result table (MSA, Φ, residuals, a rotation matrix, ...) does not, its sums mean nothing.
+  bool sumRows = true;
   bool loaded = false;
   // Loads that succeeded in this run: a change means a new data set, which the menus treat
   // like a change of `loaded` (they end and the new table is drawn).
@@ -162,17 +170,19 @@ void CaptureEntries(SetEntries& e);
 void ApplyEntries(const SetEntries& e);
 // Sub-analyses. EnterSubAnalysis fills save from the live set and turns the set into a sub-set
 // of newVarCount variables (the parent's marked ones) and newAxisCount axes. False when the
-// save record cannot be had (a message was shown; the set is unchanged).
+// save record cannot be had (memory exhausted: the caller shows OutOfMemoryText(); the set is
+// unchanged).
 bool EnterSubAnalysis(std::unique_ptr<SubAnalysisSave>& save, int newAxisCount, int newVarCount);
 void LeaveSubAnalysis(std::unique_ptr<SubAnalysisSave>& save);
 
+// PushMarks: false when memory is exhausted (the caller shows OutOfMemoryText()).
 bool PushMarks();
 void PopMarks();
 void CloseDataSet();
 
 // Inserts an axis of varCount zeros, marked, at display.curAxis (1..axisCount + 1), moving the
 // axes from there up by one slot; markedAxisCount grows by one (callers rebuild the lists).
-// False and nothing changed at 200 axes, or when memory is exhausted (a message was shown).
+// False and nothing changed at 200 axes, or when memory is exhausted (the caller shows OutOfMemoryText()).
 bool InsertAxis();
 
 // Hooks the layers above register at start-up: recompute the visible column count after a

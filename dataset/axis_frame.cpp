@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "dataset/analysis_set.h"
+#include "dataset/plane_turn.h"
 #include "dataset/run_state.h"
 
 namespace zk {
@@ -62,13 +63,7 @@ void FrameTurn(int a, int b, double p, double q) {
   AxisFrame* f = tracking();
   if (!f) return;
   if (!validAxis(*f, a) || !validAxis(*f, b)) return FrameBreak();
-  double* x = f->tColumn(a);
-  double* y = f->tColumn(b);
-  for (int j = 0; j < f->axes0; ++j) {
-    const double xj = x[j], yj = y[j];
-    x[j] = p * xj - q * yj;
-    y[j] = q * xj + p * yj;
-  }
+  TurnVectors(f->tColumn(a), f->tColumn(b), f->axes0, p, q);
 }
 
 void FrameSwapAxes(int a, int b) {

@@ -9,9 +9,9 @@ namespace zk {
 
 DataSource& dataSource() { return runState().source; }
 
-long long& PendingSourceCases() {
-  static long long cases = 0;
-  return cases;
+std::uint64_t& PendingSourceFingerprint() {
+  static std::uint64_t fingerprint = 0;
+  return fingerprint;
 }
 
 SourceMatrixInfo& PendingMatrixInfo() {
@@ -45,10 +45,9 @@ bool IsSourceFile(const std::string& path) {
   return false;
 }
 
-void KeepSourceCorrelation(const Matrix& corr, int p, long long cases) {
+void KeepSourceCorrelation(const Matrix& corr, int p) {
   DataSource& s = dataSource();
   s.varCount = p;
-  s.cases = cases;
   s.correlation.assign(static_cast<std::size_t>(p) * static_cast<std::size_t>(p), 0.0);
   for (int i = 1; i <= p; ++i) {
     const double* row = corr[i];

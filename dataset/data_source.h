@@ -1,11 +1,14 @@
 // What the live data set was read from: the kind of source, the file's path, and — after a raw
-// data or table load — the correlation matrix and case count the reader computed, kept for the
+// data or table load — the correlation matrix the reader computed (its cases are the set's
+// count, AnalysisSet::caseCount), kept for the
 // statistical tests, the factor models and the reproduction script. Set by the loading steps
 // when a load succeeds, cleared when the set is closed or replaced.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dataset/table_choices.h"
@@ -39,21 +42,22 @@ struct DataSource {
   std::string path;                // the file read, CP437 as the program names it
   int varCount = 0;                // order of `correlation`
   std::vector<double> correlation; // varCount × varCount, row-major; empty when none
-  long long cases = 0;             // valid cases after listwise deletion (not clamped)
   bool covariance = false;         // the reader built covariances instead of correlations
   // A CSV text table: its delimiter and the file column (1-based) of each variable; 0 and empty
   // for every other source.
   char csvDelimiter = 0;
   std::vector<int> csvColumns;
   std::vector<std::string> varNames; // the variables' names (CP437) in the order of `correlation`
+  std::vector<double> stdDevs;       // their standard deviations (n − 1) over the complete cases
+  // A hash of the cases in file order (which rows were complete, their values): a file read
+  // again with the rows reordered gives another. 0 when the reader kept none.
+  std::uint64_t caseFingerprint = 0;
   SourceMatrixInfo matrixInfo;
 };
 
 DataSource& dataSource();
-// A raw-data reader's count of complete cases, waiting here until the load is finished and the
-// source record is filled (the set's own count stops at 32767).
-long long& PendingSourceCases();
-// The same for how the matrix was formed.
+// A raw-data reader's account of how it formed its matrix, waiting here until the load is
+// finished and the source record is filled.
 SourceMatrixInfo& PendingMatrixInfo();
 // Whether the source has case values that can be read again (a definition/raw-data pair, a dBase
 // table, a CSV or statistics-package table); a system file and a correlation matrix have none.
@@ -65,6 +69,9 @@ bool SourceHasCases(const DataSource& source);
 struct CaseSink {
   std::function<void(const double* values)> take;
   std::function<void()> restart;
+  // When set: every case of the file in its order, complete or not (values null for one left
+  // out), with its identifying text (a CSV table's first text column; "" otherwise).
+  std::function<void(const double* values, std::string_view id)> row;
 };
 // Reads the live set's source again and hands its complete cases to the sink; false with
 // `problem` (CP437) when the file is gone or no longer gives the variables and the case count
@@ -80,6 +87,6 @@ bool IsSourceFile(const std::string& path);
 
 // Keeps a copy of a reader's correlation matrix (slots 1..p, each holding elements 1..p).
 class Matrix;
-void KeepSourceCorrelation(const Matrix& corr, int p, long long cases);
+void KeepSourceCorrelation(const Matrix& corr, int p);
 
 }  // namespace zk

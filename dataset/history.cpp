@@ -384,6 +384,11 @@ void flush(OpenStep& o) {
   step.tick = platform::ticks();
   const int level = static_cast<int>(o.level) + 1;  // the level the bar shows, "(1)" at the top
   step.journalIndex = AddJournalEntry(text, level);
+  if (!info.results.empty() || !info.resultKind.empty()) {
+    JournalEntry& e = journal()[static_cast<std::size_t>(step.journalIndex)];
+    e.kind = info.resultKind;
+    e.results = info.results;
+  }
   if (info.rotation) {
     JournalEntry& e = journal()[static_cast<std::size_t>(step.journalIndex)];
     e.rotation = true;

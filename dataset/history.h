@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "dataset/journal.h"
 
 namespace zk {
 
@@ -23,6 +26,9 @@ struct StepInfo {
   std::string mergeKey;
   std::string mergePrefix;
   double amount = 0.0;
+  // Results and settings the journal keeps with the step (journal.h), and their kind.
+  std::string resultKind;
+  std::vector<JournalValue> results;
 };
 
 // Opens a step on the live set; `name` names it when nothing describes it. Steps nest: an

@@ -1,9 +1,12 @@
-// The journal entries and their text; see journal.h.
+// The journal entries, the results recorded with them, the chain of the current level and the
+// journal text; see journal.h.
 #include "dataset/journal.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include "dataset/analysis_set.h"
+#include "dataset/history.h"
 #include "dataset/run_state.h"
 #include "platform/calendar.h"
 #include "platform/cp437.h"
@@ -30,7 +33,59 @@ std::string criteriaLine(const JournalEntry& e) {
          cp(", Quartimax ") + number(e.before.quartimax) + cp(" → ") + number(e.after.quartimax);
 }
 
+// "Chi² = 85.305…", "Phi = [1, 0.27…; 0.27…, 1]", "Kaiser-Normierung: nein".
+std::string valueText(const JournalValue& v) {
+  if (v.rows == 0) return v.name + ": " + v.text;
+  if (v.numbers.size() == 1) return v.name + " = " + FullPrecision(v.numbers[0]);
+  std::string out = v.name + " = [";
+  for (std::size_t i = 0; i < v.numbers.size(); ++i) {
+    if (i) out += v.columns > 0 && i % static_cast<std::size_t>(v.columns) == 0 ? "; " : ", ";
+    out += FullPrecision(v.numbers[i]);
+  }
+  return out + "]";
+}
+
+// The results, one per line, indented like the criterion line.
+std::string resultLines(const JournalEntry& e) {
+  std::string out;
+  for (const JournalValue& v : e.results) out += "           " + valueText(v) + "\r\n";
+  return out;
+}
+
 }  // namespace
+
+const JournalValue* JournalEntry::find(std::string_view name) const {
+  for (const JournalValue& v : results)
+    if (v.name == name) return &v;
+  return nullptr;
+}
+
+double JournalEntry::number(std::string_view name, double fallback) const {
+  const JournalValue* v = find(name);
+  return v && !v->numbers.empty() ? v->numbers[0] : fallback;
+}
+
+std::string JournalEntry::setting(std::string_view name, std::string_view fallback) const {
+  const JournalValue* v = find(name);
+  return v && v->rows == 0 ? v->text : std::string(fallback);
+}
+
+JournalResult::JournalResult(std::string_view kindOf, std::string lineText) : kind(kindOf), text(std::move(lineText)) {}
+
+JournalResult& JournalResult::value(std::string_view name, double x) {
+  values.push_back(JournalValue{std::string(name), {x}, 1, 1, {}});
+  return *this;
+}
+
+JournalResult& JournalResult::matrix(std::string_view name, const std::vector<double>& numbers, int rows, int columns) {
+  values.push_back(JournalValue{std::string(name), numbers, rows, columns, {}});
+  return *this;
+}
+
+JournalResult& JournalResult::setting(std::string_view name, std::string_view words) {
+  values.push_back(JournalValue{std::string(name), {}, 0, 0, std::string(words)});
+  return *this;
+}
 
 std::vector<JournalEntry>& journal() { return runState().journal; }
 
@@ -43,7 +98,56 @@ int AddJournalEntry(std::string text, int level) {
   return static_cast<int>(journal().size()) - 1;
 }
 
+int RecordResultAt(JournalResult result, int level) {
+  const int index = AddJournalEntry(std::move(result.text), level);
+  JournalEntry& e = journal()[static_cast<std::size_t>(index)];
+  e.kind = std::move(result.kind);
+  e.results = std::move(result.values);
+  return index;
+}
+
+int RecordResult(JournalResult result) { return RecordResultAt(std::move(result), HistoryLevels()); }
+
 void ClearJournal() { journal().clear(); }
+
+std::vector<int> JournalChain(int level) {
+  const std::vector<JournalEntry>& j = journal();
+  std::vector<int> chain;
+  int wanted = level < 1 ? 1 : level;
+  for (int i = static_cast<int>(j.size()) - 1; i >= 0; --i) {
+    const JournalEntry& e = j[static_cast<std::size_t>(i)];
+    if (e.level > wanted || e.undone) continue;
+    chain.push_back(i);
+    if (e.kind == journal_kind::kSubAnalysis && e.level == wanted) wanted = e.level - 1;
+    if (wanted < 1) break;
+  }
+  return {chain.rbegin(), chain.rend()};
+}
+
+const JournalEntry* LastOnChain(std::string_view kind, int level) {
+  const std::vector<int> chain = JournalChain(level);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    if (journal()[static_cast<std::size_t>(*it)].kind == kind) return &journal()[static_cast<std::size_t>(*it)];
+  return nullptr;
+}
+
+const JournalEntry* SourceOnChain(std::string_view kind, int level) {
+  const std::vector<JournalEntry>& j = journal();
+  const std::vector<int> chain = JournalChain(level);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const int i = *it;
+    if (j[static_cast<std::size_t>(i)].kind != journal_kind::kSubAnalysis || i == 0) continue;
+    const JournalEntry& before = j[static_cast<std::size_t>(i - 1)];
+    if (before.kind == kind && !before.undone) return &before;
+  }
+  return nullptr;
+}
+
+std::string FullPrecision(double x) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x);
+  return std::string(buf, r.ptr);
+}
 
 std::string JournalText() {
   const AnalysisSet& s = analysisSet();
@@ -55,6 +159,7 @@ std::string JournalText() {
     if (e.undone) out += cp("   [rückgängig gemacht]");
     out += "\r\n";
     if (e.rotation) out += criteriaLine(e) + "\r\n";
+    out += resultLines(e);
   }
   return out;
 }

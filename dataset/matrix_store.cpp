@@ -4,7 +4,6 @@
 #include <new>
 
 #include "platform/cp437.h"
-#include "tui/messages.h"
 
 namespace zk {
 
@@ -25,12 +24,14 @@ bool AllocMatrix(Matrix& m, int vectorCount, int vectorLength) {
   for (int k = 1; k <= vectorCount; ++k) {
     if (!m.allocSlot(k, vectorLength)) {
       ClearMatrix(m);
-      tui::ShowText(cp("Nicht genügend Speicher für die Matrix!"));
       return false;
     }
   }
   return true;
 }
+
+std::string MatrixOutOfMemoryText() { return cp("Nicht genügend Speicher für die Matrix!"); }
+std::string OutOfMemoryText() { return cp("Nicht genügend Speicher!"); }
 
 void FreeMatrix(Matrix& m, int /*vectorLength*/) {
   for (int k = Matrix::kSlots; k >= 1; --k) m.freeSlot(k);

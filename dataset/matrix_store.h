@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 namespace zk {
 
@@ -38,8 +39,12 @@ class Matrix {
 using LoadingMatrix = Matrix;
 
 // AllocMatrix empties all slots, then allocates vectorCount vectors of vectorLength zeros.
-// On exhausted memory it shows a message, leaves the matrix empty and returns false.
+// On exhausted memory it leaves the matrix empty and returns false; the caller that speaks to
+// the user shows MatrixOutOfMemoryText().
 bool AllocMatrix(Matrix& m, int vectorCount, int vectorLength);
+// The messages of exhausted memory (CP437): a matrix, and any other store of the data set.
+std::string MatrixOutOfMemoryText();
+std::string OutOfMemoryText();
 // FreeMatrix frees every non-empty slot, from 200 down to 1.
 void FreeMatrix(Matrix& m, int vectorLength);
 // ClearMatrix empties all slots (at start-up, when nothing is held).

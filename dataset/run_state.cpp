@@ -40,6 +40,7 @@ void ResetRunState() {
   EndDataSet(run);
   run.history.reset();  // the byte cap too
   run.frameSuspended = 0;
+  run.oblique = ObliqueSettings();
   run.tableChoices = TableChoices();
 }
 

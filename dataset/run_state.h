@@ -1,7 +1,8 @@
 // The run's state: one object owns what a run of the program holds — the analysis set (whose
-// save records keep the parent levels), each level's history and model context (R, the fit,
-// Φ), the journal, the axis frame, the data source with its case count — and the one place that
-// resets what a load, a closed data set or the end of a sub-analysis ends (EndDataSet, EndLevel).
+// save records keep the parent levels; the case count is the set's), each level's history and
+// model context (R, the fit, Φ), the journal, the axis frame, the data source and the run's
+// settings — and the one place that resets what a load, a closed data set or the end of a
+// sub-analysis ends (EndDataSet, EndLevel).
 #pragma once
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include "dataset/axis_frame.h"
 #include "dataset/data_source.h"
 #include "dataset/journal.h"
+#include "dataset/run_settings.h"
 #include "dataset/table_choices.h"
 
 namespace zk {
@@ -52,6 +54,7 @@ struct RunState {
   int frameSuspended = 0;  // open sub-analyses the frame ignores
   std::unique_ptr<HistoryStore, HistoryStoreDeleter> history;
   ModelContexts contexts;
+  ObliqueSettings oblique;  // kept over loads; the whole reset (ResetRunState) restores them
   TableChoices tableChoices;  // how raw-data loads form their matrix; holds for the run
 };
 

@@ -7,7 +7,6 @@
 #include "input/raw_load.h"
 #include "input/raw_pair.h"
 #include "input/raw_statistics.h"
-#include "input/reader_screen.h"
 #include "input/text_lines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -21,9 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CaseSums sums;
   const int p = static_cast<int>(layout.vars.size());
   if (!sums.start(p)) return 0;
-  RecordMap map;  // never opened: the echoes draw nothing
   RawCounts counts;
-  ReadRawCases(raw, layout, sums, map, false, counts);
+  ReadRawCases(raw, layout, sums, {}, counts);
   zk::fuzz::Check(counts.validCases <= counts.casesRead && counts.validCases == sums.count(), "case counts");
   RawLoad load;
   load.varCount = p;

@@ -10,6 +10,10 @@ namespace zk::input {
 
 namespace {
 
+// The fingerprint is the polynomial Σ wᵢ·Bⁿ⁻ⁱ (mod 2⁶⁴) over the words w of the rows in order,
+// so the fingerprints of the parts of a file combine in file order: h(AB) = h(A)·Bⁿᴮ + h(B).
+constexpr std::uint64_t kFingerprintBase = 0x9E3779B97F4A7C15ULL;
+
 constexpr int kTileRows = 4;
 constexpr int kTileCols = 8;
 
@@ -68,6 +72,9 @@ bool CaseSums::start(int varCount, int blockCases) {
   blockCases_ = std::max(1, blockCases);
   filled_ = 0;
   count_ = 0;
+  rows_ = 0;
+  fingerprint_ = 0;
+  fingerprintScale_ = 1;
   originFixed_ = false;
   try {
     const auto s = static_cast<std::size_t>(stride_);
@@ -91,12 +98,6 @@ void CaseSums::fixOrigin(const double* c) {
   originFixed_ = true;
 }
 
-void CaseSums::merge(const CaseSums& other) {
-  for (std::size_t i = 0; i < sum1_.size(); ++i) sum1_[i] += other.sum1_[i];
-  for (std::size_t i = 0; i < sum2_.size(); ++i) sum2_[i] += other.sum2_[i];
-  count_ += other.count_;
-}
-
 void CaseSums::accumulateCase(const double* x) {
   if (count_ == 0 && filled_ == 0 && !originFixed_)
     for (int i = 0; i < vars_; ++i) origin_[static_cast<std::size_t>(i)] = x[i + 1];
@@ -104,6 +105,22 @@ void CaseSums::accumulateCase(const double* x) {
   for (int i = 0; i < vars_; ++i) row[i] = x[i + 1] - origin_[static_cast<std::size_t>(i)];
   if (sink_) sink_(x + 1);
   if (++filled_ == blockCases_) flush();
+}
+
+void CaseSums::takeCase(const double* x, bool complete, std::string_view id) {
+  ++rows_;
+  fingerprint_ = fingerprint_ * kFingerprintBase + (complete ? 1U : 2U);
+  fingerprintScale_ *= kFingerprintBase;
+  if (complete) {
+    for (int i = 1; i <= vars_; ++i) {
+      std::uint64_t bits = 0;
+      std::memcpy(&bits, x + i, sizeof bits);
+      fingerprint_ = fingerprint_ * kFingerprintBase + bits;
+      fingerprintScale_ *= kFingerprintBase;
+    }
+    accumulateCase(x);
+  }
+  if (rowSink_) rowSink_(complete ? x + 1 : nullptr, id);
 }
 
 void CaseSums::flush() {
@@ -116,6 +133,37 @@ void CaseSums::flush() {
   addBlockProducts(block_.data(), filled_, stride_, sum2_.data());
   count_ += filled_;
   filled_ = 0;
+}
+
+void CaseSums::merge(const CaseSums& other) {
+  rows_ += other.rows_;
+  fingerprint_ = fingerprint_ * other.fingerprintScale_ + other.fingerprint_;
+  fingerprintScale_ *= other.fingerprintScale_;
+  if (other.count_ == 0) return;
+  if (count_ == 0) {
+    origin_ = other.origin_;
+    sum1_ = other.sum1_;
+    sum2_ = other.sum2_;
+    count_ = other.count_;
+    return;
+  }
+  // Σ(x − c)(x − c)ᵀ = Σ(x − c')(x − c')ᵀ + d Σ(x − c')ᵀ + Σ(x − c') dᵀ + n d dᵀ with d = c' − c.
+  const auto s = static_cast<std::size_t>(stride_);
+  const double n = static_cast<double>(other.count_);
+  for (int i = 0; i < vars_; ++i) {
+    const auto ui = static_cast<std::size_t>(i);
+    const double di = other.origin_[ui] - origin_[ui];
+    for (int j = i; j < vars_; ++j) {
+      const auto uj = static_cast<std::size_t>(j);
+      const double dj = other.origin_[uj] - origin_[uj];
+      sum2_[ui * s + uj] += other.sum2_[ui * s + uj] + di * other.sum1_[uj] + other.sum1_[ui] * dj + n * di * dj;
+    }
+  }
+  for (int i = 0; i < vars_; ++i) {
+    const auto ui = static_cast<std::size_t>(i);
+    sum1_[ui] += other.sum1_[ui] + n * (other.origin_[ui] - origin_[ui]);
+  }
+  count_ += other.count_;
 }
 
 double CaseSums::sumDevProduct(int i, int j) const {

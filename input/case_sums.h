@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace zk::input {
@@ -18,20 +19,37 @@ class CaseSums {
   bool start(int varCount, int blockCases = kDefaultBlockCases);
 
   // Takes c[0..varCount−1] as the origin instead of the first case (call after start, before
-  // the first case): chunks of one file summed about the same origin merge exactly.
+  // the first case).
   void fixOrigin(const double* c);
-  // Adds the sums of another chunk (both flushed, same variables and origin).
-  void merge(const CaseSums& other);
 
   // Adds one complete case x[1..varCount].
   void accumulateCase(const double* x);
+  // One case of the file in its order: added when complete, counted as a row either way and
+  // mixed into the fingerprint; `id` is the row's identifying text ("" without one).
+  void takeCase(const double* x, bool complete, std::string_view id = {});
+  // Hands every case taken (its values, null when incomplete, and its id) to `sink` in file
+  // order, complete or not, so a re-read can number them by row. Stays through start().
+  void setRowSink(std::function<void(const double* values, std::string_view id)> sink) { rowSink_ = std::move(sink); }
   // Adds the cases still waiting in the block; call before reading the sums.
   void flush();
   // Hands every added case (varCount values) to `sink` as well, so a source read again can be
   // streamed on case by case; the cases themselves are never kept. Stays through start().
   void setCaseSink(std::function<void(const double* values)> sink) { sink_ = std::move(sink); }
+  const std::function<void(const double*)>& caseSink() const { return sink_; }
+
+  // Adds the sums of `other` (the same variables, both flushed, its own origin; its rows and
+  // fingerprint too) as if its cases had been added here after ours: the deviations are shifted to our origin exactly as algebra
+  // says, so the sums of the parts of a file, merged in file order, are those of the whole file
+  // up to rounding, and the same bits whichever thread made each part.
+  void merge(const CaseSums& other);
 
   std::int64_t count() const { return count_; }
+  // The cases taken, complete or not, and a hash of their order, completeness and values: the
+  // same file read again gives the same fingerprint, one with rows reordered another.
+  std::int64_t rows() const { return rows_; }
+  bool handsOnRows() const { return static_cast<bool>(rowSink_); }
+  const std::function<void(const double*, std::string_view)>& rowSink() const { return rowSink_; }
+  std::uint64_t fingerprint() const { return fingerprint_; }
   int varCount() const { return vars_; }
 
   // After flush, for variables i, j in 1..varCount and the origin c (the first case):
@@ -53,10 +71,13 @@ class CaseSums {
   int filled_ = 0;
   bool originFixed_ = false;
   std::int64_t count_ = 0;
+  std::int64_t rows_ = 0;
+  std::uint64_t fingerprint_ = 0, fingerprintScale_ = 1;
   std::vector<double> origin_, sum1_;
   std::vector<double> sum2_;   // stride_ × stride_, upper triangle (j ≥ i) valid
   std::vector<double> block_;  // blockCases_ × stride_, one case per row, origin subtracted
   std::function<void(const double*)> sink_;
+  std::function<void(const double*, std::string_view)> rowSink_;
 };
 
 }  // namespace zk::input

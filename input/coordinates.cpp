@@ -1,14 +1,12 @@
-// Triangular factorisation and the "Berechnung der Koordinaten" step; see coordinates.h.
+// Triangular factorisation of the correlations into the first loadings; see coordinates.h.
 #include "input/coordinates.h"
 
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
-#include "input/reader_screen.h"
 #include "platform/cp437.h"
-#include "platform/platform.h"
-#include "tui/messages.h"
 
 namespace zk::input {
 
@@ -22,7 +20,8 @@ std::string realText(double v) {
 
 }  // namespace
 
-void FactorTriangular(const Matrix& r, Matrix& l, int n) {
+std::vector<std::string> FactorTriangular(const Matrix& r, Matrix& l, int n) {
+  std::vector<std::string> notes;
   // Axis by axis: column j uses the finished columns 1..j-1 and its own diagonal element,
   // which is computed (i = j) before the variables below it.
   for (int j = 1; j <= n; ++j) {
@@ -36,8 +35,8 @@ void FactorTriangular(const Matrix& r, Matrix& l, int n) {
         if (i == j) {
           if (v < 0) {
             if (std::fabs(v) >= kFactorEpsilon)
-              tui::ShowText(cp(" Division durch Null!!  \\ ") + std::to_string(j) + " " + std::to_string(i) +
-                            " : " + realText(v));
+              notes.push_back(cp(" Division durch Null!!  \\ ") + std::to_string(j) + " " + std::to_string(i) +
+                              " : " + realText(v));
             v = 0.0;
           } else {
             v = std::sqrt(v);
@@ -50,43 +49,7 @@ void FactorTriangular(const Matrix& r, Matrix& l, int n) {
       lj[i] = v;
     }
   }
+  return notes;
 }
 
 }  // namespace zk::input
-
-namespace zk {
-
-bool ComputeCoordinates(AnalysisSet& set) {
-  const int n = set.varCount;
-  if (n < 1 || set.corrMatrix.allocatedCount() < n) {
-    tui::ShowText(cp("Keine Korrelationsmatrix für die Koordinaten vorhanden."));
-    return false;
-  }
-  const input::ScreenSnapshot saved;
-  input::ReaderScreen out;
-  out.clear();
-  out.setColour(input::kColourHeading);
-  out.writeLine("Berechnung der Koordinaten...");
-  out.setColour(input::kColourText);
-  platform::present();
-
-  Matrix loadings;
-  if (!AllocMatrix(loadings, n, n)) {
-    saved.restore();
-    return false;
-  }
-  input::FactorTriangular(set.corrMatrix, loadings, n);
-  FreeMatrix(set.loadings, n);
-  set.loadings = std::move(loadings);
-  set.axisCount = n;
-  set.loaded = true;
-  set.sumsDirty = true;
-
-  input::ReaderScreen::writeAt(1, 24, cp("Koordinaten sind berechnet.Bitte Enter drücken..."), input::kColourText);
-  platform::present();
-  if (set.options.rawDebug) tui::WaitEnter();
-  saved.restore();
-  return true;
-}
-
-}  // namespace zk

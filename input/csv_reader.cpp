@@ -9,11 +9,15 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <functional>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "input/csv_table.h"
 #include "platform/cp437.h"
+#include "platform/parallel.h"
 #include "platform/text.h"
 
 namespace zk::input {
@@ -31,17 +35,24 @@ enum class RowStatus { Record, End, BadByte, OpenQuote, TooLong, ReadError };
 // Records of the source one after the other, with the line each starts on.
 class RecordStream {
  public:
-  explicit RecordStream(ByteSource& src) : src_(src), buffer_(std::min(kBlockBytes, src.sizeHint())) {}
+  explicit RecordStream(ByteSource& src) : src_(&src), buffer_(std::min(kBlockBytes, src.sizeHint())) {
+    base_ = buffer_.data();
+  }
+  // The records of one part of a file held in memory, which ends where a record ends; its first
+  // line is `firstLine` of the file.
+  RecordStream(std::string_view part, long long firstLine) : base_(part.data()), end_(part.size()), eof_(true) {
+    nextLine_ = firstLine;
+  }
 
   // From the first byte again: the first block read, a byte-order mark dropped.
   bool restart() {
-    if (!src_.rewind()) return false;
+    if (!src_->rewind()) return false;
     pos_ = end_ = 0;
     eof_ = false;
     nextLine_ = 1;
     fill();
-    if (std::string_view(buffer_.data(), end_).starts_with("\xEF\xBB\xBF")) pos_ = 3;
-    return !src_.failed();
+    if (data().starts_with("\xEF\xBB\xBF")) pos_ = 3;
+    return !src_->failed();
   }
 
   // The first physical line of what is buffered, for finding the delimiter.
@@ -63,9 +74,9 @@ class RecordStream {
           nextLine_ += lines;
           pos_ = p;
           return RowStatus::Record;
-        case CsvScan::End: return src_.failed() ? RowStatus::ReadError : RowStatus::End;
+        case CsvScan::End: return src_ && src_->failed() ? RowStatus::ReadError : RowStatus::End;
         case CsvScan::BadByte:
-          line_ = nextLine_ + std::count(buffer_.data() + pos_, buffer_.data() + scanner.badAt, '\n');
+          line_ = nextLine_ + std::count(base_ + pos_, base_ + scanner.badAt, '\n');
           return RowStatus::BadByte;
         case CsvScan::OpenQuote: line_ = nextLine_; return RowStatus::OpenQuote;
         case CsvScan::NeedMore: break;
@@ -74,13 +85,19 @@ class RecordStream {
         line_ = nextLine_;
         return RowStatus::TooLong;
       }
+      if (!src_) return RowStatus::End;  // a part in memory has nothing more
       fill();
-      if (src_.failed()) return RowStatus::ReadError;
+      if (src_->failed()) return RowStatus::ReadError;
     }
   }
 
-  std::string_view data() const { return {buffer_.data(), end_}; }
+  std::string_view data() const { return {base_, end_}; }
   long long line() const { return line_; }
+  // The line the next record starts on.
+  long long nextLine() const { return nextLine_; }
+  // What is buffered after the records read so far, and whether the source has no more.
+  std::string_view rest() const { return data().substr(pos_); }
+  bool atEnd() const { return eof_; }
   CsvScanner scanner;
 
  private:
@@ -91,14 +108,15 @@ class RecordStream {
       pos_ = 0;
     }
     while (!eof_ && end_ < buffer_.size()) {
-      const std::size_t got = src_.read(buffer_.data() + end_, buffer_.size() - end_);
+      const std::size_t got = src_->read(buffer_.data() + end_, buffer_.size() - end_);
       if (got == 0) eof_ = true;
       end_ += got;
     }
   }
 
-  ByteSource& src_;
+  ByteSource* src_ = nullptr;
   std::vector<char> buffer_;
+  const char* base_ = nullptr;
   std::size_t pos_ = 0, end_ = 0;
   bool eof_ = false;
   long long line_ = 0, nextLine_ = 1;
@@ -121,6 +139,28 @@ std::string rowProblem(RowStatus st, long long line) {
   }
 }
 
+// The variables that the counts of numbers and text cells per column give: the first 200 numeric
+// columns; varOf[c] is the variable of column c, 0 for a text column, kNotRead or kEmptyColumn.
+std::vector<int> VariableColumns(const std::vector<std::string>& headers, const std::vector<long long>& numbers,
+                                 const std::vector<long long>& texts, int& extra) {
+  std::vector<int> varOf(headers.size(), 0);
+  int k = 0;
+  extra = 0;
+  for (std::size_t c = 0; c < headers.size(); ++c) {
+    // A column without any cell is listed as empty, or not at all without a header (a
+    // spreadsheet's trailing delimiter).
+    if (numbers[c] == 0 && texts[c] == 0) varOf[c] = headers[c].empty() ? kNotRead : kEmptyColumn;
+    if (!NumericColumn(numbers[c], texts[c])) continue;
+    if (k < kMaxVars) {
+      varOf[c] = ++k;
+    } else {
+      varOf[c] = kNotRead;  // numeric, but beyond the 200th
+      ++extra;
+    }
+  }
+  return varOf;
+}
+
 // One pass over the rows: counts per column, and with `sum` the complete cases into the sums.
 class TablePass {
  public:
@@ -139,6 +179,12 @@ class TablePass {
     std::vector<CsvField> fields;
     fields.reserve(columns + 1);
     long long rowsRead = 0;
+    // The first text column identifies the rows (a name, a code), handed on with each case.
+    std::size_t idColumn = columns;
+    for (std::size_t c = 0; c < columns && idColumn == columns; ++c)
+      if (varOfColumn[c] == 0) idColumn = c;
+    const bool ids = sum && idColumn < columns && out_.sums.handsOnRows();
+    std::string id;
     while (limit < 0 || rowsRead < limit) {
       const RowStatus st = rows_.next(fields);
       if (st == RowStatus::End) break;
@@ -176,33 +222,18 @@ class TablePass {
       }
       for (std::size_t c = present; c < columns && complete; ++c)
         if (varOfColumn[c] > 0) complete = false;
-      if (sum) TakeCase(out_, x.data(), complete, progress);
+      if (ids) id = idColumn < present ? TextToCp437(trimBlanks(FieldText(data, fields[idColumn]))) : std::string();
+      if (sum) TakeCase(out_, x.data(), complete, progress, id);
     }
     if (sum) FinishCases(out_, progress);
     return true;
   }
 
   long long rowsSeen() const { return rowsSeen_; }
+  const std::vector<long long>& numbers() const { return numbers_; }
+  const std::vector<long long>& texts() const { return texts_; }
 
-  // The variables the counts give: the first 200 numeric columns.
-  std::vector<int> variableColumns(int& extra) const {
-    std::vector<int> varOf(headers_.size(), 0);
-    int k = 0;
-    extra = 0;
-    for (std::size_t c = 0; c < headers_.size(); ++c) {
-      // A column without any cell is listed as empty, or not at all without a header (a
-      // spreadsheet's trailing delimiter).
-      if (numbers_[c] == 0 && texts_[c] == 0) varOf[c] = headers_[c].empty() ? kNotRead : kEmptyColumn;
-      if (!NumericColumn(numbers_[c], texts_[c])) continue;
-      if (k < kMaxVars) {
-        varOf[c] = ++k;
-      } else {
-        varOf[c] = kNotRead;  // numeric, but beyond the 200th
-        ++extra;
-      }
-    }
-    return varOf;
-  }
+  std::vector<int> variableColumns(int& extra) const { return VariableColumns(headers_, numbers_, texts_, extra); }
 
  private:
   static bool extraFieldsEmpty(std::string_view data, const std::vector<CsvField>& fields, std::size_t columns) {
@@ -287,11 +318,211 @@ bool readHeader(RecordStream& rows, std::vector<std::string>& headers, TableRead
   return true;
 }
 
+// One part of the rows, read on its own: its cases summed about its own origin, its counts per
+// column, and how many line ends it spans.
+struct CsvPart {
+  TableRead read;
+  std::vector<long long> numbers, texts;
+  long long rows = 0, lines = 0;
+  bool ok = true;
+};
+
+// With handOn the part's cases go to the whole read's sinks; a part read once more only to
+// describe its stray cells hands nothing on a second time.
+void readPart(std::string_view bytes, long long firstLine, char delimiter, const std::vector<std::string>& headers,
+              const std::vector<int>& varOf, const TableRead& whole, CsvPart& part, bool handOn) {
+  RecordStream rows(bytes, firstLine);
+  rows.scanner.delimiter = delimiter;
+  part.read.varCount = whole.varCount;
+  part.read.casesRead = part.read.validCases = part.read.shortRows = part.read.strayCount = 0;
+  part.read.strayCells.clear();
+  part.read.error.clear();
+  part.ok = part.read.sums.start(whole.varCount);
+  if (!part.ok) {
+    part.read.error = cp("Nicht genügend Speicher für die Summen!");
+    return;
+  }
+  part.read.choices = whole.choices;
+  part.read.keepSurveyBlock = true;
+  part.read.surveyFailed = false;
+  part.read.sums.setCaseSink(handOn ? whole.sums.caseSink() : nullptr);
+  part.read.sums.setRowSink(handOn ? whole.sums.rowSink() : nullptr);
+  TablePass pass(rows, part.read, headers, delimiter == ';');
+  part.ok = pass.run(varOf, true, -1, {});
+  part.numbers = pass.numbers();
+  part.texts = pass.texts();
+  part.rows = pass.rowsSeen();
+  part.lines = rows.nextLine() - firstLine;
+}
+
+// Where the parts of window[0, size) begin: the first record start at or after each multiple of
+// partBytes; `end` is where the last whole record ends (size at the end of the file). Without a
+// quote in the window every line feed ends a record, and the search is a memchr; with quotes (or
+// only CR line ends) the records are split once to find their starts. False when no record ends
+// in the window.
+bool partStarts(std::string_view window, bool final, char delimiter, std::size_t partBytes,
+                std::vector<std::size_t>& starts, std::size_t& end) {
+  starts.assign(1, 0);
+  const char* base = window.data();
+  const std::size_t lastLf = window.rfind('\n');
+  if (std::memchr(base, '"', window.size()) == nullptr && (final || lastLf != std::string_view::npos)) {
+    end = final ? window.size() : lastLf + 1;
+    for (std::size_t nominal = partBytes; nominal < end;) {
+      const void* lf = std::memchr(base + nominal, '\n', end - nominal);
+      if (!lf) break;
+      const std::size_t start = static_cast<std::size_t>(static_cast<const char*>(lf) - base) + 1;
+      if (start >= end) break;
+      starts.push_back(start);
+      nominal = std::max(start, nominal + partBytes);
+    }
+    return true;
+  }
+  CsvScanner scanner;
+  scanner.delimiter = delimiter;
+  std::vector<CsvField> fields;
+  std::size_t pos = 0, nominal = partBytes;
+  end = 0;
+  for (;;) {
+    long long lines = 0;
+    std::size_t p = pos;
+    const CsvScan st = scanner.next(window, p, final, fields, lines);
+    if (st != CsvScan::Record) {
+      // At the end, or a fault the part's own read will report at its place.
+      end = st == CsvScan::NeedMore ? pos : window.size();
+      return end > 0;
+    }
+    pos = end = p;
+    if (pos >= nominal && pos < window.size()) {
+      starts.push_back(pos);
+      nominal = pos + partBytes;
+    }
+  }
+}
+
+// The full pass over the rows after the header: the file is read in windows of split.windowBytes,
+// each window cut into parts at record starts (see partStarts), the parts read on all cores into
+// sums of their own, and these merged in file order. The parts depend on the file alone, so one
+// thread and many give the same sums to the last bit. Messages that name a line come from a part
+// read once more on this thread, knowing its first line.
+bool fullPass(RecordStream& rows, ByteSource& src, TableRead& out, const std::vector<std::string>& headers,
+              const std::vector<int>& varOf, const TableProgress& progress, const CsvSplit& split,
+              std::vector<long long>& numbers, std::vector<long long>& texts, long long& rowsSeen) {
+  const char delimiter = rows.scanner.delimiter;
+  const std::size_t partBytes = std::max<std::size_t>(split.partBytes, 1);
+  const std::size_t windowBytes = std::max(split.windowBytes, kMaxRecordBytes + 1);
+  // A case or row sink takes the cases in order.
+  const int threads = out.sums.caseSink() || out.sums.handsOnRows() ? 1 : split.threads;
+  numbers.assign(headers.size(), 0);
+  texts.assign(headers.size(), 0);
+  rowsSeen = 0;
+  if (out.choices.needsPairSums() && !out.survey.start(out.varCount, out.choices, out.threads)) {
+    out.error = cp("Nicht genügend Speicher für die Paartabellen!");
+    return false;
+  }
+  std::vector<char> window;
+  std::vector<CsvPart> parts;
+  std::vector<std::size_t> starts;
+  try {
+    window.reserve(windowBytes);
+  } catch (const std::bad_alloc&) {
+    out.error = cp("Nicht genügend Speicher für die Summen!");
+    return false;
+  }
+  // Reads src into w until it holds windowBytes or the file ends.
+  auto fill = [&src, windowBytes](std::vector<char>& w, bool& final) {
+    while (!final && w.size() < windowBytes) {
+      const std::size_t had = w.size();
+      w.resize(windowBytes);
+      const std::size_t got = src.read(w.data() + had, windowBytes - had);
+      w.resize(had + got);
+      if (got == 0) final = true;
+    }
+  };
+  std::vector<char> next;
+  try {
+    next.reserve(windowBytes);
+  } catch (const std::bad_alloc&) {
+    out.error = cp("Nicht genügend Speicher für die Summen!");
+    return false;
+  }
+  const std::string_view first = rows.rest();
+  window.assign(first.begin(), first.end());
+  bool final = rows.atEnd();
+  long long line = rows.nextLine();
+  fill(window, final);
+  for (;;) {
+    if (src.failed()) {
+      out.error = cp("Lesefehler in der Datei.");
+      return false;
+    }
+    if (window.empty()) break;
+    const std::string_view view(window.data(), window.size());
+    std::size_t end = 0;
+    if (!partStarts(view, final, delimiter, partBytes, starts, end)) {
+      out.error = lineText(line) + cp(" ist länger als 1 MB.");
+      return false;
+    }
+    starts.push_back(end);
+    const int count = static_cast<int>(starts.size()) - 1;
+    if (parts.size() < starts.size()) parts.resize(starts.size());
+    auto bytesOf = [&](int i) {
+      const auto u = static_cast<std::size_t>(i);
+      return view.substr(starts[u], starts[u + 1] - starts[u]);
+    };
+    // The next window (this one's rest first) is read while the parts of this one are parsed.
+    next.assign(window.begin() + static_cast<std::ptrdiff_t>(end), window.end());
+    bool nextFinal = final;
+    std::thread reader;
+    try {
+      if (!final) reader = std::thread(fill, std::ref(next), std::ref(nextFinal));
+    } catch (const std::system_error&) {
+    }
+    platform::ParallelFor(count, threads, [&](int i) {
+      readPart(bytesOf(i), 1, delimiter, headers, varOf, out, parts[static_cast<std::size_t>(i)], true);
+    });
+    if (reader.joinable()) reader.join();
+    else fill(next, nextFinal);
+    for (int i = 0; i < count; ++i) {
+      CsvPart& part = parts[static_cast<std::size_t>(i)];
+      const bool describe = part.read.strayCount > 0 && out.strayCells.size() < kStrayCellsShown;
+      if (!part.ok || describe) readPart(bytesOf(i), line, delimiter, headers, varOf, out, part, false);
+      if (!part.ok) {
+        out.error = part.read.error;
+        return false;
+      }
+      for (std::size_t c = 0; c < headers.size(); ++c) {
+        numbers[c] += part.numbers[c];
+        texts[c] += part.texts[c];
+      }
+      rowsSeen += part.rows;
+      out.sums.merge(part.read.sums);
+      if (part.read.surveyFailed || !out.survey.merge(part.read.survey)) {
+        out.error = cp("Nicht genügend Speicher für die Paartabellen!");
+        return false;
+      }
+      out.casesRead += part.read.casesRead;
+      out.validCases += part.read.validCases;
+      out.shortRows += part.read.shortRows;
+      out.strayCount += part.read.strayCount;
+      for (const std::string& cell : part.read.strayCells)
+        if (out.strayCells.size() < kStrayCellsShown) out.strayCells.push_back(cell);
+      line += part.lines;
+    }
+    if (progress.count) progress.count(out.validCases, out.casesRead);
+    window.swap(next);
+    final = nextFinal;
+    if (final && window.empty()) break;
+  }
+  out.survey.flush();
+  if (progress.count) progress.count(out.validCases, out.casesRead);
+  return true;
+}
+
 }  // namespace
 
 bool NumericColumn(long long numbers, long long texts) { return numbers > 0 && texts * 10 <= numbers + texts; }
 
-bool ReadCsvTable(ByteSource& src, TableRead& out, const TableProgress& progress) {
+bool ReadCsvTable(ByteSource& src, TableRead& out, const TableProgress& progress, const CsvSplit& split) {
   RecordStream rows(src);
   std::vector<std::string> headers;
   if (!rows.restart() || !readHeader(rows, headers, out)) {
@@ -323,9 +554,11 @@ bool ReadCsvTable(ByteSource& src, TableRead& out, const TableProgress& progress
     if (round > 0 && progress.restart) progress.restart();
     if (!rows.restart() || !readHeader(rows, headers, out)) return false;
     if (!takeVariables(out, headers, varOf, extra, progress)) return false;
-    if (!pass.run(varOf, true, -1, progress)) return false;
+    std::vector<long long> numbers, texts;
+    long long rowsSeen = 0;
+    if (!fullPass(rows, src, out, headers, varOf, progress, split, numbers, texts, rowsSeen)) return false;
     int extraNow = 0;
-    const std::vector<int> final = pass.variableColumns(extraNow);
+    const std::vector<int> final = VariableColumns(headers, numbers, texts, extraNow);
     if (final == varOf) break;
     varOf = final;
     extra = extraNow;

@@ -4,6 +4,7 @@
 // left out. csv_table splits the records; table_reader shows the load and stages the result.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "input/byte_source.h"
@@ -20,7 +21,16 @@ bool NumericColumn(long long numbers, long long texts);
 // Reads the whole table from src into out. Rows with fewer fields than the header get missing
 // values for the rest; a row with more non-empty fields than the header is an error. Blank lines
 // are skipped. False with out.error set (naming the line where it helps) on failure.
-bool ReadCsvTable(ByteSource& src, TableRead& out, const TableProgress& progress = {});
+// How the full pass spreads its work: threads (0: every core), and the parts the rows are cut into.
+// The parts (and so the last bits of the sums) depend on partBytes and windowBytes, never on the
+// number of threads; tests make them small to exercise the merge.
+struct CsvSplit {
+  int threads = 0;
+  std::size_t partBytes = std::size_t{1} << 20;
+  std::size_t windowBytes = std::size_t{32} << 20;
+};
+
+bool ReadCsvTable(ByteSource& src, TableRead& out, const TableProgress& progress = {}, const CsvSplit& split = {});
 
 // The same on bytes in memory (what the fuzz target calls).
 bool ReadCsvBuffer(std::string_view bytes, TableRead& out);

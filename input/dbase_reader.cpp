@@ -1,100 +1,14 @@
-// The dBase III load; see dbase_reader.h.
+// The numeric fields of a dBase III table summed record by record; see dbase_reader.h.
 #include "input/dbase_reader.h"
 
 #include <limits>
-#include <new>
-#include <string>
+
 #include <vector>
 
 #include "input/case_sums.h"
 #include "input/dbf_file.h"
-#include "input/raw_load.h"
-#include "input/raw_statistics.h"
-#include "input/reader_screen.h"
-#include "input/survey_load.h"
-#include "platform/cp437.h"
-#include "platform/platform.h"
-#include "tui/messages.h"
 
 namespace zk::input {
-
-namespace {
-
-void dbaseError(std::string_view text) { tui::ShowText(cp("Dbase-Fehler:") + std::string(text)); }
-
-// The steps between opening the file and the statistics; true when load is complete.
-bool loadTable(AnalysisSet& set, std::string_view fileBase, ReaderScreen& out, RawLoad& load, const RawChoices& choices) {
-  DbfFile file;
-  const std::string path = std::string(fileBase) + ".dbf";
-  if (DbfOpen(file, path) != kDbfOk) {
-    dbaseError(file.errorText);
-    return false;
-  }
-
-  load.description = " -kein Rohdateninfo -";
-  const std::vector<int> fieldOfVar = NumericFields(file);
-  load.varCount = static_cast<int>(fieldOfVar.size()) - 1;
-  for (int k = 1; k <= load.varCount; ++k) {
-    const DbfField& field = file.fields[fieldOfVar[static_cast<std::size_t>(k)]];
-    load.varNames[k] = field.name.view();
-    load.varLabels[k] = field.name.view();
-    out.writeLine("Nr:(numerisch)" + rightAligned(k, 3) + " " + field.name.str());
-  }
-  out.writeLine("definierte Variablen:" + std::to_string(load.varCount));
-  platform::present();
-  if (load.varCount == 0) {
-    DbfClose(file);
-    dbaseError("Variablenzahl ist null.");
-    return false;
-  }
-
-  CaseSums sums;
-  if (!sums.start(load.varCount)) {
-    DbfClose(file);
-    tui::ShowText(cp("Nicht genügend Speicher für die Summen!"));
-    return false;
-  }
-  SurveySums survey;
-  if (choices.table.needsPairSums() && !survey.start(load.varCount, choices.table, choices.threads)) {
-    DbfClose(file);
-    tui::ShowText(cp("Nicht genügend Speicher für die Paartabellen!"));
-    return false;
-  }
-  SumDbfRecords(file, fieldOfVar, sums, choices.table.missingCodes, &survey);
-  DbfClose(file);
-
-  const int readCount = load.varCount;
-  SurveyOutcome formed;
-  const bool ok = FormLoadStatistics(sums, survey, choices, set.options.rawCovariance, CellRule::Noted, load, formed);
-  if (sums.count() > 0) WriteSummary(readCount, sums.count());
-  platform::present();
-  if (!ok) {
-    // Without a complete case the closing box says enough.
-    if (choices.table.needsPairSums() || sums.count() != 0) tui::ShowText(formed.error);
-    return false;
-  }
-  if (!formed.notes.empty()) tui::ShowText(formed.notes);
-  return true;
-}
-
-bool readDbase(AnalysisSet& set, std::string_view fileBase, const RawChoices& choices) {
-  const ScreenSnapshot saved;
-  ReaderScreen out;
-  out.clear();
-  out.setColour(kColourHeading);
-  out.writeLine("Lies Dbase-File:");
-  out.setColour(kColourText);
-  RawLoad load;
-  const bool ok = loadTable(set, fileBase, out, load, choices);
-  const std::string account = ok ? ClosingAccount(load) : std::string();
-  if (ok) CommitRawLoad(set, fileBase, load);
-  tui::ShowText(ok ? cp("DBasedaten sind eingelesen.\\ ") + account + cp("Bitte Enter drücken...")
-                   : cp("Fehler beim einlesen der DBase-Daten.\\ Bitte Enter drücken..."));
-  saved.restore();
-  return ok;
-}
-
-}  // namespace
 
 std::vector<int> NumericFields(const DbfFile& file) {
   std::vector<int> fieldOfVar(1, 0);
@@ -127,17 +41,3 @@ void SumDbfRecords(DbfFile& file, const std::vector<int>& fieldOfVar, CaseSums& 
 }
 
 }  // namespace zk::input
-
-namespace zk {
-
-bool ReadDbase(AnalysisSet& set, std::string_view fileBase, const input::RawChoices* raw) {
-  const input::RawChoices plain;
-  try {
-    return input::readDbase(set, fileBase, raw ? *raw : plain);
-  } catch (const std::bad_alloc&) {
-    tui::ShowText(cp("Nicht genügend Speicher für die DBase-Daten!"));
-    return false;
-  }
-}
-
-}  // namespace zk

@@ -1,6 +1,7 @@
 // Reading a dBase III table as raw data: every numeric field a variable, every record a case
 // (listwise deletion), summed by case_sums and turned into standard deviations and correlations
-// by raw_statistics. The file layer is dbf_file; coordinates computes the loadings afterwards.
+// by raw_statistics. The file layer is dbf_file; the load with its screen is
+// reader_screens/dbase_load.cpp.
 #pragma once
 
 #include <string_view>
@@ -29,18 +30,3 @@ void SumDbfRecords(DbfFile& file, const std::vector<int>& fieldOfVar, CaseSums& 
                    const std::vector<double>& codes = {}, SurveySums* survey = nullptr);
 
 }  // namespace zk::input
-
-namespace zk::input {
-struct RawChoices;
-}
-
-namespace zk {
-
-// The whole load of fileBase + ".dbf" into the live set: shows its progress, selects the numeric
-// fields, reads every record and moves names, labels, standard deviations and the correlation
-// (or, with rawCovariance, covariance) matrix into the set (not yet loaded). Records marked as
-// deleted are left out. Every failure ends with a message and leaves the set as it was.
-// `raw` gives the run's table choices (listwise Pearson when null).
-bool ReadDbase(AnalysisSet& set, std::string_view fileBase, const input::RawChoices* raw = nullptr);
-
-}  // namespace zk

@@ -59,13 +59,24 @@ bool PairTables::start(int varCount, int threads) {
   try {
     const auto p = static_cast<std::size_t>(varCount);
     cats_.assign(p, CategoryCounts());
-    tables_.assign(p * (p > 0 ? p - 1 : 0) / 2 * kCells, 0);
+    tables_.clear();
     masks_.assign(p * kMaxCategories * kWords, 0);
   } catch (const std::bad_alloc&) {
     cats_.clear();
     tables_.clear();
     masks_.clear();
     vars_ = 0;
+    return false;
+  }
+  return true;
+}
+
+bool PairTables::ensureTables() {
+  if (!tables_.empty() || vars_ < 2) return true;
+  const auto p = static_cast<std::size_t>(vars_);
+  try {
+    tables_.assign(p * (p - 1) / 2 * kCells, 0);
+  } catch (const std::bad_alloc&) {
     return false;
   }
   return true;
@@ -94,36 +105,53 @@ void PairTables::addCase(const double* x) {
   if (++filled_ == kBlockCases) flush();
 }
 
-void PairTables::flush() {
-  if (filled_ == 0) return;
-  const int words = (filled_ + 63) / 64;
+void PairTables::addBlock(const PairTables& from, const std::vector<std::array<int, kMaxCategories>>& map) {
+  const int words = (from.filled_ + 63) / 64;
   auto mask = [&](int i, int a) {
-    return &masks_[(static_cast<std::size_t>(i - 1) * kMaxCategories + static_cast<std::size_t>(a)) * kWords];
+    return &from.masks_[(static_cast<std::size_t>(i - 1) * kMaxCategories + static_cast<std::size_t>(a)) * kWords];
   };
   forEachRow(1, vars_ - 1, threads_, [&](int i) {
     const CategoryCounts& ci = cats_[static_cast<std::size_t>(i - 1)];
+    const int ki = from.cats_[static_cast<std::size_t>(i - 1)].count;
     if (!usable(ci)) return;
+    const auto& mi = map[static_cast<std::size_t>(i - 1)];
     for (int j = i + 1; j <= vars_; ++j) {
       const CategoryCounts& cj = cats_[static_cast<std::size_t>(j - 1)];
       if (!usable(cj)) continue;
+      const int kj = from.cats_[static_cast<std::size_t>(j - 1)].count;
+      const auto& mj = map[static_cast<std::size_t>(j - 1)];
       std::int64_t* t = cells(i, j);
-      for (int a = 0; a < ci.count; ++a) {
+      for (int a = 0; a < ki; ++a) {
         const std::uint64_t* ma = mask(i, a);
-        for (int b = 0; b < cj.count; ++b) {
+        for (int b = 0; b < kj; ++b) {
           const std::uint64_t* mb = mask(j, b);
           std::int64_t n = 0;
           for (int w = 0; w < words; ++w) n += std::popcount(ma[w] & mb[w]);
-          t[a * kMaxCategories + b] += n;
+          t[mi[static_cast<std::size_t>(a)] * kMaxCategories + mj[static_cast<std::size_t>(b)]] += n;
         }
       }
     }
   });
-  for (int i = 1; i <= vars_; ++i)
-    for (int a = 0; a < kMaxCategories; ++a) std::fill_n(mask(i, a), words, 0);
-  filled_ = 0;
 }
 
-void PairTables::merge(const PairTables& other) {
+bool PairTables::flush() {
+  if (filled_ == 0) return true;
+  if (!ensureTables()) return false;
+  std::vector<std::array<int, kMaxCategories>> identity(static_cast<std::size_t>(vars_));
+  for (auto& m : identity)
+    for (int a = 0; a < kMaxCategories; ++a) m[static_cast<std::size_t>(a)] = a;
+  addBlock(*this, identity);
+  const int words = (filled_ + 63) / 64;
+  for (int i = 1; i <= vars_; ++i)
+    for (int a = 0; a < kMaxCategories; ++a)
+      std::fill_n(&masks_[(static_cast<std::size_t>(i - 1) * kMaxCategories + static_cast<std::size_t>(a)) * kWords],
+                  words, 0);
+  filled_ = 0;
+  return true;
+}
+
+bool PairTables::merge(const PairTables& other) {
+  if (!ensureTables()) return false;
   std::vector<std::array<int, kMaxCategories>> map(static_cast<std::size_t>(vars_));
   for (int i = 1; i <= vars_; ++i) {
     CategoryCounts& mine = cats_[static_cast<std::size_t>(i - 1)];
@@ -137,6 +165,8 @@ void PairTables::merge(const PairTables& other) {
       if (to >= 0) mine.n[to] += theirs.n[a];
     }
   }
+  if (other.filled_ > 0) addBlock(other, map);
+  if (other.tables_.empty()) return true;
   for (int i = 1; i < vars_; ++i)
     for (int j = i + 1; j <= vars_; ++j) {
       const CategoryCounts& ci = cats_[static_cast<std::size_t>(i - 1)];
@@ -149,6 +179,7 @@ void PairTables::merge(const PairTables& other) {
           t[map[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(a)] * kMaxCategories +
             map[static_cast<std::size_t>(j - 1)][static_cast<std::size_t>(b)]] += u[a * kMaxCategories + b];
     }
+  return true;
 }
 
 std::vector<int> PairTables::ascendingOrder(int i) const {
@@ -173,6 +204,7 @@ void PairTables::table(int i, int j, std::vector<std::int64_t>& out) const {
   const std::vector<int> oi = ascendingOrder(i), oj = ascendingOrder(j);
   const std::size_t ki = oi.size(), kj = oj.size();
   out.assign(ki * kj, 0);
+  if (tables_.empty()) return;
   const bool swapped = i > j;
   const std::int64_t* t = swapped ? cells(j, i) : cells(i, j);
   for (std::size_t a = 0; a < ki; ++a)
@@ -193,6 +225,7 @@ bool PairwiseSums::start(int varCount) {
     devWhereMissing_.assign(p * p, 0.0);
     dev2WhereMissing_.assign(p * p, 0.0);
     bothMissing_.assign(p * p, 0);
+    productShift_.assign(p * p, 0.0);
     dev_.assign(p + 1, 0.0);
     missingList_.reserve(p);
     if (!products_.start(varCount)) throw std::bad_alloc();
@@ -250,27 +283,48 @@ void PairwiseSums::addCase(const double* x) {
 
 void PairwiseSums::flush() { products_.flush(); }
 
-bool PairwiseSums::merge(const PairwiseSums& other) {
-  for (std::size_t i = 0; i < origin_.size(); ++i)
-    if (hasOrigin_[i] && other.hasOrigin_[i] && origin_[i] != other.origin_[i]) return false;
-  for (std::size_t i = 0; i < origin_.size(); ++i)
-    if (!hasOrigin_[i] && other.hasOrigin_[i]) {
+// With the other chunk's deviations e about its origin c' and s = c' − c, ours are e + s:
+//   Σ(e + s) = Σe + n s,  Σ(e + s)² = Σe² + 2sΣe + n s²,
+// each over the cases it is taken over (a variable's own values, those with j missing, those
+// complete on a pair), whose counts the other chunk holds.
+void PairwiseSums::merge(const PairwiseSums& other) {
+  const auto p = static_cast<std::size_t>(vars_);
+  std::vector<double> shift(p, 0.0);
+  for (std::size_t i = 0; i < p; ++i) {
+    if (!other.hasOrigin_[i]) continue;  // no value there: all its sums are 0
+    if (!hasOrigin_[i]) {
       origin_[i] = other.origin_[i];
       hasOrigin_[i] = 1;
     }
-  cases_ += other.cases_;
-  for (std::size_t i = 0; i < valid_.size(); ++i) {
+    shift[i] = other.origin_[i] - origin_[i];
+  }
+  const auto otherMissing = [&](std::size_t j) { return other.cases_ - other.valid_[j]; };
+  for (std::size_t j = 0; j < p; ++j)
+    for (std::size_t i = 0; i < p; ++i) {
+      const std::size_t k = j * p + i;  // over the cases with j missing, of variable i
+      const double n = static_cast<double>(otherMissing(j) - other.bothMissing_[k]);
+      const double s = shift[i];
+      devWhereMissing_[k] += other.devWhereMissing_[k] + n * s;
+      dev2WhereMissing_[k] += other.dev2WhereMissing_[k] + 2 * s * other.devWhereMissing_[k] + n * s * s;
+    }
+  for (int i = 1; i <= vars_; ++i)
+    for (int j = 1; j <= vars_; ++j) {
+      const std::size_t a = static_cast<std::size_t>(i - 1), b = static_cast<std::size_t>(j - 1);
+      const double n = static_cast<double>(other.pairCount(i, j));
+      const double ei = other.sum1_[a] - other.devWhereMissing_[b * p + a];  // Σe_i over the pair
+      const double ej = other.sum1_[b] - other.devWhereMissing_[a * p + b];
+      productShift_[at(i, j)] +=
+          other.productShift_[at(i, j)] + shift[a] * ej + shift[b] * ei + n * shift[a] * shift[b];
+    }
+  for (std::size_t i = 0; i < p; ++i) {
+    const double n = static_cast<double>(other.valid_[i]), s = shift[i];
+    sum2_[i] += other.sum2_[i] + 2 * s * other.sum1_[i] + n * s * s;
+    sum1_[i] += other.sum1_[i] + n * s;
     valid_[i] += other.valid_[i];
-    sum1_[i] += other.sum1_[i];
-    sum2_[i] += other.sum2_[i];
   }
-  for (std::size_t i = 0; i < bothMissing_.size(); ++i) {
-    devWhereMissing_[i] += other.devWhereMissing_[i];
-    dev2WhereMissing_[i] += other.dev2WhereMissing_[i];
-    bothMissing_[i] += other.bothMissing_[i];
-  }
+  for (std::size_t k = 0; k < bothMissing_.size(); ++k) bothMissing_[k] += other.bothMissing_[k];
+  cases_ += other.cases_;
   products_.merge(other.products_);
-  return true;
 }
 
 std::int64_t PairwiseSums::pairCount(int i, int j) const {
@@ -288,7 +342,7 @@ PairwiseSums::PairMoments PairwiseSums::moments(int i, int j) const {
   m.sxx = sum2_[a] - dev2WhereMissing_[at(j, i)];
   m.sy = sum1_[b] - devWhereMissing_[at(i, j)];
   m.syy = sum2_[b] - dev2WhereMissing_[at(i, j)];
-  m.sxy = products_.sumDevProduct(i, j);
+  m.sxy = products_.sumDevProduct(i, j) + productShift_[at(i, j)];
   return m;
 }
 
@@ -337,8 +391,19 @@ void SurveySums::flush() {
   if (pairwiseOn_) pairwise.flush();
 }
 
+void SurveySums::flushKeepingBlock() {
+  if (pairwiseOn_) pairwise.flush();
+}
+
+bool SurveySums::merge(const SurveySums& other) {
+  cases_ += other.cases_;
+  if (pairwiseOn_ && other.pairwiseOn_) pairwise.merge(other.pairwise);
+  if (tablesOn_ && other.tablesOn_) return tables.merge(other.tables);
+  return true;
+}
+
 bool TakeSurveyCase(double* x, int varCount, const std::vector<double>& codes, CaseSums& sums, SurveySums& survey,
-                    bool complete) {
+                    bool complete, std::string_view id) {
   for (int i = 1; i <= varCount; ++i) {
     double& v = x[i];
     if (!std::isfinite(v)) {
@@ -353,7 +418,7 @@ bool TakeSurveyCase(double* x, int varCount, const std::vector<double>& codes, C
         break;
       }
   }
-  if (complete) sums.accumulateCase(x);
+  sums.takeCase(x, complete, id);
   if (survey.active()) survey.addCase(x, complete);
   return complete;
 }

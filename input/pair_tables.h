@@ -7,7 +7,9 @@
 // them into the load's matrix.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "dataset/table_choices.h"
@@ -42,9 +44,12 @@ class PairTables {
 
   bool start(int varCount, int threads = 1);  // false when memory is exhausted
   void addCase(const double* x);                 // x[1..varCount], NaN for a missing value
-  void flush();                                  // the waiting block into the tables
-  // Adds another chunk's counts and tables (both flushed); categories are matched by value.
-  void merge(const PairTables& other);
+  // The waiting block into the tables (allocated at the first flush, so a chunk of fewer than
+  // kBlockCases cases that is merged unflushed never holds tables of its own).
+  bool flush();
+  // Adds another chunk's counts, tables and waiting block; categories are matched by value, so
+  // chunks merged in any order give the same counts. False when memory is exhausted.
+  bool merge(const PairTables& other);
 
   int varCount() const { return vars_; }
   const CategoryCounts& categories(int i) const { return cats_[static_cast<std::size_t>(i - 1)]; }
@@ -62,6 +67,9 @@ class PairTables {
   }
   std::size_t pairIndex(int i, int j) const;  // i < j, 1-based
   std::vector<int> ascendingOrder(int i) const;
+  bool ensureTables();
+  // Adds the popcounts of `from`'s waiting block to these tables, its categories mapped by map.
+  void addBlock(const PairTables& from, const std::vector<std::array<int, kMaxCategories>>& map);
 
   int vars_ = 0, threads_ = 1, filled_ = 0;
   std::vector<CategoryCounts> cats_;
@@ -82,8 +90,8 @@ class PairwiseSums {
   void fixOrigins(const double* c);
   void addCase(const double* x);  // x[1..varCount], NaN for a missing value
   void flush();
-  // Adds another chunk's sums (both flushed); false (nothing added) when an origin differs.
-  bool merge(const PairwiseSums& other);
+  // Adds another chunk's sums (both flushed), shifted to these origins as algebra says.
+  void merge(const PairwiseSums& other);
 
   int varCount() const { return vars_; }
   std::int64_t cases() const { return cases_; }
@@ -115,6 +123,7 @@ class PairwiseSums {
   std::vector<double> devWhereMissing_, dev2WhereMissing_;  // [i][j]: over cases with j missing
   std::vector<std::int64_t> bothMissing_;                   // [i][j]
   CaseSums products_;                                       // Σ dᵢdⱼ, about the origin 0
+  std::vector<double> productShift_;                        // [i][j]: added by merges of other origins
   std::vector<double> dev_;
   std::vector<int> missingList_;
 };
@@ -127,6 +136,9 @@ class SurveySums {
   bool start(int varCount, const TableChoices& choices, int threads = 1);
   void addCase(const double* x, bool complete);
   void flush();
+  // The sums flushed, the tables' waiting block kept for the merge (a chunk of a threaded read).
+  void flushKeepingBlock();
+  bool merge(const SurveySums& other);  // false when memory is exhausted
   bool active() const { return tablesOn_ || pairwiseOn_; }
   bool tablesOn() const { return tablesOn_; }
   bool pairwiseOn() const { return pairwiseOn_; }
@@ -145,6 +157,6 @@ class SurveySums {
 // no value is missing. Complete cases go into `sums`, and every case into `survey` when it is
 // active. Returns whether the case is complete.
 bool TakeSurveyCase(double* x, int varCount, const std::vector<double>& codes, CaseSums& sums, SurveySums& survey,
-                    bool complete = true);
+                    bool complete = true, std::string_view id = {});
 
 }  // namespace zk::input

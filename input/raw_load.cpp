@@ -15,7 +15,7 @@ void CommitRawLoad(AnalysisSet& set, std::string_view fileBase, RawLoad& load) {
   set.description = load.description;
   set.varCount = load.varCount;
   set.axisCount = load.varCount;
-  set.caseCount = static_cast<std::int16_t>(std::min<std::int64_t>(load.validCases, 32767));
+  set.caseCount = load.validCases;
   for (int v = 1; v <= kMaxVars; ++v) {
     const bool used = v <= load.varCount;
     set.varNames[v] = used ? load.varNames[v] : VarName();
@@ -24,7 +24,7 @@ void CommitRawLoad(AnalysisSet& set, std::string_view fileBase, RawLoad& load) {
     set.normFactors[v] = 1.0;
   }
   set.corrMatrix = std::move(load.corrMatrix);
-  PendingSourceCases() = load.validCases;
+  set.caseFingerprint = load.caseFingerprint;
   PendingMatrixInfo() = std::move(load.matrixInfo);
   set.options.showSdLength = false;
   set.options.rotSdLength = false;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,8 +21,10 @@ struct RawLoad {
   VarArray<VarLabel> varLabels;
   VarArray<double> stdDevs{};
   std::int64_t validCases = 0;
+  std::uint64_t caseFingerprint = 0;  // CaseSums::fingerprint of the cases read
   Matrix corrMatrix;  // varCount vectors of varCount reals
   int nonFiniteVar = 0;  // the variable whose sums overflowed, when the statistics failed so
+  std::vector<std::string> cellNotes;  // the "+++" notes of CellRule::Noted, to be shown in order
   SourceMatrixInfo matrixInfo;  // how the matrix was formed (survey_load)
 };
 

@@ -1,34 +1,19 @@
 // Reading an SPSS/PC+ WRITE CASES pair: the listing fileBase + ".DEF" (parsed by def_listing)
 // and the fixed-column records fileBase + ".RAW", case by case with listwise deletion, into
-// the sums of case_sums and the correlations of raw_statistics. coordinates computes the
-// loadings afterwards.
+// the sums of case_sums and the correlations of raw_statistics. The load with its screen is
+// reader_screens/pair_load.cpp.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
 #include "input/case_sums.h"
 #include "input/pair_tables.h"
 #include "input/def_listing.h"
-#include "input/reader_screen.h"
 #include "input/text_lines.h"
 #include "dataset/analysis_set.h"
-
-namespace zk::input {
-struct RawChoices;
-}
-
-namespace zk {
-
-// The whole pair load into the live set: shows its progress, reads definitions and records,
-// computes standard deviations and the correlation (or, with rawCovariance, covariance) matrix
-// and moves them into the set (set.corrMatrix filled, fileBase := fileBase, not yet loaded).
-// Every failure ends with a message and leaves the set as it was; true on success.
-// `raw` gives the run's table choices (listwise Pearson when null).
-bool ReadDefRaw(AnalysisSet& set, std::string_view fileBase, const input::RawChoices* raw = nullptr);
-
-}  // namespace zk
 
 namespace zk::input {
 
@@ -39,11 +24,18 @@ struct RawCounts {
   std::int64_t casesRead = 0, validCases = 0;
 };
 
-// Reads the records of every case, echoes them over the record map and adds each complete case
-// to sums. With debug, each record stays 100 ms and a case with a missing field waits for a key.
-// Values equal to one of `codes` are missing too; `survey`, when given, gets every case.
+// What the case loop reports while it reads; every function may be empty.
+struct RawProgress {
+  std::function<void(int record, std::string_view line)> record;  // each record of a case as read
+  std::function<void(int record, int column)> missingField;       // a field that is missing
+  std::function<void()> incompleteCase;                           // after a case with a missing field
+  std::function<void(long long valid, long long read)> count;     // after every case
+};
+
+// Reads the records of every case, reports them to progress and adds each complete case to
+// sums. Values equal to one of `codes` are missing too; `survey`, when given, gets every case.
 // False on a read error of the file.
-bool ReadRawCases(TextLines& raw, const PairLayout& layout, CaseSums& sums, const RecordMap& map, bool debug,
+bool ReadRawCases(TextLines& raw, const PairLayout& layout, CaseSums& sums, const RawProgress& progress,
                   RawCounts& counts, const std::vector<double>& codes = {}, SurveySums* survey = nullptr);
 
 }  // namespace zk::input

@@ -6,8 +6,7 @@
 #include <new>
 
 #include "platform/cp437.h"
-#include "tui/menu_text.h"
-#include "tui/messages.h"
+#include "platform/text.h"
 
 namespace zk::input {
 
@@ -43,7 +42,7 @@ double NotedDivide(double a, double b, std::string& note) {
 std::string StatsFailureText(StatsStatus status, const RawLoad& load) {
   switch (status) {
     case StatsStatus::NotFinite:
-      return cp("Variable ") + tui::Verbatim(load.varNames[std::clamp(load.nonFiniteVar, 1, kMaxVars)].str()) +
+      return cp("Variable ") + Verbatim(load.varNames[std::clamp(load.nonFiniteVar, 1, kMaxVars)].str()) +
              cp(": Werte zu groß,\\ Summen und Kennwerte sind nicht endlich.\\ Die Daten werden nicht übernommen.");
     case StatsStatus::Ok: return "";
     case StatsStatus::NoCase: return cp("Kein vollständiger Fall in den Daten.");
@@ -70,10 +69,10 @@ StatsStatus ComputeStatistics(const CaseSums& sums, bool covariance, CellRule ru
     load.stdDevs[i] = devSq[i] > 0 ? std::sqrt(devSq[i] / (nd - 1)) : 0.0;
   }
   load.validCases = n;
+  load.caseFingerprint = sums.fingerprint();
 
   bool allocated = false;
   {
-    // AllocMatrix would show its own message; the reader shows ours.
     ClearMatrix(load.corrMatrix);
     allocated = true;
     for (int k = 1; k <= p && allocated; ++k) allocated = load.corrMatrix.allocSlot(k, p);
@@ -102,7 +101,7 @@ StatsStatus ComputeStatistics(const CaseSums& sums, bool covariance, CellRule ru
         std::string note;
         row[j] = NotedDivide(coDev, NotedSqrt(product, note), note);
         if (!note.empty())
-          tui::ShowText("+++" + note + " (" + std::to_string(i) + "," + std::to_string(j) + ")");
+          load.cellNotes.push_back("+++" + note + " (" + std::to_string(i) + "," + std::to_string(j) + ")");
       }
       if (!std::isfinite(row[j])) {
         FreeMatrix(load.corrMatrix, p);

@@ -12,7 +12,8 @@ namespace zk::input {
 
 // How a correlation cell is formed. Plain: co-deviation / √|devSq_i · devSq_j|, the pair reader's
 // rule. Noted: NotedDivide(co-deviation, NotedSqrt(devSq_i · devSq_j)), the dBase reader's rule,
-// which shows a "+++" message for each cell with a negative radicand or a zero divisor.
+// which notes a "+++" message in load.cellNotes for each cell with a negative radicand or a zero
+// divisor.
 enum class CellRule { Plain, Noted };
 
 enum class StatsStatus { Ok, NoCase, OneCase, OutOfMemory, NotFinite };

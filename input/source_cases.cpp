@@ -10,13 +10,12 @@
 #include "input/dbase_reader.h"
 #include "input/def_listing.h"
 #include "input/raw_pair.h"
-#include "input/reader_screen.h"
 #include "input/readstat_reader.h"
 #include "input/table_data.h"
 #include "input/table_reader.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
-#include "tui/menu_text.h"
+#include "platform/text.h"
 
 namespace zk::input {
 
@@ -26,11 +25,11 @@ namespace {
 constexpr double kSameCorrelation = 1e-9;
 
 std::string unreadable(std::string_view path) {
-  return cp("Die Datei ") + tui::Verbatim(path) + cp(" ist nicht mehr lesbar.");
+  return cp("Die Datei ") + Verbatim(path) + cp(" ist nicht mehr lesbar.");
 }
 
 std::string changed(std::string_view path, const std::string& what) {
-  return cp("Die Datei ") + tui::Verbatim(path) + cp(" hat sich seit dem Laden geändert:\\ ") + what;
+  return cp("Die Datei ") + Verbatim(path) + cp(" hat sich seit dem Laden geändert:\\ ") + what;
 }
 
 // The variables read now against those of the load, by count and names.
@@ -43,9 +42,9 @@ bool sameVariables(const DataSource& source, int count, const auto& nameOf, std:
   return same;
 }
 
-bool sameCount(const DataSource& source, long long cases, std::string_view path, std::string& problem) {
-  if (cases == source.cases) return true;
-  problem = changed(path, std::to_string(cases) + cp(" statt ") + std::to_string(source.cases) +
+bool sameCount(std::int64_t loadCases, std::int64_t cases, std::string_view path, std::string& problem) {
+  if (cases == loadCases) return true;
+  problem = changed(path, std::to_string(cases) + cp(" statt ") + std::to_string(loadCases) +
                               cp(" vollständige Fälle."));
   return false;
 }
@@ -71,7 +70,15 @@ bool sameValues(const DataSource& source, const CaseSums& sums, std::string_view
   return true;
 }
 
-bool readPair(const DataSource& source, CaseSums& sums, std::string& problem) {
+// The cases read now in the load's order: rows reordered, or others left out, are a change
+// the correlations cannot show.
+bool sameOrder(const DataSource& source, const CaseSums& sums, std::string_view path, std::string& problem) {
+  if (source.caseFingerprint == 0 || sums.fingerprint() == source.caseFingerprint) return true;
+  problem = changed(path, cp("die Fälle stehen in anderer Reihenfolge oder sind andere."));
+  return false;
+}
+
+bool readPair(const DataSource& source, std::int64_t loadCases, CaseSums& sums, std::string& problem) {
   const std::string defPath = source.path + ".DEF", rawPath = source.path + ".RAW";
   const std::optional<std::string> defText =
       platform::fileExists(defPath) ? platform::readWholeFile(defPath) : std::nullopt;
@@ -93,16 +100,16 @@ bool readPair(const DataSource& source, CaseSums& sums, std::string& problem) {
     return false;
   }
   if (!sums.start(p)) throw std::bad_alloc();
-  const RecordMap hidden;  // never opened: the records are not echoed
   RawCounts counts;
-  if (!ReadRawCases(raw, layout, sums, hidden, false, counts)) {
+  if (!ReadRawCases(raw, layout, sums, {}, counts, source.matrixInfo.missingCodes)) {
     problem = unreadable(rawPath);
     return false;
   }
-  return sameCount(source, counts.validCases, rawPath, problem) && sameValues(source, sums, rawPath, problem);
+  return sameCount(loadCases, counts.validCases, rawPath, problem) && sameValues(source, sums, rawPath, problem) &&
+         sameOrder(source, sums, rawPath, problem);
 }
 
-bool readDbase(const DataSource& source, CaseSums& sums, std::string& problem) {
+bool readDbase(const DataSource& source, std::int64_t loadCases, CaseSums& sums, std::string& problem) {
   const std::string path = source.path + ".dbf";
   DbfFile file;
   if (DbfOpen(file, path) != kDbfOk) {
@@ -118,15 +125,18 @@ bool readDbase(const DataSource& source, CaseSums& sums, std::string& problem) {
       DbfClose(file);
       throw std::bad_alloc();
     }
-    SumDbfRecords(file, fieldOfVar, sums);
+    SumDbfRecords(file, fieldOfVar, sums, source.matrixInfo.missingCodes);
   }
   DbfClose(file);
-  return ok && sameCount(source, sums.count(), path, problem) && sameValues(source, sums, path, problem);
+  return ok && sameCount(loadCases, sums.count(), path, problem) && sameValues(source, sums, path, problem) &&
+         sameOrder(source, sums, path, problem);
 }
 
-bool readTable(const DataSource& source, const CaseSink& sink, std::string& problem) {
+bool readTable(const DataSource& source, std::int64_t loadCases, const CaseSink& sink, std::string& problem) {
   TableRead t;
+  t.choices.missingCodes = source.matrixInfo.missingCodes;  // as the load counted them
   t.sums.setCaseSink(sink.take);
+  if (sink.row) t.sums.setRowSink(sink.row);
   TableProgress progress;
   progress.restart = sink.restart;
   bool ok = false;
@@ -149,18 +159,20 @@ bool readTable(const DataSource& source, const CaseSink& sink, std::string& prob
     problem = changed(source.path, cp("die Variablen stehen in anderen Spalten."));
     return false;
   }
-  return sameCount(source, t.validCases, source.path, problem) && sameValues(source, t.sums, source.path, problem);
+  return sameCount(loadCases, t.validCases, source.path, problem) && sameValues(source, t.sums, source.path, problem) &&
+         sameOrder(source, t.sums, source.path, problem);
 }
 
 }  // namespace
 
-bool ReadSourceCases(const DataSource& source, const CaseSink& sink, std::string& problem) {
+bool ReadSourceCases(const DataSource& source, std::int64_t loadCases, const CaseSink& sink, std::string& problem) {
   try {
-    if (source.kind == SourceKind::Table) return readTable(source, sink, problem);
+    if (source.kind == SourceKind::Table) return readTable(source, loadCases, sink, problem);
     CaseSums sums;
     sums.setCaseSink(sink.take);
-    if (source.kind == SourceKind::RawPair) return readPair(source, sums, problem);
-    if (source.kind == SourceKind::DbaseTable) return readDbase(source, sums, problem);
+    if (sink.row) sums.setRowSink(sink.row);
+    if (source.kind == SourceKind::RawPair) return readPair(source, loadCases, sums, problem);
+    if (source.kind == SourceKind::DbaseTable) return readDbase(source, loadCases, sums, problem);
     problem = cp("Die Quelle hat keine Fälle, die sich noch einmal lesen ließen.");
   } catch (const std::bad_alloc&) {
     problem = cp("Nicht genügend Speicher, um die Fälle noch einmal zu lesen.");

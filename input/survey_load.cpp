@@ -6,13 +6,13 @@
 #include <cstdio>
 
 #include "platform/cp437.h"
-#include "tui/menu_text.h"
+#include "platform/text.h"
 
 namespace zk::input {
 
 namespace {
 
-std::string nameOf(const RawLoad& load, int k) { return tui::Verbatim(load.varNames[k].str()); }
+std::string nameOf(const RawLoad& load, int k) { return Verbatim(load.varNames[k].str()); }
 
 // Names in a list "A, B, C" with at most `shown` of them, then ", ...".
 std::string nameList(const RawLoad& load, const std::vector<int>& vars, std::size_t shown = 8) {

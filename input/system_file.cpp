@@ -9,17 +9,20 @@
 //   n, m      variable marks, axis marks (one byte each)
 //   6n        standard deviations as Real48
 //   6nm       loadings axis by axis, variables 1..n within each axis, as Real48
+//   12        only when N is above 32767 (N then stands as 32767 above): "FALL" and N as a
+//             64-bit little-endian integer. Readers that stop after the loadings never see it.
 // The older signature ends in "." 0x1A instead of CR LF and has no description block.
 // Example: one variable, one axis -> 42 + 80 + 6 + 9 + 41 + 1 + 1 + 6 + 6 = 192 bytes.
 #include "input/system_file.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "input/real48.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
-#include "tui/messages.h"
-#include "tui/menu_text.h"
+#include "platform/text.h"
 
 namespace zk {
 
@@ -30,6 +33,10 @@ constexpr std::size_t kDescriptionSize = 80;
 constexpr std::size_t kNameRecord = 9;
 constexpr std::size_t kLabelRecord = 41;
 constexpr std::size_t kRealSize = 6;
+// The trailer of a case count above the 16 bits of the header.
+constexpr std::string_view kCountTag = "FALL";
+constexpr std::size_t kCountTrailer = 12;
+constexpr std::int64_t kHeaderCountMax = 32767;
 
 std::string signatureBody() { return cp("Systemfile für Faktorenanalyse;Varlo 92"); }
 std::string currentSignature() { return std::string(1, '\x29') + signatureBody() + "\r\n"; }
@@ -105,7 +112,8 @@ std::string EncodeSystemFile(const AnalysisSet& set, const LoadingMatrix& loadin
   out.append(kDescriptionSize - 2 - text.size(), '\0');
   putU16(out, n);
   putU16(out, m);
-  putU16(out, static_cast<std::uint16_t>(set.caseCount));
+  const std::int64_t cases = set.caseCount;
+  putU16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::clamp<std::int64_t>(cases, -32768, kHeaderCountMax))));
   for (int v = 1; v <= n; ++v) putRecord(out, set.varNames[v], 8);
   for (int v = 1; v <= n; ++v) putRecord(out, set.varLabels[v], 40);
   for (int v = 1; v <= n; ++v) out += static_cast<char>(set.varMarks[v]);
@@ -113,6 +121,10 @@ std::string EncodeSystemFile(const AnalysisSet& set, const LoadingMatrix& loadin
   for (int v = 1; v <= n; ++v) putReal(out, set.stdDevs[v]);
   for (int a = 1; a <= m; ++a)
     for (int v = 1; v <= n; ++v) putReal(out, loadings[a][v]);
+  if (cases > kHeaderCountMax) {
+    out.append(kCountTag);
+    for (int byte = 0; byte < 8; ++byte) out += static_cast<char>((static_cast<std::uint64_t>(cases) >> (8 * byte)) & 0xFF);
+  }
   return out;
 }
 
@@ -132,7 +144,7 @@ SystemFileError DecodeSystemFile(std::string_view bytes, AnalysisSet& set, Loadi
   std::string_view header;
   if (!in.take(6, header)) return SystemFileError::Truncated;
   const int n = u16(header, 0), m = u16(header, 2);
-  const auto caseCount = static_cast<std::int16_t>(u16(header, 4));
+  std::int64_t caseCount = static_cast<std::int16_t>(u16(header, 4));
   if (n > kMaxVars || m > kMaxAxes) return SystemFileError::TooLarge;
   if (n == 0 || m == 0) return SystemFileError::Empty;
   const std::size_t nn = static_cast<std::size_t>(n), mm = static_cast<std::size_t>(m);
@@ -152,6 +164,14 @@ SystemFileError DecodeSystemFile(std::string_view bytes, AnalysisSet& set, Loadi
     std::string_view axis;
     in.take(nn * kRealSize, axis);
     for (int v = 1; v <= n; ++v) fresh[a][v] = realAt(axis, static_cast<std::size_t>(v - 1));
+  }
+  // The true count of a set above 32767 cases; anything else after the loadings is ignored.
+  std::string_view trailer;
+  if (caseCount == kHeaderCountMax && in.take(kCountTrailer, trailer) && trailer.substr(0, 4) == kCountTag) {
+    std::uint64_t count = 0;
+    for (int byte = 7; byte >= 0; --byte) count = count << 8 | static_cast<unsigned char>(trailer[4 + static_cast<std::size_t>(byte)]);
+    if (count > static_cast<std::uint64_t>(kHeaderCountMax) && count <= static_cast<std::uint64_t>(INT64_MAX))
+      caseCount = static_cast<std::int64_t>(count);
   }
 
   // Everything is read: only now does the set change.
@@ -174,64 +194,16 @@ SystemFileError DecodeSystemFile(std::string_view bytes, AnalysisSet& set, Loadi
   return SystemFileError::None;
 }
 
-namespace {
-
-std::string failureText(SystemFileError error, std::string_view path) {
-  const std::string file = cp("Datei:") + tui::Verbatim(path);
+std::string SystemFileFailureText(SystemFileError error, std::string_view path) {
+  const std::string file = cp("Datei:") + Verbatim(path);
   switch (error) {
     case SystemFileError::NotSystemFile: return file + cp(" ist kein Systemfile!");
     case SystemFileError::Truncated: return file + cp(" ist unvollständig (kürzer als angegeben)!");
     case SystemFileError::TooLarge: return file + cp(": mehr als 200 Variablen oder Achsen!");
     case SystemFileError::Empty: return file + cp(" enthält keine Variablen oder Achsen!");
+    case SystemFileError::OutOfMemory: return MatrixOutOfMemoryText();
     default: return {};
   }
-}
-
-}  // namespace
-
-bool ReadSystemFile(std::string_view path, LoadingMatrix& loadings) {
-  AnalysisSet& set = analysisSet();
-  const auto bytes = platform::readWholeFile(path);
-  if (!bytes) {
-    tui::ShowText(cp("Datei:") + tui::Verbatim(path) + cp(" kann nicht gelesen werden!"));
-    return false;
-  }
-  const SystemFileError error = DecodeSystemFile(*bytes, set, loadings);
-  if (error == SystemFileError::None) return true;
-  if (error != SystemFileError::OutOfMemory) tui::ShowText(failureText(error, path));
-  return false;
-}
-
-bool WriteSystemFile(std::string_view path, const LoadingMatrix& loadings) {
-  AnalysisSet& set = analysisSet();
-  // A file without variables or axes could not be read back; the old file is kept.
-  if (set.varCount < 1 || set.axisCount < 1) {
-    tui::ShowText(cp("Kein Datensatz geladen - Datei:") + tui::Verbatim(path) + cp(" wird nicht geschrieben!"));
-    return false;
-  }
-  if (set.description.empty()) {
-    std::string text;
-    if (!tui::InputValue(text, cp("Datenbasis der Datei?"), 74, 2, 10)) return false;
-    set.description = text;
-  }
-  std::string error;
-  if (!platform::writeFileAtomic(path, EncodeSystemFile(set, loadings), &error)) {
-    tui::ShowText(cp("Datei:") + tui::Verbatim(path) + cp(" konnte nicht geschrieben werden: \\ ") + tui::Verbatim(error));
-    return false;
-  }
-  return true;
-}
-
-bool LoadSystemFile(std::string_view fileBase) {
-  AnalysisSet& set = analysisSet();
-  const std::string base = platform::stripExtension(fileBase);
-  // The decoder changes the set only once the whole file is read, so a failure keeps it.
-  if (!ReadSystemFile(base + ".ZKS", set.loadings)) return false;
-  FreeMatrix(set.corrMatrix, set.varCount);
-  set.fileBase = base;
-  set.loaded = true;
-  set.resetPending = true;
-  return true;
 }
 
 }  // namespace zk

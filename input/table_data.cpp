@@ -3,7 +3,6 @@
 
 #include "platform/cp437.h"
 #include "platform/text.h"
-#include "tui/menu_text.h"
 
 namespace zk::input {
 
@@ -36,18 +35,19 @@ void startSurvey(TableRead& out) {
 }
 }  // namespace
 
-void TakeCase(TableRead& out, double* x, bool complete, const TableProgress& progress) {
+void TakeCase(TableRead& out, double* x, bool complete, const TableProgress& progress, std::string_view id) {
   constexpr long long kCountEvery = 4096;
   if (out.casesRead == 0) startSurvey(out);
   ++out.casesRead;
-  if (TakeSurveyCase(x, out.varCount, out.choices.missingCodes, out.sums, out.survey, complete)) ++out.validCases;
+  if (TakeSurveyCase(x, out.varCount, out.choices.missingCodes, out.sums, out.survey, complete, id)) ++out.validCases;
   if (progress.count && out.casesRead % kCountEvery == 0) progress.count(out.validCases, out.casesRead);
 }
 
 void FinishCases(TableRead& out, const TableProgress& progress) {
   if (out.casesRead == 0) startSurvey(out);
   out.sums.flush();
-  out.survey.flush();
+  if (out.keepSurveyBlock) out.survey.flushKeepingBlock();
+  else out.survey.flush();
   if (progress.count) progress.count(out.validCases, out.casesRead);
 }
 
@@ -56,7 +56,7 @@ std::string TableNotes(const TableRead& t) {
   if (t.strayCount > 0) {
     notes += " " + std::to_string(t.strayCount) + cp(" Textzelle(n) in Zahlenspalten als fehlend gezählt: \\");
     // The cells and their headers are the file's text: "#" and "\" in them show as they are.
-    for (const std::string& cell : t.strayCells) notes += "   " + tui::Verbatim(cell) + " \\";
+    for (const std::string& cell : t.strayCells) notes += "   " + Verbatim(cell) + " \\";
     if (t.strayCount > static_cast<long long>(t.strayCells.size())) notes += "   ...\\";
   }
   if (t.shortRows > 0)

@@ -1,8 +1,7 @@
-// Loading a table of the user's own: a CSV/TSV text table, a correlation or covariance matrix
-// given as CSV, or a statistics-package file read through ReadStat. Shows the load like the other
-// raw-data readers (title "Lies Tabelle:", the variables found, the running count of valid cases,
-// the closing message box) and stages the result, so a failed load keeps the previous data set.
-// csv_reader, correlation_csv and readstat_reader do the reading; coordinates follows.
+// A table of the user's own: a CSV/TSV text table, a correlation or covariance matrix given as
+// CSV, or a statistics-package file read through ReadStat; which kind a file name stands for,
+// and what a load of it found. csv_reader, correlation_csv and readstat_reader do the reading;
+// the load with its screen is reader_screens/table_load.cpp.
 #pragma once
 
 #include <string_view>
@@ -20,10 +19,6 @@ TableKind TableKindOfPath(std::string_view path);
 
 }  // namespace zk::input
 
-namespace zk::input {
-struct RawChoices;
-}
-
 namespace zk {
 
 struct TableOutcome {
@@ -32,13 +27,5 @@ struct TableOutcome {
   char delimiter = 0;             // a CSV text table: its delimiter (decimal comma with ';')
   std::vector<int> columns;       // and the 1-based file column of each variable
 };
-
-// The whole load of the file `path` (extension included) into the live set (set.corrMatrix
-// filled, fileBase := path without extension, not yet loaded). With rawCovariance a covariance
-// matrix is formed (or, for a matrix file of covariances, kept); rawDebug shows the Kennwerte.
-// Every failure ends with a message naming the file and leaves the set as it was.
-// `raw` gives the run's table choices (listwise Pearson when null).
-bool ReadTable(AnalysisSet& set, std::string_view path, TableOutcome* outcome = nullptr,
-               const input::RawChoices* raw = nullptr);
 
 }  // namespace zk

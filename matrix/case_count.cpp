@@ -6,8 +6,6 @@
 #include <string>
 
 #include "dataset/analysis_set.h"
-#include "dataset/data_source.h"
-#include "numerics/correlation_source.h"
 #include "numerics/engine_ui.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
@@ -16,7 +14,7 @@ namespace zk {
 
 namespace {
 
-constexpr long long kMaxCases = 32767;  // what the set's case count holds
+constexpr long long kMaxCases = 32767;  // the largest count the prompt takes, as it says
 constexpr int kPromptColumn = 30;
 
 // A whole number of at most nine digits between blanks; false for anything else.
@@ -33,11 +31,7 @@ bool parseCases(const std::string& text, long long& value) {
 
 }  // namespace
 
-long long KnownCaseCount() {
-  if (numerics::LiveCorrelationOrigin() == numerics::CorrelationOrigin::Reader && dataSource().cases > 0)
-    return dataSource().cases;
-  return analysisSet().caseCount > 0 ? analysisSet().caseCount : 0;
-}
+long long KnownCaseCount() { return analysisSet().caseCount > 0 ? analysisSet().caseCount : 0; }
 
 bool LiveCaseCount(long long& n) {
   AnalysisSet& s = analysisSet();
@@ -52,7 +46,7 @@ bool LiveCaseCount(long long& n) {
       return false;
     if (parseCases(text, n) && n >= 2 && n <= kMaxCases) break;
   }
-  s.caseCount = static_cast<std::int16_t>(n);
+  s.caseCount = n;
   return true;
 }
 

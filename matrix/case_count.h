@@ -1,12 +1,11 @@
 // The number of cases behind the live correlation matrix, for the tests and the factor models:
-// the reader's count while its matrix is the one used, else the set's, else asked for.
+// the set's count (the reader's, or the system file's), else asked for.
 #pragma once
 
 namespace zk {
 
-// The reader's count (not clamped) while the live correlation matrix is the reader's, else
-// caseCount, else asked with "Anzahl Fälle:" until a whole number 2..32767 is given (stored in
-// caseCount). False on ESC.
+// caseCount when it is known, else asked with "Anzahl Fälle:" until a whole number 2..32767 is
+// given (stored in caseCount). False on ESC.
 bool LiveCaseCount(long long& n);
 // The count LiveCaseCount would give without asking: 0 when it would have to ask.
 long long KnownCaseCount();

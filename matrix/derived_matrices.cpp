@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "matrix/matrix_memory.h"
 #include "platform/cp437.h"
 #include "dataset/analysis_set.h"
 
@@ -47,7 +48,7 @@ class MarkedBlock {
 bool allocate(DerivedMatrix& out, int axisCount, int varCount) {
   out.axisCount = axisCount;
   out.varCount = varCount;
-  return AllocMatrix(out.m, axisCount, varCount);
+  return AllocMatrixOrSay(out.m, axisCount, varCount);
 }
 
 void setSymmetric(Matrix& m, int i, int j, double x) {

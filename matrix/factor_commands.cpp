@@ -7,10 +7,12 @@
 #include <memory>
 #include <vector>
 
+#include "dataset/journal.h"
 #include "dataset/analysis_variables.h"
 #include "dataset/run_state.h"
 #include "input/system_file.h"
 #include "matrix/case_count.h"
+#include "matrix/matrix_memory.h"
 #include "matrix/number_text.h"
 #include "matrix/sub_analysis.h"
 #include "numerics/correlation_source.h"
@@ -94,13 +96,16 @@ std::vector<double> markedLoadings() {
 bool runOnMatrix(const std::vector<double>& values, int rows, int columns, std::string_view title,
                  const TableNames& names) {
   Matrix sub;
-  if (!AllocMatrix(sub, columns, rows)) return false;
+  if (!AllocMatrixOrSay(sub, columns, rows)) return false;
   for (int i = 0; i < rows; ++i)
     for (int j = 0; j < columns; ++j) sub[j + 1][i + 1] = values[static_cast<std::size_t>(i * columns + j)];
   return RunResultTable(sub, columns, rows, title, names);
 }
-bool runOnMatrix(const std::vector<double>& values, int rows, int columns, std::string_view title, RowNaming naming) {
-  return runOnMatrix(values, rows, columns, title, TableNames{naming, {}, {}});
+// A model's loadings or a pattern: a matrix of loadings, with its sum rows.
+bool runOnLoadings(const std::vector<double>& values, int rows, int columns, std::string_view title) {
+  TableNames names{RowNaming::MarkedVariables, {}, {}};
+  names.loadings = true;
+  return runOnMatrix(values, rows, columns, title, names);
 }
 
 // "F1", "F2", … for the factors of Φ.
@@ -247,12 +252,68 @@ std::string obliqueText(const std::string& title, const numerics::ObliqueResult&
   return text;
 }
 
+
+std::string methodName(FactorMethod method) {
+  return method == FactorMethod::Paf ? "PAF" : method == FactorMethod::Ml ? "ML" : "Minres";
+}
+
+// The model with its fit and convergence, at full precision, on the journal of the level it
+// was fitted at.
+void recordModel(const std::string& title, FactorMethod method, int p, const numerics::FactorModelResult& model,
+                 const numerics::ModelFit& fit, long long cases) {
+  JournalResult r(journal_kind::kModel, "Modell: " + title);
+  r.setting("Methode", methodName(method)).value("Faktoren", model.k).value("Variablen", p);
+  r.value("N", static_cast<double>(cases));
+  r.value("Iterationen", model.iterations).flag("konvergiert", model.converged);
+  if (method == FactorMethod::Paf) {
+    r.value("Toleranz", numerics::kPafTolerance).value(cp("Iterationen höchstens"), numerics::kPafMaxIterations);
+  } else {
+    r.value("Uniqueness-Untergrenze", numerics::kUniquenessFloor);
+  }
+  r.value("RMSR", fit.rmsr);
+  if (method == FactorMethod::Ml) r.value("df", fit.df);
+  if (fit.hasTest) {
+    r.value("Diskrepanz", fit.objective).value(cp("Chi²"), fit.chiSquare).value("p", fit.pValue);
+    r.value("RMSEA", fit.rmsea).value("RMSEA 90% unten", fit.rmseaLow).value("RMSEA 90% oben", fit.rmseaHigh);
+    r.value("TLI", fit.tli).value("BIC", fit.bic);
+  }
+  std::string heywood;
+  for (int v : model.heywood) heywood += (heywood.empty() ? "" : ", ") + analysisSet().varNames[analysisSet().markedVars[v + 1]].str();
+  if (!heywood.empty()) r.setting("Heywood-Fall", heywood);
+  r.setting("Variablennamen", [] {
+    std::string names;
+    for (const std::string& n : markedVariableNames()) names += (names.empty() ? "" : " ") + n;
+    return names;
+  }());
+  r.matrix("Ladungen", model.loadings, p, model.k).matrix("Uniqueness", model.uniqueness, 1, p);
+  RecordResult(std::move(r));
+}
+
+// The oblique rotation with its settings, criterion, starts and convergence.
+void recordOblique(const std::string& title, ObliqueKind kind, const numerics::ObliqueSettings& settings,
+                   const numerics::ObliqueResult& result) {
+  JournalResult r(journal_kind::kOblique, "Schiefwinklige Rotation: " + title);
+  r.setting("Rotation", obliqueName(kind)).flag("Kaiser-Normierung", settings.kaiser);
+  switch (kind) {
+    case ObliqueKind::Promax: r.value("m", settings.promaxPower); break;
+    case ObliqueKind::Oblimin: r.value("Gamma", settings.gamma); break;
+    case ObliqueKind::Geomin: r.value("Epsilon", settings.epsilon); break;
+    case ObliqueKind::Target: r.value("Zielschwelle", settings.targetThreshold); break;
+  }
+  if (kind != ObliqueKind::Promax) {
+    r.value("Kriterium", result.criterion).value("Gradientennorm", result.gradientNorm);
+    r.value("Iterationen", result.iterations).flag("konvergiert", result.converged);
+    r.value("Toleranz", numerics::kObliqueTolerance).value("Zufallsstarts", settings.randomStarts);
+    r.value("Starts", result.starts).value("Starts mit bestem Wert", result.startsAtBest);
+    r.value("Startwert des Zufallsgenerators", static_cast<double>(numerics::kRandomStartSeed));
+  }
+  r.matrix("Muster", result.pattern, result.p, result.k).matrix("Phi", result.phi, result.k, result.k);
+  RecordResult(std::move(r));
+}
+
 }  // namespace
 
-numerics::ObliqueSettings& factorSettings() {
-  static numerics::ObliqueSettings settings;
-  return settings;
-}
+numerics::ObliqueSettings& factorSettings() { return runState().oblique; }
 
 std::string SettingText(double value) {
   char text[32];
@@ -303,12 +364,13 @@ void RunFactorModel(FactorMethod method) {
   if (model.aborted) return;
   const long long cases = method == FactorMethod::Ml ? caseCount() : s.caseCount;
   const std::string title = FactorModelTitle(method, k);
-  const std::string fit =
-      modelFitText(title, method, model, numerics::ComputeModelFit(method, r, p, model, cases), p, cases);
+  const numerics::ModelFit modelFit = numerics::ComputeModelFit(method, r, p, model, cases);
+  const std::string fit = modelFitText(title, method, model, modelFit, p, cases);
+  recordModel(title, method, p, model, modelFit, cases);
   lastFitText() = fit;
   if (!tui::ShowResultMessage(fit)) return;
   const ContextScope scope(modelContexts(), ModelContext{s.level + 1, p, r, markedVariableNames(), fit});
-  runOnMatrix(model.loadings, p, k, title, RowNaming::MarkedVariables);
+  runOnLoadings(model.loadings, p, k, title);
 }
 
 void RunObliqueRotation(ObliqueKind kind) {
@@ -330,9 +392,10 @@ void RunObliqueRotation(ObliqueKind kind) {
   }
   if (result.aborted) return;
   const std::string title = ObliqueTitle(kind, settings);
+  recordOblique(title, kind, settings, result);
   if (kind != ObliqueKind::Promax) tui::ShowMessage(obliqueText(title, result), "", "");
   const ContextScope scope(obliqueContexts(), ObliqueContext{s.level + 1, k, result.phi});
-  runOnMatrix(result.pattern, p, k, title, RowNaming::MarkedVariables);
+  runOnLoadings(result.pattern, p, k, title);
 }
 
 void ShowModelFit(LoadingMatrix&) {
@@ -404,6 +467,14 @@ const ObliqueContext* obliqueSolutionHere(std::string_view what) {
 }
 
 }  // namespace
+
+bool ObliquePhiHere(std::vector<double>& phi, int& k) {
+  const ObliqueContext* oblique = contextOfThisLevel(obliqueContexts());
+  if (!oblique) return false;
+  phi = oblique->phi;
+  k = oblique->k;
+  return true;
+}
 
 void RunFactorCorrelations(LoadingMatrix&) {
   const ObliqueContext* oblique = obliqueSolutionHere("Faktorkorrelationen");

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "dataset/analysis_set.h"
 #include "numerics/factor_models.h"
@@ -27,6 +28,10 @@ void ShowModelFit(LoadingMatrix& loadings);
 void RunResiduals(LoadingMatrix& loadings);
 void RunFactorCorrelations(LoadingMatrix& loadings);
 void RunStructureMatrix(LoadingMatrix& loadings);
+
+// Φ (k × k, row-major) of the oblique solution whose sub-analysis the present level is; false
+// at any other level (an orthogonal one: Φ = I).
+bool ObliquePhiHere(std::vector<double>& phi, int& k);
 
 // The sub-analysis titles (CP437), e.g. "PAF 3 Faktoren", "Oblimin-Muster (Gamma=0)".
 std::string FactorModelTitle(numerics::FactorMethod method, int k);

@@ -19,8 +19,8 @@
 #include "matrix/view_input.h"
 #include "matrix/view_keys.h"
 #include "matrix/view_screen.h"
-#include "output/matrix_table.h"
-#include "output/table_mouse.h"
+#include "table_view/matrix_table.h"
+#include "table_view/table_mouse.h"
 #include "dataset/analysis_set.h"
 #include "dataset/history.h"
 #include "platform/cp437.h"
@@ -48,7 +48,7 @@ MatrixViewServices& services() {
 constexpr KeyCode kPad7 = make(kScanHome, '7'), kPad8 = make(kScanUp, '8'), kPad2 = make(kScanDown, '2');
 constexpr KeyCode kPad4 = make(kScanLeft, '4'), kPad6 = make(kScanRight, '6'), kPad0 = make(kScanIns, '0');
 constexpr KeyCode kPadPoint = make(kScanDel, '.'), kPadComma = make(kScanDel, ',');
-// The keys a click on a heading stands for (output/table_mouse.h).
+// The keys a click on a heading stands for (table_view/table_mouse.h).
 constexpr KeyCode kAxisHeadingKey = 0x0001, kVariableHeadingKey = 0x0016;
 
 void toggleCursorMark(bool axis) {

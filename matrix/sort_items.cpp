@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "dataset/shown_value.h"
 #include "matrix/axis_ops.h"
 #include "dataset/analysis_set.h"
 #include "dataset/axis_frame.h"
@@ -13,33 +14,18 @@ namespace zk {
 
 namespace {
 
-// The display value as the sort sees it: standard deviation when showSdLength, norm factor
-// when showKaiser and `kaiserApplies`.
-double sortValue(const AnalysisSet& s, int a, int v, bool kaiserApplies) {
-  double e = s.loadings[a][v];
-  if (s.options.showSdLength) e *= s.stdDevs[v];
-  if (s.options.showKaiser && kaiserApplies) e *= s.normFactors[v];
-  return e;
-}
-
+// The variables are sorted by the cursor's axis as shown there (the running sum in value mode
+// 4 on a marked axis), weighted with the Kaiser factor on a marked axis; the value mode's
+// squares are not taken, so that the sign still orders.
 double variableKey(const AnalysisSet& s, int v) {
   const int axis = s.display.curAxis;
-  const bool axisMarked = s.axisMarks[axis] == 1;
-  if (s.display.valueMode == 4 && axisMarked) {
-    double sum = 0.0;
-    for (int a = 1; a <= axis; ++a) {
-      if (s.axisMarks[a] != 1) continue;
-      const double e = sortValue(s, a, v, true);
-      sum += e * e;
-    }
-    return sum;
-  }
-  return sortValue(s, axis, v, axisMarked);
+  const int mode = s.display.valueMode == 4 ? 4 : 1;
+  return ShownValue(s, s.loadings, axis, v, mode, ShownValueRule{Cells::MarkedAxes, Cells::MarkedAxes, false, false});
 }
 
+// The axes by the cursor's row, weighted with the Kaiser factor when that variable is marked.
 double axisKey(const AnalysisSet& s, int a) {
-  const int v = s.display.curVar;
-  return sortValue(s, a, v, s.varMarks[v] == 1);
+  return WeightedValue(s, s.loadings[a][s.display.curVar], a, s.display.curVar, Cells::MarkedVariables);
 }
 
 // The new order: slot t receives the item that stood at source[t] (1-based, source[0] unused).

@@ -98,6 +98,13 @@ StepInfo RotationStepInfo(std::string_view name) {
   info.text = std::string(name) + " " + weightWord() + " auf Achsen " + MarkedAxesWord() + ", " +
               std::to_string(vars) + " Variablen";
   info.rotation = true;
+  info.resultKind = std::string(journal_kind::kRotation);
+  const AnalysisOptions& o = s.options;
+  info.results.push_back({"Rotation", {}, 0, 0, std::string(name)});
+  info.results.push_back({"Kaiser-Normierung", {}, 0, 0, o.rotKaiser ? "ja" : "nein"});
+  info.results.push_back({cp("Gewichtung mit Std.-Abw."), {}, 0, 0, o.rotSdLength ? "ja" : "nein"});
+  info.results.push_back({"Achsen", {}, 0, 0, MarkedAxesWord()});
+  info.results.push_back({"Variablen", {static_cast<double>(vars)}, 1, 1, {}});
   return info;
 }
 

@@ -5,14 +5,15 @@
 #include <memory>
 #include <string>
 
-#include "input/coordinates.h"
-#include "output/matrix_table.h"
-#include "tui/stacks.h"
 #include "dataset/analysis_set.h"
 #include "dataset/history.h"
 #include "dataset/journal.h"
 #include "dataset/run_state.h"
+#include "input/coordinates.h"
+#include "table_view/matrix_table.h"
+#include "reader_screens/reader_loads.h"
 #include "tui/messages.h"
+#include "tui/stacks.h"
 
 namespace zk {
 
@@ -21,6 +22,10 @@ namespace {
 MainMenuLoopFunction& mainMenuLoop() {
   static MainMenuLoopFunction loop = nullptr;
   return loop;
+}
+unsigned& subAnalysisRuns() {
+  static unsigned runs = 0;
+  return runs;
 }
 
 // Names the sub-set's rows; EnterSubAnalysis has already given them the marked variables'.
@@ -76,6 +81,7 @@ std::string journalTitle(std::string_view title, int varCount, int axisCount) {
 
 void RegisterMainMenuLoop(MainMenuLoopFunction loop) { mainMenuLoop() = loop; }
 MainMenuLoopFunction registeredMainMenuLoop() { return mainMenuLoop(); }
+unsigned SubAnalysisRuns() { return subAnalysisRuns(); }
 
 // The frame of both entries; names, when given, name the rows and head the columns.
 static bool runSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string_view title, RowNaming naming,
@@ -85,6 +91,7 @@ static bool runSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string
   // holds the four weighting flags, and the run-wide rest keeps what was chosen inside.
   const DisplayState parentDisplay = s.display;
   const MatrixTitle parentTitle = s.title;
+  const bool parentSumRows = s.sumRows;
   const auto parentAxes = s.markedAxes;
   std::vector<AxisName> parentAxisNames = std::move(s.axisNames);
   s.axisNames.clear();
@@ -92,6 +99,7 @@ static bool runSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string
 
   std::unique_ptr<SubAnalysisSave> save;
   if (!EnterSubAnalysis(save, axisCount, varCount)) {
+    tui::ShowText(OutOfMemoryText());
     FreeMatrix(sub, varCount);
     s.axisNames = std::move(parentAxisNames);
     tui::PopScreen();
@@ -117,10 +125,16 @@ static bool runSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string
     s.display.colWidth = ColWidthFor(names->decimals);
   }
   if (names) headColumns(s, names->columns);
+  s.sumRows = !names || names->loadings;
   BuildMarkedLists();
   // The journal says where the steps of the new level come from.
-  if (ready) AddJournalEntry(journalTitle(title, varCount, axisCount), HistoryLevels());
+  if (ready) {
+    JournalResult opened(journal_kind::kSubAnalysis, journalTitle(title, varCount, axisCount));
+    opened.setting("Titel", std::string(title)).value("Variablen", varCount).value("Achsen", axisCount);
+    RecordResultAt(std::move(opened), HistoryLevels());
+  }
 
+  if (ready) ++subAnalysisRuns();
   if (ready && mainMenuLoop()) mainMenuLoop()(1, 1, s.loadings);
   EndLevel(runState(), s.level + 1);
 
@@ -130,6 +144,7 @@ static bool runSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string
   LeaveSubAnalysis(save);
   s.display = parentDisplay;
   s.title = parentTitle;
+  s.sumRows = parentSumRows;
   s.axisNames = std::move(parentAxisNames);
   s.display.redraw = true;
   s.sumsDirty = true;

@@ -21,6 +21,9 @@ namespace zk {
 using MainMenuLoopFunction = void (*)(int row, int column, LoadingMatrix& loadings);
 void RegisterMainMenuLoop(MainMenuLoopFunction loop);
 MainMenuLoopFunction registeredMainMenuLoop();
+// How many sub-analyses have run in this program run: a pull-down that started one closes when
+// the user comes back from it, so the bar shows with no pull-down open.
+unsigned SubAnalysisRuns();
 
 // The command of the "Subprozeß" menu: nothing when nothing is marked; a refusal note when the
 // kind does not fit the marked part; otherwise the sub-analysis on the derived matrix. True
@@ -42,6 +45,7 @@ struct TableNames {
   std::vector<std::string> rows;
   std::vector<std::string> columns;
   int decimals = 0;  // places shown (the column width following them); 0 keeps the parent's
+  bool loadings = false;  // a matrix of loadings (a model, a pattern): the table keeps its sum rows
 };
 // The same frame for a result table.
 bool RunResultTable(Matrix& sub, int axisCount, int varCount, std::string_view title, const TableNames& names);

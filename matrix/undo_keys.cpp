@@ -9,7 +9,7 @@
 #include "dataset/journal.h"
 #include "dataset/marked_criteria.h"
 #include "matrix/view_cursor.h"
-#include "output/matrix_table.h"
+#include "table_view/matrix_table.h"
 #include "platform/cp437.h"
 #include "tui/messages.h"
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "matrix/matrix_memory.h"
 #include "platform/cp437.h"
 #include "dataset/analysis_set.h"
 #include "dataset/axis_frame.h"
@@ -100,7 +101,7 @@ bool InsertMarkingVariable(std::string_view name, std::string_view label, bool f
 
   // The longer vectors are built first, so that a failed allocation leaves the set as it was.
   Matrix grown;
-  if (!AllocMatrix(grown, s.axisCount, s.varCount + 1)) return false;
+  if (!AllocMatrixOrSay(grown, s.axisCount, s.varCount + 1)) return false;
   for (int a = 1; a <= s.axisCount; ++a) {
     const double* from = s.loadings[a];
     double* to = grown[a];

@@ -19,7 +19,10 @@ namespace {
 // The commands both kinds share; true when `command` was one of them.
 bool sharedCommand(MarkArray& marks, int count, int cursor, char command) {
   if (ApplyMarkCharacter(marks, count, cursor, command)) return true;
-  if (command == 'U') return PushMarks(), true;
+  if (command == 'U') {
+    if (!PushMarks()) tui::ShowText(OutOfMemoryText());
+    return true;
+  }
   if (command == 'D') return PopMarks(), true;
   return false;
 }
@@ -31,7 +34,9 @@ bool AxisCommand(char command) {
   bool known = true;
   if (!sharedCommand(s.axisMarks, s.axisCount, s.display.curAxis, command)) {
     switch (command) {
-      case 'E': InsertAxis(); break;
+      case 'E':
+        if (!InsertAxis() && s.axisCount < kMaxAxes) tui::ShowText(OutOfMemoryText());
+        break;
       case 'L': DeleteAxis(); break;
       case 'S': SortDialog(SortPreset::Axes); break;
       case 'V': ReverseAxis(); break;

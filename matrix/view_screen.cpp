@@ -4,7 +4,7 @@
 #include <string>
 
 #include "matrix/view_cursor.h"
-#include "output/matrix_table.h"
+#include "table_view/matrix_table.h"
 #include "platform/cp437.h"
 #include "dataset/analysis_set.h"
 #include "tui/colours.h"

@@ -46,8 +46,11 @@ bool AskVariablesPerFactor(int& f) {
 
 // Inserts count zero axes at curAxis; fewer when the 200 axes are reached.
 void InsertAxes(int count) {
-  for (int i = 0; i < count; ++i)
-    if (!InsertAxis()) return;
+  for (int i = 0; i < count; ++i) {
+    if (InsertAxis()) continue;
+    if (analysisSet().axisCount < kMaxAxes) ShowMessage(OutOfMemoryText());
+    return;
+  }
 }
 
 void WriteAngle(double radians) {

@@ -108,6 +108,31 @@ CorrelationOrigin& lastOrigin() {
 
 CorrelationOrigin LiveCorrelationOrigin() { return lastOrigin(); }
 
+bool SourceCorrelationOf(const DataSource& src, const std::vector<std::string>& names, std::vector<double>& r,
+                         std::vector<double>& sd, std::vector<int>& index, std::string& missing) {
+  missing.clear();
+  const auto q = static_cast<std::size_t>(src.varCount);
+  if (!readerKind(src.kind) || src.varCount <= 0 || src.correlation.size() != q * q || src.varNames.size() != q)
+    return false;
+  index.clear();
+  for (const std::string& name : names) {
+    std::size_t at = 0;
+    while (at < q && src.varNames[at] != name) ++at;
+    if (at == q) {
+      missing = name;
+      return false;
+    }
+    index.push_back(static_cast<int>(at));
+  }
+  if (!readerCorrelation(src, index, r)) return false;
+  sd.clear();
+  for (int i : index) {
+    const auto ii = static_cast<std::size_t>(i);
+    sd.push_back(src.covariance ? std::sqrt(src.correlation[ii * (q + 1)]) : ii < src.stdDevs.size() ? src.stdDevs[ii] : 0.0);
+  }
+  return true;
+}
+
 bool ReaderVariances(std::vector<double>& variances) {
   const DataSource& src = dataSource();
   std::vector<int> order;

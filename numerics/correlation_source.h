@@ -8,6 +8,8 @@
 
 namespace zk {
 
+struct DataSource;
+
 // r := the p × p correlation matrix (row-major) of the live set's variables in their order.
 // False with a German CP437 note (its first line the title, for ShowNote) when there is none.
 bool LiveCorrelation(std::vector<double>& r, int& p, std::string& note);
@@ -25,6 +27,13 @@ CorrelationOrigin LiveCorrelationOrigin();
 // The variances on the diagonal of the reader's matrix, in the live order, while that matrix
 // describes the live variables (all 1 after a correlation load); false otherwise.
 bool ReaderVariances(std::vector<double>& variances);
+
+// The reader's correlations (unit diagonal) of the named variables (CP437), each found by name
+// among the source's, wherever a sub-analysis has put them: index[i] is the source's 0-based
+// index of names[i], sd[i] its standard deviation (0 when the load kept none). False when the
+// source kept no matrix, or with `missing` the first name that is not among its variables.
+bool SourceCorrelationOf(const DataSource& src, const std::vector<std::string>& names, std::vector<double>& r,
+                         std::vector<double>& sd, std::vector<int>& index, std::string& missing);
 
 // Largest |diag(L·L') − 1| that still counts as a factorisation of a correlation matrix.
 constexpr double kUnitDiagonalTolerance = 1e-6;

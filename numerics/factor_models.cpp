@@ -1,13 +1,15 @@
-// PAF, ML and MINRES on a correlation matrix; see factor_models.h. The symmetric
-// eigenproblems are Eigen's; the searches over the uniquenesses are bounded_minimiser.h.
+// PAF, ML and MINRES on a correlation matrix; see factor_models.h. The leading eigenpairs come
+// from leading_eigen.h; the searches over the uniquenesses are bounded_minimiser.h.
 #include "numerics/factor_models.h"
 
 #include <Eigen/Dense>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "numerics/bounded_minimiser.h"
 #include "numerics/column_order.h"
+#include "numerics/leading_eigen.h"
 #include "numerics/row_major.h"
 
 namespace zk::numerics {
@@ -27,52 +29,88 @@ DescendingEigen Decompose(const MatrixXd& m) {
   return {solver.eigenvalues().reverse(), solver.eigenvectors().rowwise().reverse()};
 }
 
-// Principal axes of the matrix with its diagonal replaced by the communalities h2:
-// the first k eigenvectors times the root of their (non-negative part of the) eigenvalues.
-MatrixXd PrincipalAxesOfCommonPart(const MatrixXd& r, const VectorXd& h2, int k) {
-  MatrixXd reduced = r;
-  reduced.diagonal() = h2;
-  const DescendingEigen e = Decompose(reduced);
-  return e.vectors.leftCols(k) * e.values.head(k).cwiseMax(0.0).cwiseSqrt().asDiagonal();
-}
-
-// ML loadings for uniquenesses psi: Ψ^½ V_k diag(√max(e − 1, 0)), e the eigenvalues of
-// Ψ^-½ R Ψ^-½.
-struct MlState {
-  double objective = 0.0;
-  MatrixXd loadings;
-};
-MlState MlAt(const MatrixXd& r, const VectorXd& psi, int k, VectorXd* gradient) {
-  const int p = static_cast<int>(psi.size());
-  const VectorXd root = psi.cwiseSqrt(), inverseRoot = root.cwiseInverse();
-  const MatrixXd scaled = inverseRoot.asDiagonal() * r * inverseRoot.asDiagonal();
-  const DescendingEigen e = Decompose(scaled);
-  double objective = 0.0;
-  for (int m = k; m < p; ++m) objective -= std::log(e.values[m]) - e.values[m];
-  objective += k - p;
-  MlState state;
-  state.objective = objective;
-  state.loadings = root.asDiagonal() * e.vectors.leftCols(k) *
-                   (e.values.head(k).array() - 1.0).cwiseMax(0.0).sqrt().matrix().asDiagonal();
-  if (gradient) {
-    // d/dψ_i = (ΛΛᵀ + Ψ − R)_ii / ψ_i²
-    for (int i = 0; i < p; ++i)
-      (*gradient)[i] = (state.loadings.row(i).squaredNorm() + psi[i] - r(i, i)) / (psi[i] * psi[i]);
+// Principal axes of the matrix with its diagonal replaced by the communalities h2: the first k
+// eigenvectors times the root of their (non-negative part of the) eigenvalues. The work space is
+// kept from call to call, so the searches allocate nothing per evaluation.
+class CommonPartAxes {
+ public:
+  CommonPartAxes(const MatrixXd& r, int k) : r_(r), k_(k), eigen_(static_cast<int>(r.rows())), reduced_(r) {}
+  const MatrixXd& at(const VectorXd& h2) {
+    reduced_ = r_;
+    reduced_.diagonal() = h2;
+    eigen_.compute(reduced_, k_);
+    loadings_ = eigen_.vectors();
+    for (int j = 0; j < k_; ++j) loadings_.col(j) *= std::sqrt(std::max(eigen_.values()[j], 0.0));
+    return loadings_;
   }
-  return state;
-}
+  const MatrixXd& loadings() const { return loadings_; }
+
+ private:
+  const MatrixXd& r_;
+  int k_;
+  LeadingEigen eigen_;
+  MatrixXd reduced_, loadings_;
+};
+
+// The ML discrepancy at uniquenesses ψ, from the eigenvalues e of S = Ψ^-½ R Ψ^-½:
+// Σ_{m > k} (e_m − log e_m) + k − p, and its loadings Ψ^½ V_k diag(√max(e − 1, 0)); only the
+// k leading eigenvectors are computed.
+class MlEvaluation {
+ public:
+  MlEvaluation(const MatrixXd& r, int k)
+      : r_(r), k_(k), p_(static_cast<int>(r.rows())), eigen_(p_), scaled_(p_, p_), root_(p_), loadings_(p_, k) {}
+
+  // The objective at psi; with a gradient, d/dψ_i = (ΛΛᵀ + Ψ − R)_ii / ψ_i².
+  double at(const VectorXd& psi, VectorXd* gradient) {
+    root_ = psi.cwiseSqrt();
+    for (int j = 0; j < p_; ++j)
+      for (int i = 0; i < p_; ++i) scaled_(i, j) = r_(i, j) / (root_[i] * root_[j]);
+    if (!eigen_.compute(scaled_, k_)) return std::numeric_limits<double>::quiet_NaN();
+    const VectorXd& e = eigen_.values();
+    double objective = 0.0;
+    for (int m = k_; m < p_; ++m) objective -= std::log(e[m]) - e[m];
+    objective += k_ - p_;
+    loadings_ = eigen_.vectors();
+    for (int j = 0; j < k_; ++j) loadings_.col(j) *= std::sqrt(std::max(e[j] - 1.0, 0.0));
+    for (int i = 0; i < p_; ++i) loadings_.row(i) *= root_[i];
+    if (gradient)
+      for (int i = 0; i < p_; ++i)
+        (*gradient)[i] = (loadings_.row(i).squaredNorm() + psi[i] - r_(i, i)) / (psi[i] * psi[i]);
+    return objective;
+  }
+  const MatrixXd& loadings() const { return loadings_; }
+
+ private:
+  const MatrixXd& r_;
+  int k_, p_;
+  LeadingEigen eigen_;
+  MatrixXd scaled_;
+  VectorXd root_;
+  MatrixXd loadings_;
+};
 
 // ULS: ½‖R* − LLᵀ‖² with R* = R with diagonal R_ii − ψ_i and L its principal axes; the
 // gradient is −(R* − LLᵀ)_ii.
-double UlsAt(const MatrixXd& r, const VectorXd& psi, int k, VectorXd& gradient, MatrixXd* loadings) {
-  const VectorXd h2 = r.diagonal() - psi;
-  const MatrixXd l = PrincipalAxesOfCommonPart(r, h2, k);
-  MatrixXd residual = r - l * l.transpose();
-  residual.diagonal() = h2 - l.rowwise().squaredNorm();
-  gradient = -residual.diagonal();
-  if (loadings) *loadings = l;
-  return 0.5 * residual.squaredNorm();
-}
+class UlsEvaluation {
+ public:
+  UlsEvaluation(const MatrixXd& r, int k) : r_(r), axes_(r, k), residual_(r) {}
+  double at(const VectorXd& psi, VectorXd& gradient) {
+    h2_ = r_.diagonal() - psi;
+    const MatrixXd& l = axes_.at(h2_);
+    residual_ = r_;
+    residual_.noalias() -= l * l.transpose();
+    residual_.diagonal() = h2_ - l.rowwise().squaredNorm();
+    gradient = -residual_.diagonal();
+    return 0.5 * residual_.squaredNorm();
+  }
+  const MatrixXd& loadings() const { return axes_.loadings(); }
+
+ private:
+  const MatrixXd& r_;
+  CommonPartAxes axes_;
+  MatrixXd residual_;
+  VectorXd h2_;
+};
 
 // Stores the loadings (ordered) and the uniquenesses: the searched ψ where there is one (ML and
 // MINRES: the model's own, which at the floor differs from 1 − h²), else 1 − h².
@@ -99,12 +137,13 @@ void FitPaf(const MatrixXd& r, FactorModelResult& out, const Poller& poll) {
   const std::vector<double> smc = SquaredMultipleCorrelations(ToRowMajor(r), out.p);
   VectorXd h2 = Eigen::Map<const VectorXd>(smc.data(), out.p);
   MatrixXd l;
+  CommonPartAxes axes(r, out.k);
   for (out.iterations = 1; out.iterations <= kPafMaxIterations; ++out.iterations) {
     if (poll(out.iterations)) {
       out.aborted = true;
       return;
     }
-    l = PrincipalAxesOfCommonPart(r, h2, out.k);
+    l = axes.at(h2);
     const VectorXd next = l.rowwise().squaredNorm();
     const double change = (next - h2).cwiseAbs().maxCoeff();
     h2 = next;
@@ -131,29 +170,29 @@ void FitMl(const MatrixXd& r, FactorModelResult& out, const Poller& poll) {
   const VectorXd inverseDiagonal = r.llt().solve(MatrixXd::Identity(out.p, out.p)).diagonal();
   VectorXd psi = (1.0 - 0.5 * out.k / out.p) * inverseDiagonal.cwiseInverse();
   BoundedSearch search = UniquenessSearch();
-  MinimiseBounded([&](const VectorXd& x, VectorXd& g) { return MlAt(r, x, out.k, &g).objective; }, poll, psi,
-                  search);
+  MlEvaluation ml(r, out.k);
+  MinimiseBounded([&](const VectorXd& x, VectorXd& g) { return ml.at(x, &g); }, poll, psi, search);
   out.iterations = search.iterations;
   out.converged = search.converged;
   out.aborted = search.aborted;
   if (out.aborted) return;
-  Finish(r, MlAt(r, psi, out.k, nullptr).loadings, out, &psi);
+  ml.at(psi, nullptr);
+  Finish(r, ml.loadings(), out, &psi);
 }
 
 void FitMinres(const MatrixXd& r, FactorModelResult& out, const Poller& poll) {
   const std::vector<double> smc = SquaredMultipleCorrelations(ToRowMajor(r), out.p);
   VectorXd psi = r.diagonal() - Eigen::Map<const VectorXd>(smc.data(), out.p);
   BoundedSearch search = UniquenessSearch();
-  MinimiseBounded([&](const VectorXd& x, VectorXd& g) { return UlsAt(r, x, out.k, g, nullptr); }, poll, psi,
-                  search);
+  UlsEvaluation uls(r, out.k);
+  MinimiseBounded([&](const VectorXd& x, VectorXd& g) { return uls.at(x, g); }, poll, psi, search);
   out.iterations = search.iterations;
   out.converged = search.converged;
   out.aborted = search.aborted;
   if (out.aborted) return;
-  MatrixXd l;
   VectorXd g(out.p);
-  UlsAt(r, psi, out.k, g, &l);
-  Finish(r, l, out, &psi);
+  uls.at(psi, g);
+  Finish(r, uls.loadings(), out, &psi);
 }
 
 }  // namespace

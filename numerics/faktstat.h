@@ -96,6 +96,31 @@ inline Complex ComplexSqrt(Complex z) {
   return z;
 }
 
+// The unit direction of the principal 2^halvings-th root of w, (0, 0) for w = 0: w's direction
+// (c, s) halved `halvings` times by the half-angle formulas, cos = √((1 + c)/2) and
+// sin = s / (2 cos), one square root each (three for a fourth root, where nested ComplexSqrt
+// take four and two more divisions). As ComplexSqrt, the larger component of the first halving
+// comes from its own formula, so a direction near −1 loses nothing; after it c ≥ 0.
+inline Complex RootDirection(Complex w, int halvings) {
+  const double r = SafeSqrt(w.x * w.x + w.y * w.y);
+  if (r == 0.0 || !std::isfinite(r)) return ComplexSqrt(halvings > 1 ? ComplexSqrt(w) : w);
+  double c = w.x / r, s = w.y / r;
+  for (int h = 0; h < halvings; ++h) {
+    if (c >= 0.0) {
+      const double half = SafeSqrt((1.0 + c) * 0.5);
+      s = s / (2.0 * half);
+      c = half;
+      if (s == 0.0) s = 0.0;  // +0 also for −0
+    } else {
+      double half = SafeSqrt((1.0 - c) * 0.5);  // > 0, since c < 0
+      c = std::fabs(s) / (2.0 * half);
+      if (s < 0.0) half = -half;
+      s = half;
+    }
+  }
+  return {c, s};
+}
+
 // Reorders the vectors of the marked axes so that the display sums of squares decrease along
 // markedAxes; unmarked axes keep their slots, equal sums keep their order.
 void SortAxesBySumSq(AnalysisSet& s);

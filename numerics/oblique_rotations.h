@@ -7,20 +7,14 @@
 
 #include <vector>
 
+#include "dataset/run_settings.h"
 #include "numerics/factor_models.h"
 
 namespace zk::numerics {
 
 enum class ObliqueKind { Promax, Oblimin, Geomin, Target };
 
-struct ObliqueSettings {
-  double promaxPower = 4.0;     // m
-  double gamma = 0.0;           // Oblimin's γ (0: quartimin)
-  double epsilon = 0.01;        // Geomin's ε
-  int randomStarts = 10;        // besides the identity
-  double targetThreshold = 0.3; // |λ| from which a target entry is 1
-  bool kaiser = false;          // rows scaled to unit length while rotating
-};
+using ::zk::ObliqueSettings;  // the run's settings (dataset/run_settings.h)
 
 // Gradient norm the iteration aims at, and its iteration limit.
 constexpr double kObliqueTolerance = 1e-9;

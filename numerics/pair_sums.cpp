@@ -143,24 +143,6 @@ void SumZ2AndZ4(const double* x, const double* y, int m, Complex& s2, TermSum& s
   s4 = {{sdd - 4.0 * scc, 4.0 * Total(dc0 + dc1)}, sdd + 4.0 * scc};
 }
 
-__attribute__((target_clones("avx2", "default")))
-void TurnVectors(double* a, double* b, int n, double p, double q) {
-  int i = 0;
-  for (; i + kLanes <= n; i += kLanes) {
-    Lanes x, y;
-    std::memcpy(&x, a + i, sizeof x);
-    std::memcpy(&y, b + i, sizeof y);
-    const Lanes u = p * x - q * y, w = q * x + p * y;
-    std::memcpy(a + i, &u, sizeof u);
-    std::memcpy(b + i, &w, sizeof w);
-  }
-  for (; i < n; ++i) {
-    const double x = a[i], y = b[i];
-    a[i] = p * x - q * y;
-    b[i] = q * x + p * y;
-  }
-}
-
 double RoundingBound(int m, double size) {
   return 2.0 * (m + 8) * std::numeric_limits<double>::epsilon() * size;
 }

@@ -1,10 +1,11 @@
 // The inner loops of the sweeps: sums of powers of the coordinate pairs z = x + i·y of one axis
-// pair over the marked variables, and the turn of two axis vectors. The criteria that use them
+// pair over the marked variables (the turn of two axis vectors is dataset/plane_turn.h). The criteria that use them
 // are criteria.cpp, geometric.cpp and sweep.cpp; faktstat.cpp applies the turn.
 // x[0..m−1] and y[0..m−1] hold the pairs of positions 1..m. Every sum is formed in fixed lanes
 // and added up in a fixed order, so the result does not depend on the machine it runs on.
 #pragma once
 
+#include "dataset/plane_turn.h"
 #include "numerics/faktstat.h"
 
 namespace zk::numerics {
@@ -23,9 +24,6 @@ TermSum SumZ8(const double* x, const double* y, int m);  // Σ z⁸
 void SumZAndZ2(const double* x, const double* y, int m, TermSum& s1, TermSum& s2);
 // Σz² (without its size: |Σz²|² ≤ m·Σ|z|⁴ bounds it) and Σz⁴, the sums of Varimax.
 void SumZ2AndZ4(const double* x, const double* y, int m, Complex& s2, TermSum& s4);
-
-// a[i] := p·a[i] − q·b[i], b[i] := q·a[i] + p·b[i] for i in [0, n), from the old values.
-void TurnVectors(double* a, double* b, int n, double p, double q);
 
 // The rounding of a sum of m terms computed with a few operations each, whose magnitudes add
 // up to size: a sum no larger than this is noise of no particular direction.

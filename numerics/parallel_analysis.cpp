@@ -20,7 +20,7 @@ namespace zk::numerics {
 
 namespace {
 
-constexpr std::uint64_t kBaseSeed = 0x5A454C4B4F52414EULL;
+constexpr std::uint64_t kBaseSeed = kParallelBaseSeed;
 // Memory the random samples of all threads may hold at once.
 constexpr double kSampleBytes = 1024.0 * 1024.0 * 1024.0;
 

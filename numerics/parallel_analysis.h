@@ -9,6 +9,9 @@
 
 namespace zk::numerics {
 
+// Replication i draws its samples from the seed kParallelBaseSeed + i.
+inline constexpr unsigned long long kParallelBaseSeed = 0x5A454C4B4F52414EULL;
+
 struct ParallelRequest {
   int replications = 500;
   double percentile = 95.0;  // 0 < percentile < 100

@@ -1,16 +1,14 @@
-// Shared text pieces of the exports and the file writes with their messages; see export_text.h.
+// Shared text pieces of the exports and the guarded file write; see export_text.h.
 #include "output/export_text.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "output/matrix_table.h"
+#include "dataset/shown_value.h"
+#include "output/cell_text.h"
 #include "platform/cp437.h"
 #include "dataset/data_source.h"
 #include "platform/files.h"
-#include "tui/file_questions.h"
-#include "tui/messages.h"
-#include "tui/menu_text.h"
 
 namespace zk::exports {
 
@@ -41,18 +39,8 @@ std::string TrimRight(std::string_view text) {
 
 std::string CellText(const AnalysisSet& s, const LoadingMatrix& loadings, int a, int v, double& runningSum) {
   const DisplayState& d = s.display;
-  double e = loadings[a][v];
-  if (s.options.showSdLength) e *= s.stdDevs[v];
-  if (s.options.showKaiser && s.axisMarks[a] == 1) e *= s.normFactors[v];
-  switch (d.valueMode) {
-    case 2: e = e * e; break;
-    case 3: e = e * std::fabs(e); break;
-    case 4:
-      runningSum += e * e;
-      e = runningSum;
-      break;
-    default: break;
-  }
+  const double e = ShownValue(s, loadings, a, v, d.valueMode, kTextExportRule);
+  if (d.valueMode == 4) runningSum = e;
   if (d.symbolMode) return std::string(1, e >= 0 ? ' ' : '-') + SymbolFor(e);
   const double threshold = 0.5 * std::pow(10.0, -d.decimals);
   if (std::fabs(e) > threshold) return Fixed(e, d.colWidth, d.decimals);
@@ -73,52 +61,12 @@ std::string DateStamp(const platform::CalendarTime& t) {
   return buf;
 }
 
-void ShowWriteFailure(const std::string& path, const std::string& reason) {
-  tui::ShowText(cp(" Datei \"") + tui::Verbatim(path) + cp("\" konnte nicht geschrieben werden: \\ ") + tui::Verbatim(reason));
-}
-
-bool MayReplace(std::initializer_list<std::string> paths) {
-  for (const std::string& path : paths)
-    if (platform::fileExists(path)) return tui::ConfirmOverwrite();
-  return true;
-}
-
-bool AvoidSourceFile(std::string& path) {
-  while (IsSourceFile(path)) {
-    tui::ShowText(cp("Aus dieser Datei wurde der Datensatz gelesen:\\ ") + tui::Verbatim(path) +
-                  cp("\\ Bitte einen anderen Namen für die Ausgabe angeben."));
-    const platform::PathParts parts = platform::splitPath(path);
-    std::string name = parts.dir + parts.name;
-    if (!tui::AskForWrite(name, parts.ext)) return false;
-    path = name + parts.ext;
-  }
-  return true;
-}
-
-bool WriteNewFile(const std::string& path, std::string_view bytes) {
+bool WriteExportFile(const std::string& path, std::string_view bytes, std::string& reason) {
   if (IsSourceFile(path)) {
-    ShowWriteFailure(path, cp("aus dieser Datei wurde der Datensatz gelesen"));
+    reason = cp("aus dieser Datei wurde der Datensatz gelesen");
     return false;
   }
-  std::string error;
-  if (platform::writeFileAtomic(path, bytes, &error)) return true;
-  ShowWriteFailure(path, error);
-  return false;
-}
-
-void ShowInfo(std::string_view before, std::string_view name, std::string_view after) {
-  auto lines = [](std::string_view fixed) {
-    std::string out(fixed);
-    for (char& c : out)
-      if (c == '/') c = '\\';
-    return out;
-  };
-  tui::ShowNote(lines(cp("Info:/ / ")) + lines(before) + tui::Verbatim(name) + lines(after));
-}
-
-void ShowFileCreated(const std::string& path) {
-  // The name as it stands on disk: an existing file found under another case keeps its own.
-  ShowInfo(cp("Datei: / \""), platform::resolveCase(path), cp("\" / / wurde erzeugt. "));
+  return platform::writeFileAtomic(path, bytes, &reason);
 }
 
 }  // namespace zk::exports

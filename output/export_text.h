@@ -1,13 +1,14 @@
 // Text pieces shared by every export: fixed-point numbers, padding, trimming, the cell and row
-// heading of a report table, the date stamp of the footers and the file writes with their
-// failure message. The documents built from them are table_rtf.*, table_html.*, table_plain.*,
-// spss_export.* and viewer_file.*.
+// heading of a report table, the date stamp of the footers and the guarded file write. The
+// documents built from them are table_rtf.*, table_html.*, table_plain.*, spss_export.* and
+// viewer_file.*; the writes with their questions and messages are export_screens/file_writes.*.
 #pragma once
 
 #include <array>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/calendar.h"
 #include "dataset/analysis_set.h"
@@ -43,23 +44,9 @@ std::string RowHeading(const AnalysisSet& s, int v);
 // "07.03.1998 14:05".
 std::string DateStamp(const platform::CalendarTime& t);
 
-// Writes a new file (through a temporary file and a rename). On failure it shows a message
-// naming the file and the reason, the old file stays as it was, and the result is false. The
-// file the live set was read from is never written (a message says so).
-bool WriteNewFile(const std::string& path, std::string_view bytes);
-// True when none of the files exists, or when the user agrees to replace them
-// (ConfirmOverwrite); asked once for all. For every export that writes a file new.
-bool MayReplace(std::initializer_list<std::string> paths);
-// An export never replaces the file the live set was read from: while path names it, asks for
-// another name (same extension). False when the user gives up (ESC).
-bool AvoidSourceFile(std::string& path);
-// The message of a failed write (also used where a file could not be read back for appending).
-void ShowWriteFailure(const std::string& path, const std::string& reason);
-// The information box: "Info:/ / " + before + name + after, where "/" ends a line in the fixed
-// texts (the name is taken as it is).
-void ShowInfo(std::string_view before, std::string_view name, std::string_view after);
-// The box after a file was written: "Info:", "", "Datei: ", the name in double quotes, "",
-// "wurde erzeugt. ".
-void ShowFileCreated(const std::string& path);
+// Writes a new file (through a temporary file and a rename); the old file stays as it was on
+// failure. The file the live set was read from is never written. False with the reason (CP437)
+// when nothing was written.
+bool WriteExportFile(const std::string& path, std::string_view bytes, std::string& reason);
 
 }  // namespace zk::exports

@@ -1,8 +1,7 @@
-// "Faktor-Scores": the score-coefficient display. From the marked part of the live set it forms
+// "Faktor-Scores": the score coefficients. From the marked part of the live set it forms
 // Λ = LᵀL (the scalar products of the marked axes over the marked variables), inverts it by
-// Gauss-Jordan elimination and shows the stages one after another as sub-analyses: "Lmbd1",
-// "Lmbd-r", "Lmbd-d", "e-mat", "inv". The sub-analysis frame lives above this library
-// (matrix/sub_analysis.*), so the caller hands it in.
+// Gauss-Jordan elimination and keeps the stages: "Lmbd1", "Lmbd-r", "Lmbd-d", "e-mat", "inv".
+// The command that shows them as sub-analyses is matrix/score_stages_view.*.
 #pragma once
 
 #include <string_view>
@@ -38,16 +37,3 @@ SquareMatrix LambdaOfMarkedPart(const AnalysisSet& s, const LoadingMatrix& loadi
 ScoreStages InvertByGaussJordan(const SquareMatrix& lambda);
 
 }  // namespace zk::exports
-
-namespace zk {
-
-// Runs the main loop one level deeper on `sub` (`size` vectors of `size` reals, rows named after
-// the parent's marked axes) under `title`; `sub` is freed afterwards. The shell passes
-// RunSubAnalysis(sub, size, size, title, RowNaming::MarkedAxes).
-using SubMatrixView = bool (*)(Matrix& sub, int size, std::string_view title);
-
-// The I/O menu's "Faktor-Scores". Nothing when nothing is marked; a message when fewer
-// variables than axes are marked; otherwise the five stages through `view`.
-void FactorScores(LoadingMatrix& loadings, SubMatrixView view);
-
-}  // namespace zk

@@ -117,9 +117,10 @@ class CasesFile {
     buffer_ += '\n';
     if (buffer_.size() >= kFlushBytes) flush();
   }
-  bool commit(std::string& error) {
+  // The completed file's writer, to be committed with the rest of the set.
+  platform::AtomicFileWriter* finish() {
     flush();
-    return writer_->commit(&error);
+    return writer_.get();
   }
 
  private:
@@ -161,7 +162,8 @@ Plan makePlan(std::string_view base, bool casesLost = false) {
   Plan plan;
   plan.covariance = src.covariance;
   plan.casesLost = casesLost;
-  const bool values = !casesLost && SourceHasCases(src) && src.cases > 0 && src.varCount == f.rows0;
+  const std::int64_t cases = analysisSet().caseCount;
+  const bool values = !casesLost && SourceHasCases(src) && cases > 0 && src.varCount == f.rows0;
   const bool correlation = !src.correlation.empty() && src.varCount == f.rows0 && src.kind != SourceKind::SystemFile;
   if (values) {
     plan.start = Start::Values;
@@ -170,7 +172,7 @@ Plan makePlan(std::string_view base, bool casesLost = false) {
       plan.csvFile = toUtf8(fileNameOf(src.path));
       plan.delimiter = src.csvDelimiter;
       plan.columns = src.csvColumns;
-      plan.cases = src.cases;
+      plan.cases = cases;
     }
   } else if (correlation) {
     plan.start = Start::Correlation;
@@ -369,6 +371,19 @@ std::string scriptText(std::string_view base, const Plan& plan) {
   return r;
 }
 
+// Streams the source's cases into `file`; false with `problem` when the source no longer gives
+// them.
+bool readCasesInto(CasesFile& file, const SourceCaseReader& readCases, std::string& problem) {
+  CaseSink sink;
+  sink.take = [&file](const double* x) { file.take(x); };
+  sink.restart = [&file] { file.restart(); };
+  if (readCases && readCases(sink, problem)) return true;
+  if (problem.empty()) problem = cp("Die Fälle der Quelldatei sind nicht zu lesen.");
+  return false;
+}
+
+std::string suffixOf(std::string_view base, const std::string& startFile) { return startFile.substr(fileNameOf(base).size()); }
+
 }  // namespace
 
 std::string ReproductionScriptText(std::string_view fileBase) {
@@ -376,18 +391,16 @@ std::string ReproductionScriptText(std::string_view fileBase) {
   return scriptText(fileBase, makePlan(fileBase));
 }
 
-// Streams the source's cases into `path`; false with `problem` when the source no longer gives
-// them, false with `error` when the file cannot be written.
-bool writeCases(const std::string& path, const SourceCaseReader& readCases, std::string& problem, std::string& error) {
-  CasesFile file(path, axisFrame().names0);
-  CaseSink sink;
-  sink.take = [&file](const double* x) { file.take(x); };
-  sink.restart = [&file] { file.restart(); };
-  if (!readCases || !readCases(sink, problem)) {
-    if (problem.empty()) problem = cp("Die Fälle der Quelldatei sind nicht zu lesen.");
-    return false;
+std::vector<std::string> ReproductionScriptSuffixes(std::string_view fileBase) {
+  if (!analysisSet().loaded || !axisFrame().active) return {".R"};
+  const Plan plan = makePlan(fileBase);
+  std::vector<std::string> suffixes = {".R", suffixOf(fileBase, plan.startFile)};
+  // The cases may turn out not to be readable again: the correlations then stand in.
+  if (plan.start == Start::Values) {
+    const Plan fallback = makePlan(fileBase, true);
+    if (fallback.startFile != plan.startFile) suffixes.push_back(suffixOf(fileBase, fallback.startFile));
   }
-  return file.commit(error);
+  return suffixes;
 }
 
 bool WriteReproductionScript(std::string_view fileBase, const SourceCaseReader& readCases, ScriptFiles& files,
@@ -402,15 +415,37 @@ bool WriteReproductionScript(std::string_view fileBase, const SourceCaseReader& 
   }
   Plan plan = makePlan(fileBase);
   const std::string dir = platform::splitPath(fileBase).dir;
-  if (plan.start == Start::Values && !writeCases(dir + plan.startFile, readCases, files.note, error)) {
-    if (files.note.empty()) return false;
-    plan = makePlan(fileBase, true);
+  std::unique_ptr<CasesFile> cases;
+  if (plan.start == Start::Values) {
+    cases = std::make_unique<CasesFile>(dir + plan.startFile, axisFrame().names0);
+    if (!readCasesInto(*cases, readCases, files.note)) {
+      cases.reset();
+      plan = makePlan(fileBase, true);
+    }
   }
+  // Every file of the set goes to its temporary file first; only when all are complete do they
+  // replace the old ones, so a failure leaves every file as it was.
   const std::string startPath = dir + plan.startFile;
-  if (plan.start != Start::Values && !platform::writeFileAtomic(startPath, plan.startText, &error)) return false;
+  const std::string scriptPath = std::string(fileBase) + ".R";
+  platform::AtomicFileWriter* startWriter = nullptr;
+  std::unique_ptr<platform::AtomicFileWriter> startText;
+  if (cases) {
+    startWriter = cases->finish();
+  } else {
+    startText = std::make_unique<platform::AtomicFileWriter>(startPath);
+    startText->write(plan.startText);
+    startWriter = startText.get();
+  }
+  platform::AtomicFileWriter script(scriptPath);
+  script.write(scriptText(fileBase, plan));
+  std::size_t failed = 0;
+  if (!platform::commitAll({startWriter, &script}, &failed, &error)) {
+    files.failed = failed == 0 ? startPath : scriptPath;
+    return false;
+  }
   files.data.push_back(startPath);
-  files.script = std::string(fileBase) + ".R";
-  return platform::writeFileAtomic(files.script, scriptText(fileBase, plan), &error);
+  files.script = scriptPath;
+  return true;
 }
 
 }  // namespace zk

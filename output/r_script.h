@@ -18,13 +18,19 @@ struct ScriptFiles {
   std::string script;             // NAME.R
   std::vector<std::string> data;  // the files written beside it
   std::string note;               // CP437: why the cases could not be written, "" when they were
+  std::string failed;             // the file that could not be written (with `error`), else ""
 };
+
+// The files the set for fileBase consists of, as suffixes of fileBase (".R", "_daten.csv", …),
+// for the write guard's question before WriteReproductionScript.
+std::vector<std::string> ReproductionScriptSuffixes(std::string_view fileBase);
 
 // Writes NAME.R and its data files for the live set (fileBase = NAME). The cases of a pair, a
 // dBase or a CSV/statistics table are not kept with the set: readCases reads the source again
 // and they stream into NAME_daten.csv one at a time. When that fails (the file changed or is
-// gone) files.note says why and the script starts from the kept correlations instead. False
-// with `error` set when nothing is loaded or a file cannot be written (files written before stay).
+// gone) files.note says why and the script starts from the kept correlations instead. The files
+// are written as one unit: all of them, or (false, with files.failed and `error` set) none is
+// changed. False with `error` also when nothing is loaded.
 bool WriteReproductionScript(std::string_view fileBase, const SourceCaseReader& readCases, ScriptFiles& files,
                              std::string& error);
 

@@ -95,38 +95,3 @@ std::string BinaryDataBytes(const AnalysisSet& s, const LoadingMatrix& loadings)
 }
 
 }  // namespace zk::exports
-
-namespace zk {
-
-namespace {
-
-// The marked lists and current norm factors the display values need; false when nothing is marked.
-bool prepareMarkedPart(const LoadingMatrix& loadings) {
-  if (!analysisSet().loaded || !BuildMarkedLists()) return false;
-  UpdateSums(loadings);
-  return true;
-}
-
-}  // namespace
-
-bool WriteComputeStatements(LoadingMatrix& loadings) {
-  if (!prepareMarkedPart(loadings)) return false;
-  const AnalysisSet& s = analysisSet();
-  const std::string syntaxFile = s.fileBase.str() + ".SPS";
-  if (!exports::MayReplace({syntaxFile})) return false;
-  return exports::WriteNewFile(syntaxFile, exports::ComputeStatementsText(s, loadings));
-}
-
-bool WriteSpssBinary(LoadingMatrix& loadings) {
-  if (!prepareMarkedPart(loadings)) return false;
-  const AnalysisSet& s = analysisSet();
-  const std::string dataFile = s.fileBase.str() + ".bin";
-  const std::string syntaxFile = s.fileBase.str() + ".SPS";
-  // The compute statements share the syntax file's name: neither file is replaced unasked.
-  if (!exports::MayReplace({dataFile, syntaxFile})) return false;
-  // The data first: a syntax file is only replaced once the records it describes are there.
-  return exports::WriteNewFile(dataFile, exports::BinaryDataBytes(s, loadings)) &&
-         exports::WriteNewFile(syntaxFile, exports::BinarySyntaxText(s, dataFile));
-}
-
-}  // namespace zk

@@ -21,12 +21,3 @@ std::string BinarySyntaxText(const AnalysisSet& s, const std::string& dataFileNa
 std::string BinaryDataBytes(const AnalysisSet& s, const LoadingMatrix& loadings);
 
 }  // namespace zk::exports
-
-namespace zk {
-
-// Both write nothing (false) when nothing is marked, when an existing file is not to be
-// replaced (ConfirmOverwrite) or when the file could not be written (a message then names it).
-bool WriteComputeStatements(LoadingMatrix& loadings);
-bool WriteSpssBinary(LoadingMatrix& loadings);
-
-}  // namespace zk

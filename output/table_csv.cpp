@@ -28,12 +28,14 @@ std::string CsvNumber(double v) {
   return std::string(text, result.ptr);
 }
 
+std::string AxisHeading(const AnalysisSet& s, int a) {
+  const FixedString<16>* name = AxisNameOf(s, a);
+  return name ? toUtf8(name->str()) : "F" + std::to_string(a);
+}
+
 std::string CsvMatrixText(const AnalysisSet& s, const LoadingMatrix& loadings) {
   std::string out = "variable,label";
-  for (int j = 1; j <= s.markedAxisCount; ++j) {
-    const FixedString<16>* name = AxisNameOf(s, s.markedAxes[j]);
-    out += "," + (name ? CsvField(toUtf8(name->str())) : "F" + std::to_string(s.markedAxes[j]));
-  }
+  for (int j = 1; j <= s.markedAxisCount; ++j) out += "," + CsvField(AxisHeading(s, s.markedAxes[j]));
   out += "\r\n";
   for (int i = 1; i <= s.markedVarCount; ++i) {
     const int v = s.markedVars[i];
@@ -45,19 +47,3 @@ std::string CsvMatrixText(const AnalysisSet& s, const LoadingMatrix& loadings) {
 }
 
 }  // namespace zk::exports
-
-namespace zk {
-
-bool WriteCsvMatrix(LoadingMatrix& loadings) {
-  AnalysisSet& s = analysisSet();
-  if (!s.loaded || s.axisCount < 1 || s.varCount < 1) return false;
-  std::string path = exports::CsvMatrixPath(s);
-  if (!exports::AvoidSourceFile(path)) return false;
-  if (!exports::MayReplace({path})) return false;
-  BuildMarkedLists();
-  if (!exports::WriteNewFile(path, exports::CsvMatrixText(s, loadings))) return false;
-  exports::ShowFileCreated(path);
-  return true;
-}
-
-}  // namespace zk

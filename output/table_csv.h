@@ -19,13 +19,7 @@ std::string CsvMatrixText(const AnalysisSet& s, const LoadingMatrix& loadings);
 std::string CsvField(std::string_view utf8);
 // The shortest text of 17 significant digits that reads back as exactly v.
 std::string CsvNumber(double v);
+// The heading of axis a in UTF-8: its name, or "F" and its number.
+std::string AxisHeading(const AnalysisSet& s, int a);
 
 }  // namespace zk::exports
-
-namespace zk {
-
-// Writes the file new (asking before it replaces one, never appending) and names it in the
-// information box. True when written.
-bool WriteCsvMatrix(LoadingMatrix& loadings);
-
-}  // namespace zk

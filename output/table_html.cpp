@@ -49,7 +49,7 @@ std::string variableRow(const AnalysisSet& s, const LoadingMatrix& loadings, int
 
 std::string footer(const AnalysisSet& s, const ReportTable& table) {
   char cases[16];
-  std::snprintf(cases, sizeof cases, "%5d", static_cast<int>(s.caseCount));
+  std::snprintf(cases, sizeof cases, "%5lld", static_cast<long long>(s.caseCount));
   std::string out = "</FONT><P>\r\n<p>\r\n<FONT size=-1><I>\r\n";
   out += HtmlEscape("Filename: \"" + s.fileBase.str() + "\" with N=" + cases + " printed at: " + table.dateStamp) +
          "<BR>\r\n";
@@ -115,8 +115,10 @@ std::string HtmlTable(const AnalysisSet& s, const LoadingMatrix& loadings, const
   for (int a = 1; a <= s.axisCount; ++a)
     heading += styled(HtmlEscape(PadLeft(AxisHeading(s, a, s.display.colWidth), s.display.colWidth)), s.axisMarks[a] == 1);
   out += tableLine(heading);
-  out += sumsLine(s, "cumul.SumSqrs:", s.axisSumSqCum);
-  out += sumsLine(s, "Sum of loadingssquares  ", s.axisSumSq);
+  if (s.sumRows) {
+    out += sumsLine(s, "cumul.SumSqrs:", s.axisSumSqCum);
+    out += sumsLine(s, "Sum of loadingssquares  ", s.axisSumSq);
+  }
   out += separator(s);
   for (int v = 1; v <= s.varCount; ++v) out += variableRow(s, loadings, v);
   out += separator(s);

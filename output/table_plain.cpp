@@ -60,15 +60,17 @@ std::string PlainTable(const AnalysisSet& s, const LoadingMatrix& loadings, cons
   std::string heading = PadLeft(cp("Achse bzw. "), 16) + "Faktor: ";
   for (int i = 1; i <= s.markedAxisCount; ++i) heading += PadLeft(AxisHeading(s, s.markedAxes[i], s.display.colWidth), s.display.colWidth);
   l.table(heading);
-  l.table(sumsLine(s, "LQS kumuliert:", s.axisSumSqCum));
-  l.table(sumsLine(s, "Ladungsquadratsumme(LQS)", s.axisSumSq));
+  if (s.sumRows) {
+    l.table(sumsLine(s, "LQS kumuliert:", s.axisSumSqCum));
+    l.table(sumsLine(s, "Ladungsquadratsumme(LQS)", s.axisSumSq));
+  }
   l.table(separator(s));
   for (int i = 1; i <= s.markedVarCount; ++i) l.table(variableRow(s, loadings, s.markedVars[i]));
   l.table(separator(s));
   l.plain("");
 
   char cases[16];
-  std::snprintf(cases, sizeof cases, "%6d", static_cast<int>(s.caseCount));
+  std::snprintf(cases, sizeof cases, "%6lld", static_cast<long long>(s.caseCount));
   l.table("aus File:\"" + s.fileBase.str() + "\" Basis N=" + cases);
   l.table(PadLeft(s.description.view(), 79));
   l.plain("");

@@ -44,7 +44,7 @@ std::string variableRow(const AnalysisSet& s, const LoadingMatrix& loadings, int
 
 std::string footer(const AnalysisSet& s, const ReportTable& table) {
   char cases[16];
-  std::snprintf(cases, sizeof cases, "%5d", static_cast<int>(s.caseCount));
+  std::snprintf(cases, sizeof cases, "%5lld", static_cast<long long>(s.caseCount));
   std::string out = "{\\plain\\f0\\fs16\\cf0 \\i\r\n";
   out += "Filename:\"" + RtfEscape(s.fileBase.view()) + "\" with N=" + cases + " at " + table.dateStamp + "\r\n";
   out += "\\par\\par}\r\n";
@@ -99,8 +99,10 @@ std::string RtfTable(const AnalysisSet& s, const LoadingMatrix& loadings, const 
   for (int a = 1; a <= s.axisCount; ++a)
     heading += styled(PadLeft(AxisHeading(s, a, s.display.colWidth), s.display.colWidth), s.axisMarks[a] == 1);
   out += "{" + tableLine(heading);
-  out += sumsLine(s, "cumul.SumSqrs:", s.axisSumSqCum);
-  out += sumsLine(s, "Sum of loadingssquares  ", s.axisSumSq);
+  if (s.sumRows) {
+    out += sumsLine(s, "cumul.SumSqrs:", s.axisSumSqCum);
+    out += sumsLine(s, "Sum of loadingssquares  ", s.axisSumSq);
+  }
   out += separator(s);
   for (int v = 1; v <= s.varCount; ++v) out += variableRow(s, loadings, v);
   out += separator(s);

@@ -1,4 +1,4 @@
-// The loadings file and the viewer start; see viewer_file.h.
+// The loadings file for the viewer; see viewer_file.h.
 //
 // A file for two marked variables on three marked axes (N = 3):
 //   ZK(ANIM):FACTORLOADINGS.   3
@@ -13,13 +13,6 @@
 
 #include "output/export_text.h"
 #include "platform/cp437.h"
-#include "platform/files.h"
-#include "platform/graphics.h"
-#include "platform/process.h"
-#include "tui/messages.h"
-#include "tui/screen.h"
-#include "tui/stacks.h"
-#include "tui/menu_text.h"
 
 namespace zk::exports {
 
@@ -48,45 +41,4 @@ std::string LoadingsFileText(const AnalysisSet& s, const LoadingMatrix& loadings
 
 std::vector<std::string> ViewerArguments(const std::string& fileBase) { return {fileBase + ".LAD", "/q"}; }
 
-bool RunViewer(const std::string& program, const std::vector<std::string>& args) {
-  tui::PushScreen();
-  const int videoMode = tui::GetVideoMode();
-  tui::ClrScr();
-  tui::SetBackgroundIntensity(false);
-  tui::ShowCursor();
-  const platform::ChildResult r = platform::runProgram(program, args);
-  tui::SetVideoMode(videoMode);
-  tui::HideCursor();
-  tui::SetBackgroundIntensity(true);
-  tui::PopScreen();
-  if (!r.started)
-    tui::ShowText(cp(" Das Programm \"") + tui::Verbatim(program) + cp("\" lässt sich nicht starten, Fehler ") +
-                  std::to_string(r.startError));
-  return r.started;
-}
-
 }  // namespace zk::exports
-
-namespace zk {
-
-std::string ViewerMatrixPath() { return analysisSet().fileBase.str() + ".LAD"; }
-
-bool WriteViewerMatrix(LoadingMatrix& loadings, bool askBeforeReplacing) {
-  if (!analysisSet().loaded || !BuildMarkedLists()) return false;
-  if (askBeforeReplacing && !exports::MayReplace({ViewerMatrixPath()})) return false;
-  UpdateSums(loadings);
-  return exports::WriteNewFile(ViewerMatrixPath(), exports::LoadingsFileText(analysisSet(), loadings));
-}
-
-void StartAnimation(LoadingMatrix& loadings) {
-  if (!WriteViewerMatrix(loadings)) return;
-  // Without a display the viewer could only end with its error on the handed-back terminal.
-  std::string error;
-  if (!platform::graphicsAvailable(error)) {
-    tui::ShowGraphicsFailure(error);
-    return;
-  }
-  exports::RunViewer(platform::programDir() + "zk(anim)", exports::ViewerArguments(analysisSet().fileBase.str()));
-}
-
-}  // namespace zk

@@ -1,6 +1,6 @@
-// The loadings file for the viewer zk(anim) (fileBase + ".LAD") written from the marked part of
-// the live set, and the start of the viewer on it as a child program. The viewer's reader of
-// the same format is in viewer/.
+// The loadings file for the viewer zk(anim) (fileBase + ".LAD") from the marked part of the live
+// set. The write and the start of the viewer on it are export_screens/viewer_start.cpp; the
+// viewer's reader of the same format is in viewer/.
 #pragma once
 
 #include <string>
@@ -24,22 +24,4 @@ std::string ViewerField(double value);
 // The viewer's arguments: the file name and "/q", each one argument whatever it holds (blanks
 // and double quotes included).
 std::vector<std::string> ViewerArguments(const std::string& fileBase);
-// Starts `program` with the arguments, the screen handed over and put back exactly afterwards.
-// False with a message when it could not be started.
-bool RunViewer(const std::string& program, const std::vector<std::string>& args);
-
 }  // namespace zk::exports
-
-namespace zk {
-
-// Writes fileBase + ".LAD"; false (nothing written) when nothing is marked or the write failed.
-// As a table export it asks before replacing a file (askBeforeReplacing); the hand-off file
-// written just before the viewer starts is replaced each time.
-bool WriteViewerMatrix(LoadingMatrix& loadings, bool askBeforeReplacing = false);
-// The path WriteViewerMatrix writes.
-std::string ViewerMatrixPath();
-// "Animation" / "Matrix für Grafikprogramm": writes the file and, when it was written, runs
-// zk(anim) from the program's own directory on it.
-void StartAnimation(LoadingMatrix& loadings);
-
-}  // namespace zk

@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysinfo.h>
 #include <sys/resource.h>
@@ -127,7 +128,69 @@ bool isRegularNative(const std::string& native) {
   return ::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// The temporary files of the writes under way, in static buffers a signal handler may read:
+// a slot is filled before its `used` flag is set and cleared after it is reset.
+constexpr int kTempSlots = 8;
+char g_tempPaths[kTempSlots][PATH_MAX];
+volatile sig_atomic_t g_tempUsed[kTempSlots];
+
+int registerTemp(const std::string& path) {
+  if (path.size() >= static_cast<std::size_t>(PATH_MAX)) return -1;
+  for (int i = 0; i < kTempSlots; ++i) {
+    if (g_tempUsed[i]) continue;
+    std::memcpy(g_tempPaths[i], path.c_str(), path.size() + 1);
+    g_tempUsed[i] = 1;
+    return i;
+  }
+  return -1;
+}
+
+void releaseTemp(int slot) {
+  if (slot >= 0) g_tempUsed[slot] = 0;
+}
+
+void onFatalSignalRemovingTemps(int sig) {
+  removePendingTemporaryFiles();
+  // SA_RESETHAND put the default back: the signal ends the program when the handler returns.
+  ::raise(sig);
+}
+
+// When no one else handles the fatal signals (a headless run, a test), the first write installs
+// a handler that removes its temporary files; the terminal backend's own handlers do it too.
+void ensureTempCleanupOnSignals() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    struct sigaction old {};
+    if (::sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
+    struct sigaction sa {};
+    sa.sa_handler = onFatalSignalRemovingTemps;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESETHAND;
+    ::sigaction(sig, &sa, nullptr);
+  }
+}
+
 }  // namespace
+
+void removePendingTemporaryFiles() {
+  for (int i = 0; i < kTempSlots; ++i)
+    if (g_tempUsed[i]) ::unlink(g_tempPaths[i]);
+}
+
+std::string nativeWriteTarget(std::string_view path) { return followLinks(resolveNative(path)); }
+std::string nativePath(std::string_view path) { return resolveNative(path); }
+
+std::string notAFileText(std::string_view path) {
+  struct stat st{};
+  if (::stat(resolveNative(path).c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+  if (S_ISDIR(st.st_mode)) return cp("ist ein Verzeichnis");
+  if (S_ISFIFO(st.st_mode)) return cp("ist eine benannte Pipe (FIFO)");
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return cp("ist ein Gerät");
+  if (S_ISSOCK(st.st_mode)) return cp("ist ein Socket");
+  return notARegularFileText();
+}
 
 std::string programName(std::string_view native) {
   std::string name = cp(native);
@@ -160,28 +223,40 @@ AtomicFileWriter::AtomicFileWriter(std::string_view path) : target_(followLinks(
   }
   struct stat st{};
   if (::stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    error_ = S_ISDIR(st.st_mode) ? systemErrorText(EISDIR) : notARegularFileText();
+    error_ = notAFileText(programName(target_));
     return;
   }
   // Beside the target, under a short name of its own, so a name near the length limit still
   // leaves room for it.
   temp_ = directoryOf(target_) + ".zktmpXXXXXX";
-  std::vector<char> buf(temp_.begin(), temp_.end());
-  buf.push_back('\0');
-  fd_ = ::mkstemp(buf.data());
+  ensureTempCleanupOnSignals();
+  // mkstemp fills in the name in the slot the signal handlers read, so no moment leaves a
+  // temporary file they do not know of.
+  slot_ = registerTemp(temp_);
+  std::vector<char> own(temp_.begin(), temp_.end());
+  own.push_back('\0');
+  char* name = slot_ >= 0 ? g_tempPaths[slot_] : own.data();
+  fd_ = ::mkstemp(name);
   if (fd_ < 0) {
     error_ = errnoText();
+    temp_.clear();
+    releaseTemp(slot_);
+    slot_ = -1;
     return;
   }
-  temp_ = buf.data();
+  temp_ = name;
   ok_ = true;
 }
 
-AtomicFileWriter::~AtomicFileWriter() {
-  if (fd_ >= 0) {
-    ::close(fd_);
-    ::unlink(temp_.c_str());
-  }
+AtomicFileWriter::~AtomicFileWriter() { discard(); }
+
+void AtomicFileWriter::discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+  releaseTemp(slot_);
+  slot_ = -1;
 }
 
 void AtomicFileWriter::write(std::string_view bytes) {
@@ -197,7 +272,11 @@ void AtomicFileWriter::write(std::string_view bytes) {
   }
 }
 
-bool AtomicFileWriter::commit(std::string* error) {
+bool AtomicFileWriter::commit(std::string* error) { return prepare(error) && publish(error); }
+
+bool AtomicFileWriter::prepare(std::string* error) {
+  if (prepared_) return ok_;
+  prepared_ = true;
   if (ok_ && ::fsync(fd_) != 0 && errno != EINVAL) {
     error_ = errnoText();
     ok_ = false;
@@ -214,16 +293,44 @@ bool AtomicFileWriter::commit(std::string* error) {
     struct stat st{};
     const mode_t mode = ::stat(target_.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~mask);
     ::chmod(temp_.c_str(), mode);
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
-      error_ = errnoText();
-      ok_ = false;
-    }
   }
   if (!ok_) {
-    if (!temp_.empty()) ::unlink(temp_.c_str());
+    discard();
     if (error) *error = error_;
   }
   return ok_;
+}
+
+bool AtomicFileWriter::publish(std::string* error) {
+  if (!prepare(error)) return false;
+  if (temp_.empty()) return true;  // published before
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+    error_ = errnoText();
+    ok_ = false;
+    discard();
+    if (error) *error = error_;
+    return false;
+  }
+  temp_.clear();
+  releaseTemp(slot_);
+  slot_ = -1;
+  return true;
+}
+
+bool commitAll(const std::vector<AtomicFileWriter*>& writers, std::size_t* failed, std::string* error) {
+  // Completing a temporary file is where a full disk or a refused name shows; the renames
+  // after it replace names in folders already written to.
+  for (std::size_t i = 0; i < writers.size(); ++i) {
+    if (writers[i]->prepare(error)) continue;
+    if (failed) *failed = i;
+    return false;
+  }
+  for (std::size_t i = 0; i < writers.size(); ++i) {
+    if (writers[i]->publish(error)) continue;
+    if (failed) *failed = i;
+    return false;
+  }
+  return true;
 }
 
 bool writeFileAtomic(std::string_view path, std::string_view bytes, std::string* error) {

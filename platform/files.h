@@ -31,6 +31,11 @@ bool removeFile(std::string_view path);
 // Both names (found case-insensitively, links followed) are one existing file.
 bool sameFile(std::string_view a, std::string_view b);
 
+// The German words for what a name is when it exists but is no regular file ("ist ein
+// Verzeichnis", "ist eine benannte Pipe (FIFO)", "ist ein Gerät", "ist ein Socket"); "" for a
+// regular file or a name that is not there. Links are followed.
+std::string notAFileText(std::string_view path);
+
 // Reads a whole file (found case-insensitively). Empty optional when it cannot be read.
 std::optional<std::string> readWholeFile(std::string_view path);
 // Opens a regular file (found case-insensitively) for reading bytes; nullptr when it cannot.
@@ -55,13 +60,36 @@ class AtomicFileWriter {
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
   bool ok() const { return ok_; }
   void write(std::string_view bytes);
-  bool commit(std::string* error = nullptr);
+  bool commit(std::string* error = nullptr);  // prepare() and publish()
+  // The two halves of commit, for a set of files written as one unit (commitAll): prepare
+  // flushes and closes the temporary file, publish renames it over the target.
+  bool prepare(std::string* error = nullptr);
+  bool publish(std::string* error = nullptr);
+  const std::string& target() const { return target_; }  // the native path written
 
  private:
+  void discard();
   std::string target_, temp_, error_;
-  int fd_ = -1;
-  bool ok_ = false;
+  int fd_ = -1, slot_ = -1;
+  bool ok_ = false, prepared_ = false;
 };
+
+// Commits the writers as one unit: every temporary file is completed first, and only when all
+// are complete are they renamed over their targets; otherwise none is and every old file stays.
+// On failure *failed is the index of the writer that failed and *error its reason.
+bool commitAll(const std::vector<AtomicFileWriter*>& writers, std::size_t* failed = nullptr,
+               std::string* error = nullptr);
+
+// The temporary files of writes under way are removed when a fatal signal ends the program:
+// the signal handlers call this (it only unlinks paths kept in static buffers, so it is
+// async-signal-safe). Installed by the first write when no other handler is set; the terminal
+// backend's handlers call it themselves.
+void removePendingTemporaryFiles();
+
+// Where a write of `path` lands (native, case resolved, links followed); empty on a loop of
+// links. For the write guard (write_target.h), which also needs the facts below.
+std::string nativeWriteTarget(std::string_view path);
+std::string nativePath(std::string_view path);  // case resolved, links not followed
 
 // Directory of the running program, ending in "/", and its file name.
 std::string programDir();

@@ -1,7 +1,9 @@
 // Terminal settings and signals for the terminal backend; see terminal_tty.h. Everything a
 // signal handler touches is a plain global written before the handlers can run, and the
-// handlers use only write(), tcsetattr(), sigaction() and raise().
+// handlers use only write(), tcsetattr(), sigaction(), unlink() and raise().
 #include "platform/terminal_tty.h"
+
+#include "platform/files.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -108,6 +110,8 @@ void onFatalSignal(int sig) {
     errno = saved;
     return;
   }
+  // The temporary file of a write under way goes too (it can be large: the cases of a table).
+  removePendingTemporaryFiles();
   restoreTerminal();
   errno = saved;
   // The handler was reset to the default (SA_RESETHAND); the signal, blocked while we run,

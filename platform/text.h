@@ -1,5 +1,5 @@
 // Small text helpers shared by the readers, the parameter table, the script compiler and the
-// number texts of the plot and the viewer.
+// number texts of the plot and the viewer, and the verbatim marks of message texts.
 #pragma once
 
 #include <string>
@@ -23,6 +23,22 @@ inline std::string unsignedZeroText(std::string text, int width) {
   text[minus] = ' ';
   if (static_cast<int>(text.size()) > width) text.erase(0, 1);
   return text;
+}
+
+// Message and menu texts (tui/menu_text.h) read "\" as a line break and "#" as the hot letter;
+// outside text (a file name, a value) between two verbatim marks is shown as it stands. The
+// readers and writers build their message texts with it, the toolkit reads them.
+inline constexpr char kVerbatimMark = '\0';
+// The text without verbatim marks of its own.
+inline std::string WithoutVerbatimMarks(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    if (c != kVerbatimMark) out += c;
+  return out;
+}
+// The text between two verbatim marks.
+inline std::string Verbatim(std::string_view outside) {
+  return std::string(1, kVerbatimMark) + WithoutVerbatimMarks(outside) + kVerbatimMark;
 }
 
 }  // namespace zk

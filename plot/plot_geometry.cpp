@@ -6,6 +6,7 @@
 #include <cmath>
 #include <new>
 
+#include "dataset/shown_value.h"
 #include "dataset/faktbase.h"
 
 namespace zk::plot {
@@ -17,15 +18,6 @@ constexpr double kPixelLimit = 32767.0;
 int ToPixel(double v) {
   if (!(v == v)) return static_cast<int>(kPixelLimit);  // NaN: far off the screen
   return static_cast<int>(std::lround(std::clamp(v, -kPixelLimit - 1.0, kPixelLimit)));
-}
-
-// The value shown for one coordinate, before the Kaiser factor.
-double ShownValue(double e, int valueMode) {
-  switch (valueMode) {
-    case 2: return e * e;
-    case 3: return e * std::fabs(e);
-    default: return e;
-  }
 }
 
 constexpr std::uint8_t kScanHome = 0x47, kScanUp = 0x48, kScanLeft = 0x4B, kScanRight = 0x4D, kScanEnd = 0x4F,
@@ -54,17 +46,8 @@ bool BuildPlotFrame(const AnalysisSet& s, const LoadingMatrix& loadings, int axi
   const AnalysisOptions& o = s.options;
   double largestSd = 0.0;
   for (int v = 1; v <= n; ++v) {
-    double x = colX[v], y = colY[v];
-    if (o.showSdLength) {
-      x *= s.stdDevs[v];
-      y *= s.stdDevs[v];
-    }
-    x = ShownValue(x, s.display.valueMode);
-    y = ShownValue(y, s.display.valueMode);
-    if (o.showKaiser) {
-      x *= s.normFactors[v];
-      y *= s.normFactors[v];
-    }
+    const double x = ShownValue(s, loadings, axisX, v, s.display.valueMode, kPlotRule);
+    const double y = ShownValue(s, loadings, axisY, v, s.display.valueMode, kPlotRule);
     largestSd = std::max(largestSd, std::fabs(s.stdDevs[v]));
     f.points[static_cast<std::size_t>(v)].x = x;
     f.points[static_cast<std::size_t>(v)].y = y;

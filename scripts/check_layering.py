@@ -1,22 +1,42 @@
 #!/usr/bin/env python3
 """Checks that every source file includes only folders below its own in the layering:
-platform -> tui -> dataset -> keysim, numerics, input, output -> matrix, plot, viewer -> shell.
+platform -> core (dataset -> numerics, input, output) -> tui -> screens (keysim, iteration,
+reader_screens, table_view, export_screens -> matrix, plot, viewer) -> shell.
 A file may include its own folder and any folder of a lower tier; folders of one tier do not
-include each other. Usage: check_layering.py [SOURCE_ROOT]; prints each upward include, exit 1."""
+include each other. The core rule on top: a file of a core folder includes nothing but
+platform/ and the core folders below it, so neither the toolkit nor any folder above it (nor a
+folder the tiers do not list yet). Usage: check_layering.py [SOURCE_ROOT]; prints each include
+that breaks a rule, exit 1."""
 import os
 import re
 import sys
 
-TIERS = [["platform"], ["tui"], ["dataset"], ["keysim", "numerics", "input", "output"],
-         ["iteration"], ["matrix", "plot", "viewer"], ["shell"]]
+TIERS = [["platform"],
+         ["dataset"], ["numerics", "input", "output"],  # the core
+         ["tui"],
+         ["keysim", "iteration", "reader_screens", "table_view", "export_screens"],  # the screens
+         ["matrix", "plot", "viewer"],
+         ["shell"]]
+CORE = {"dataset", "numerics", "input", "output"}
 TIER_OF = {folder: level for level, folders in enumerate(TIERS) for folder in folders}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([A-Za-z0-9_]+)/')
 
 
-def allowed(own, included):
-    if included == own or included not in TIER_OF:
-        return True
-    return TIER_OF[included] < TIER_OF[own]
+def problem(root, own, included):
+    """Why own/ may not include included/, or None."""
+    if included == own:
+        return None
+    if own in CORE:
+        if included in TIER_OF and TIER_OF[included] < TIER_OF[own]:
+            return None
+        if included in CORE:
+            return f"{own}/ includes {included}/ (a core folder of its own tier or above)"
+        if included in TIER_OF or os.path.isdir(os.path.join(root, included)):
+            return f"the core ({own}/) includes {included}/ (the toolkit or above)"
+        return None
+    if included not in TIER_OF or TIER_OF[included] < TIER_OF[own]:
+        return None
+    return f"{own}/ includes {included}/ (a higher layer)"
 
 
 def violations(root):
@@ -31,9 +51,11 @@ def violations(root):
                 with open(path, encoding="utf-8", errors="replace") as source:
                     for number, line in enumerate(source, 1):
                         match = INCLUDE.match(line)
-                        if match and not allowed(own, match.group(1)):
-                            found.append(f"{os.path.relpath(path, root)}:{number}: "
-                                         f"{own}/ includes {match.group(1)}/ (a higher layer)")
+                        if not match:
+                            continue
+                        why = problem(root, own, match.group(1))
+                        if why:
+                            found.append(f"{os.path.relpath(path, root)}:{number}: {why}")
     return found
 
 
@@ -42,7 +64,7 @@ def main():
     found = violations(root)
     for line in found:
         print(line)
-    print(f"layering: {len(found)} upward include(s)")
+    print(f"layering: {len(found)} include(s) against the tiers")
     return 1 if found else 0
 
 

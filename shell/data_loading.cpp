@@ -3,17 +3,19 @@
 
 #include <string>
 
+#include "dataset/analysis_set.h"
+#include "dataset/data_source.h"
+#include "dataset/history.h"
+#include "dataset/run_state.h"
 #include "input/coordinates.h"
 #include "input/dbase_reader.h"
 #include "input/raw_pair.h"
 #include "input/system_file.h"
 #include "input/table_reader.h"
-#include "platform/files.h"
-#include "dataset/analysis_set.h"
-#include "dataset/data_source.h"
-#include "dataset/history.h"
-#include "dataset/run_state.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
+#include "reader_screens/reader_loads.h"
+#include "reader_screens/system_file_io.h"
 #include "shell/survey_estimators.h"
 
 namespace zk {
@@ -43,8 +45,6 @@ void startHistory() {
 // record and freed in the set. The readers change the set only when they succeed, so a failed
 // read keeps the old data set (and its source record).
 bool finishRawLoad(AnalysisSet& set, bool readOk, SourceKind kind, std::string_view path) {
-  const long long cases = PendingSourceCases();
-  PendingSourceCases() = 0;
   SourceMatrixInfo info = std::move(PendingMatrixInfo());
   PendingMatrixInfo() = SourceMatrixInfo();
   if (!readOk) return false;
@@ -54,9 +54,13 @@ bool finishRawLoad(AnalysisSet& set, bool readOk, SourceKind kind, std::string_v
   if (set.loaded) {
     dataSource().kind = kind;
     dataSource().path = std::string(path);
-    KeepSourceCorrelation(set.corrMatrix, set.varCount, cases);
+    KeepSourceCorrelation(set.corrMatrix, set.varCount);
     dataSource().covariance = set.options.rawCovariance;
-    for (int v = 1; v <= set.varCount; ++v) dataSource().varNames.push_back(set.varNames[v].str());
+    for (int v = 1; v <= set.varCount; ++v) {
+      dataSource().varNames.push_back(set.varNames[v].str());
+      dataSource().stdDevs.push_back(set.stdDevs[v]);
+    }
+    dataSource().caseFingerprint = set.caseFingerprint;
     dataSource().matrixInfo = std::move(info);
   }
   FreeMatrix(set.corrMatrix, set.varCount);

@@ -7,11 +7,13 @@
 #include <string>
 
 #include "dataset/history.h"
+#include "matrix/matrix_memory.h"
 #include "matrix/matrix_view.h"
-#include "output/matrix_table.h"
+#include "table_view/matrix_table.h"
 #include "platform/cp437.h"
 #include "shell/main_menus.h"
 #include "tui/menu_place.h"
+#include "tui/messages.h"
 #include "tui/menu_runners.h"
 #include "tui/menu_text.h"
 #include "tui/screen.h"
@@ -47,7 +49,7 @@ void writeTitle(const std::string& title) {
 // matrix[j][i] := the value of row i, column j (a column per axis, as the table shows it).
 bool fillMatrix(const input::KennwerteData& data, input::KennwerteMatrix which, Matrix& m) {
   const int n = data.varCount;
-  if (!AllocMatrix(m, n, n)) return false;
+  if (!AllocMatrixOrSay(m, n, n)) return false;
   for (int j = 1; j <= n; ++j)
     for (int i = 1; i <= n; ++i) m[j][i] = input::KennwerteValue(data, which, i, j);
   return true;
@@ -89,6 +91,7 @@ void KennwerteDisplay(const input::KennwerteData& data) {
   const bool savedLoaded = s.loaded;
   std::unique_ptr<SubAnalysisSave> save;
   if (!EnterSubAnalysis(save, n, n)) {
+    tui::ShowText(OutOfMemoryText());
     tui::LimitWindowLines(0);
     tui::PopScreen();
     return;

@@ -6,7 +6,7 @@
 
 #include "dataset/history.h"
 #include "matrix/undo_keys.h"
-#include "output/matrix_table.h"
+#include "table_view/matrix_table.h"
 #include "platform/cp437.h"
 #include "shell/main_menus.h"
 #include "shell/menu_texts.h"
@@ -95,8 +95,8 @@ void DrawStatusLine() {
   tui::SetTextAttr(0x87);
   tui::ClrEol();
   if (s.loaded) {
-    char cases[16];
-    std::snprintf(cases, sizeof cases, "%4d", static_cast<int>(s.caseCount));
+    char cases[24];
+    std::snprintf(cases, sizeof cases, "%4lld", static_cast<long long>(s.caseCount));
     const int col = 71 - static_cast<int>(s.title.size());
     // A path too long for the room before "Anzeige" loses its beginning, not the case count.
     const std::string before = cp("Datei:"), after = cp("   Fälle:") + cases;

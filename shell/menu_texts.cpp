@@ -28,14 +28,15 @@ std::string BarText(bool loaded) {
 std::string UmgebungText(bool loaded, int level) {
   if (!loaded)
     return cp("Umgebung(^U)\\ ( Parameter ...) \\ #Datensatz I/O ...          (^I) \\ \\── Betriebssystem ─\\ "
-              "#Unterprozeß DOS  \\ #Quit:Programmende - zurück zu DOS \\──\\ #Protokoll ... \\ #Keys \\──\\    #? - Info ");
+              "#Unterprozeß DOS  \\ #Quit:Programmende - zurück zu DOS \\──\\ #Protokoll ... \\ #Ergebnisbericht ... \\ "
+              "#Keys \\──\\    #? - Info ");
   if (level <= 1)
     return cp("Umgebung(^U)\\ ( Parameter ...) \\ #Datensatz I/O ...  (^I) \\ \\── Betriebssystem ─\\ "
               "#Unterprozeß DOS  \\ #Quit:Programmende - zurück zu DOS \\──\\ #Subanalyse... \\ \\ "
-              "#Tabellen ausgeben...\\ #Protokoll ... \\─\\ #Keys \\──\\    #? - Info ");
+              "#Tabellen ausgeben...\\ #Protokoll ... \\ #Ergebnisbericht ... \\─\\ #Keys \\──\\    #? - Info ");
   return cp("Umgebung(^U)\\ ( Parameter ...) \\ #Datensatz I/O ...  (^I) \\── Betriebssystem ─\\ "
             "#Unterprozeß DOS  \\──\\ #Quit Subanalyse \\ #Subanalyse... \\ \\ #Tabellen ausgeben...\\ "
-            "#Protokoll ... \\──\\ "
+            "#Protokoll ... \\ #Ergebnisbericht ... \\──\\ "
             "#Keys \\──\\    #? - Info ");
 }
 
@@ -83,11 +84,12 @@ std::string IoText(bool loaded, int level) {
               "──────────────────────────────────\\") +
            cp(" Systemfile ... ( .zks) \\    #lesen ... \\    #schreiben ... \\    #Info ... \\ Datensatz s#chließen \\"
               "──────────────────────────────────\\") +
-           cp(" Ausgaben ... \\ ( #Faktor-Scores  )          \\ Matrix für #Grafikprogramm (.mat)\\"
+           cp(" Ausgaben ... \\ ( #Faktor-Scores  )          \\ Faktor#werte je Fall (CSV) ... \\"
+              " Matrix für #Grafikprogramm (.mat)\\"
               "──────────────────────────────────\\ #? - Info            \\");
   return cp(" Input/Output (^I) \\ Systemfile ... ( .zks) \\    #schreiben ... \\    #Info ... \\"
             "──────────────────────────────────\\ Ausgaben ... \\   ( #Faktor-Scores  )          \\    "
-            "Matrix für #Grafikprogramm (.mat)\\──────────────────────────────────\\ #? - Info         ");
+            "Faktor#werte je Fall (CSV) ... \\    Matrix für #Grafikprogramm (.mat)\\──────────────────────────────────\\ #? - Info         ");
 }
 
 std::string AchsenText() {
@@ -115,14 +117,6 @@ std::string RichtungPadText() {
             "          #I Spalte \\ ");
 }
 
-std::string RotationenText() {
-  return cp(" Rotationen (^R) \\ #Dreieck \\ #Zentroid \\ #Hauptkomponp.\\ #Quartimax \\ #Varimax \\") +
-         cp("─\\ Kommunalitäten─Abtrennung \\   #Proportional multiple r² \\   #Gleich \\   "
-            "#CFA (Kommunalität nach PC-Faktoren)\\─\\") +
-         cp(" #Experimentelle Rotationen ... \\ #Faktorenanalyse ... \\─\\ #Optionen ... \\"
-            "  (Aktiv:                        )\\─\\       #? - Info \\");
-}
-
 std::string FaktorenanalyseText() {
   return cp(" Faktorenanalyse \\ #Hauptachsen-Faktorenanalyse (PAF) \\ #Maximum Likelihood (ML) \\ Minres (#ULS) \\─\\") +
          cp(" #Promax \\ #Oblimin \\ #Geomin \\ #Zielrotation (Procrustes) \\─\\ #Einstellungen ... \\ #? - Info \\");
@@ -139,13 +133,6 @@ std::string FactorSettingsText(const std::string& power, const std::string& gamm
          cp("   #Ziel-Schwelle (Ladung)  : ") + value(threshold) + " \\" +
          cp("   #Kaiser-Normierung       : ") + value(kaiser ? "ein" : "aus") + " \\" +
          cp("─\\  Buchstabe: ändern    ESC: zurück \\");
-}
-
-std::string ExperimentalRotationsText() {
-  return cp(" experim. Rotationen  \\ #FaktorVarimax \\ #Oktomax \\ #Gleiche Ladungssummen \\ #Anti-Varimax     \\") +
-         cp(" #Diagonale \\ #Simplex \\ #2 Blöcke Hauptkomponenten \\ #Max Korrelation \\ #Wählbare Achsenzahl \\") +
-         cp("──────── spezialtest ──────────\\ #Verdoppele alle Raumwinkel \\ #Raumwinkel wieder halbieren \\──\\      "
-            "#? - Info \\");
 }
 
 std::string DarstellungText() {

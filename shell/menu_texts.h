@@ -20,8 +20,6 @@ std::string AchsenText();
 std::string VariablenText();
 std::string MarkierungText();
 std::string RichtungPadText();
-std::string RotationenText();
-std::string ExperimentalRotationsText();
 std::string FaktorenanalyseText();
 // The "Einstellungen" dialog of the Faktorenanalyse menu with the values as they stand.
 std::string FactorSettingsText(const std::string& power, const std::string& gamma, const std::string& epsilon,

@@ -1,7 +1,7 @@
 // Shared steps of the pull-down menus; see menus_common.h.
 #include "shell/menus_common.h"
 
-#include "output/matrix_table.h"
+#include "table_view/matrix_table.h"
 #include "shell/main_menu_loop.h"
 #include "shell/startup.h"
 #include "tui/help_viewer.h"

@@ -2,13 +2,14 @@
 // menu, and the registration that hands the menus to the matrix view and the main loop to
 // the derived-matrix commands.
 #include "matrix/matrix_view.h"
+#include "export_screens/export_files.h"
 #include "matrix/sub_analysis.h"
 #include "iteration/toolkit_engine_ui.h"
 #include "numerics/engine_ui.h"
-#include "output/matrix_table.h"
+#include "table_view/matrix_table.h"
 #include "plot/loadings_plot.h"
-#include "output/table_export.h"
-#include "output/table_popup.h"
+#include "export_screens/table_export.h"
+#include "table_view/table_popup.h"
 #include "output/viewer_file.h"
 #include "shell/kennwerte_display.h"
 #include "shell/main_menu_loop.h"

@@ -3,15 +3,18 @@
 #include <string>
 
 #include "dataset/data_source.h"
+#include "export_screens/export_files.h"
 #include "input/system_file.h"
 #include "keysim/key_player.h"
 #include "matrix/derived_matrices.h"
+#include "matrix/score_stages_view.h"
 #include "matrix/sub_analysis.h"
 #include "output/factor_scores.h"
-#include "output/table_export.h"
+#include "export_screens/table_export.h"
 #include "output/viewer_file.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "reader_screens/system_file_io.h"
 #include "shell/data_loading.h"
 #include "shell/main_menu_loop.h"
 #include "shell/main_menus.h"
@@ -19,6 +22,8 @@
 #include "shell/menus_common.h"
 #include "shell/option_dialogs.h"
 #include "shell/os_commands.h"
+#include "shell/report_menu.h"
+#include "shell/score_commands.h"
 #include "tui/file_questions.h"
 #include "tui/menu_place.h"
 #include "tui/messages.h"
@@ -61,7 +66,7 @@ bool ioCommand(char key, menus::MenuSlot& slot, LoadingMatrix& loadings) {
       if (!tui::AskExisting(name, "*.ZKS")) return false;
       return LoadSystemFileSet(chosenBase(name));
     case 'S':  // ends the menu whether or not a name was chosen
-      if (!tui::AskForWrite(name, ".ZKS")) return true;
+      if (!tui::AskForWrite(name, ".ZKS", SourceFiles())) return true;
       s.fileBase = chosenBase(name);
       WriteSystemFile(s.fileBase.str() + ".ZKS", loadings);
       return true;
@@ -84,6 +89,9 @@ bool ioCommand(char key, menus::MenuSlot& slot, LoadingMatrix& loadings) {
       FactorScores(loadings, [](Matrix& m, int size, std::string_view title) {
         return RunSubAnalysis(m, size, size, title, RowNaming::MarkedAxes);
       });
+      return true;
+    case 'W':
+      RunCaseScores(loadings);
       return true;
     case 'G':
       StartAnimation(loadings);
@@ -196,6 +204,7 @@ char UmgebungMenu(int row, int column, LoadingMatrix& loadings) {
       case 'S': SubprozessMenu(subRow, subColumn, loadings); break;
       case 'T': TabellenMenu(subRow, subColumn, loadings); break;
       case 'P': ProtokollMenu(subRow, subColumn, loadings); break;
+      case 'E': ErgebnisberichtMenu(subRow, subColumn, loadings); break;
       case 'K': keysim::armRecorder(); break;
       case '?': menus::ShowHelpFile("F_UMGEB.HLP"); break;
       default: break;

@@ -7,9 +7,12 @@
 #include "dataset/axis_frame.h"
 #include "dataset/data_source.h"
 #include "dataset/journal.h"
+#include "export_screens/file_writes.h"
 #include "input/source_cases.h"
 #include "matrix/derived_matrices.h"
+#include "matrix/matrix_memory.h"
 #include "matrix/sub_analysis.h"
+#include "output/export_text.h"
 #include "output/r_script.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -17,6 +20,7 @@
 #include "shell/menu_texts.h"
 #include "shell/menus_common.h"
 #include "tui/help_viewer.h"
+#include "tui/menu_text.h"
 #include "tui/messages.h"
 
 namespace zk {
@@ -61,7 +65,8 @@ std::string journalForViewer() {
 }
 
 void writeJournalFile() {
-  const std::string path = analysisSet().fileBase.str() + "_protokoll.txt";
+  std::string path = analysisSet().fileBase.str() + "_protokoll.txt";
+  if (!exports::MayWrite(path)) return;
   std::string error;
   if (platform::writeFileAtomic(path, journalUtf8(), &error)) tui::ShowText(cp(" Protokoll geschrieben: ") + path + " ");
   else tui::ShowText(cp(" Protokoll nicht geschrieben: ") + path + cp("\\ ") + error);
@@ -75,10 +80,14 @@ void writeScript() {
   ScriptFiles files;
   std::string error;
   const SourceCaseReader readCases = [](const CaseSink& sink, std::string& problem) {
-    return input::ReadSourceCases(dataSource(), sink, problem);
+    return input::ReadSourceCases(dataSource(), analysisSet().caseCount, sink, problem);
   };
-  if (!WriteReproductionScript(analysisSet().fileBase.str(), readCases, files, error)) {
-    tui::ShowText(cp(" R-Skript nicht geschrieben:\\ ") + error);
+  std::string base = analysisSet().fileBase.str();
+  if (!exports::MayWriteSet(base, ReproductionScriptSuffixes(base))) return;
+  if (!WriteReproductionScript(base, readCases, files, error)) {
+    std::string text = cp(" R-Skript nicht geschrieben:");
+    if (!files.failed.empty()) text += cp(" Datei \"") + tui::Verbatim(files.failed) + "\"";
+    tui::ShowText(text + cp("\\ ") + error);
     return;
   }
   // Where the cases could not be read again, the box first says why and what the script does.
@@ -99,7 +108,7 @@ void rotationMatrixSubAnalysis() {
     return;
   }
   Matrix t;
-  if (!AllocMatrix(t, f.axes0, f.axes0)) return;
+  if (!AllocMatrixOrSay(t, f.axes0, f.axes0)) return;
   for (int a = 1; a <= f.axes0; ++a)
     for (int j = 1; j <= f.axes0; ++j) t[a][j] = f.tColumn(a)[j - 1];
   BuildMarkedLists();

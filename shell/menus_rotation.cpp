@@ -5,12 +5,15 @@
 
 #include "dataset/history.h"
 #include "matrix/step_words.h"
+#include "matrix/sub_analysis.h"
 #include "numerics/rotation_kinds.h"
 #include "platform/cp437.h"
+#include "shell/main_menu_loop.h"
 #include "shell/main_menus.h"
 #include "shell/menu_texts.h"
 #include "shell/menus_common.h"
 #include "shell/option_dialogs.h"
+#include "shell/rotations_menu.h"
 #include "tui/colours.h"
 #include "tui/menu_place.h"
 #include "tui/screen.h"
@@ -38,37 +41,6 @@ void writeActiveLine(const menus::MenuSlot& slot) {
   tui::WriteAt(slot.column + 10, slot.row + 16, ActiveRotationOptionsText(), attr);
 }
 
-bool experimentalKind(char key, RotationKind& kind) {
-  switch (key) {
-    case 'F': kind = RotationKind::FaktorVarimax; return true;
-    case 'O': kind = RotationKind::Oktomax; return true;
-    case 'G': kind = RotationKind::EqualLoadingSums; return true;
-    case 'A': kind = RotationKind::AntiVarimax; return true;
-    case 'D': kind = RotationKind::Diagonal; return true;
-    case 'S': kind = RotationKind::Simplex; return true;
-    case '2': kind = RotationKind::TwoBlocks; return true;
-    case 'M': kind = RotationKind::MaxCorrelation; return true;
-    case 'W': kind = RotationKind::ChosenAxes; return true;
-    case 'V': kind = RotationKind::DoubleSpaceAngles; return true;
-    case 'R': kind = RotationKind::HalveSpaceAngles; return true;
-    default: return false;
-  }
-}
-
-bool mainKind(char key, RotationKind& kind) {
-  switch (key) {
-    case 'D': kind = RotationKind::Triangular; return true;
-    case 'Z': kind = RotationKind::Centroid; return true;
-    case 'H': kind = RotationKind::PrincipalAxes; return true;
-    case 'Q': kind = RotationKind::Quartimax; return true;
-    case 'V': kind = RotationKind::Varimax; return true;
-    case 'P': kind = RotationKind::ProportionalCommunalities; return true;
-    case 'G': kind = RotationKind::EqualCommunalities; return true;
-    case 'C': kind = RotationKind::Cfa; return true;
-    default: return false;
-  }
-}
-
 }  // namespace
 
 std::string ActiveRotationOptionsText() {
@@ -84,18 +56,18 @@ std::string ActiveRotationOptionsText() {
 
 void ExperimentalRotationsMenu(int row, int column, LoadingMatrix& loadings) {
   static menus::MenuSlot slot;
-  const std::string t = menus::ExperimentalRotationsText();
-  menus::EnsureCompiled(slot, t);
+  menus::EnsureCompiled(slot, ExperimentalRotationsMenuText());
   menus::Place(slot, row, column);
   for (;;) {
     const char key = menus::Run(slot);
     if (key == kEsc || key == kBackspace) break;
-    RotationKind kind;
-    if (experimentalKind(key, kind)) {
-      rotate(kind);
+    const RotationMenuLine* line = RotationLineFor(ExperimentalRotationLines(), key);
+    if (!line) continue;
+    if (line->command == RotationLineCommand::Rotate) {
+      rotate(line->kind);
       menus::RefreshUnderMenu(slot, loadings, true);
-    } else if (key == '?') {
-      menus::ShowHelpFile("F_ROTEXP.HLP");
+    } else if (line->command == RotationLineCommand::Help) {
+      menus::ShowHelpFile(kExperimentalRotationsHelpFile);
     }
   }
   tui::CloseMenu();
@@ -103,30 +75,36 @@ void ExperimentalRotationsMenu(int row, int column, LoadingMatrix& loadings) {
 
 void RotationenMenu(int row, int column, LoadingMatrix& loadings) {
   static menus::MenuSlot slot;
-  const std::string t = menus::RotationenText();
-  menus::EnsureCompiled(slot, t);
+  menus::EnsureCompiled(slot, RotationenMenuText());
   menus::Place(slot, row, column);
   for (;;) {
     writeActiveLine(slot);
     const char key = menus::Run(slot);
     if (key == kEsc || key == kBackspace) break;
-    RotationKind kind;
-    if (mainKind(key, kind)) {
-      rotate(kind);
+    const RotationMenuLine* line = RotationLineFor(RotationenLines(), key);
+    if (!line) continue;
+    const RotationLineCommand command = line->command;
+    if (command == RotationLineCommand::Rotate) {
+      rotate(line->kind);
       menus::RefreshUnderMenu(slot, loadings, true);
-    } else if (key == 'E') {
+    } else if (command == RotationLineCommand::Experimental) {
       tui::CloseMenu();
       ExperimentalRotationsMenu(slot.row, slot.column, loadings);
       menus::Place(slot, slot.row, slot.column);
-    } else if (key == 'F') {
+    } else if (command == RotationLineCommand::FactorAnalysis) {
       tui::CloseMenu();
+      const unsigned runsBefore = SubAnalysisRuns();
       FaktorenanalyseMenu(slot.row, slot.column, loadings);
+      if (SubAnalysisRuns() != runsBefore) {
+        RefreshTable(loadings);
+        return;  // back from the model's or rotation's level: the bar, no pull-down
+      }
       menus::Place(slot, slot.row, slot.column);
-    } else if (key == 'O') {
+    } else if (command == RotationLineCommand::Options) {
       RotationOptions();
       if (analysisSet().options.rotKaiser) UpdateNormFactors(loadings);
-    } else if (key == '?') {
-      menus::ShowHelpFile("F_ROTAT.HLP");
+    } else if (command == RotationLineCommand::Help) {
+      menus::ShowHelpFile(kRotationenHelpFile);
     }
   }
   tui::CloseMenu();

@@ -10,8 +10,10 @@
 
 #include "dataset/analysis_variables.h"
 #include "dataset/data_source.h"
+#include "dataset/journal.h"
 #include "dataset/matrix_store.h"
 #include "matrix/case_count.h"
+#include "matrix/matrix_memory.h"
 #include "matrix/sub_analysis.h"
 #include "numerics/adequacy.h"
 #include "numerics/correlation_source.h"
@@ -98,7 +100,7 @@ bool askUntil(const std::string& prompt, const std::string& hint, std::string te
 // rows[v − 1][c − 1].
 bool allocTable(Matrix& m, const std::vector<std::vector<double>>& rows, int columns) {
   const int count = static_cast<int>(rows.size());
-  if (!AllocMatrix(m, columns, count)) return false;
+  if (!AllocMatrixOrSay(m, columns, count)) return false;
   for (int v = 1; v <= count; ++v)
     for (int c = 1; c <= columns; ++c) m[c][v] = rows[static_cast<std::size_t>(v - 1)][static_cast<std::size_t>(c - 1)];
   return true;
@@ -156,6 +158,36 @@ std::string bartlettLines(const std::vector<double>& r, int p, long long n) {
   return text;
 }
 
+// KMO with each variable's MSA and Bartlett's test (when N > p) on the journal.
+void recordAdequacy(const numerics::SamplingAdequacy& a, const std::vector<double>& r, int p, long long n) {
+  JournalResult j(journal_kind::kAdequacy, cp("KMO und Bartlett: KMO = ") + format("%.4f", a.kmo));
+  j.value("Variablen", p).value("N", static_cast<double>(n)).value("KMO", a.kmo).matrix("MSA", a.msa, 1, p);
+  numerics::BartlettSphericity b;
+  if (numerics::ComputeBartlett(r, p, n, b)) {
+    j.value(cp("Bartlett Chi²"), b.chiSquare).value("Bartlett df", b.df).value("Bartlett p", b.p);
+  } else {
+    j.setting("Bartlett", cp("nicht möglich (N nicht größer als p)"));
+  }
+  RecordResult(std::move(j));
+}
+
+void recordParallel(const numerics::ParallelRequest& request, const numerics::ParallelResult& result, int p) {
+  JournalResult j(journal_kind::kParallel, cp("Parallelanalyse: Vorschlag ") + std::to_string(result.suggestion));
+  j.value("Variablen", p).value("N", static_cast<double>(request.cases)).value("Wiederholungen", request.replications);
+  j.value("Perzentil", request.percentile).value("Startwert des Zufallsgenerators", static_cast<double>(numerics::kParallelBaseSeed));
+  j.value("Vorschlag", result.suggestion);
+  j.matrix("beobachtet", result.observed, 1, p).matrix("Zufall Mittel", result.mean, 1, p);
+  j.matrix("Zufall Perzentil", result.quantile, 1, p);
+  RecordResult(std::move(j));
+}
+
+void recordMap(const numerics::MapResult& map, int p) {
+  JournalResult j(journal_kind::kMap, cp("MAP-Test: Vorschlag ") + std::to_string(map.suggestion));
+  const int m = static_cast<int>(map.map2.size());
+  j.value("Variablen", p).value("Vorschlag", map.suggestion).matrix(cp("MAP²"), map.map2, 1, m).matrix("MAP4", map.map4, 1, m);
+  RecordResult(std::move(j));
+}
+
 // The parallel analysis's prompts; false on ESC.
 bool askParallelRequest(numerics::ParallelRequest& request) {
   long long reps = 0;
@@ -207,6 +239,7 @@ void RunAdequacyTest(LoadingMatrix&) {
   const std::string text = cp(" Kaiser-Meyer-Olkin: \\   KMO = ") + format("%.4f", a.kmo) + "  (" +
                            cp(numerics::KaiserRating(a.kmo)) + ") \\ \\" + bartlettLines(r, p, n) + " \\" +
                            UsedDataLine(p, n);
+  recordAdequacy(a, r, p, n);
   if (!tui::ShowResultMessage(text)) return;
   std::vector<std::vector<double>> rows;
   for (double msa : a.msa) rows.push_back({msa});
@@ -225,6 +258,7 @@ void RunParallelAnalysis(LoadingMatrix&) {
   numerics::ParallelResult result;
   if (!runParallelWithProgress(r, p, request, result)) return;
   lastParallel() = LastParallel{r, result.quantile, request.percentile};
+  recordParallel(request, result, p);
   const std::string percent = format("%g", request.percentile) + "%";
   if (!tui::ShowResultMessage(suggestionText(result.suggestion, cp("Parallelanalyse, ") + percent) + "\\" +
                               UsedDataLine(p, n)))
@@ -248,6 +282,7 @@ void RunMapTest(LoadingMatrix&) {
                      " der MAP-Test ist nicht bestimmt. \\"));
     return;
   }
+  recordMap(map, p);
   if (!tui::ShowResultMessage(suggestionText(map.suggestion, "MAP") + "\\" + UsedDataLine(p, KnownCaseCount())))
     return;
   std::vector<std::vector<double>> rows;

@@ -5,7 +5,9 @@
 
 #include "platform/cp437.h"
 #include "matrix/factor_commands.h"
+#include "matrix/sub_analysis.h"
 #include "shell/menus_common.h"
+#include "shell/score_commands.h"
 #include "shell/tests_commands.h"
 #include "tui/menu_place.h"
 
@@ -27,6 +29,7 @@ constexpr std::array kLines = {
     TestsMenuLine{"#Residuen", 'R', RunResiduals},
     TestsMenuLine{"#Faktorkorrelationen", 'F', RunFactorCorrelations},
     TestsMenuLine{"S#trukturmatrix", 'T', RunStructureMatrix},
+    TestsMenuLine{"Re#liabilität (Alpha, Omega)", 'L', RunReliability},
     TestsMenuLine{"─", 0, nullptr},
     TestsMenuLine{"#? - Info", '?', nullptr},
 };
@@ -66,7 +69,9 @@ void TestsMenu(int row, int column, LoadingMatrix& loadings) {
       menus::ShowHelpFile(kTestsHelpFile);
       continue;
     }
+    const unsigned runsBefore = SubAnalysisRuns();
     line->action(loadings);
+    if (SubAnalysisRuns() != runsBefore) break;  // back from its table: the bar, no pull-down
     menus::RefreshUnderMenu(slot, loadings, true);
   }
   tui::CloseMenu();

@@ -8,6 +8,7 @@
 
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "platform/write_target.h"
 #include "tui/menu_text.h"
 #include "tui/messages.h"
 
@@ -58,7 +59,62 @@ bool askUntilFound(std::string& name, std::string_view prompt, bool reduce,
   });
 }
 
+// What the write guard says of the files base + suffixes.
+enum class Verdict { Write, OtherName, Refused, Declined };
+
+Verdict judgeTargets(const std::string& base, const std::vector<std::string>& suffixes,
+                     const std::vector<std::string>& sourceFiles, WriteMode mode) {
+  using platform::WriteTargetKind;
+  std::vector<platform::WriteTarget> targets;
+  for (const std::string& suffix : suffixes) targets.push_back(platform::ClassifyWriteTarget(base + suffix, sourceFiles));
+  for (const platform::WriteTarget& t : targets) {
+    if (t.kind != WriteTargetKind::SourceFile) continue;
+    ShowText(cp("Aus dieser Datei wurde der Datensatz gelesen:\\ ") + Verbatim(t.path) +
+             cp("\\ Bitte einen anderen Namen für die Ausgabe angeben."));
+    return Verdict::OtherName;
+  }
+  for (const platform::WriteTarget& t : targets) {
+    if (t.kind != WriteTargetKind::NotAFile) continue;
+    ShowWriteFailure(t.path, t.reason);
+    return Verdict::Refused;
+  }
+  bool ask = false;
+  for (const platform::WriteTarget& t : targets)
+    ask = ask || t.kind == WriteTargetKind::LinkOutside || (t.kind == WriteTargetKind::Exists && mode == WriteMode::Replace);
+  if (ask && !ConfirmOverwrite()) return Verdict::Declined;
+  return Verdict::Write;
+}
+
 }  // namespace
+
+void ShowWriteFailure(std::string_view path, std::string_view reason) {
+  ShowText(cp(" Datei \"") + Verbatim(path) + cp("\" konnte nicht geschrieben werden: \\ ") + Verbatim(reason));
+}
+
+bool AskToWriteSet(std::string& base, const std::vector<std::string>& suffixes,
+                   const std::vector<std::string>& sourceFiles, WriteMode mode) {
+  std::string typed = base;
+  for (;;) {
+    switch (judgeTargets(typed, suffixes, sourceFiles, mode)) {
+      case Verdict::Write: base = typed; return true;
+      case Verdict::Refused:
+      case Verdict::Declined: return false;
+      case Verdict::OtherName: break;
+    }
+    do {
+      if (!InputFileName("Bitte Angabe ohne Extension", typed)) return false;
+      typed = platform::stripExtension(typed);
+    } while (!namesAFile(typed));
+  }
+}
+
+bool AskToWriteFile(std::string& path, const std::vector<std::string>& sourceFiles, WriteMode mode) {
+  const platform::PathParts parts = platform::splitPath(path);
+  std::string base = parts.dir + parts.name;
+  if (!AskToWriteSet(base, {parts.ext}, sourceFiles, mode)) return false;
+  path = base + parts.ext;
+  return true;
+}
 
 std::string PatternExtension(std::string_view pattern) {
   const auto dot = pattern.find('.');
@@ -87,12 +143,12 @@ bool AskExisting(std::string& name, std::string_view pattern) {
                        [&](const std::string& n) { return firstMissing(n, {ext}); });
 }
 
-bool AskForWrite(std::string& name, std::string_view extension) {
+bool AskForWrite(std::string& name, std::string_view extension, const std::vector<std::string>& sourceFiles) {
   const bool given = !extension.empty();
   return askUntil(name, given ? "Bitte Angabe ohne Extension" : "Datei?", given,
                   [&](const std::string& n) {
                     if (!namesAFile(n)) return false;
-                    return !exists(n, extension) || ConfirmOverwrite();
+                    return judgeTargets(n, {std::string(extension)}, sourceFiles, WriteMode::Replace) == Verdict::Write;
                   });
 }
 

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zk::tui {
 
@@ -15,8 +16,32 @@ bool AskRawPair(std::string& name, std::string_view pattern);
 bool AskDbase(std::string& name, std::string_view pattern);
 // name + the extension of the pattern ("*.ZKS" gives ".ZKS") exists.
 bool AskExisting(std::string& name, std::string_view pattern);
-// name + extension does not exist yet, or the user agrees to overwrite it.
-bool AskForWrite(std::string& name, std::string_view extension);
+// name + extension does not exist yet, or the user agrees to overwrite it; a name the write
+// guard refuses (the data set's own file, a folder) is named and asked for again.
+bool AskForWrite(std::string& name, std::string_view extension, const std::vector<std::string>& sourceFiles = {});
+
+// ---- The write guard's asking: EVERY WRITER CALLS THIS before it writes a file. ----
+// Built on platform::ClassifyWriteTarget (platform/write_target.h), for the files base + each
+// suffix, written as one unit ("NAME" with {".R", "_daten.csv"}; a single file is its name
+// without extension and {extension}):
+// - the file the data set was read from (sourceFiles; by device and inode, whatever name or
+//   link leads there) is never written: a message names it and asks for another name (base
+//   then changes; ESC gives up);
+// - a folder, pipe or device is refused with a message naming it;
+// - when a file is there or a name is a link leading out of its folder, "Datei ist bereits
+//   vorhanden. Überschreiben?" is asked, once for all (the same question as for a file that is
+//   there, so a script answers both alike). With
+//   WriteMode::Append an existing file is added to without the question.
+// True when the files may be written.
+enum class WriteMode { Replace, Append };
+bool AskToWriteSet(std::string& base, const std::vector<std::string>& suffixes,
+                   const std::vector<std::string>& sourceFiles, WriteMode mode = WriteMode::Replace);
+// The same for one file named with its extension.
+bool AskToWriteFile(std::string& path, const std::vector<std::string>& sourceFiles, WriteMode mode = WriteMode::Replace);
+
+// The message of a failed or refused write: " Datei "NAME" konnte nicht geschrieben werden: "
+// and the reason.
+void ShowWriteFailure(std::string_view path, std::string_view reason);
 
 // The message for a file that is not there, naming it.
 void ShowFileNotFound(std::string_view path);

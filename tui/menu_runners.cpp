@@ -9,6 +9,7 @@
 
 #include "platform/cp437.h"
 #include "tui/colours.h"
+#include "tui/key_input.h"
 #include "tui/menu_keys.h"
 #include "tui/menu_place.h"
 #include "tui/mouse.h"
@@ -170,6 +171,13 @@ char RunMenu(MenuRef& ref, int row, int column, int& current) {
       else if (k.scan == scan::kEnd) h.moveTo(n);
       else if (k.scan == scan::kUp) h.previous();
       else if (k.scan == scan::kDown) h.next();
+      continue;
+    }
+    // Ctrl+Z and Ctrl+Y (undo, redo) never choose the item of the letter Z or Y: the pull-down
+    // closes as with ESC and the key goes on to the level that undoes (the bar, the matrix view).
+    if (k.ch == kCtrlZ || k.ch == kCtrlY) {
+      PushKey(static_cast<unsigned char>(k.ch), k.scan);
+      code = kEsc;
       continue;
     }
     const char c = CtrlLetterAsLetter(k);

@@ -194,15 +194,4 @@ void CompileBar(MenuRef& ref, std::string_view text) {
 
 void FreeMenu(MenuRef& ref) { ref.reset(); }
 
-std::string Verbatim(std::string_view outside) {
-  return std::string(1, kVerbatimMark) + WithoutVerbatimMarks(outside) + kVerbatimMark;
-}
-
-std::string WithoutVerbatimMarks(std::string_view text) {
-  std::string out;
-  for (char c : text)
-    if (c != kVerbatimMark) out += c;
-  return out;
-}
-
 }  // namespace zk::tui

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text.h"
+
 namespace zk::tui {
 
 // Limits of one menu text.
@@ -58,10 +60,10 @@ void CompileBar(MenuRef& ref, std::string_view text);
 void FreeMenu(MenuRef& ref);
 
 // Text from outside the program (file names, paths, system texts) goes into a menu text
-// between two verbatim marks, so that its "#" and "\" show as themselves.
-inline constexpr char kVerbatimMark = '\0';
-std::string Verbatim(std::string_view outside);
-std::string WithoutVerbatimMarks(std::string_view text);
+// between two verbatim marks, so that its "#" and "\" show as themselves (platform/text.h).
+using zk::kVerbatimMark;
+using zk::Verbatim;
+using zk::WithoutVerbatimMarks;
 
 // The frame characters (CP437).
 namespace frame {

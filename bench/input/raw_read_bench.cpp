@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "input/case_sums.h"
-#include "input/coordinates.h"
-#include "input/raw_pair.h"
 #include "bench/bench_backend.h"
 #include "bench/scratch_data.h"
 #include "dataset/analysis_set.h"
+#include "input/case_sums.h"
+#include "input/coordinates.h"
+#include "input/raw_pair.h"
+#include "reader_screens/reader_loads.h"
 
 namespace {
 

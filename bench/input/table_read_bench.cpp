@@ -1,6 +1,6 @@
 // Table load speed and memory: a CSV of 100 000 cases × 200 variables (about 140 MB) read,
-// summed and factored, which must stay under 1 s on one core; the same data as an SPSS .sav,
-// under 2 s. Each run reports the peak resident memory of the load (VmHWM, reset before it),
+// summed and factored on all cores, under 60 ms, and one of 1 000 000 × 50 (about 350 MB) under
+// 150 ms; the same data as an SPSS .sav, under 2 s. Each run reports the peak resident memory of the load (VmHWM, reset before it),
 // which must not grow with the number of cases: compare the 25 000 and 100 000 case runs.
 #include <benchmark/benchmark.h>
 #include <readstat.h>
@@ -16,6 +16,7 @@
 #include "dataset/analysis_set.h"
 #include "input/coordinates.h"
 #include "input/table_reader.h"
+#include "reader_screens/reader_loads.h"
 #include "tui/messages.h"
 
 namespace {
@@ -27,8 +28,9 @@ const zk::bench::ScratchFolder& folder() {
   return f;
 }
 
-std::string makeCsv(int cases) {
-  return zk::bench::WriteOneFactorCsv(folder().path / ("T" + std::to_string(cases) + ".csv"), cases, kVars);
+std::string makeCsv(int cases, int vars = kVars) {
+  const std::string name = "T" + std::to_string(cases) + "x" + std::to_string(vars) + ".csv";
+  return zk::bench::WriteOneFactorCsv(folder().path / name, cases, vars);
 }
 
 ssize_t writeBytes(const void* data, size_t len, void* ctx) {
@@ -71,7 +73,7 @@ double peakMemoryMb() {
   return 0;
 }
 
-void loadTable(benchmark::State& state, const std::string& path, const char* target) {
+void loadTable(benchmark::State& state, const std::string& path, const char* target, int vars = kVars) {
   const int cases = static_cast<int>(state.range(0));
   zk::bench::QuietStart(std::string(), std::string(), 25);  // the closing box does not wait
   double peak = 0;
@@ -84,17 +86,24 @@ void loadTable(benchmark::State& state, const std::string& path, const char* tar
       break;
     }
     peak = std::max(peak, peakMemoryMb());
-    benchmark::DoNotOptimize(set.loadings[kVars][kVars]);
+    benchmark::DoNotOptimize(set.loadings[vars][vars]);
   }
   zk::tui::setMessageObserver(nullptr);
   state.counters["peak_MB"] = peak;
   state.SetItemsProcessed(state.iterations() * cases);
   state.SetBytesProcessed(state.iterations() * static_cast<long long>(std::filesystem::file_size(path)));
-  if (cases == 100000) state.SetLabel(target);
+  if (cases >= 100000) state.SetLabel(target);
 }
 
-void BM_ReadSumAndFactorCsv(benchmark::State& state) { loadTable(state, makeCsv(static_cast<int>(state.range(0))), "target < 1000 ms"); }
+// The CSV rows are read on all cores.
+void BM_ReadSumAndFactorCsv(benchmark::State& state) { loadTable(state, makeCsv(static_cast<int>(state.range(0))), "target < 60 ms"); }
 BENCHMARK(BM_ReadSumAndFactorCsv)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A long table: 1 000 000 cases of 50 variables (about 350 MB).
+void BM_ReadSumAndFactorLongCsv(benchmark::State& state) {
+  loadTable(state, makeCsv(static_cast<int>(state.range(0)), 50), "target < 150 ms", 50);
+}
+BENCHMARK(BM_ReadSumAndFactorLongCsv)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ReadSumAndFactorSav(benchmark::State& state) { loadTable(state, makeSav(static_cast<int>(state.range(0))), "target < 2000 ms"); }
 BENCHMARK(BM_ReadSumAndFactorSav)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,5 +1,6 @@
 // Speed of the common-factor models and oblique rotations on p = 200 variables with ten common
-// factors (the correlation matrix of factor_start.h). Targets: ML with k = 10 under 0.5 s;
+// factors (the correlation matrix of factor_start.h). Targets: ML with k = 10 under 80 ms (each
+// evaluation finds only the ten leading eigenvectors; with full decompositions it took 97 ms);
 // Oblimin of the ten ML factors with the identity and 10 random starts under 0.5 s.
 //
 // Anchor, measured once on this machine (R 4.2, stats::factanal(covmat = R, factors = 10) on
@@ -40,7 +41,7 @@ void BM_FactorModel(benchmark::State& state, FactorMethod method) {
   }
   state.counters["iterations"] = m.iterations;
   state.counters["converged"] = m.converged;
-  if (method == FactorMethod::Ml && p == 200) state.SetLabel("target < 500 ms (factanal: 270 ms)");
+  if (method == FactorMethod::Ml && p == 200) state.SetLabel("target < 80 ms (factanal: 270 ms)");
 }
 
 void BM_Oblique(benchmark::State& state, ObliqueKind kind) {

@@ -8,7 +8,7 @@
 
 #include "bench/bench_backend.h"
 #include "dataset/analysis_set.h"
-#include "output/matrix_table.h"
+#include "table_view/matrix_table.h"
 #include "tests/test_data_set.h"
 
 namespace zk::bench {

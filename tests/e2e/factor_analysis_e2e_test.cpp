@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "input/system_file.h"
+#include "platform/files.h"
 #include "tests/e2e/run_program.h"
 #include "tests/test_data_set.h"
 
@@ -72,13 +73,13 @@ TEST(FactorAnalysis, TheFitOfAModelEndsWithItsDataSet) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const RunResult r = RunWithThreeAxes(c.name, "r.f.m." + kEnter + "u.q." + kEsc + c.load + "t.g.", copyTable);
+    const RunResult r = RunWithThreeAxes(c.name, "r.f.m." + kEnter + "u.q." + c.load + "t.g.", copyTable);
     EXPECT_NE(r.screen.find("Datei:b "), std::string::npos) << r.screen;
     EXPECT_NE(r.screen.find("Noch kein Faktorenmodell berechnet"), std::string::npos) << r.screen;
     EXPECT_EQ(r.screen.find("Chi²"), std::string::npos) << r.screen;
   }
   // Without a new load the fit of the last model stays what "Modellgüte" shows.
-  const RunResult r = RunWithThreeAxes("fitkept", "r.f.m." + kEnter + "u.q." + kEsc + "t.g.");
+  const RunResult r = RunWithThreeAxes("fitkept", "r.f.m." + kEnter + "u.q." + "t.g.");
   EXPECT_NE(r.screen.find("Chi² = 22.38   df = 12"), std::string::npos) << r.screen;
 }
 
@@ -142,6 +143,23 @@ TEST(FactorAnalysis, TargetRotationTowardsANamedSystemFile) {
   EXPECT_NE(r.screen.find("Datei \"KEIN.ZKS\" nicht gefunden."), std::string::npos) << r.screen;
   r = RunWithThreeAxes("targetagain", "r.f.z.K.E.I.N." + kEnter + kEnter);
   EXPECT_NE(r.screen.find("Zielmatrix: Systemfile ohne .ZKS"), std::string::npos) << r.screen;
+}
+
+// ML, then Oblimin on its three factors, then "Protokoll schreiben": the journal holds the
+// model's fit and the rotation's criterion with its settings at full precision.
+TEST(FactorAnalysis, TheJournalListsTheFitAndTheObliminCriterion) {
+  const RunResult r = RunWithThreeAxes("journal", "r.f.m." + kEnter + "r.f.o." + kEnter + "^Up.s." + kEnter + kEsc);
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  const std::string journal = platform::readWholeFile(scratchDirPath("journal") + "HOLZ9_protokoll.txt").value_or("");
+  for (const char* want : {"(1)    Modell: ML 3 Faktoren", "           Methode: ML", "           Chi² = 22.3769305549",
+                           "           df = 12", "           p = 0.033", "           RMSEA = ", "RMSEA 90% unten = ",
+                           "           TLI = ", "           BIC = ", "           RMSR = ", "           konvergiert: ja",
+                           "(2)    Subanalyse: ML 3 Faktoren, 9 Variablen, 3 Achsen",
+                           "(2)    Schiefwinklige Rotation: Oblimin-Muster (Gamma=0)", "           Rotation: Oblimin",
+                           "           Gamma = 0", "           Kaiser-Normierung: nein", "           Kriterium = ",
+                           "           Zufallsstarts = 10", "           Starts mit bestem Wert = ",
+                           "           Phi = [1, ", "(3)    Subanalyse: Oblimin-Muster (Gamma=0)"})
+    EXPECT_NE(journal.find(want), std::string::npos) << want << "\n" << journal;
 }
 
 }  // namespace

@@ -74,7 +74,8 @@ TEST(FileNamesE2e, SavingThroughALinkWritesItsTargetAndADeviceIsRefused) {
   EXPECT_EQ(std::filesystem::file_size(dir + "ablage/alt.ZKS"), 42u + 80 + 6 + 57 * 9 + 9 + 6 * 81) << r.screen;
   EXPECT_EQ(std::filesystem::status(dir + "ablage/alt.ZKS").permissions(), std::filesystem::perms(0640));
   EXPECT_TRUE(std::filesystem::is_symlink(dir + "VOLL.ZKS"));
-  EXPECT_NE(r.screen.find("║ keine normale Datei (ein Gerät?)"), std::string::npos) << r.screen;
+  EXPECT_NE(r.screen.find("Datei \"VOLL.ZKS\" konnte nicht geschrieben werden:"), std::string::npos) << r.screen;
+  EXPECT_NE(r.screen.find("║ ist ein Gerät"), std::string::npos) << r.screen;
 }
 
 TEST(FileNamesE2e, AScreenDumpOnAFullDiskLeavesTheDumpFileAsItWas) {

@@ -46,6 +46,31 @@ TEST(HistoryProgram, CtrlZAndCtrlYInTheMenuBar) {
   EXPECT_EQ(empty.screenLines()[24].rfind(" Nichts rückgängig zu machen.  ", 0), 0u) << empty.screen;
 }
 
+// Ctrl+Z in an open pull-down never runs the item of the letter Z (Zentroid, Zielrotation, ...)
+// nor of Y: the pull-downs close and the bar undoes the Varimax, as the help says. Every
+// pull-down of the loaded top level, the nested ones included.
+TEST(HistoryProgram, CtrlZInEveryPullDownUndoesAndRunsNoItem) {
+  const struct {
+    const char* menu;
+    const char* keys;  // opening it from the bar
+  } cases[] = {
+      {"Darstellung", "d."},          {"Achsen", "a."},
+      {"Variablen", "v."},            {"Rotationen", "r."},       {"experim. Rotationen", "r.e."},
+      {"Faktorenanalyse", "r.f."},    {"Tests", "t."},            {"Umgebung", "u."},
+      {"Input/Output", "u.d."},       {"Tabellen", "u.t."},       {"Subprozess", "u.s."},
+      {"Protokoll", "u.p."},          {"Info", "?.\r."},
+  };
+  int run = 0;
+  for (const auto& c : cases) {
+    const RunResult r = runOnSample("pulldown" + std::to_string(++run), kVarimax + ":" + c.keys + "^Z\n");
+    ASSERT_EQ(r.exitCode, 0) << c.menu << r.out;
+    const auto lines = r.screenLines();
+    ASSERT_EQ(lines.size(), 25u) << c.menu << "\n" << r.screen;
+    EXPECT_EQ(lines[24].rfind(" Rückgängig: Varimax  ", 0), 0u) << c.menu << "\n" << r.screen;
+    EXPECT_EQ(lines[4], kFirstLoadings) << c.menu << "\n" << r.screen;
+  }
+}
+
 TEST(HistoryProgram, CtrlZAfterAValueEditUndoesTheEdit) {
   // Into the view, F8 on x1/F1, 0.5, Enter; the redraw that follows is no step of its own.
   const RunResult r = runOnSample("edit", ":\r.\r.^[\xFA" "B0...5.\r.\n:^Z\n");

@@ -4,6 +4,8 @@
 // the CSV matrix written through the Tabellen menu.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <fstream>
 
 #include "platform/files.h"
@@ -150,6 +152,68 @@ TEST(TableLoad, TheLiveMatrixGoesOutAsCsvThroughTheTabellenMenu) {
   ASSERT_TRUE(csv) << r.screen;
   EXPECT_EQ(csv->substr(0, csv->find("\r\n")), "variable,label,F1,F2,F3,F4,F5,F6,F7,F8,F9");
   EXPECT_EQ(csv->substr(csv->find("\r\n") + 2, 13), "x1,x1,1,0,0,0") << *csv;
+}
+
+// 40 000 complete cases of six variables on two factors, the same every run (a fixed
+// linear congruential generator, four decimals).
+std::string FortyThousandCases() {
+  std::uint64_t x = 12345;
+  const auto u = [&x] {
+    x = (x * 1103515245 + 12345) % 2147483648ULL;
+    return static_cast<double>(x) / 2147483648.0;
+  };
+  std::string text = "a,b,c,d,e,f\n";
+  char row[160];
+  for (int i = 0; i < 40000; ++i) {
+    double g = u();
+    g += u();
+    g += u();
+    g -= 1.5;
+    double h = u();
+    h += u();
+    h += u();
+    h -= 1.5;
+    double v[6];
+    v[0] = g + u();
+    v[1] = g + u() * 0.8;
+    v[2] = g + u() * 1.2;
+    v[3] = h + u();
+    v[4] = h + u() * 0.7;
+    v[5] = h + g * 0.3 + u();
+    std::snprintf(row, sizeof row, "%.4f,%.4f,%.4f,%.4f,%.4f,%.4f\n", v[0], v[1], v[2], v[3], v[4], v[5]);
+    text += row;
+  }
+  return text;
+}
+
+// The case count is the reader's, whole, on the status line, in the tests and in the model,
+// and a system file keeps it. The figures are R's on the same file: psych::cortest.bartlett
+// (n = 40000) gives χ² 163709.54 (134103.93 with n = 32767); factanal with two factors
+// χ² 1.88 on 4 df, so BIC = 1.88 − 4 ln 40000 = −40.51.
+TEST(TableLoad, FortyThousandCasesAreCountedWholeAndKeptInTheSystemFile) {
+  const std::string dir = scratchDir("table-40000");
+  std::ofstream(dir + "big.csv") << FortyThousandCases();
+  RunOptions o;
+  o.workDir = dir;
+  const auto expectWhole = [](const RunResult& r) {
+    EXPECT_NE(line(r, 25).find("Fälle:40000"), std::string::npos) << r.screen;
+    EXPECT_NE(r.screen.find("Chi² = 163709.54"), std::string::npos) << r.screen;
+    EXPECT_NE(r.screen.find("6 Variablen, 40000 Fälle"), std::string::npos) << r.screen;
+  };
+  // Load, Tests, KMO und Bartlett.
+  o.keys = keys({kEnter, kEnter, "t.", "k."});
+  expectWhole(runProgram(programPath("zelkoran"), {"big.csv"}, o));
+  // ML on the first two axes.
+  o.keys = keys({kEnter, kEnter, "m.", "\xFAM", "^[", "a.", ">.", "r.", "f.", "m."});
+  const RunResult ml = runProgram(programPath("zelkoran"), {"big.csv"}, o);
+  EXPECT_NE(ml.screen.find("Chi² = 1.88   df = 4"), std::string::npos) << ml.screen;
+  EXPECT_NE(ml.screen.find("BIC = -40.51"), std::string::npos) << ml.screen;
+  // Saved as a system file (name, description) and read back: the same count and statistics.
+  o.keys = keys({kEnter, kEnter, "u.", "d.", "s.", kEnter, "x.", kEnter});
+  runProgram(programPath("zelkoran"), {"big.csv"}, o);
+  ASSERT_TRUE(platform::fileExists(dir + "big.ZKS"));
+  o.keys = keys({kEnter, "t.", "k."});
+  expectWhole(runProgram(programPath("zelkoran"), {"big"}, o));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "input/dbf_file.h"
 #include "input/real48.h"
 #include "platform/cp437.h"
+#include "reader_screens/reader_loads.h"
 #include "tests/input/input_test_support.h"
 
 namespace zk {

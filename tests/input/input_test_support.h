@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/run_state_fixture.h"
 #include "platform/platform.h"
 #include "dataset/analysis_set.h"
 #include "tests/test_paths.h"
@@ -140,12 +141,12 @@ inline void expectProductsReproduce(const AnalysisSet& s, const std::vector<std:
 }
 
 // Headless platform and a fresh live set for every test.
-class ReaderTest : public ::testing::Test {
+class ReaderTest : public RunStateTest {
  protected:
   void SetUp() override {
+    RunStateTest::SetUp();
     ::setenv("ZK_DISPLAY", "headless", 1);
     platform::initPlatform();
-    InitAnalysisSet();
   }
 };
 

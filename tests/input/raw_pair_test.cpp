@@ -9,11 +9,12 @@
 
 #include "input/coordinates.h"
 #include "input/def_listing.h"
-#include "input/kennwerte_view.h"
 #include "input/raw_pair.h"
 #include "input/text_lines.h"
 #include "platform/cp437.h"
 #include "platform/headless_backend.h"
+#include "reader_screens/kennwerte_view.h"
+#include "reader_screens/reader_loads.h"
 #include "tests/input/input_test_support.h"
 #include "tui/key_input.h"
 

@@ -9,6 +9,7 @@
 #include "input/coordinates.h"
 #include "input/raw_statistics.h"
 #include "platform/cp437.h"
+#include "reader_screens/reader_loads.h"
 #include "tests/input/input_test_support.h"
 #include "tui/menu_text.h"
 
@@ -192,7 +193,7 @@ Matrix factor(const std::vector<std::vector<double>>& r) {
   AllocMatrix(l, n, n);
   for (int i = 1; i <= n; ++i)
     for (int j = 1; j <= n; ++j) rm[i][j] = r[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)];
-  input::FactorTriangular(rm, l, n);
+  ShowFactorNotes(input::FactorTriangular(rm, l, n));
   return l;
 }
 

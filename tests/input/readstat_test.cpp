@@ -10,6 +10,7 @@
 #include "input/readstat_reader.h"
 #include "input/table_reader.h"
 #include "platform/cp437.h"
+#include "reader_screens/reader_loads.h"
 #include "tests/input/input_test_support.h"
 
 namespace zk {

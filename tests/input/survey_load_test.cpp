@@ -17,7 +17,7 @@
 #include "shell/survey_estimators.h"
 #include "platform/cp437.h"
 #include "tests/input/input_test_support.h"
-#include "tui/menu_text.h"
+#include "platform/text.h"
 
 namespace zk::input {
 namespace {
@@ -168,9 +168,10 @@ TEST(SurveyLoad, TetrachoricAgreesWithPsych) {
   // which psych gives as 0.964 and this program as 0.9999.
   const Table psych = test::referenceTable("yesno8_tetrachoric.csv");
   for (int i = 1; i <= 8; ++i)
-    for (int j = 1; j <= 8; ++j)
-      if (!((i == 5 && j == 6) || (i == 6 && j == 5)))
-        EXPECT_NEAR(f.load.corrMatrix[i][j], psych[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)], 5e-5);
+    for (int j = 1; j <= 8; ++j) {
+      if ((i == 5 && j == 6) || (i == 6 && j == 5)) continue;
+      EXPECT_NEAR(f.load.corrMatrix[i][j], psych[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)], 5e-5);
+    }
   EXPECT_EQ(f.load.corrMatrix[5][6], numerics::kPolychoricLimit);
   const Table tau = test::referenceTable("yesno8_tetrachoric_tau.csv");
   for (int k = 1; k <= 8; ++k) {
@@ -229,7 +230,7 @@ TEST(SurveyLoad, BadInputIsNamed) {
     TableChoices choices = choicesOf(CorrelationKind::Polychoric, c.missing, {-9});
     form(c.csv, choices, f);
     EXPECT_EQ(f.ok, c.ok) << c.what << ": " << f.outcome.error;
-    const std::string text = tui::WithoutVerbatimMarks(c.ok ? f.outcome.notes : f.outcome.error);
+    const std::string text = WithoutVerbatimMarks(c.ok ? f.outcome.notes : f.outcome.error);
     EXPECT_NE(text.find(cp(c.text)), std::string::npos) << c.what << ": " << text;
   }
 }
@@ -240,7 +241,7 @@ TEST(SurveyLoad, TableAtTheLimitGivesPointNineNineNineNine) {
   ASSERT_TRUE(f.ok) << f.outcome.error;
   // a and b agree in every case: the likelihood rises up to ρ = 1.
   EXPECT_EQ(f.load.corrMatrix[1][2], numerics::kPolychoricLimit);
-  EXPECT_NE(tui::WithoutVerbatimMarks(f.outcome.notes).find("a/b"), std::string::npos) << f.outcome.notes;
+  EXPECT_NE(WithoutVerbatimMarks(f.outcome.notes).find("a/b"), std::string::npos) << f.outcome.notes;
 }
 
 TEST(SurveyLoad, SummaryWording) {
@@ -256,14 +257,12 @@ TEST(PairTables, ChunksMergeExactly) {
   const int p = 6, cases = 9000;
   std::vector<std::vector<double>> rows(cases, std::vector<double>(p + 1));
   for (auto& row : rows)
-    for (int i = 1; i <= p; ++i) row[static_cast<std::size_t>(i)] = random() % 9 == 0 ? NAN : static_cast<double>(random() % (i + 2));
+    for (int i = 1; i <= p; ++i)
+      row[static_cast<std::size_t>(i)] = random() % 9 == 0 ? NAN : static_cast<double>(random() % (i + 2)) + 1000.0 * i;
   PairTables whole, first, second;
+  // Each chunk takes its own first values as origins; the merge shifts them.
   PairwiseSums wholeSums, firstSums, secondSums;
-  const std::vector<double> origin(p, 1.0);
-  for (PairwiseSums* s : {&wholeSums, &firstSums, &secondSums}) {
-    ASSERT_TRUE(s->start(p));
-    s->fixOrigins(origin.data());
-  }
+  for (PairwiseSums* s : {&wholeSums, &firstSums, &secondSums}) ASSERT_TRUE(s->start(p));
   ASSERT_TRUE(whole.start(p) && first.start(p, 3) && second.start(p));
   for (int c = 0; c < cases; ++c) {
     whole.addCase(rows[static_cast<std::size_t>(c)].data());
@@ -273,8 +272,8 @@ TEST(PairTables, ChunksMergeExactly) {
   }
   for (PairTables* t : {&whole, &first, &second}) t->flush();
   for (PairwiseSums* s : {&wholeSums, &firstSums, &secondSums}) s->flush();
-  second.merge(first);
-  ASSERT_TRUE(secondSums.merge(firstSums));
+  ASSERT_TRUE(second.merge(first));
+  firstSums.merge(secondSums);
   std::vector<std::int64_t> a, b;
   for (int i = 1; i <= p; ++i)
     for (int j = 1; j <= p; ++j) {
@@ -282,8 +281,8 @@ TEST(PairTables, ChunksMergeExactly) {
       whole.table(i, j, a);
       second.table(i, j, b);
       EXPECT_EQ(a, b) << i << "," << j;
-      EXPECT_EQ(wholeSums.pairCount(i, j), secondSums.pairCount(i, j));
-      EXPECT_NEAR(wholeSums.correlation(i, j), secondSums.correlation(i, j), 1e-14);
+      EXPECT_EQ(wholeSums.pairCount(i, j), firstSums.pairCount(i, j));
+      EXPECT_NEAR(wholeSums.correlation(i, j), firstSums.correlation(i, j), 1e-14);
     }
 }
 

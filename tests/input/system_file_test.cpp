@@ -5,19 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "tests/run_state_fixture.h"
 #include "input/real48.h"
 #include "input/system_file.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "reader_screens/system_file_io.h"
 #include "tui/messages.h"
 
 namespace zk {
 namespace {
 
-class SystemFile : public ::testing::Test {
+class SystemFile : public test::RunStateTest {
  protected:
   void SetUp() override {
-    InitAnalysisSet();
+    RunStateTest::SetUp();
     messages.clear();
     tui::setMessageObserver([this](std::string_view t) { messages.emplace_back(t); });
   }
@@ -94,6 +96,73 @@ TEST_F(SystemFile, WriteAndReadBackGivesTheRoundedValues) {
   EXPECT_EQ(r.loadings[2][2], 0.0);
   EXPECT_EQ(r.normFactors[1], 1.0);
   EXPECT_TRUE(messages.empty());
+}
+
+// A case count above the 16 bits of the header: the header holds 32767 (what an older reader
+// then sees) and a trailer "FALL" + 64 bits the true count; a count that fits writes no trailer.
+TEST_F(SystemFile, ACaseCountAbove32767KeepsItsTrueValueInATrailer) {
+  makeFixture();
+  const std::size_t plain = EncodeSystemFile(analysisSet(), analysisSet().loadings).size();
+  const struct {
+    std::int64_t cases;
+    int header;          // the 16-bit count of the header
+    bool trailer;
+  } cases[] = {
+      {301, 301, false},
+      {32767, 32767, false},         // the largest count the header holds itself
+      {32768, 32767, true},
+      {40000, 32767, true},
+      {5000000000LL, 32767, true},   // beyond 32 bits
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cases);
+    analysisSet().caseCount = c.cases;
+    const std::string b = EncodeSystemFile(analysisSet(), analysisSet().loadings);
+    ASSERT_EQ(b.size(), plain + (c.trailer ? 12u : 0u));
+    EXPECT_EQ(static_cast<unsigned char>(b[126]) | static_cast<unsigned char>(b[127]) << 8, c.header);
+    if (c.trailer) {
+      EXPECT_EQ(b.substr(plain, 4), "FALL");
+    }
+    AnalysisSet back;
+    Matrix loadings;
+    ASSERT_EQ(DecodeSystemFile(b, back, loadings), SystemFileError::None);
+    EXPECT_EQ(back.caseCount, c.cases);
+    FreeMatrix(loadings, back.varCount);
+    // What an older reader sees: the file without its trailer, 32767 cases.
+    AnalysisSet old;
+    ASSERT_EQ(DecodeSystemFile(std::string_view(b).substr(0, plain), old, loadings), SystemFileError::None);
+    EXPECT_EQ(old.caseCount, c.header);
+    FreeMatrix(loadings, old.varCount);
+  }
+}
+
+// Bytes after the loadings that are no count trailer are ignored, as before.
+TEST_F(SystemFile, BytesAfterTheLoadingsThatAreNoCountAreIgnored) {
+  makeFixture();
+  analysisSet().caseCount = 40000;
+  const std::string b = EncodeSystemFile(analysisSet(), analysisSet().loadings);
+  const std::size_t plain = b.size() - 12;
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::int64_t cases;
+  } cases[] = {
+      {"cut trailer", b.substr(0, b.size() - 1), 32767},
+      {"other tag", b.substr(0, plain) + "XALL" + b.substr(plain + 4), 32767},
+      {"count that fits the header", b.substr(0, plain) + std::string("FALL\x10\0\0\0\0\0\0\0", 12), 32767},
+      {"negative count", b.substr(0, plain) + std::string("FALL\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 12), 32767},
+      {"trailer behind a smaller header count",
+       b.substr(0, 126) + std::string("\x2D\x01", 2) + b.substr(128), 301},
+      {"more bytes after the trailer", b + "xyz", 40000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AnalysisSet back;
+    Matrix loadings;
+    ASSERT_EQ(DecodeSystemFile(c.bytes, back, loadings), SystemFileError::None);
+    EXPECT_EQ(back.caseCount, c.cases);
+    FreeMatrix(loadings, back.varCount);
+  }
 }
 
 TEST_F(SystemFile, TwoWritesGiveIdenticalFiles) {

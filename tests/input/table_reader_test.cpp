@@ -13,6 +13,7 @@
 #include "input/csv_reader.h"
 #include "input/table_reader.h"
 #include "platform/cp437.h"
+#include "reader_screens/reader_loads.h"
 #include "tests/input/input_test_support.h"
 
 namespace zk {

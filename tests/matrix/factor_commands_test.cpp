@@ -65,10 +65,8 @@ class FactorCommands : public test::MatrixFixture {
  protected:
   void SetUp() override {
     MatrixFixture::SetUp();
-    ClearDataSource();
     shown().clear();
     inside() = nullptr;
-    factorSettings() = numerics::ObliqueSettings{};
     RegisterMainMenuLoop(RecordingLoop);
   }
   void TearDown() override {
@@ -153,14 +151,13 @@ TEST_F(FactorCommands, MlShowsItsFitAndModellguteShowsItAgain) {
 }
 
 TEST_F(FactorCommands, MlTestsWithTheReadersCasesBeyondTheSetsCount) {
-  // The set's count stops at 32767; a table of 40 000 cases keeps its own in the reader's record.
+  // A table of 40 000 cases: the set's count is the reader's, not cut at 32767.
   loadHolzinger(3);
   AnalysisSet& s = analysisSet();
-  s.caseCount = 32767;
+  s.caseCount = 40000;
   DataSource& src = dataSource();
   src.kind = SourceKind::Table;
   src.varCount = 9;
-  src.cases = 40000;
   src.correlation = numerics::testing::HolzingerCorrelation();
   for (int v = 1; v <= 9; ++v) src.varNames.push_back(s.varNames[v].str());
   RunFactorModel(numerics::FactorMethod::Ml);

@@ -82,7 +82,6 @@ class History : public test::MatrixFixture {
  protected:
   void SetUp() override {
     MatrixFixture::SetUp();
-    SetHistoryByteCap(kHistoryByteCap);
     loadRows({{0.7, 0.2, 0.1, 0.05}, {0.6, 0.3, -0.2, 0.1}, {0.1, 0.8, 0.3, -0.1},
               {0.2, 0.7, 0.4, 0.2}, {-0.3, 0.1, 0.75, 0.3}, {0.4, -0.2, 0.5, 0.6}});
     StartHistory("Geladen");

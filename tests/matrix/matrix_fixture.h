@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/run_state_fixture.h"
 #include "tests/test_data_set.h"
 
 #include <string>
@@ -20,13 +21,13 @@
 
 namespace zk::test {
 
-class MatrixFixture : public ::testing::Test {
+class MatrixFixture : public RunStateTest {
  protected:
   void SetUp() override {
+    RunStateTest::SetUp();
     platform::useBackend(std::make_unique<platform::HeadlessBackend>("", "", 25));
     tui::InitColours(false);
     iteration::UseToolkitEngineUi();
-    InitAnalysisSet();
     InitSortChoices();
     InitCalculator();
     messages.clear();

@@ -21,17 +21,13 @@ Rows TriangularStart() {
 
 class CorrelationSourceTest : public NumericsTest {
  protected:
-  void SetUp() override {
-    NumericsTest::SetUp();
-    ClearDataSource();
-  }
   // The reader's record of a load of V1..V3 with the given (row-major) matrix.
   void KeepReader(const std::vector<double>& m) {
     DataSource& src = dataSource();
     src.kind = SourceKind::RawPair;
     src.varCount = 3;
     src.correlation = m;
-    src.cases = 50;
+    analysisSet().caseCount = 50;
     src.varNames = {"V1", "V2", "V3"};
   }
   bool Live(std::vector<double>& r, std::string& note) {

@@ -79,6 +79,33 @@ TEST(ComplexSqrt, SmallComponentKeepsFullPrecision) {
   }
 }
 
+// The direction of the fourth root through three half-angle steps is the direction of two nested
+// principal square roots, to the last bits, all around the circle, near ±1 and at any length;
+// the small component keeps its full precision as in ComplexSqrt.
+TEST(RootDirection, IsTheDirectionOfNestedSquareRoots) {
+  for (double length : {1e-120, 1e-3, 1.0, 7.5, 1e120}) {
+    for (int step = -180; step <= 180; ++step) {
+      const double angle = step * (3.141592653589793 / 180.0) + (step % 7) * 1e-13;
+      const Complex w{length * std::cos(angle), length * std::sin(angle)};
+      const Complex nested = ComplexSqrt(ComplexSqrt(w));
+      const double r = std::hypot(nested.x, nested.y);
+      const Complex d = RootDirection(w, 2);
+      EXPECT_NEAR(std::hypot(d.x, d.y), 1.0, 4e-16) << angle;
+      EXPECT_NEAR(d.x, nested.x / r, 4e-16) << angle << " " << length;
+      EXPECT_NEAR(d.y, nested.y / r, 4e-16) << angle << " " << length;
+    }
+  }
+  for (double angle : {1e-6, 1e-12, 3e-15}) {  // e^{i(π − θ)}: its fourth root's sine is sin((π − θ)/4)
+    const Complex d = RootDirection({-std::cos(angle), std::sin(angle)}, 2);
+    EXPECT_NEAR(d.y / std::sin((3.141592653589793 - angle) / 4), 1.0, 1e-15) << angle;
+    const Complex small = RootDirection({std::cos(angle), std::sin(angle)}, 2);
+    EXPECT_NEAR(small.y / std::sin(angle / 4), 1.0, 1e-14) << angle;
+  }
+  EXPECT_EQ(RootDirection({0.0, 0.0}, 2).x, 0.0);
+  const Complex half = RootDirection({-4.0, -0.0}, 1);
+  EXPECT_NEAR(half.y, 1.0, 1e-16) << "−0 is not negative, as in ComplexSqrt";
+}
+
 TEST(ComplexSquare, OfAPair) {
   double x = 3, y = 4;
   ComplexSquare(x, y);

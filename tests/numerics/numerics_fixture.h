@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/run_state_fixture.h"
 #include "iteration/toolkit_engine_ui.h"
 #include "numerics/engine_ui.h"
 #include "numerics/faktstat.h"
@@ -59,9 +60,10 @@ inline char FakeWarning(std::string_view text) {
 inline void FakeText(std::string_view text) { uiRecord().messages.emplace_back(text); }
 inline void FakeRedraw() { ++uiRecord().tableRedraws; }
 
-class NumericsTest : public ::testing::Test {
+class NumericsTest : public test::RunStateTest {
  protected:
   void SetUp() override {
+    RunStateTest::SetUp();
     platform::useBackend(std::make_unique<platform::HeadlessBackend>("", "", 25));
     tui::InitStacks();
     uiRecord() = UiRecord{};
@@ -71,7 +73,6 @@ class NumericsTest : public ::testing::Test {
     ui.showText = &FakeText;
     ui.redrawTable = &FakeRedraw;
     engineUi() = ui;
-    InitAnalysisSet();
   }
   void TearDown() override { ResetEngineUi(); }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/run_state_fixture.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/headless_backend.h"
@@ -24,14 +25,14 @@
 
 namespace zk::test {
 
-class ExportFixture : public ::testing::Test {
+class ExportFixture : public test::RunStateTest {
  protected:
   void SetUp() override {
+    RunStateTest::SetUp();
     platform::useBackend(std::make_unique<platform::HeadlessBackend>("", "", 25));
     tui::InitColours(false);
     tui::InitStacks();
     tui::InitKeyInput();
-    InitAnalysisSet();
     messages.clear();
     tui::setMessageObserver([this](std::string_view text) { messages.emplace_back(text); });
     ::setenv("ZK_DATETIME", "1998-03-07 14:05", 1);

@@ -7,8 +7,9 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "export_screens/export_files.h"
 #include "output/spss_export.h"
-#include "output/table_export.h"
+#include "export_screens/table_export.h"
 #include "tests/output/export_fixture.h"
 
 namespace zk::test {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "matrix/sub_analysis.h"
+#include "matrix/score_stages_view.h"
 #include "output/factor_scores.h"
 #include "tests/output/export_fixture.h"
 

@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "output/matrix_table.h"
-#include "output/table_mouse.h"
+#include "tests/run_state_fixture.h"
+#include "table_view/matrix_table.h"
+#include "table_view/table_mouse.h"
 #include "platform/cp437.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
@@ -13,12 +14,12 @@
 namespace zk {
 namespace {
 
-class MatrixTable : public ::testing::Test {
+class MatrixTable : public test::RunStateTest {
  protected:
   void SetUp() override {
+    RunStateTest::SetUp();
     platform::useBackend(std::make_unique<platform::HeadlessBackend>("", "", 25));
     tui::InitColours(false);
-    InitAnalysisSet();
   }
 
   // A loaded set with the given loadings, axis by axis.
@@ -67,6 +68,22 @@ TEST_F(MatrixTable, LayoutAndTheZeroDot) {
   EXPECT_EQ(text(4, 9, 16), buf);
   EXPECT_EQ(attr(2, 1), tui::tableColours().headingColour);
   EXPECT_EQ(attr(5, 9), tui::tableColours().markedCellColour);
+}
+
+// A result table has no sum rows, in every summary mode: the two rows stay blank, the variables
+// start where they always do.
+TEST_F(MatrixTable, AResultTableShowsNoSumRows) {
+  for (int mode = 0; mode < 3; ++mode) {
+    load({{0.004, 0.005, -0.5}, {0.7, 0.0, 0.1}});
+    AnalysisSet& s = analysisSet();
+    s.sumRows = false;
+    s.options.showPercent = mode == 1;
+    s.options.showItemCorr = mode == 2;
+    draw();
+    EXPECT_EQ(text(3), std::string(80, ' ')) << mode;
+    EXPECT_EQ(text(4), std::string(80, ' ')) << mode;
+    EXPECT_EQ(text(5, 1, 8), "      V1") << mode;
+  }
 }
 
 TEST_F(MatrixTable, AWindowOf24LinesKeepsTheTableAndItsClicksAboveLine25) {

@@ -4,7 +4,10 @@
 // program's own triangular factor of the cases' correlations, as after a raw-data load.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <regex>
@@ -18,6 +21,7 @@
 #include "matrix/variable_ops.h"
 #include "numerics/rotation_kinds.h"
 #include "output/r_script.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "tests/matrix/matrix_fixture.h"
 
@@ -58,7 +62,7 @@ class ReproductionScriptUnit : public test::MatrixFixture {
     DataSource& src = dataSource();
     src.kind = SourceKind::RawPair;
     src.varCount = p;
-    src.cases = n;
+    analysisSet().caseCount = n;
     for (int j = 1; j <= p; ++j) src.varNames.push_back(analysisSet().varNames[j].str());
     cases_ = values;
     StartHistory("Geladen");
@@ -166,6 +170,27 @@ TEST_F(ReproductionScriptUnit, AChangedSourceFallsBackToTheCorrelations) {
   const double diff = runR(dir);
   EXPECT_GE(diff, 0.0) << platform::readWholeFile(dir + "r.out").value_or("");
   EXPECT_LE(diff, 1e-10);
+}
+
+// The set is one unit: when NAME.R cannot be written (a folder of that name), the cases file
+// already streamed is not put in place, the old one stays and the failure names the file.
+TEST_F(ReproductionScriptUnit, TheSetIsWrittenWholeOrNotAtAll) {
+  loadCases(40, 4);
+  std::string pattern = ::testing::TempDir() + "zk_r_script_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::string dir = pattern + "/";
+  ASSERT_TRUE(platform::writeFileAtomic(dir + "TEST_daten.csv", "alt"));
+  ASSERT_EQ(::mkdir((dir + "TEST.R").c_str(), 0755), 0);
+  EXPECT_EQ(ReproductionScriptSuffixes(dir + "TEST"), (std::vector<std::string>{".R", "_daten.csv", "_start.csv"}))
+      << "the cases, or the loadings when the cases cannot be read again";
+  ScriptFiles files;
+  std::string error;
+  EXPECT_FALSE(WriteReproductionScript(dir + "TEST", reader(), files, error));
+  EXPECT_EQ(files.failed, dir + "TEST.R");
+  EXPECT_EQ(error, cp("ist ein Verzeichnis"));
+  EXPECT_EQ(platform::readWholeFile(dir + "TEST_daten.csv").value_or(""), "alt");
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    EXPECT_NE(e.path().filename().string().rfind(".zktmp", 0), 0u) << "a temporary file is left";
 }
 
 }  // namespace

@@ -12,8 +12,9 @@
 #include <sstream>
 
 #include "dataset/data_source.h"
+#include "export_screens/export_files.h"
 #include "output/table_csv.h"
-#include "output/table_export.h"
+#include "export_screens/table_export.h"
 #include "tests/output/export_fixture.h"
 
 namespace zk::test {

@@ -3,8 +3,8 @@
 // statistics-package and viewer formats, and what a failed write leaves behind.
 #include <gtest/gtest.h>
 
-#include "output/remarks_box.h"
-#include "output/table_export.h"
+#include "export_screens/remarks_box.h"
+#include "export_screens/table_export.h"
 #include "tests/output/export_fixture.h"
 #include "tui/menu_keys.h"
 #include "tui/screen.h"

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "export_screens/export_files.h"
 #include "output/viewer_file.h"
 #include "tests/output/export_fixture.h"
 #include "tui/screen.h"

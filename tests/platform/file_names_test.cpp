@@ -106,7 +106,7 @@ TEST_F(FileNames, ANameThatIsNoRegularFileIsRefused) {
     std::string error;
     EXPECT_FALSE(c.append ? appendToFile(cpDir() + c.name, "x", &error) : writeFileAtomic(cpDir() + c.name, "x", &error))
         << c.name;
-    EXPECT_EQ(error, notARegularFileText()) << c.name;
+    EXPECT_EQ(error, cp("ist ein Gerät")) << c.name << ": the error says what the name is";
     struct stat st{};
     ASSERT_EQ(::lstat((dir_ + c.name).c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode)) << c.name;

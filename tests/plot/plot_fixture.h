@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/run_state_fixture.h"
 #include "tests/test_data_set.h"
 
 #include <cstdlib>
@@ -103,14 +104,14 @@ class PlotBackend : public platform::Backend {
   int overrun_ = 0;
 };
 
-class PlotFixture : public ::testing::Test {
+class PlotFixture : public test::RunStateTest {
  protected:
   void SetUp() override {
+    RunStateTest::SetUp();
     auto b = std::make_unique<PlotBackend>();
     backend = b.get();
     platform::useBackend(std::move(b));
     tui::InitKeyInput();
-    InitAnalysisSet();
     messages.clear();
     tui::setMessageObserver([this](std::string_view text) { messages.emplace_back(text); });
   }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/run_state_fixture.h"
 #include "dataset/analysis_set.h"
 #include "dataset/data_source.h"
 #include "input/source_cases.h"
@@ -61,12 +62,38 @@ void dropLastRecord(const std::string& path) {
   writeAll(path, bytes);
 }
 
+// The first two cases change places: lines 2 and 3 of a CSV table (after its header), the two
+// lines each of the first two records of the raw-data file, records 1 and 2 of a dBase table.
+void swapFirstCases(const std::string& path, bool header, int linesPerCase) {
+  std::string text = readAll(path);
+  const auto after = [&](std::size_t from, int lines) {
+    for (int i = 0; i < lines; ++i) from = text.find('\n', from) + 1;
+    return from;
+  };
+  const std::size_t a = header ? after(0, 1) : 0, b = after(a, linesPerCase), c = after(b, linesPerCase);
+  text = text.substr(0, a) + text.substr(b, c - b) + text.substr(a, b - a) + text.substr(c);
+  writeAll(path, text);
+}
+void swapFirstRecords(const std::string& path) {
+  std::string bytes = readAll(path);
+  const auto u16 = [&](std::size_t at) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(bytes[at])) |
+           static_cast<std::size_t>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+  };
+  const std::size_t first = u16(8), size = u16(10);
+  const std::string one = bytes.substr(first, size);
+  bytes.replace(first, size, bytes.substr(first + size, size));
+  bytes.replace(first + size, size, one);
+  writeAll(path, bytes);
+}
+
 struct Source {
   const char* name;
   std::function<void(const std::string& dir)> place;  // puts the files into dir
   std::function<bool(const std::string& dir)> load;
   std::string changedFile;  // the file that loses its last case
   std::function<void(const std::string& path)> change;
+  std::function<void(const std::string& path)> reorder;  // swaps its first two cases
 };
 
 void copySample(const std::string& dir, const char* file) {
@@ -76,22 +103,23 @@ void copySample(const std::string& dir, const char* file) {
 const std::vector<Source>& sources() {
   static const std::vector<Source> list = {
       {"pair", [](const std::string& d) { copySample(d, "HOLZ9.DEF"), copySample(d, "HOLZ9.RAW"); },
-       [](const std::string& d) { return LoadRawPairSet(d + "HOLZ9"); }, "HOLZ9.RAW", dropLastLine},
+       [](const std::string& d) { return LoadRawPairSet(d + "HOLZ9"); }, "HOLZ9.RAW", dropLastLine,
+       [](const std::string& path) { swapFirstCases(path, false, 2); }},
       {"dBase", [](const std::string& d) { copySample(d, "holz9.dbf"); },
-       [](const std::string& d) { return LoadDbaseSet(d + "holz9"); }, "holz9.dbf", dropLastRecord},
+       [](const std::string& d) { return LoadDbaseSet(d + "holz9"); }, "holz9.dbf", dropLastRecord, swapFirstRecords},
       {"csv", [](const std::string& d) { writeAll(d + "holz.csv", germanCsv()); },
-       [](const std::string& d) { return LoadTableSet(d + "holz.csv"); }, "holz.csv", dropLastLine},
+       [](const std::string& d) { return LoadTableSet(d + "holz.csv"); }, "holz.csv", dropLastLine,
+       [](const std::string& path) { swapFirstCases(path, true, 1); }},
   };
   return list;
 }
 
-class SourceCases : public ::testing::Test {
+class SourceCases : public test::RunStateTest {
  protected:
   void SetUp() override {
+    RunStateTest::SetUp();
     platform::useBackend(std::make_unique<platform::HeadlessBackend>("", "", 25));
     tui::InitStacks();
-    InitAnalysisSet();
-    ClearDataSource();
     tui::setMessageObserver([](std::string_view) {});
     dir_ = ::testing::TempDir() + "zk_source_cases_" + std::to_string(++runs_) + "/";
     std::filesystem::create_directories(dir_);
@@ -104,7 +132,7 @@ class SourceCases : public ::testing::Test {
     const std::size_t p = static_cast<std::size_t>(dataSource().varCount);
     sink.take = [&cases, p](const double* x) { cases.insert(cases.end(), x, x + p); };
     sink.restart = [&cases, &restarts] { cases.clear(), ++restarts; };
-    return input::ReadSourceCases(dataSource(), sink, problem);
+    return input::ReadSourceCases(dataSource(), analysisSet().caseCount, sink, problem);
   }
   std::string dir_;
   static inline int runs_ = 0;
@@ -129,7 +157,7 @@ TEST_F(SourceCases, AnUnchangedSourceGivesTheCasesOfTheLoad) {
     s.place(dir_);
     ASSERT_TRUE(s.load(dir_));
     const DataSource& src = dataSource();
-    EXPECT_EQ(src.cases, 301);
+    EXPECT_EQ(analysisSet().caseCount, 301);
     std::vector<double> cases;
     std::string problem;
     int restarts = 0;
@@ -162,6 +190,53 @@ TEST_F(SourceCases, AChangedOrMissingSourceIsNamedAndGivesNoCases) {
     EXPECT_FALSE(reread(cases, problem, restarts));
     EXPECT_NE(problem.find(cp("ist nicht mehr lesbar")), std::string::npos) << problem;
   }
+}
+
+// The same cases in another order give the same correlations, but no longer the rows of the
+// load: a re-read that numbers the cases by row must refuse them.
+TEST_F(SourceCases, ReorderedCasesAreAChange) {
+  for (const Source& s : sources()) {
+    SCOPED_TRACE(s.name);
+    s.place(dir_);
+    ASSERT_TRUE(s.load(dir_));
+    s.reorder(dir_ + s.changedFile);
+    std::vector<double> cases;
+    std::string problem;
+    int restarts = 0;
+    EXPECT_FALSE(reread(cases, problem, restarts));
+    EXPECT_NE(problem.find(cp("in anderer Reihenfolge")), std::string::npos) << problem;
+    EXPECT_NE(problem.find(s.changedFile), std::string::npos) << problem;
+  }
+}
+
+// With a row sink every row comes in file order, a case with a missing value as null, each with
+// the text of the table's first text column; a stray text cell (read once more to be described)
+// does not hand its part's cases on twice.
+TEST_F(SourceCases, TheRowSinkGetsEveryRowWithItsId) {
+  std::string text = germanCsv();
+  const std::string second = "\"P2\";5,3333333;";
+  text.replace(text.find(second), second.size(), "\"P2\";;");  // case 2 misses x1
+  const std::string fifth = "\"P5\";";
+  text.replace(text.find(fifth), fifth.size() + 1, fifth + "x");  // case 5 has a stray text cell
+  writeAll(dir_ + "holz.csv", text);
+  ASSERT_TRUE(LoadTableSet(dir_ + "holz.csv"));
+  ASSERT_EQ(analysisSet().caseCount, 299);
+  std::vector<std::string> ids;
+  std::vector<bool> complete;
+  CaseSink sink;
+  int taken = 0;
+  sink.take = [&taken](const double*) { ++taken; };
+  sink.restart = [&] { ids.clear(), complete.clear(), taken = 0; };
+  sink.row = [&](const double* x, std::string_view id) { ids.emplace_back(id), complete.push_back(x != nullptr); };
+  std::string problem;
+  ASSERT_TRUE(input::ReadSourceCases(dataSource(), analysisSet().caseCount, sink, problem)) << problem;
+  ASSERT_EQ(ids.size(), 301u);
+  EXPECT_EQ(ids[0], "P1");
+  EXPECT_EQ(ids[300], "P301");
+  EXPECT_TRUE(complete[0]);
+  EXPECT_FALSE(complete[1]);
+  EXPECT_FALSE(complete[4]);
+  EXPECT_EQ(taken, 299);
 }
 
 // Other variables in the same file (a renamed column), or the same count of cases with another

@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 
+#include "tests/run_state_fixture.h"
 #include "dataset/data_source.h"
 #include "matrix/factor_commands.h"
 #include "matrix/sub_analysis.h"
@@ -34,6 +35,7 @@ struct SubTable {
   int level = 0;
   std::vector<std::string> names, labels, headings;
   Table columns;  // columns[a − 1][v − 1]
+  bool sumRows = true;
 };
 
 struct Record {
@@ -52,6 +54,7 @@ void CaptureSubAnalysis(int, int, LoadingMatrix& loadings) {
   SubTable t;
   t.title = s.title.str();
   t.level = s.level;
+  t.sumRows = s.sumRows;
   for (int v = 1; v <= s.varCount; ++v) {
     t.names.push_back(s.varNames[v].str());
     t.labels.push_back(s.varLabels[v].str());
@@ -93,13 +96,12 @@ Table ReadCsv(const std::string& name) {
   return rows;
 }
 
-class TestsCommands : public ::testing::Test {
+class TestsCommands : public test::RunStateTest {
  protected:
   void SetUp() override {
+    RunStateTest::SetUp();
     platform::useBackend(std::make_unique<platform::HeadlessBackend>("", "", 25));
     tui::InitStacks();
-    InitAnalysisSet();
-    ClearDataSource();
     record() = Record{};
     tui::setMessageObserver([](std::string_view text) { record().messages.emplace_back(text); });
     numerics::engineUi().inputValue = ScriptedInput;
@@ -116,7 +118,7 @@ class TestsCommands : public ::testing::Test {
     ASSERT_TRUE(test::LoadTestRows(ReadCsv("holzinger9_chol.csv")));
     AnalysisSet& s = analysisSet();
     for (int v = 1; v <= 9; ++v) s.varNames[v] = "x" + std::to_string(v);
-    s.caseCount = static_cast<std::int16_t>(cases);
+    s.caseCount = cases;
   }
   std::string shown() const {
     std::string all;
@@ -370,6 +372,12 @@ TEST_F(TestsCommands, UnmarkedVariablesAreLeftOutAsIfDeleted) {
   }
   BuildMarkedLists();
   const TestReport deleted = RunEveryTest();
+
+  // Result tables show no sum rows; the model's loadings do.
+  ASSERT_EQ(record().subs.size(), 4u);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_FALSE(record().subs[i].sumRows) << record().subs[i].title;
+  EXPECT_TRUE(record().subs[3].sumRows);
+  EXPECT_TRUE(analysisSet().sumRows) << "the parent's come back";
 
   ASSERT_EQ(unmarked.messages.size(), 4u);
   ASSERT_EQ(deleted.messages.size(), 4u);

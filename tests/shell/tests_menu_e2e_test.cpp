@@ -89,6 +89,28 @@ TEST(TestsMenuE2e, AdequacyMessageFirstThenTheTableWhichExportsAndLeaves) {
   EXPECT_NE(lines[24].find("Anzeige :Faktorladungen"), std::string::npos) << lines[24];
 }
 
+// A result message says which key opens its table: ESC closes it alone, Enter opens the table;
+// after "Quit Subanalyse" from the table the bar shows with no pull-down open.
+TEST(TestsMenuE2e, EscClosesAResultMessageWithoutItsTable) {
+  RunResult r = RunTestsMenu(scratchDir("kmo-keys"), ":K.\n");
+  EXPECT_TRUE(Shows(r, "Enter: Tabelle  ESC: nur Meldung")) << r.screen;
+  EXPECT_TRUE(Shows(r, "9 Variablen, 301 Fälle")) << r.screen;
+  for (const char* test : {"K.", "M.", "P.\r.\r."}) {
+    r = RunTestsMenu(scratchDir(std::string("esc-") + test[0]), std::string(":") + test + "^[\n");
+    const auto lines = r.screenLines();
+    ASSERT_GE(lines.size(), 25u) << r.screen;
+    EXPECT_EQ(lines[0].substr(0, 3), "(1)") << test << "\n" << r.screen;
+    EXPECT_NE(lines[24].find("Anzeige :Faktorladungen"), std::string::npos) << test << "\n" << r.screen;
+    EXPECT_FALSE(Shows(r, "Meldung")) << test << "\n" << r.screen;
+  }
+  r = RunTestsMenu(scratchDir("kmo-quit"), ":K.\r.U.Q.\n");
+  const auto lines = r.screenLines();
+  ASSERT_GE(lines.size(), 25u) << r.screen;
+  EXPECT_EQ(lines[0].substr(0, 3), "(1)") << r.screen;
+  EXPECT_FALSE(Shows(r, "KMO und Bartlett")) << "the Tests pull-down is closed\n" << r.screen;
+  EXPECT_EQ(lines[4].substr(0, 16), "      x1    1.00") << r.screen;
+}
+
 TEST(TestsMenuE2e, MapAndParallelSuggestions) {
   RunResult r = RunTestsMenu(scratchDir("map"), ":M.\n");
   EXPECT_TRUE(Shows(r, "Vorschlag: 2 Faktoren (MAP)")) << r.screen;

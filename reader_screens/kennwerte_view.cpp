@@ -1,10 +1,10 @@
 // The built-in "Kennwerte" display, drawn straight into the text cells; see kennwerte_view.h.
-#include "input/kennwerte_view.h"
+#include "reader_screens/kennwerte_view.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "input/reader_screen.h"
+#include "reader_screens/reader_screen.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
 #include "tui/key_input.h"

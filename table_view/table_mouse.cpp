@@ -1,5 +1,5 @@
 // Mapping of clicks on the main screen; see table_mouse.h.
-#include "output/table_mouse.h"
+#include "table_view/table_mouse.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The table's mouse pop-up menu; see table_popup.h.
-#include "output/table_popup.h"
+#include "table_view/table_popup.h"
 
 #include "platform/cp437.h"
 #include "dataset/analysis_set.h"

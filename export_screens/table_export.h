@@ -5,20 +5,9 @@
 #pragma once
 
 #include "dataset/analysis_set.h"
+#include "output/report_file.h"
 
 namespace zk {
-
-// Formats of the Tabellen menu.
-enum TableFormat : int {
-  kPlainText = 0,
-  kRtf = 1,
-  kHtml = 2,
-  kAnimationMatrix = 3,
-  kComputeStatements = 4,
-  kSpssBinary = 5,
-  kWordLineBreaks = 6,
-  kCsvMatrix = 7,
-};
 
 // Runs the export of the chosen format on the live set; `append` is the file mode ("Datei
 // Weiterschreiben") of the report tables. True when a file was written.

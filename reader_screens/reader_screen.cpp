@@ -1,5 +1,5 @@
 // Reader output into the platform's text cells; see reader_screen.h.
-#include "input/reader_screen.h"
+#include "reader_screens/reader_screen.h"
 
 #include <algorithm>
 

@@ -1,10 +1,12 @@
 // Drawing of the matrix table into the text screen; see matrix_table.h.
-#include "output/matrix_table.h"
+#include "table_view/matrix_table.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "dataset/shown_value.h"
+#include "output/cell_text.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
 #include "tui/colours.h"
@@ -15,8 +17,6 @@ namespace zk {
 namespace {
 
 constexpr int kColumns = 80;
-// Symbol mode shading, lightest first: blank, ·, ∙, ♦, ♥, ☻, ░, ▒, ▓, █.
-constexpr char kSymbols[10] = {' ', '\xFA', '\xF9', '\x04', '\x03', '\x02', '\xB0', '\xB1', '\xB2', '\xDB'};
 
 // Writes text at (row, col), both counted from 1, in attr; clips at the right screen edge.
 // Returns the column after the text.
@@ -51,12 +51,6 @@ std::string fixed(double value, int width, int decimals) {
 std::string summaryLabel(const char* longLabel, const char* shortLabel, int labelExtra) {
   if (labelExtra > 0) return rightAligned(cp(longLabel), labelExtra + 8);
   return rightAligned(cp(shortLabel), 8);
-}
-
-double weighted(const AnalysisSet& s, double e, int v, int a) {
-  if (s.options.showSdLength) e *= s.stdDevs[v];
-  if (s.options.showKaiser && s.varMarks[v] == 1 && s.axisMarks[a] == 1) e *= s.normFactors[v];
-  return e;
 }
 
 // Sum over all pairs i < j of marked variables of l[i] * l[j], as ((Σl)² − Σl²) / 2.
@@ -103,6 +97,11 @@ void drawSummaryRows(const AnalysisSet& s, int row, int columns, double total) {
   const DisplayState& d = s.display;
   const tui::TableColours& c = tui::tableColours();
   const AnalysisOptions& o = s.options;
+  if (!s.sumRows) {
+    clearTo(row, 1, kColumns, c.unmarkedAxisColour);
+    clearTo(row + 1, 1, kColumns, c.unmarkedAxisColour);
+    return;
+  }
   std::string label1, label2;
   if (o.showItemCorr) {
     label1 = summaryLabel("kumul. ItemKorr.:", "ΣΣ It.R.", d.labelExtra);
@@ -146,29 +145,10 @@ void drawVariableRow(const AnalysisSet& s, const LoadingMatrix& loadings, int ro
                               : put(row, 1, rightAligned(s.varLabels[v], d.labelExtra + 8), headAttr);
   const double threshold = 0.5 * std::pow(10.0, -d.decimals);
   const bool varMarked = s.varMarks[v] == 1;
-  double running = 0.0;
-  if (d.valueMode == 4 && varMarked) {
-    for (int a = 1; a <= d.axisScroll; ++a) {
-      if (s.axisMarks[a] != 1) continue;
-      const double e = weighted(s, loadings[a][v], v, a);
-      running += e * e;
-    }
-  }
   for (int k = 1; k <= columns; ++k) {
     const int a = d.axisScroll + k;
     const bool bothMarked = varMarked && s.axisMarks[a] == 1;
-    double e = weighted(s, loadings[a][v], v, a);
-    switch (d.valueMode) {
-      case 2: e = e * e; break;
-      case 3: e = e * std::fabs(e); break;
-      case 4:
-        if (bothMarked) {
-          running += e * e;
-          e = running;
-        }
-        break;
-      default: break;
-    }
+    const double e = ShownValue(s, loadings, a, v, d.valueMode, kScreenTableRule);
     if (d.symbolMode) {
       col = put(row, col, rightAligned(std::string(1, SymbolFor(e)), d.colWidth),
                 e >= 0 ? c.positiveSymbolColour : c.negativeSymbolColour);
@@ -182,26 +162,6 @@ void drawVariableRow(const AnalysisSet& s, const LoadingMatrix& loadings, int ro
 }
 
 }  // namespace
-
-int ColWidthFor(int decimals) {
-  if (decimals <= 0) return 2;
-  if (decimals == 1) return 4;
-  return decimals + decimals / 4 + 6;
-}
-
-char SymbolFor(double x) {
-  const double m = std::min(std::fabs(x), 0.99999999);
-  int k = static_cast<int>(std::nearbyint(10.0 * m)) + 1;  // halves go to the even neighbour
-  if (k > 10) k = 10;
-  return kSymbols[k - 1];
-}
-
-std::string FormatCell(double value, int width, int decimals) {
-  const double threshold = 0.5 * std::pow(10.0, -decimals);
-  if (std::fabs(value) >= threshold) return fixed(value, width, decimals);
-  if (decimals > 0) return rightAligned(".", width - decimals) + std::string(static_cast<std::size_t>(decimals), ' ');
-  return rightAligned(".", width);
-}
 
 void FitColumns() {
   AnalysisSet& s = analysisSet();

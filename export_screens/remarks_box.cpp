@@ -1,5 +1,5 @@
 // The explanation box and its editing rules; see remarks_box.h.
-#include "output/remarks_box.h"
+#include "export_screens/remarks_box.h"
 
 #include <cstdio>
 
@@ -25,7 +25,7 @@ void drawBox(int number) {
   for (int r = kTop; r < kTop + kHeight; ++r) tui::WriteAt(kLeft, r, std::string(kWidth, ' '), kBoxColour);
   tui::WriteAt(kLeft, kTop, cp("Erläuterung Tab.") + std::to_string(number) + ":", kBoxColour);
   char cases[16];
-  std::snprintf(cases, sizeof cases, "%5d", static_cast<int>(s.caseCount));
+  std::snprintf(cases, sizeof cases, "%5lld", static_cast<long long>(s.caseCount));
   std::string fileLine = "Datei:" + s.fileBase.str() + cp("   Fälle:") + cases;
   // Ends one column inside the right border; a long path loses its beginning, not the count.
   constexpr std::size_t kRoom = kWidth - 2;

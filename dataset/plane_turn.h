@@ -1,0 +1,11 @@
+// The turn of two vectors by a plane rotation, the innermost loop of every rotation: it turns
+// the loadings of an axis pair (numerics/faktstat.cpp) and the columns of the accumulated
+// rotation frame T (axis_frame.cpp) alike, so both get the same vector kernel and the same bits.
+#pragma once
+
+namespace zk {
+
+// a[i] := p·a[i] − q·b[i], b[i] := q·a[i] + p·b[i] for i in [0, n), from the old values.
+void TurnVectors(double* a, double* b, int n, double p, double q);
+
+}  // namespace zk

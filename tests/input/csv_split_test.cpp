@@ -1,0 +1,113 @@
+// The CSV table read on all cores: the rows cut into parts at record starts, the parts summed on
+// their own and merged in file order. The same sums bit for bit from one thread and from many,
+// the same statistics as one part, and messages that keep their true line numbers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+
+#include "input/csv_reader.h"
+#include "platform/cp437.h"
+
+namespace zk {
+namespace {
+
+using input::CsvSplit;
+using input::MemorySource;
+using input::TableRead;
+
+// About 2.5 MB of four numeric columns around 1000 (so the origins matter), a text column whose
+// quoted cells hold delimiters and line breaks now and then, a stray text cell every 9 000 rows,
+// and rows with missing cells.
+std::string sampleTable(char eol = '\n', bool quotes = true) {
+  std::mt19937 gen(11);
+  std::normal_distribution<double> d(0.0, 1.0);
+  std::string csv = "a,b,c,d,name";
+  csv += eol;
+  for (int r = 0; r < 60000; ++r) {
+    const double g = d(gen);
+    for (int k = 0; k < 4; ++k) {
+      if (r % 9000 == 4321 && k == 2) {
+        csv += "x?";
+      } else if (r % 97 != 13 || k != 1) {
+        csv += std::to_string(1000.0 + 0.7 * g + 0.5 * d(gen));
+      }
+      csv += ',';
+    }
+    csv += quotes && r % 50 == 0 ? "\"Zeile\nmit, Umbruch\"" : "n" + std::to_string(r);
+    csv += eol;
+  }
+  return csv;
+}
+
+bool read(const std::string& csv, const CsvSplit& split, TableRead& t) {
+  MemorySource src(csv);
+  return input::ReadCsvTable(src, t, {}, split);
+}
+
+TEST(CsvSplit, OneThreadAndManyGiveTheSameBits) {
+  for (const bool quotes : {false, true}) {
+    SCOPED_TRACE(quotes ? "quoted line breaks" : "no quotes");
+    const std::string csv = sampleTable('\n', quotes);
+    TableRead one, many;
+    ASSERT_TRUE(read(csv, {1, 4096, 1}, one)) << one.error;
+    ASSERT_TRUE(read(csv, {8, 4096, 1}, many)) << many.error;
+    ASSERT_EQ(one.varCount, 4);
+    EXPECT_EQ(one.validCases, many.validCases);
+    EXPECT_EQ(one.casesRead, 60000);
+    EXPECT_EQ(one.strayCells, many.strayCells);
+    for (int i = 1; i <= 4; ++i) {
+      EXPECT_EQ(one.sums.sumDev(i), many.sums.sumDev(i));
+      for (int j = i; j <= 4; ++j) EXPECT_EQ(one.sums.sumDevProduct(i, j), many.sums.sumDevProduct(i, j));
+    }
+  }
+}
+
+TEST(CsvSplit, ManyPartsGiveTheStatisticsOfOnePart) {
+  // Line ends of every kind: LF, CR LF, and CR alone (no line feed to cut at).
+  for (const char* eol : {"\n", "\r\n", "\r"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(eol)));
+    std::string csv = sampleTable('\n');
+    if (std::string(eol) != "\n") {
+      std::string other;
+      for (char c : csv) other += c == '\n' ? std::string(eol) : std::string(1, c);
+      csv = other;
+    }
+    TableRead whole, parts;
+    ASSERT_TRUE(read(csv, {1, std::size_t{1} << 30, std::size_t{1} << 30}, whole)) << whole.error;
+    ASSERT_TRUE(read(csv, {0, 1000, 1}, parts)) << parts.error;
+    EXPECT_EQ(whole.validCases, parts.validCases);
+    EXPECT_EQ(whole.shortRows, parts.shortRows);
+    EXPECT_EQ(whole.strayCount, parts.strayCount);
+    for (int i = 1; i <= 4; ++i)
+      for (int j = i; j <= 4; ++j) {
+        const double a = whole.sums.coDeviation(i, j), b = parts.sums.coDeviation(i, j);
+        EXPECT_NEAR(a, b, 1e-9 * std::fabs(a)) << i << "," << j;
+      }
+  }
+}
+
+TEST(CsvSplit, MessagesNameTheLineInTheFile) {
+  // Each row is one line, but every 50th has a quoted line break, so row r (0-based) starts on
+  // line 2 + r + r / 50 rounded up.
+  auto lineOfRow = [](int r) { return 2 + r + (r + 49) / 50; };
+  const std::string csv = sampleTable();
+  TableRead t;
+  ASSERT_TRUE(read(csv, {0, 512, 1}, t)) << t.error;
+  ASSERT_EQ(t.strayCount, 7);
+  EXPECT_EQ(t.strayCells.front(), "Zeile " + std::to_string(lineOfRow(4321)) + ", Spalte 3 (c): \"x?\"");
+  EXPECT_EQ(t.strayCells.back(), "Zeile " + std::to_string(lineOfRow(3 * 9000 + 4321)) + ", Spalte 3 (c): \"x?\"");
+
+  // A row with too many fields far into the file stops the read at its own line.
+  std::string bad = csv;
+  const std::size_t at = bad.find(",n40001\n");
+  ASSERT_NE(at, std::string::npos);
+  bad.insert(at, ",1,2");
+  TableRead b;
+  EXPECT_FALSE(read(bad, {0, 512, 1}, b));
+  EXPECT_EQ(b.error, "Zeile " + std::to_string(lineOfRow(40001)) + " hat 7 Felder, die Kopfzeile nur 5.");
+}
+
+}  // namespace
+}  // namespace zk

@@ -1,0 +1,120 @@
+// The report's pieces that are easy to get subtly wrong: APA numbers in both languages, the
+// main-factor order, the blank rule at the threshold, h² of correlated factors, complexity, and
+// the escapes of the formats for the characters the report uses.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "output/main_factor_order.h"
+#include "output/report_latex.h"
+#include "output/report_markdown.h"
+#include "output/report_model.h"
+#include "output/report_rtf.h"
+#include "output/small_values.h"
+
+namespace zk::report {
+namespace {
+
+TEST(ReportNumbers, ApaStyleInBothLanguages) {
+  struct Case {
+    double x;
+    int decimals;
+    bool bounded;
+    const char *german, *english;
+  };
+  for (const Case& c : {Case{0.4567, 2, true, "0,46", ".46"}, Case{-0.4567, 2, true, "-0,46", "-.46"},
+                        Case{-0.004, 2, true, "0,00", ".00"}, Case{1.0, 2, true, "1,00", "1.00"},
+                        Case{22.3769, 2, false, "22,38", "22.38"}, Case{0.964, 3, false, "0,964", "0.964"},
+                        Case{-46.108, 2, false, "-46,11", "-46.11"}, Case{1.5, 2, true, "1,50", "1.50"}}) {
+    EXPECT_EQ(Number(c.x, c.decimals, c.bounded, Language::German), c.german) << c.x;
+    EXPECT_EQ(Number(c.x, c.decimals, c.bounded, Language::English), c.english) << c.x;
+  }
+  EXPECT_EQ(PValue(0.0335, Language::English), "= .034");
+  EXPECT_EQ(PValue(0.0335, Language::German), "= 0,034");
+  EXPECT_EQ(PValue(1e-12, Language::English), "< .001");
+  EXPECT_EQ(PValue(0.0009999, Language::German), "< 0,001");
+  EXPECT_EQ(PValue(0.001, Language::English), "= .001");
+}
+
+TEST(ReportRows, GroupedByMainFactorThenByDescendingSize) {
+  // Rows: main factors 2, 1, 2, 1, 1 (0-based columns 1, 0, 1, 0, 0); a negative loading counts by size.
+  const std::vector<double> v = {0.1, 0.5,   // 0
+                                 0.7, 0.2,   // 1
+                                 0.2, -0.8,  // 2
+                                 -0.9, 0.1,  // 3
+                                 0.7, 0.6};  // 4: ties with row 1 on column 0, keeps its place after it
+  EXPECT_EQ(MainFactorOrder(v, 5, 2), (std::vector<int>{3, 1, 4, 2, 0}));
+  // One column: by descending |value| of the first column, ties in their order.
+  EXPECT_EQ(MainFactorOrder({0.1, -0.9, 0.5, 0.9}, 4, 1), (std::vector<int>{1, 3, 2, 0}));
+  EXPECT_EQ(MainFactorOrder({}, 0, 2), std::vector<int>{});
+}
+
+TEST(ReportRows, BlankBelowTheThresholdByTheShownValue) {
+  EXPECT_TRUE(BelowThreshold(0.294, 2, 0.30));
+  EXPECT_FALSE(BelowThreshold(0.296, 2, 0.30));  // shown as 0.30
+  EXPECT_FALSE(BelowThreshold(-0.30, 2, 0.30));
+  EXPECT_TRUE(BelowThreshold(-0.2949, 2, 0.30));
+  EXPECT_FALSE(BelowThreshold(0.0, 2, 0.0));     // 0 shows every value
+  EXPECT_TRUE(BelowThreshold(0.34, 1, 0.35));    // shown as 0.3
+}
+
+TEST(ReportRows, CommunalitiesAreTheDiagonalOfPPhiPt) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> u(-0.9, 0.9);
+  Input in;
+  in.p = 6;
+  in.k = 3;
+  for (int i = 0; i < in.p * in.k; ++i) in.loadings.push_back(u(random));
+  // Φ = TᵀT for a T with unit columns.
+  std::vector<double> t(9);
+  for (double& x : t) x = u(random);
+  for (int j = 0; j < 3; ++j) {
+    double n = 0.0;
+    for (int i = 0; i < 3; ++i) n += t[i * 3 + j] * t[i * 3 + j];
+    for (int i = 0; i < 3; ++i) t[i * 3 + j] /= std::sqrt(n);
+  }
+  in.phi.assign(9, 0.0);
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b < 3; ++b)
+      for (int i = 0; i < 3; ++i) in.phi[a * 3 + b] += t[i * 3 + a] * t[i * 3 + b];
+  // A = P Tᵀ has A Aᵀ = P Φ Pᵀ: its row sums of squares are the communalities.
+  const std::vector<double> h2 = Communalities(in);
+  for (int r = 0; r < in.p; ++r) {
+    double sum = 0.0;
+    for (int i = 0; i < 3; ++i) {
+      double a = 0.0;
+      for (int j = 0; j < 3; ++j) a += in.loadings[r * 3 + j] * t[i * 3 + j];
+      sum += a * a;
+    }
+    EXPECT_NEAR(h2[r], sum, 1e-12);
+  }
+  // Complexity: 1 for a single loading, k for k equal loadings.
+  Input simple;
+  simple.p = 2;
+  simple.k = 3;
+  simple.loadings = {0.8, 0, 0, 0.4, 0.4, -0.4};
+  const std::vector<double> c = Complexities(simple);
+  EXPECT_DOUBLE_EQ(c[0], 1.0);
+  EXPECT_NEAR(c[1], 3.0, 1e-12);
+}
+
+TEST(ReportFormats, EscapeTheCharactersTheReportUses) {
+  EXPECT_EQ(LatexText("χ² = 5 % & |λ| ≥ .30, u² = 1 − h²"),
+            "\\ensuremath{\\chi}\\textsuperscript{2} = 5 \\% \\& \\textbar{}\\ensuremath{\\lambda}\\textbar{} "
+            "\\ensuremath{\\geq} .30, u\\textsuperscript{2} = 1 \\ensuremath{-} h\\textsuperscript{2}");
+  Document d;
+  d.title = "Größe {a}";
+  Table t;
+  t.header = {"a|b", "F1"};
+  t.rows = {{"x_1", "0,50"}};
+  d.blocks.push_back(Block{Block::Kind::Table, {}, t});
+  const std::string rtf = RtfReport(d);
+  EXPECT_NE(rtf.find("Gr\\u246\\'f6\\u223\\'dfe \\{a\\}"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\trowd"), std::string::npos);
+  const std::string md = MarkdownReport(d);
+  EXPECT_NE(md.find("| a\\|b | F1 |\n|:---|---:|\n| x\\_1 | 0,50 |"), std::string::npos) << md;
+}
+
+}  // namespace
+}  // namespace zk::report
