@@ -54,6 +54,24 @@ void EndLevel(RunState& run, int level) {
   PopHistoryLevel();
   dropFrom(run.contexts.models, level);
   dropFrom(run.contexts.obliques, level);
+  dropFrom(run.contexts.suggestions, level);
+}
+
+int FactorCountSuggestion(const RunState& run, int level, const std::vector<double>& r) {
+  for (const auto& s : run.contexts.suggestions)
+    if (s.level == level && s.r == r) return s.factors;
+  return 0;
+}
+
+void SetFactorCountSuggestion(RunState& run, int level, const std::vector<double>& r, int factors) {
+  auto& list = run.contexts.suggestions;
+  for (auto& s : list)
+    if (s.level == level) {
+      s.r = r;
+      s.factors = factors;
+      return;
+    }
+  list.push_back({level, r, factors});
 }
 
 }  // namespace zk

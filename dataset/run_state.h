@@ -26,17 +26,31 @@ struct ModelContext {
   std::vector<std::string> names;  // of those variables, in the order of r
   std::string fitText;             // the message shown when it was computed
 };
-// Φ of an oblique solution while the level that shows its pattern runs.
+// Φ of an oblique solution while the level that shows its pattern runs, with the pattern it
+// belongs to (its rows named), so that rotations of the pattern carry Φ along
+// (numerics/carried_phi.h).
 struct ObliqueContext {
   int level = 0;
   int k = 0;
   std::vector<double> phi;
+  std::vector<double> pattern;     // p × k, row-major, as the rotation gave it
+  std::vector<std::string> names;  // the pattern's variables, in its row order
+  std::vector<double> r;           // their correlations the pattern reproduces (empty: none known)
+  bool dropNoted = false;          // the note that Φ no longer applies was shown
+};
+// The number of factors the last parallel analysis or MAP test suggested for a matrix at a level
+// (FactorCountSuggestion / SetFactorCountSuggestion).
+struct FactorCountSuggestion {
+  int level = 0;
+  std::vector<double> r;  // the correlations of the variables it was computed for
+  int factors = 0;
 };
 // The model contexts of the open levels, innermost last, and the fit message of the last model
 // of the data set (what "Modellgüte" shows at a level with no model of its own).
 struct ModelContexts {
   std::vector<ModelContext> models;
   std::vector<ObliqueContext> obliques;
+  std::vector<FactorCountSuggestion> suggestions;
   std::string lastFitText;
 };
 
@@ -74,5 +88,12 @@ void EndDataSet(RunState& run);
 // A sub-analysis at `level` ends ("Quit Subanalyse" or any other way out): its history and the
 // model contexts of that level and deeper go.
 void EndLevel(RunState& run, int level);
+
+// The number of factors suggested for the correlation matrix r at `level`: the last one a
+// parallel analysis or MAP test (or a panel of such counts) gave for exactly this matrix there;
+// 0 when there is none. Every suggesting command stores its count with the setter, and the
+// factor models offer it as their default.
+int FactorCountSuggestion(const RunState& run, int level, const std::vector<double>& r);
+void SetFactorCountSuggestion(RunState& run, int level, const std::vector<double>& r, int factors);
 
 }  // namespace zk

@@ -23,8 +23,12 @@ FileSource::~FileSource() {
 bool FileSource::open(std::string_view path) {
   file_ = platform::openForReading(path);
   failed_ = false;
+  path_ = std::string(path);
+  if (file_) opened_ = platform::stampOf(file_).value_or(platform::FileStamp{});
   return file_ != nullptr;
 }
+
+bool FileSource::changedSinceOpen() const { return file_ && platform::changedSince(opened_, file_, path_); }
 
 std::size_t FileSource::read(char* dst, std::size_t n) {
   if (!file_ || failed_) return 0;

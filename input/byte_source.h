@@ -5,7 +5,10 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 #include <string_view>
+
+#include "platform/files.h"
 
 namespace zk::input {
 
@@ -19,6 +22,9 @@ class ByteSource {
   virtual bool failed() const = 0;
   // How many bytes a reader's buffer needs at most to hold everything (unknown: very many).
   virtual std::size_t sizeHint() const { return static_cast<std::size_t>(-1); }
+  // Whether the data changed since the source was opened (a file truncated, grown, rewritten or
+  // replaced under its name while it was read); memory never does.
+  virtual bool changedSinceOpen() const { return false; }
 };
 
 class MemorySource final : public ByteSource {
@@ -48,10 +54,13 @@ class FileSource final : public ByteSource {
   std::size_t read(char* dst, std::size_t n) override;
   bool rewind() override;
   bool failed() const override { return failed_; }
+  bool changedSinceOpen() const override;
 
  private:
   std::FILE* file_ = nullptr;
   bool failed_ = false;
+  std::string path_;
+  platform::FileStamp opened_;
 };
 
 }  // namespace zk::input

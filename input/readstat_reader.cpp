@@ -13,11 +13,13 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "input/csv_table.h"
 
 namespace zk::input {
@@ -33,6 +35,9 @@ struct ReadContext {
   bool complete = true;
   bool sumsReady = false;
   std::string problem;  // ReadStat's error text, or ours
+  long long rowBytes = 0;  // the stored width of one case, every variable counted (SAS transport)
+  std::vector<bool> excluded;     // file variable index → left out for its values (an earlier parse)
+  std::vector<long long> values;  // [k]: how many values variable k has (not missing)
 };
 
 void finishCase(ReadContext& c) {
@@ -42,7 +47,10 @@ void finishCase(ReadContext& c) {
 int takeVariable(int index, readstat_variable_t* variable, ReadContext& c) {
   const char* rawName = readstat_variable_get_name(variable);
   const std::string name = TextToCp437(rawName ? rawName : "");
+  c.rowBytes += static_cast<long long>(readstat_variable_get_storage_width(variable));
   if (index >= static_cast<int>(c.varOfIndex.size())) c.varOfIndex.resize(static_cast<std::size_t>(index) + 1, 0);
+  if (static_cast<std::size_t>(index) < c.excluded.size() && c.excluded[static_cast<std::size_t>(index)])
+    return READSTAT_HANDLER_SKIP_VARIABLE;
   if (readstat_variable_get_type_class(variable) == READSTAT_TYPE_CLASS_STRING) {
     c.out.skipped.push_back(name);
     if (c.progress.skipped) c.progress.skipped(name, false);
@@ -70,6 +78,7 @@ int takeValue(int obsIndex, readstat_variable_t* variable, readstat_value_t valu
       return READSTAT_HANDLER_ABORT;
     }
     c.x.assign(static_cast<std::size_t>(c.out.varCount) + 1, 0.0);
+    c.values.assign(static_cast<std::size_t>(c.out.varCount) + 1, 0);
     c.sumsReady = true;
   }
   if (obsIndex != c.currentCase) {
@@ -89,6 +98,7 @@ int takeValue(int obsIndex, readstat_variable_t* variable, readstat_value_t valu
   }
   const double v = readstat_double_value(value);
   if (!(v - v == 0)) c.complete = false;  // an infinity or NaN the file did not mark as missing
+  else ++c.values[static_cast<std::size_t>(k)];
   c.x[static_cast<std::size_t>(k)] = v;
   return READSTAT_HANDLER_OK;
 }
@@ -213,6 +223,82 @@ bool openSource(SourceFile& f, const std::string* path, StatFileFormat format) {
   return true;
 }
 
+// A SAS transport file (.xpt) is a sequence of 80-byte records. After the headers of a member
+// and its variables' descriptions, the record
+//   HEADER RECORD*******OBS     HEADER RECORD!!!!!!!000000000000000000000000000000
+// ("OBSV8   " in version 8, which may hold the number of cases in its columns 49-63) starts the
+// cases: each is its variables' fields one after the other (8 bytes for a number), running on
+// across record boundaries, and the last record is filled up with blanks. Three numbers give
+// 24-byte cases: ten of them fill three records exactly, eleven take 264 bytes and 16 blanks.
+// ReadStat stops at the first case that is not whole, so a file cut inside its cases would load
+// with fewer of them. In a sound file what follows the last whole case is blanks up to the end
+// of its record, then the end of the file or the next member's header; the bytes of a cut case
+// are data, not blanks.
+constexpr std::size_t kXportRecord = 80;
+constexpr std::string_view kXportObsHeader = "HEADER RECORD*******OBS";
+constexpr std::string_view kXportMemberHeader = "HEADER RECORD*******MEMB";
+
+bool readAt(SourceFile& f, readstat_off_t at, std::size_t n, std::string& bytes) {
+  bytes.assign(n, '\0');
+  if (sourceSeek(at, READSTAT_SEEK_SET, &f) < 0) return false;
+  const ssize_t got = sourceRead(bytes.data(), n, &f);
+  if (got < 0) return false;
+  bytes.resize(static_cast<std::size_t>(got));
+  return true;
+}
+
+// "" when the cases of the first member end as a sound transport file ends; else why not.
+std::string xportTailProblem(SourceFile& f, long long cases, long long rowBytes) {
+  std::string record;
+  readstat_off_t at = 0;
+  for (; at + static_cast<readstat_off_t>(kXportRecord) <= f.size; at += static_cast<readstat_off_t>(kXportRecord)) {
+    if (!readAt(f, at, kXportRecord, record)) return {};
+    if (record.compare(0, kXportObsHeader.size(), kXportObsHeader) == 0) break;
+  }
+  if (at + static_cast<readstat_off_t>(kXportRecord) > f.size || rowBytes <= 0) return {};
+  const std::string counted = record.substr(48, 15);
+  const long long stated = counted.find_first_not_of("0123456789") == std::string::npos ? std::stoll(counted) : 0;
+  const std::string cut = cp("Die Datei ist abgeschnitten: ");
+  if (stated > 0 && stated != cases)
+    return cut + "der Kopf nennt " + std::to_string(stated) + cp(" Fälle, gelesen sind ") + std::to_string(cases) + ".";
+  const readstat_off_t end = at + static_cast<readstat_off_t>(kXportRecord) + static_cast<readstat_off_t>(cases * rowBytes);
+  const readstat_off_t recordEnd = (end + static_cast<readstat_off_t>(kXportRecord) - 1) / static_cast<readstat_off_t>(kXportRecord) *
+                                   static_cast<readstat_off_t>(kXportRecord);
+  std::string rest;
+  const bool blanks = recordEnd <= f.size && readAt(f, end, static_cast<std::size_t>(recordEnd - end), rest) &&
+                      rest.find_first_not_of(' ') == std::string::npos;
+  std::string next;
+  const bool ends = recordEnd == f.size || (readAt(f, recordEnd, kXportMemberHeader.size(), next) && next == kXportMemberHeader);
+  if (blanks && ends) return {};
+  return cut + cp("nach ") + std::to_string(cases) + cp(" Fällen folgt ein unvollständiger Fall.");
+}
+
+// The German sentences for a ReadStat failure, ReadStat's own text after them.
+std::string ReadStatFailureText(readstat_error_t error, const std::string& readstatText) {
+  if (error == READSTAT_ERROR_MALLOC) return cp("Nicht genügend Speicher für den Leser!");
+  std::string detail;
+  switch (error) {
+    case READSTAT_ERROR_OPEN:
+    case READSTAT_ERROR_READ:
+    case READSTAT_ERROR_SEEK: detail = "Sie lässt sich nicht zu Ende lesen."; break;
+    case READSTAT_ERROR_UNSUPPORTED_COMPRESSION: detail = "Sie ist auf eine Art komprimiert, die das Programm nicht liest."; break;
+    case READSTAT_ERROR_UNSUPPORTED_CHARSET: detail = "Ihr Zeichensatz wird nicht unterstützt."; break;
+    case READSTAT_ERROR_UNSUPPORTED_FILE_FORMAT_VERSION: detail = "Diese Version des Dateiformats wird nicht unterstützt."; break;
+    case READSTAT_ERROR_ROW_COUNT_MISMATCH: detail = "Sie enthält nicht so viele Fälle, wie ihr Kopf angibt (abgeschnitten?)."; break;
+    case READSTAT_ERROR_CONVERT:
+    case READSTAT_ERROR_CONVERT_BAD_STRING:
+    case READSTAT_ERROR_CONVERT_SHORT_STRING:
+    case READSTAT_ERROR_CONVERT_LONG_STRING: detail = "Ein Text in ihr lässt sich nicht umwandeln."; break;
+    default: break;
+  }
+  std::string text = cp("Die Datei ist beschädigt oder hat nicht das erwartete Format.\\ ");
+  if (!detail.empty()) text += cp(detail) + cp("\\ ");
+  return text + "(ReadStat: " + readstatText + ")";
+}
+
+// One parse of the source with the handlers of this file; false when no parser could be made.
+bool parseOnce(SourceFile& source, StatFileFormat format, ReadContext& c, readstat_error_t& result);
+
 readstat_error_t parse(readstat_parser_t* parser, StatFileFormat format, const char* path, void* ctx) {
   switch (format) {
     case StatFileFormat::Sav: return readstat_parse_sav(parser, path, ctx);
@@ -224,27 +310,9 @@ readstat_error_t parse(readstat_parser_t* parser, StatFileFormat format, const c
   return READSTAT_ERROR_PARSE;
 }
 
-bool readWith(const std::string* path, std::string_view bytes, StatFileFormat format, TableRead& out,
-              const TableProgress& progress) {
-  ReadContext c{out, progress, {}, {}, -1, true, false, {}};
-  SourceFile source;
-  source.bytes = bytes;
-  const bool opened = openSource(source, path, format);
-  struct Closer {
-    SourceFile& f;
-    ~Closer() {
-      if (f.file) std::fclose(f.file);
-    }
-  } closer{source};
-  if (!opened) {
-    out.error = cp("Die Datei ist nicht lesbar.");
-    return false;
-  }
+bool parseOnce(SourceFile& source, StatFileFormat format, ReadContext& c, readstat_error_t& result) {
   readstat_parser_t* parser = readstat_parser_init();
-  if (!parser) {
-    out.error = cp("Nicht genügend Speicher für den Leser!");
-    return false;
-  }
+  if (!parser) return false;
   readstat_set_variable_handler(parser, onVariable);
   readstat_set_value_handler(parser, onValue);
   readstat_set_error_handler(parser, onError);
@@ -258,19 +326,89 @@ bool readWith(const std::string* path, std::string_view bytes, StatFileFormat fo
   // but R's write.dta writes UTF-8. Its texts come through as bytes, and TextToCp437 reads
   // them as UTF-8 when they are valid UTF-8 and as Windows-1252 otherwise.
   if (format == StatFileFormat::Dta) readstat_set_handler_character_encoding(parser, nullptr);
-  const readstat_error_t result = parse(parser, format, "zelkoran", &c);
+  result = parse(parser, format, "zelkoran", &c);
   readstat_parser_free(parser);
-  if (result == READSTAT_OK && c.sumsReady) {
-    finishCase(c);
-    FinishCases(out, progress);
+  return true;
+}
+
+bool readWith(const std::string* path, std::string_view bytes, StatFileFormat format, TableRead& out,
+              const TableProgress& progress) {
+  SourceFile source;
+  source.bytes = bytes;
+  const bool opened = openSource(source, path, format);
+  const platform::FileStamp stamp = opened && source.file ? platform::stampOf(source.file).value_or(platform::FileStamp{})
+                                                          : platform::FileStamp{};
+  struct Closer {
+    SourceFile& f;
+    ~Closer() {
+      if (f.file) std::fclose(f.file);
+    }
+  } closer{source};
+  if (!opened) {
+    out.error = cp("Die Datei ist nicht lesbar.");
+    return false;
+  }
+  // A variable without any value, or with one value only among the complete cases, is left out
+  // and the file parsed again without it (leaving one out may complete more cases).
+  std::vector<bool> excluded;
+  std::vector<std::string> allMissing, constant;
+  readstat_error_t result = READSTAT_OK;
+  std::optional<ReadContext> context;
+  for (int attempt = 0;; ++attempt) {
+    ReadContext& c = context.emplace(ReadContext{out, progress, {}, {}, -1, true, false, {}, 0, excluded, {}});
+    out.varCount = 0;
+    out.columnOfVar.assign(1, 0);
+    out.skipped.clear();
+    out.extraVars = 0;
+    out.casesRead = out.validCases = 0;
+    source.pos = 0;
+    if (!parseOnce(source, format, c, result)) {
+      out.error = cp("Nicht genügend Speicher für den Leser!");
+      return false;
+    }
+    if (result == READSTAT_OK && c.sumsReady) {
+      finishCase(c);
+      FinishCases(out, progress);
+    }
+    if (result != READSTAT_OK || !c.sumsReady || attempt == 3) break;
+    bool dropped = false;
+    for (int k = 1; k <= out.varCount; ++k) {
+      const bool none = c.values[static_cast<std::size_t>(k)] == 0;
+      if (!none && !(out.sums.count() >= 2 && out.sums.coDeviation(k, k) == 0)) continue;
+      const auto index = static_cast<std::size_t>(out.columnOfVar[static_cast<std::size_t>(k)] - 1);
+      if (excluded.size() <= index) excluded.resize(index + 1, false);
+      excluded[index] = true;
+      (none ? allMissing : constant).push_back(out.varNames[k].str());
+      dropped = true;
+    }
+    if (!dropped) break;
+    if (progress.restart) progress.restart();
+  }
+  out.allMissing = allMissing;
+  out.constant = constant;
+  const ReadContext& c = *context;
+  // A file cut, grown or replaced while it was read gives no partial data set.
+  if (source.file && platform::changedSince(stamp, source.file, *path)) {
+    out.error = platform::changedWhileReadText();
+    return false;
+  }
+  if (result == READSTAT_OK && format == StatFileFormat::Xport) {
+    const std::string problem = xportTailProblem(source, out.casesRead, c.rowBytes);
+    if (!problem.empty()) {
+      out.error = problem;
+      return false;
+    }
   }
   if (out.varCount == 0 && (result == READSTAT_OK || result == READSTAT_ERROR_USER_ABORT)) {
-    out.error = cp("Die Datei enthält keine numerische Variable.");
+    out.error = NoVarianceText(constant);
+    for (const std::string& name : allMissing) out.error += cp(" Variable ") + Verbatim(name) + cp(" hat nur fehlende Werte. \\");
+    out.error += allMissing.empty() && constant.empty() ? cp("Die Datei enthält keine numerische Variable.")
+                                                        : cp("Keine Variable bleibt übrig.");
     return false;
   }
   if (result != READSTAT_OK) {
-    out.error = cp("Die Datei ist beschädigt oder hat nicht das erwartete Format:\\ ");
-    out.error += c.problem.empty() ? TextToCp437(readstat_error_message(result)) : c.problem;
+    // ReadStat's own text is English: a German sentence first, its text after.
+    out.error = ReadStatFailureText(result, c.problem.empty() ? TextToCp437(readstat_error_message(result)) : c.problem);
     return false;
   }
   if (!c.sumsReady) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/cp437.h"
+#include "input/table_data.h"
 #include "platform/text.h"
 
 namespace zk::input {
@@ -103,8 +104,9 @@ bool FormSurveyMatrix(const CaseSums& listwise, const SurveySums& survey, const 
     else single = listwise.coDeviation(k, k) <= 0.0;
     (single ? dropped : out.kept).push_back(k);
   }
-  if (!dropped.empty())
-    out.notes += cp(" Nur ein Wert (nach den Kodes für fehlende Werte), weggelassen: \\   ") + nameList(load, dropped) + " \\";
+  std::vector<std::string> droppedNames;
+  for (int k : dropped) droppedNames.push_back(load.varNames[k].str());
+  out.notes += NoVarianceText(droppedNames);
   const int p = static_cast<int>(out.kept.size());
   if (p == 0) {
     out.error = cp("Keine Variable hat mehr als einen Wert.");

@@ -3,6 +3,7 @@
 // (R and the fit, Φ) is kept on a small stack with the level it belongs to.
 #include "matrix/factor_commands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "matrix/sub_analysis.h"
 #include "numerics/correlation_source.h"
 #include "numerics/engine_ui.h"
+#include "numerics/carried_phi.h"
 #include "numerics/model_fit.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -28,6 +30,8 @@
 namespace zk {
 
 namespace {
+
+constexpr int kPromptColumn = 30;
 
 using numerics::FactorMethod;
 using numerics::ObliqueKind;
@@ -174,6 +178,78 @@ std::string modelFitText(const std::string& title, FactorMethod method, const nu
     text += cp("  Heywood-Fall (Kommunalität ≥ 1): ") + variableList(model.heywood) + " \\";
   text += "  " + UsedDataText(p, cases) + " \\";
   return text;
+}
+
+// The rows of `names` (0-based) that the live variables are, found by name each once, in the
+// live order; false when a live variable is not among them.
+bool liveRowsIn(const std::vector<std::string>& names, std::vector<int>& rows) {
+  const AnalysisSet& s = analysisSet();
+  rows.assign(static_cast<std::size_t>(s.varCount), -1);
+  std::vector<bool> used(names.size(), false);
+  for (int v = 1; v <= s.varCount; ++v)
+    for (std::size_t j = 0; j < names.size(); ++j)
+      if (!used[j] && names[j] == s.varNames[v].str()) {
+        rows[static_cast<std::size_t>(v - 1)] = static_cast<int>(j);
+        used[j] = true;
+        break;
+      }
+  for (int j : rows)
+    if (j < 0) return false;
+  return true;
+}
+
+// The model's R for the variables `names` (they may have been sorted or some dropped since),
+// found by name; false when one is not the model's.
+bool modelCorrelationOfVariables(const ModelContext& model, const std::vector<std::string>& names,
+                                 std::vector<double>& r) {
+  std::vector<int> variables;
+  for (const std::string& name : names) {
+    int found = -1;
+    for (int j = 0; j < model.p && found < 0; ++j)
+      if (model.names[static_cast<std::size_t>(j)] == name &&
+          std::find(variables.begin(), variables.end(), j + 1) == variables.end())
+        found = j;
+    if (found < 0) return false;
+    variables.push_back(found + 1);
+  }
+  r = SelectVariables(model.r, model.p, variables);
+  return true;
+}
+
+// The live loadings, all variables × all axes, row-major.
+std::vector<double> liveLoadings() {
+  const AnalysisSet& s = analysisSet();
+  const int p = s.varCount, k = s.axisCount;
+  std::vector<double> a(static_cast<std::size_t>(p) * static_cast<std::size_t>(k));
+  for (int i = 0; i < p; ++i)
+    for (int j = 0; j < k; ++j) a[static_cast<std::size_t>(i * k + j)] = s.loadings[j + 1][i + 1];
+  return a;
+}
+
+ObliqueContext* obliqueContextHere() {
+  auto& stack = obliqueContexts();
+  if (stack.empty() || stack.back().level != analysisSet().level) return nullptr;
+  return &stack.back();
+}
+
+// Φ of this level's oblique solution carried to the pattern as it now stands: through the
+// rotations done to it since; NotARotation once a value was edited or an axis inserted or deleted.
+numerics::CarriedPhi carriedPhi(const ObliqueContext& c) {
+  const AnalysisSet& s = analysisSet();
+  std::vector<int> rows;
+  if (s.axisCount != c.k || !liveRowsIn(c.names, rows)) return {};
+  const std::size_t k = static_cast<std::size_t>(c.k);
+  std::vector<double> then(rows.size() * k);
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    for (std::size_t j = 0; j < k; ++j) then[i * k + j] = c.pattern[static_cast<std::size_t>(rows[i]) * k + j];
+  return numerics::CarryFactorCorrelations(then, c.phi, liveLoadings(), s.varCount, c.k);
+}
+
+// Why this level's Φ no longer applies (box text after the title line).
+std::string phiDroppedText() {
+  return cp(" \\ Das Muster wurde seit der schiefwinkligen Rotation nicht nur gedreht \\"
+            " (Wert geändert, Achse eingefügt oder gelöscht): Φ gilt nicht mehr. \\"
+            " Strg+Z bringt das Muster mit seinem Φ zurück. ");
 }
 
 // The checks every model and rotation shares: something marked, k factors fewer than the p
@@ -335,11 +411,35 @@ std::string ObliqueTitle(ObliqueKind kind, const numerics::ObliqueSettings& sett
   }
 }
 
+namespace {
+
+// The number of factors of a model on the p variables of r, asked with "Anzahl Faktoren:",
+// offering the last count a parallel analysis or MAP test suggested for this matrix at this
+// level, else the number of marked axes (at most p − 1). False on ESC.
+bool askFactorCount(const std::vector<double>& r, int p, int& k) {
+  const AnalysisSet& s = analysisSet();
+  int offered = FactorCountSuggestion(runState(), s.level, r);
+  if (offered < 1) offered = std::clamp(s.markedAxisCount, 1, p - 1);
+  const std::string prompt = cp("Anzahl Faktoren:");
+  const std::string again = prompt + "\\" + cp(" ganze Zahl von 1 bis ") + std::to_string(p - 1) + " ";
+  std::string text = std::to_string(offered);
+  for (bool first = true;; first = false) {
+    if (!numerics::engineUi().inputValue(text, first ? prompt : again, 6, kPromptColumn, tui::screenLines() / 2))
+      return false;
+    double value = 0.0;
+    if (ReadNumber(text, value) && value == static_cast<int>(value) && value >= 1 && value <= p - 1) {
+      k = static_cast<int>(value);
+      return true;
+    }
+  }
+}
+
+}  // namespace
+
 void RunFactorModel(FactorMethod method) {
   AnalysisSet& s = analysisSet();
-  BuildMarkedLists();  // no marked axis is k = 0: the note below says so
+  BuildMarkedLists();
   const std::string what = method == FactorMethod::Paf ? "PAF" : method == FactorMethod::Ml ? "ML" : "Minres";
-  if (!factorCountFits(what, 1)) return;
   std::vector<double> r;
   std::vector<int> variables;
   std::string note;
@@ -347,7 +447,14 @@ void RunFactorModel(FactorMethod method) {
     tui::ShowNote(note);
     return;
   }
-  const int p = static_cast<int>(variables.size()), k = s.markedAxisCount;
+  const int p = static_cast<int>(variables.size());
+  if (p < 2) {
+    tui::ShowNote(" " + what + cp(" \\ Ein Faktorenmodell braucht mindestens 2 markierte Variablen \\ (markiert: ") +
+                  std::to_string(p) + "). ");
+    return;
+  }
+  int k = 0;
+  if (!askFactorCount(r, p, k)) return;
   if (method == FactorMethod::Ml && !numerics::IsPositiveDefinite(r, p)) {
     tui::ShowNote(cp(" Maximum Likelihood \\ ML braucht eine positiv definite Korrelationsmatrix; \\"
                      " diese ist singulär. PAF oder Minres gehen auch so. "));
@@ -394,7 +501,16 @@ void RunObliqueRotation(ObliqueKind kind) {
   const std::string title = ObliqueTitle(kind, settings);
   recordOblique(title, kind, settings, result);
   if (kind != ObliqueKind::Promax) tui::ShowMessage(obliqueText(title, result), "", "");
-  const ContextScope scope(obliqueContexts(), ObliqueContext{s.level + 1, k, result.phi});
+  ObliqueContext context{s.level + 1, k, result.phi, result.pattern, markedVariableNames(), {}, false};
+  // The correlations the pattern reproduces, for its residuals: the model's, else the live ones.
+  std::vector<double> parentR;
+  std::vector<int> variables;
+  std::string ignored;
+  if (const ModelContext* model = contextOfThisLevel(modelContexts()))
+    modelCorrelationOfVariables(*model, context.names, context.r);
+  else if (AnalysisCorrelation(parentR, variables, ignored))
+    context.r = std::move(parentR);
+  const ContextScope scope(obliqueContexts(), std::move(context));
   runOnLoadings(result.pattern, p, k, title);
 }
 
@@ -409,98 +525,137 @@ void ShowModelFit(LoadingMatrix&) {
   tui::ShowMessage(text, "", "");
 }
 
-namespace {
-
-// The model's R for the live variables in their present order (they may have been sorted since),
-// found by name; false when a variable is not one of the model's.
-bool modelCorrelationOfLiveVariables(const ModelContext& model, std::vector<double>& r) {
-  const AnalysisSet& s = analysisSet();
-  if (s.varCount != model.p) return false;
-  std::vector<int> from(static_cast<std::size_t>(s.varCount), -1);
-  std::vector<bool> used(static_cast<std::size_t>(model.p), false);
-  for (int v = 1; v <= s.varCount; ++v)
-    for (int j = 0; j < model.p; ++j)
-      if (!used[static_cast<std::size_t>(j)] && model.names[static_cast<std::size_t>(j)] == s.varNames[v].str()) {
-        from[static_cast<std::size_t>(v - 1)] = j;
-        used[static_cast<std::size_t>(j)] = true;
-        break;
-      }
-  for (int j : from)
-    if (j < 0) return false;
-  r.assign(static_cast<std::size_t>(model.p) * static_cast<std::size_t>(model.p), 0.0);
-  for (int i = 0; i < model.p; ++i)
-    for (int j = 0; j < model.p; ++j)
-      r[static_cast<std::size_t>(i * model.p + j)] =
-          model.r[static_cast<std::size_t>(from[static_cast<std::size_t>(i)] * model.p + from[static_cast<std::size_t>(j)])];
-  return true;
-}
-
-}  // namespace
-
 void RunResiduals(LoadingMatrix&) {
   AnalysisSet& s = analysisSet();
-  if (!BuildMarkedLists()) return;
+  if (!BuildMarkedLists()) {
+    tui::ShowNote(cp(" Residuen \\ Nichts markiert: keine Variable oder keine Achse. "));
+    return;
+  }
+  // R: the model's at its level; at an oblique level the one its pattern reproduces (the model's
+  // below it, else the correlations it was rotated from), with Φ carried to the pattern.
   const ModelContext* model = contextOfThisLevel(modelContexts());
-  std::vector<double> all;
-  int allCount = 0;
+  const ObliqueContext* oblique = obliqueContextHere();
+  std::vector<double> r, phi;
+  bool modelDiagonal = model != nullptr;
   std::string note;
-  if (model && modelCorrelationOfLiveVariables(*model, all)) {
-    allCount = s.varCount;
-  } else if (!LiveCorrelation(all, allCount, note)) {
-    tui::ShowNote(note);
+  if (oblique) {
+    const numerics::CarriedPhi carried = carriedPhi(*oblique);
+    if (carried.change == numerics::PatternChange::NotARotation) {
+      tui::ShowNote(" Residuen" + phiDroppedText());
+      return;
+    }
+    phi = carried.phi;
+    const auto& models = modelContexts();
+    modelDiagonal = !models.empty() && models.back().level == s.level - 1;
+    std::vector<int> rows;
+    if (!oblique->r.empty() && liveRowsIn(oblique->names, rows)) {
+      std::vector<int> variables;
+      for (int j : rows) variables.push_back(j + 1);
+      r = SelectVariables(oblique->r, static_cast<int>(oblique->names.size()), variables);
+    }
+  } else if (model) {
+    std::vector<std::string> names;
+    for (int v = 1; v <= s.varCount; ++v) names.push_back(s.varNames[v].str());
+    if (!modelCorrelationOfVariables(*model, names, r)) r.clear();
+  }
+  int count = s.varCount;
+  if (r.empty() && !LiveCorrelation(r, count, note)) {
+    tui::ShowNote(cp(" Residuen \\ Zu dieser Ebene gehört kein Faktorenmodell (PAF, ML, Minres) mit den \\"
+                     " Variablen der Tabelle, und ihre Ladungen reproduzieren keine \\"
+                     " Korrelationsmatrix (Diagonale von L·L' nicht 1): es gibt kein R, \\"
+                     " gegen das Residuen zu rechnen wären. "));
     return;
   }
   const int m = s.markedVarCount, k = s.markedAxisCount;
-  const std::vector<double> residual = numerics::ResidualCorrelations(markedCorrelation(all, allCount), m,
-                                                                      markedLoadings(), k, model != nullptr);
+  const std::vector<double> rMarked = markedCorrelation(r, count);
+  std::vector<double> residual;
+  if (phi.empty()) {
+    residual = numerics::ResidualCorrelations(rMarked, m, markedLoadings(), k, modelDiagonal);
+  } else {
+    std::vector<double> phiMarked(static_cast<std::size_t>(k) * static_cast<std::size_t>(k));
+    for (int a = 0; a < k; ++a)
+      for (int b = 0; b < k; ++b)
+        phiMarked[static_cast<std::size_t>(a * k + b)] =
+            phi[static_cast<std::size_t>((s.markedAxes[a + 1] - 1) * s.axisCount + (s.markedAxes[b + 1] - 1))];
+    residual = numerics::ObliqueResidualCorrelations(rMarked, m, markedLoadings(), phiMarked, k, modelDiagonal);
+  }
   runOnMatrix(residual, m, m, "Residuen", TableNames{RowNaming::MarkedVariables, {}, markedVariableNames()});
 }
 
 namespace {
 
-const ObliqueContext* obliqueSolutionHere(std::string_view what) {
-  const ObliqueContext* oblique = contextOfThisLevel(obliqueContexts());
-  if (!oblique)
+// This level's Φ as it now stands; false after a note that names why there is none.
+bool phiHere(std::string_view what, std::vector<double>& phi) {
+  const ObliqueContext* oblique = obliqueContextHere();
+  if (!oblique) {
     tui::ShowNote(" " + std::string(what) + cp(" \\ gehört zu einer schiefwinkligen Lösung: erst Promax, \\"
                                                " Oblimin, Geomin oder Zielrotation wählen. "));
-  return oblique;
+    return false;
+  }
+  const numerics::CarriedPhi carried = carriedPhi(*oblique);
+  if (carried.change == numerics::PatternChange::NotARotation) {
+    tui::ShowNote(" " + std::string(what) + phiDroppedText());
+    return false;
+  }
+  phi = carried.phi;
+  return true;
 }
 
 }  // namespace
 
-bool ObliquePhiHere(std::vector<double>& phi, int& k) {
-  const ObliqueContext* oblique = contextOfThisLevel(obliqueContexts());
+bool LevelFactorCorrelations(std::vector<double>& phi, bool& dropped) {
+  phi.clear();
+  dropped = false;
+  const ObliqueContext* oblique = obliqueContextHere();
   if (!oblique) return false;
-  phi = oblique->phi;
+  numerics::CarriedPhi carried = carriedPhi(*oblique);
+  dropped = carried.change == numerics::PatternChange::NotARotation;
+  phi = std::move(carried.phi);
+  return !dropped;
+}
+
+std::string LevelTitle() {
+  const AnalysisSet& s = analysisSet();
+  std::string title = s.title.str();
+  ObliqueContext* oblique = obliqueContextHere();
+  if (!oblique) return title;
+  const numerics::PatternChange change = carriedPhi(*oblique).change;
+  if (change == numerics::PatternChange::Rotated) title += " weitergedreht";
+  if (change != numerics::PatternChange::NotARotation) {
+    oblique->dropNoted = false;
+  } else if (!oblique->dropNoted) {
+    oblique->dropNoted = true;
+    tui::PostStatusNote(cp(" Φ verworfen: das Muster ist nicht nur gedreht worden (Strg+Z: zurück) "));
+  }
+  return title;
+}
+
+bool ObliquePhiHere(std::vector<double>& phi, int& k) {
+  const ObliqueContext* oblique = obliqueContextHere();
+  if (!oblique) return false;
+  numerics::CarriedPhi carried = carriedPhi(*oblique);
+  phi = carried.change == numerics::PatternChange::NotARotation ? oblique->phi : std::move(carried.phi);
   k = oblique->k;
   return true;
 }
 
 void RunFactorCorrelations(LoadingMatrix&) {
-  const ObliqueContext* oblique = obliqueSolutionHere("Faktorkorrelationen");
-  if (!oblique) return;
+  std::vector<double> phi;
+  if (!phiHere("Faktorkorrelationen", phi)) return;
   BuildMarkedLists();
-  const std::vector<double> phi = oblique->phi;
-  const std::vector<std::string> names = factorNames(oblique->k);
-  runOnMatrix(phi, oblique->k, oblique->k, "Faktorkorrelationen", TableNames{RowNaming::MarkedVariables, names, names});
+  const int k = analysisSet().axisCount;
+  const std::vector<std::string> names = factorNames(k);
+  runOnMatrix(phi, k, k, "Faktorkorrelationen", TableNames{RowNaming::MarkedVariables, names, names});
 }
 
 void RunStructureMatrix(LoadingMatrix&) {
-  const ObliqueContext* oblique = obliqueSolutionHere("Strukturmatrix");
-  if (!oblique) return;
+  std::vector<double> phi;
+  if (!phiHere("Strukturmatrix", phi)) return;
   AnalysisSet& s = analysisSet();
-  if (s.axisCount != oblique->k) {
-    tui::ShowNote(cp(" Strukturmatrix \\ Die Matrix hat nicht mehr die ") + std::to_string(oblique->k) +
-                  cp(" Achsen der Lösung. "));
-    return;
-  }
   BuildMarkedLists();
   // pattern · Φ over every variable of the pattern as it stands now
-  const int p = s.varCount, k = oblique->k;
-  std::vector<double> pattern(static_cast<std::size_t>(p) * static_cast<std::size_t>(k));
-  for (int i = 0; i < p; ++i)
-    for (int j = 0; j < k; ++j) pattern[static_cast<std::size_t>(i * k + j)] = s.loadings[j + 1][i + 1];
-  runOnMatrix(numerics::StructureMatrix(pattern, oblique->phi, p, k), p, k, "Strukturmatrix",
+  const int p = s.varCount, k = s.axisCount;
+  runOnMatrix(numerics::StructureMatrix(liveLoadings(), phi, p, k), p, k, "Strukturmatrix",
               TableNames{RowNaming::AllVariables, {}, factorNames(k)});
 }
 

@@ -29,7 +29,15 @@ void RunResiduals(LoadingMatrix& loadings);
 void RunFactorCorrelations(LoadingMatrix& loadings);
 void RunStructureMatrix(LoadingMatrix& loadings);
 
-// Φ (k × k, row-major) of the oblique solution whose sub-analysis the present level is; false
+// Φ of the oblique solution of this level, carried through the rotations of its pattern since
+// (numerics/carried_phi.h); false when the level has none, or when (dropped) the pattern was
+// changed by more than a rotation.
+bool LevelFactorCorrelations(std::vector<double>& phi, bool& dropped);
+// The level's title for the status line: an oblique pattern rotated further gains
+// " weitergedreht". The first time its Φ no longer applies, a status note says so.
+std::string LevelTitle();
+// Φ (k × k, row-major) of the oblique solution whose sub-analysis the present level is, carried
+// through the rotations of its pattern (the rotation's own Φ once it no longer applies); false
 // at any other level (an orthogonal one: Φ = I).
 bool ObliquePhiHere(std::vector<double>& phi, int& k);
 

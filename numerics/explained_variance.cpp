@@ -7,7 +7,7 @@
 
 namespace zk::numerics {
 
-ExplainedVariance ComputeExplainedVariance(const AnalysisSet& s) {
+ExplainedVariance ComputeExplainedVariance(const AnalysisSet& s, const std::vector<double>* phi) {
   ExplainedVariance e;
   std::vector<double> readerVariances;
   const bool fromReader = !s.options.showSdLength && !s.options.showKaiser && ReaderVariances(readerVariances);
@@ -20,13 +20,25 @@ ExplainedVariance ComputeExplainedVariance(const AnalysisSet& s) {
     e.total += variance;
   }
   if (!e.covariances) e.total = s.markedVarCount;
+  e.correlated = phi && phi->size() == static_cast<std::size_t>(s.axisCount) * static_cast<std::size_t>(s.axisCount);
+  const auto phiOf = [&](int a, int b) {
+    return (*phi)[static_cast<std::size_t>(a - 1) * static_cast<std::size_t>(s.axisCount) + static_cast<std::size_t>(b - 1)];
+  };
   double running = 0.0;
   for (int k = 1; k <= s.markedAxisCount; ++k) {
     const int a = s.markedAxes[k];
     double ss = 0.0;
     for (int i = 1; i <= s.markedVarCount; ++i) {
       const double d = DisplayValue(s.loadings, a, s.markedVars[i]);
-      ss += d * d;
+      if (!e.correlated) {
+        ss += d * d;
+        continue;
+      }
+      // d · (P·Φ)ᵢₐ over the marked axes: the column sums of P ∘ S
+      double structure = 0.0;
+      for (int l = 1; l <= s.markedAxisCount; ++l)
+        structure += DisplayValue(s.loadings, s.markedAxes[l], s.markedVars[i]) * phiOf(s.markedAxes[l], a);
+      ss += d * structure;
     }
     const double percent = e.total > 0.0 ? 100.0 * ss / e.total : 0.0;
     running += percent;

@@ -15,11 +15,15 @@ struct ExplainedVariance {
   std::vector<double> sumSq, percent, cumulative;
   double total = 0.0;
   bool covariances = false;  // the total is a sum of variances
+  bool correlated = false;   // computed with Φ: the shares overlap
 };
 
 // From the display values of the marked part of the live set (BuildMarkedLists has run).
 // Covariance loadings: the display in the standard-deviation metric (each variable's variance
 // its stdDev²), or loadings factored from a covariance matrix the reader kept (its diagonal).
-ExplainedVariance ComputeExplainedVariance(const AnalysisSet& s);
+// With phi (axisCount × axisCount, row-major: the factors of the live axes are correlated) the
+// sum of squares of axis j is diag(Φ·PᵀP)ⱼ over the marked part, as psych reports it: the
+// shares overlap, and the last running percentage is the share of the communalities.
+ExplainedVariance ComputeExplainedVariance(const AnalysisSet& s, const std::vector<double>* phi = nullptr);
 
 }  // namespace zk::numerics

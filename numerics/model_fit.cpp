@@ -25,6 +25,28 @@ std::vector<double> ResidualCorrelations(const std::vector<double>& r, int p, co
   return out;
 }
 
+std::vector<double> ObliqueResidualCorrelations(const std::vector<double>& r, int p, const std::vector<double>& pattern,
+                                                const std::vector<double>& phi, int k, bool modelDiagonal) {
+  // P·Φ row by row, then R − (P·Φ)·Pᵀ
+  std::vector<double> structure(static_cast<std::size_t>(p) * static_cast<std::size_t>(k), 0.0);
+  for (int i = 0; i < p; ++i)
+    for (int j = 0; j < k; ++j)
+      for (int l = 0; l < k; ++l)
+        structure[static_cast<std::size_t>(i * k + j)] +=
+            pattern[static_cast<std::size_t>(i * k + l)] * phi[static_cast<std::size_t>(l * k + j)];
+  std::vector<double> out(r);
+  for (int i = 0; i < p; ++i)
+    for (int j = 0; j < p; ++j) {
+      double reproduced = 0.0;
+      for (int f = 0; f < k; ++f)
+        reproduced += structure[static_cast<std::size_t>(i * k + f)] * pattern[static_cast<std::size_t>(j * k + f)];
+      out[static_cast<std::size_t>(i * p + j)] -= reproduced;
+    }
+  if (modelDiagonal)
+    for (int i = 0; i < p; ++i) out[static_cast<std::size_t>(i * p + i)] = 0.0;
+  return out;
+}
+
 double OffDiagonalRmsr(const std::vector<double>& residuals, int p) {
   if (p < 2) return 0.0;
   double sum = 0.0;

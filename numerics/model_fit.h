@@ -26,6 +26,9 @@ struct ModelFit {
 // unless modelDiagonal, when it is 0 (the model's uniquenesses take it up).
 std::vector<double> ResidualCorrelations(const std::vector<double>& r, int p, const std::vector<double>& loadings,
                                          int k, bool modelDiagonal);
+// R − P·Φ·Pᵀ for an oblique pattern P (p × k) with factor correlations Φ (k × k), diagonal as above.
+std::vector<double> ObliqueResidualCorrelations(const std::vector<double>& r, int p, const std::vector<double>& pattern,
+                                                const std::vector<double>& phi, int k, bool modelDiagonal);
 double OffDiagonalRmsr(const std::vector<double>& residuals, int p);
 
 // The fit of `model` (fitted to r by `method`) for N cases; the test only for ML with N > 1 and

@@ -209,6 +209,38 @@ bool sameFile(std::string_view a, std::string_view b) {
          sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+namespace {
+FileStamp stampFromStat(const struct stat& st) {
+  FileStamp f;
+  f.device = static_cast<std::uint64_t>(st.st_dev);
+  f.inode = static_cast<std::uint64_t>(st.st_ino);
+  f.size = static_cast<std::uint64_t>(st.st_size);
+  f.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return f;
+}
+}  // namespace
+
+std::optional<FileStamp> stampOf(std::FILE* file) {
+  struct stat st{};
+  if (!file || ::fstat(::fileno(file), &st) != 0) return std::nullopt;
+  return stampFromStat(st);
+}
+
+std::optional<FileStamp> stampOfPath(std::string_view path) {
+  struct stat st{};
+  if (::stat(resolveNative(path).c_str(), &st) != 0) return std::nullopt;
+  return stampFromStat(st);
+}
+
+bool changedSince(const FileStamp& before, std::FILE* file, std::string_view path) {
+  return stampOf(file) != before || stampOfPath(path) != before;
+}
+
+std::string changedWhileReadText() {
+  return cp("Die Datei hat sich während des Lesens geändert (Größe, Änderungszeit\\ oder Dateinummer): "
+            "sie wird nicht übernommen. Bitte erneut laden.");
+}
+
 std::optional<std::string> readWholeFile(std::string_view path) { return readNative(resolveNative(path)); }
 
 std::FILE* openForReading(std::string_view path) {

@@ -36,6 +36,22 @@ bool sameFile(std::string_view a, std::string_view b);
 // regular file or a name that is not there. Links are followed.
 std::string notAFileText(std::string_view path);
 
+// What tells a file that changed while it was read: its device and inode (another file put in
+// its place), its size and its modification time. stampOf takes an open file, stampOfPath the
+// file a name leads to now (found case-insensitively, links followed); empty when unknown.
+struct FileStamp {
+  std::uint64_t device = 0, inode = 0, size = 0;
+  std::int64_t modifiedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+std::optional<FileStamp> stampOf(std::FILE* file);
+std::optional<FileStamp> stampOfPath(std::string_view path);
+// Whether the file read from `file` (stamped `before` when it was opened) is no longer what was
+// read: the open file or the file under `path` differs from the stamp.
+bool changedSince(const FileStamp& before, std::FILE* file, std::string_view path);
+// The message of a reader that refuses such a file.
+std::string changedWhileReadText();
+
 // Reads a whole file (found case-insensitively). Empty optional when it cannot be read.
 std::optional<std::string> readWholeFile(std::string_view path);
 // Opens a regular file (found case-insensitively) for reading bytes; nullptr when it cannot.

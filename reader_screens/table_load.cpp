@@ -192,7 +192,9 @@ bool readTable(AnalysisSet& set, std::string_view path, TableOutcome& outcome, c
   RawLoad load;
   bool ok = false;
   if (!platform::fileExists(path)) {
-    showFailure(path, cp("Die Datei ist nicht vorhanden."));
+    // A folder, pipe or device of that name is there, but is no file to read.
+    const std::string what = platform::notAFileText(path);
+    showFailure(path, what.empty() ? cp("Die Datei ist nicht vorhanden.") : cp("Der Name ") + what + cp(", keine Datei."));
   } else if (kind == TableKind::None) {
     showFailure(path, cp("Die Endung ist keine der Tabellenformate\\ (.csv .tsv .txt .sav .zsav .por .dta .sas7bdat .xpt)."));
   } else {

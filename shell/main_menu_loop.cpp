@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dataset/history.h"
+#include "matrix/factor_commands.h"
 #include "matrix/undo_keys.h"
 #include "table_view/matrix_table.h"
 #include "platform/cp437.h"
@@ -97,7 +98,8 @@ void DrawStatusLine() {
   if (s.loaded) {
     char cases[24];
     std::snprintf(cases, sizeof cases, "%4lld", static_cast<long long>(s.caseCount));
-    const int col = 71 - static_cast<int>(s.title.size());
+    const std::string title = LevelTitle();
+    const int col = 71 - static_cast<int>(title.size());
     // A path too long for the room before "Anzeige" loses its beginning, not the case count.
     const std::string before = cp("Datei:"), after = cp("   Fälle:") + cases;
     std::string path = s.fileBase.str();
@@ -105,7 +107,7 @@ void DrawStatusLine() {
     if (static_cast<int>(path.size()) > room && room > 3) path = "..." + path.substr(path.size() - static_cast<std::size_t>(room - 3));
     tui::WriteText(before + path + after);
     tui::GotoXY(col < 1 ? 1 : col, line);
-    tui::WriteText(cp("Anzeige :") + s.title.str());
+    tui::WriteText(cp("Anzeige :") + title);
   } else {
     tui::WriteText(cp("Datei: ─── "));
     tui::WriteText(cp("   Fälle: ───"));

@@ -10,9 +10,11 @@
 
 #include "dataset/analysis_variables.h"
 #include "dataset/data_source.h"
+#include "dataset/run_state.h"
 #include "dataset/journal.h"
 #include "dataset/matrix_store.h"
 #include "matrix/case_count.h"
+#include "matrix/factor_commands.h"
 #include "matrix/matrix_memory.h"
 #include "matrix/sub_analysis.h"
 #include "numerics/adequacy.h"
@@ -258,6 +260,7 @@ void RunParallelAnalysis(LoadingMatrix&) {
   numerics::ParallelResult result;
   if (!runParallelWithProgress(r, p, request, result)) return;
   lastParallel() = LastParallel{r, result.quantile, request.percentile};
+  SetFactorCountSuggestion(runState(), analysisSet().level, r, result.suggestion);
   recordParallel(request, result, p);
   const std::string percent = format("%g", request.percentile) + "%";
   if (!tui::ShowResultMessage(suggestionText(result.suggestion, cp("Parallelanalyse, ") + percent) + "\\" +
@@ -283,6 +286,7 @@ void RunMapTest(LoadingMatrix&) {
     return;
   }
   recordMap(map, p);
+  SetFactorCountSuggestion(runState(), analysisSet().level, r, map.suggestion);
   if (!tui::ShowResultMessage(suggestionText(map.suggestion, "MAP") + "\\" + UsedDataLine(p, KnownCaseCount())))
     return;
   std::vector<std::vector<double>> rows;
@@ -303,7 +307,21 @@ void RunScreePlot(LoadingMatrix&) {
 void RunExplainedVariance(LoadingMatrix&) {
   AnalysisSet& s = analysisSet();
   if (!s.loaded || !BuildMarkedLists()) return;
-  const numerics::ExplainedVariance e = numerics::ComputeExplainedVariance(s);
+  // Correlated factors (an oblique pattern, rotated further or not) count with their Φ.
+  std::vector<double> phi;
+  bool dropped = false;
+  const bool correlated = LevelFactorCorrelations(phi, dropped);
+  const numerics::ExplainedVariance e = numerics::ComputeExplainedVariance(s, correlated ? &phi : nullptr);
+  std::string text = cp(" Varianzaufklärung \\ \\ ") + UsedDataText(s.markedVarCount, KnownCaseCount()) + ", " +
+                     std::to_string(s.markedAxisCount) + (s.markedAxisCount == 1 ? " Achse \\" : " Achsen \\");
+  if (correlated) {
+    text += cp(" Die Faktoren sind korreliert: ihre Anteile überschneiden sich. \\"
+               " SS-Ladung = diag(Φ·P'P), kumuliert % = Anteil der Kommunalitäten \\");
+  } else if (dropped) {
+    text += cp(" Φ gilt nicht mehr (das Muster wurde nicht nur gedreht): \\"
+               " gerechnet wie für unkorrelierte Faktoren. \\");
+  }
+  if (!tui::ShowResultMessage(text)) return;
   std::vector<std::vector<double>> rows;
   for (std::size_t k = 0; k < e.axes.size(); ++k) rows.push_back({e.sumSq[k], e.percent[k], e.cumulative[k]});
   OpenResultTable(rows, cp("Varianzaufklärung"), {RowNaming::MarkedAxes, {}, {"SS-Ladung", "% Varianz", "kumuliert %"}});

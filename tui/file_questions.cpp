@@ -123,7 +123,9 @@ std::string PatternExtension(std::string_view pattern) {
 }
 
 void ShowFileNotFound(std::string_view path) {
-  ShowText(cp(" Datei \"") + Verbatim(path) + cp("\" nicht gefunden. "));
+  // A folder, pipe or device of that name is there, but is no file.
+  const std::string what = platform::notAFileText(path);
+  ShowText(cp(" Datei \"") + Verbatim(path) + (what.empty() ? cp("\" nicht gefunden. ") : "\" " + what + cp(", keine Datei. ")));
 }
 
 bool AskRawPair(std::string& name, std::string_view /*pattern*/) {

@@ -43,7 +43,8 @@ bool AskToWriteFile(std::string& path, const std::vector<std::string>& sourceFil
 // and the reason.
 void ShowWriteFailure(std::string_view path, std::string_view reason);
 
-// The message for a file that is not there, naming it.
+// The message for a file that is not there, naming it; a folder, pipe or device of that name is
+// named as what it is ("ist ein Verzeichnis, keine Datei").
 void ShowFileNotFound(std::string_view path);
 
 // "." + the part of a pattern after its first "." ("*.ZKS" gives ".ZKS"; "" when it has none).

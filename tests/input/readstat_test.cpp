@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "input/readstat_reader.h"
 #include "input/table_reader.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "reader_screens/reader_loads.h"
 #include "tests/input/input_test_support.h"
 
@@ -49,7 +51,10 @@ class PeerFiles : public test::ReaderTest {
                     " x9 'speeded discrimination of straight and curved capitals'.\n"
                     "MISSING VALUES x3 (999).\n"
                     "STRING name (A8).\nCOMPUTE name = 'abc'.\nEXECUTE.\n"
-                    "SAVE OUTFILE='peer.sav'.\nSAVE OUTFILE='peer.zsav' /ZCOMPRESSED.\nEXPORT OUTFILE='peer.por'.\n");
+                    "SAVE OUTFILE='peer.sav'.\nSAVE OUTFILE='peer.zsav' /ZCOMPRESSED.\nEXPORT OUTFILE='peer.por'.\n"
+                    "SAVE OUTFILE='three.sav' /KEEP=x1 x2 x3.\n"
+                    "COMPUTE konst = 3.\nCOMPUTE leer = $SYSMIS.\nEXECUTE.\n"
+                    "SAVE OUTFILE='degenerate.sav' /KEEP=x1 x2 konst x4 leer.\n");
     test::writeFile(test::scratchPath("peer.R"),
                     "library(foreign)\n"
                     "d <- read.csv('peer_na.csv')\n"
@@ -57,7 +62,9 @@ class PeerFiles : public test::ReaderTest {
                     "attr(d, 'var.labels') <- c('visual perception', 'W\xC3\xBCrfel',"
                     " iconv('Fl\xC3\xA4" "chen', 'UTF-8', 'latin1'), rep('', 6), 'Name')\n"
                     "write.dta(d, 'peer.dta')\n");
-    psppOk = run("pspp peer.sps > pspp.log 2>&1") == 0;
+    // ReadStat's own converter writes the SAS transport file from PSPP's .sav.
+    psppOk = run("pspp peer.sps > pspp.log 2>&1 && readstat peer.sav peer.xpt >> pspp.log 2>&1 && "
+                 "readstat three.sav three.xpt >> pspp.log 2>&1") == 0;
     rOk = run("Rscript peer.R > r.log 2>&1") == 0;
   }
   static bool psppOk, rOk;
@@ -132,6 +139,9 @@ TEST_F(PeerFiles, DamagedFilesEndWithAMessageAndKeepThePreviousSet) {
   ASSERT_TRUE(psppOk && rOk);
   const std::string sav = test::readFile(test::scratchPath("peer.sav"));
   const std::string dta = test::readFile(test::scratchPath("peer.dta"));
+  // Three numbers: 24-byte cases, which records of 80 bytes cut in the middle.
+  const std::string xpt = test::readFile(test::scratchPath("three.xpt"));
+  ASSERT_EQ(xpt.size() % 80, 0u);
   struct Case {
     const char* name;
     std::string bytes;
@@ -140,6 +150,11 @@ TEST_F(PeerFiles, DamagedFilesEndWithAMessageAndKeepThePreviousSet) {
       {"header_only.sav", sav.substr(0, 200)},
       {"cut.dta", dta.substr(0, 700)},
       {"empty.por", ""},
+      // Cut at a record boundary: the bytes of the cut case fill the last record. (Cutting 80
+      // bytes would take exactly the last case with its blanks: no trace is left of that.)
+      {"cut.xpt", xpt.substr(0, xpt.size() - 160)},
+      {"cut_mid.xpt", xpt.substr(0, xpt.size() - 37)},
+      {"cut_case.xpt", xpt.substr(0, xpt.size() - 800 + 3)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -151,6 +166,55 @@ TEST_F(PeerFiles, DamagedFilesEndWithAMessageAndKeepThePreviousSet) {
     EXPECT_FALSE(ReadTable(analysisSet(), path));
     EXPECT_TRUE(log.contains(c.name)) << log.all();
     EXPECT_EQ(test::setFingerprint(analysisSet()), before);
+  }
+}
+
+TEST_F(PeerFiles, ASoundTransportFileGivesAllItsCases) {
+  ASSERT_TRUE(psppOk) << test::readFile(test::scratchPath("pspp.log"));
+  TableRead t;
+  ASSERT_TRUE(ReadStatFile(test::scratchPath("peer.xpt"), StatFileFormat::Xport, t)) << t.error;
+  EXPECT_EQ(t.varCount, 9);
+  EXPECT_EQ(t.casesRead, 301);
+  TableRead three;
+  ASSERT_TRUE(ReadStatFile(test::scratchPath("three.xpt"), StatFileFormat::Xport, three)) << three.error;
+  EXPECT_EQ(three.casesRead, 301) << "the blanks after the last case are no case";
+  TableRead cut;
+  const std::string xpt = test::readFile(test::scratchPath("three.xpt"));
+  EXPECT_FALSE(ReadStatBuffer(xpt.substr(0, xpt.size() - 160), StatFileFormat::Xport, cut));
+  EXPECT_NE(cut.error.find("abgeschnitten"), std::string::npos) << cut.error;
+}
+
+// A variable with one value only, and one without any value, are left out with a note naming
+// them; the rest loads with every case (the empty variable no longer drops them all).
+TEST_F(PeerFiles, AConstantAndAnAllMissingVariableAreLeftOutAndNamed) {
+  ASSERT_TRUE(psppOk) << test::readFile(test::scratchPath("pspp.log"));
+  MessageLog log;
+  TableOutcome outcome;
+  ASSERT_TRUE(ReadTable(analysisSet(), test::scratchPath("degenerate.sav"), &outcome)) << log.all();
+  const AnalysisSet& s = analysisSet();
+  ASSERT_EQ(s.varCount, 3);
+  EXPECT_EQ(s.varNames[3].str(), "x4");
+  EXPECT_EQ(outcome.cases, 301);
+  EXPECT_TRUE(log.contains("Variable konst hat keine Streuung: \x81" "bersprungen.")) << log.all();
+  EXPECT_TRUE(log.contains("Variable leer hat nur fehlende Werte: \x81" "bersprungen.")) << log.all();
+}
+
+// A statistics file cut while it is read (from the reader's progress report) is refused.
+TEST_F(PeerFiles, AFileCutWhileItIsReadIsRefused) {
+  ASSERT_TRUE(psppOk);
+  for (const char* name : {"peer.sav", "three.xpt"}) {
+    SCOPED_TRACE(name);
+    const std::string path = test::scratchPath(std::string("cut_while_read_") + name);
+    test::writeFile(path, test::readFile(test::scratchPath(name)));
+    StatFileFormat format = StatFileFormat::Sav;
+    ASSERT_TRUE(StatFormatForExtension(platform::splitPath(name).ext, format));
+    TableProgress progress;
+    progress.variable = [&](int k, std::string_view, std::string_view) {
+      if (k == 1) std::filesystem::resize_file(path, std::filesystem::file_size(path) - 200);
+    };
+    TableRead t;
+    EXPECT_FALSE(ReadStatFile(path, format, t, progress));
+    EXPECT_EQ(t.error, platform::changedWhileReadText());
   }
 }
 

@@ -218,7 +218,9 @@ TEST(SurveyLoad, BadInputIsNamed) {
     const char* text;  // in the notes (ok) or in the error
   } cases[] = {
       {"one category after the codes", "a,b,c,k\n1,2,1,3\n2,1,2,3\n1,1,2,-9\n2,2,1,3\n1,2,2,3\n", MissingHandling::Pairwise,
-       true, "weggelassen: \\   k"},
+       true, "Variable k hat keine Streuung"},
+      {"one value among its own (pairwise, one complete case)", "a,b,k\n1,2,\n2,1,\n1,1,3\n2,2,\n1,2,3\n2,1,\n",
+       MissingHandling::Pairwise, true, "Variable k hat keine Streuung"},
       {"no case complete on a pair", "a,b,c\n1,,1\n2,,2\n,1,1\n,2,2\n1,,2\n", MissingHandling::Pairwise, false,
        "Die Variablen a und b haben keinen Fall"},
       {"not ordinal: Pearson pairs named", "a,b,x\n1,2,0.5\n2,1,1.5\n1,1,2.25\n2,2,0.75\n1,2,3.5\n", MissingHandling::Listwise,
@@ -230,7 +232,8 @@ TEST(SurveyLoad, BadInputIsNamed) {
     TableChoices choices = choicesOf(CorrelationKind::Polychoric, c.missing, {-9});
     form(c.csv, choices, f);
     EXPECT_EQ(f.ok, c.ok) << c.what << ": " << f.outcome.error;
-    const std::string text = WithoutVerbatimMarks(c.ok ? f.outcome.notes : f.outcome.error);
+    // A variable without spread among the complete cases is dropped by the reader already.
+    const std::string text = WithoutVerbatimMarks(c.ok ? TableNotes(f.read) + f.outcome.notes : f.outcome.error);
     EXPECT_NE(text.find(cp(c.text)), std::string::npos) << c.what << ": " << text;
   }
 }

@@ -4,15 +4,22 @@
 // naming the file and leave the live set as it was.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "input/byte_source.h"
 #include "input/coordinates.h"
 #include "input/correlation_csv.h"
 #include "input/csv_reader.h"
 #include "input/table_reader.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "reader_screens/reader_loads.h"
 #include "tests/input/input_test_support.h"
 
@@ -202,7 +209,7 @@ TEST_F(TableReaderTest, MoreThan200NumericColumnsKeepTheFirst200) {
   for (int c = 1; c <= 205; ++c) text += (c > 1 ? "," : "") + std::string("v") + std::to_string(c);
   text += "\n";
   for (int r = 0; r < 300; ++r) {
-    for (int c = 1; c <= 205; ++c) text += (c > 1 ? "," : "") + std::to_string((r * c * 7919 + c * c) % 101);
+    for (int c = 1; c <= 205; ++c) text += (c > 1 ? "," : "") + std::to_string((r * c * 7919 + c * c) % 211);  // no column is constant
     text += "\n";
   }
   MessageLog log;
@@ -251,6 +258,95 @@ TEST_F(TableReaderTest, BadFilesEndWithAMessageAndKeepThePreviousSet) {
     EXPECT_TRUE(log.contains(c.message)) << log.all();
     EXPECT_TRUE(log.contains(c.name)) << "the message names the file: " << log.all();
     EXPECT_EQ(test::setFingerprint(analysisSet()), before);
+  }
+}
+
+// A file cut, grown or replaced while it is read — here from the reader's own progress report,
+// once the header is read — gives no partial data set but a message.
+TEST(CsvReader, AFileThatChangesWhileItIsReadIsRefused) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> change;
+  } cases[] = {
+      {"cut.csv", [](const std::string& p) { std::filesystem::resize_file(p, std::filesystem::file_size(p) / 2); }},
+      {"grown.csv", [](const std::string& p) { std::ofstream(p, std::ios::app) << "1,2,3,4,5,6,7,8,9\n"; }},
+      {"replaced.csv", [](const std::string& p) {
+         test::writeFile(p + ".neu", holzingerCsv());
+         std::filesystem::rename(p + ".neu", p);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = test::scratchPath(c.name);
+    test::writeFile(path, holzingerCsv());
+    FileSource src;
+    ASSERT_TRUE(src.open(path));
+    TableProgress progress;
+    bool changed = false;
+    progress.variable = [&](int, std::string_view, std::string_view) {
+      if (!changed) c.change(path);
+      changed = true;
+    };
+    TableRead t;
+    EXPECT_FALSE(ReadCsvTable(src, t, progress));
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(t.error, platform::changedWhileReadText());
+  }
+  // Untouched, the same file reads.
+  FileSource src;
+  ASSERT_TRUE(src.open(test::scratchPath("cut.csv")));
+  TableRead t;
+  EXPECT_TRUE(ReadCsvTable(src, t)) << t.error;
+}
+
+// A constant column is left out with a note naming it, and so is a column of numbers with too
+// many text cells; a table whose only numbers are constant is refused, naming them.
+TEST_F(TableReaderTest, AConstantColumnAndAMostlyTextColumnAreLeftOutAndNamed) {
+  std::string text = "v1,v2,v3,notiz,v4\n";
+  for (int r = 0; r < 40; ++r)
+    text += std::to_string(r % 7) + "," + std::to_string((r * r) % 11) + ",5," + (r % 3 ? "1" : "k.A.") + "," +
+            (r == 3 ? "" : std::to_string((r * 5) % 13)) + "\n";
+  MessageLog log;
+  ASSERT_TRUE(readTableFile("const.csv", text, log)) << log.all();
+  const AnalysisSet& s = analysisSet();
+  ASSERT_EQ(s.varCount, 3);
+  EXPECT_EQ(s.varNames[1].str(), "v1");
+  EXPECT_EQ(s.varNames[2].str(), "v2");
+  EXPECT_EQ(s.varNames[3].str(), "v4");
+  EXPECT_EQ(s.caseCount, 39) << "the missing cell of v4 still drops its case";
+  for (int v = 1; v <= 3; ++v) EXPECT_GT(s.stdDevs[v], 0) << v;
+  EXPECT_TRUE(log.contains("Variable v3 hat keine Streuung: \x81" "bersprungen.")) << log.all();
+  EXPECT_TRUE(log.contains("Spalte notiz: 14 von 40 Zellen sind Text")) << log.all();
+
+  MessageLog refused;
+  EXPECT_FALSE(readTableFile("allconst.csv", "a,b,name\n1,2,x\n1,2,y\n1,2,z\n", refused));
+  EXPECT_TRUE(refused.contains("Variable a hat keine Streuung")) << refused.all();
+  EXPECT_TRUE(refused.contains("Variable b hat keine Streuung")) << refused.all();
+  EXPECT_TRUE(refused.contains("allconst.csv")) << refused.all();
+}
+
+// A name that leads to a folder, a pipe or a device is no missing file: the message says what
+// it is, and names it.
+TEST_F(TableReaderTest, AFolderPipeOrDeviceNamedAsDataIsCalledWhatItIs) {
+  const std::string dir = test::scratchPath("kinds/");
+  std::filesystem::create_directories(dir + "ordner.csv");
+  ASSERT_EQ(::mkfifo((dir + "rohr.csv").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/null", dir + "geraet.sav");
+  struct Case {
+    const char* name;
+    const char* message;
+  } cases[] = {
+      {"ordner.csv", "Der Name ist ein Verzeichnis, keine Datei."},
+      {"rohr.csv", "Der Name ist eine benannte Pipe (FIFO), keine Datei."},
+      {"geraet.sav", "Der Name ist ein Ger\x84t, keine Datei."},
+      {"fehlt.csv", "Die Datei ist nicht vorhanden."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MessageLog log;
+    EXPECT_FALSE(ReadTable(analysisSet(), dir + c.name));
+    EXPECT_TRUE(log.contains(c.message)) << log.all();
+    EXPECT_TRUE(log.contains(c.name)) << log.all();
   }
 }
 

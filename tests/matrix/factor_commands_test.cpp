@@ -13,6 +13,12 @@
 #include "platform/cp437.h"
 #include "tests/numerics/numerics_fixture.h"
 #include "tests/numerics/statistics_fixture.h"
+#include "dataset/history.h"
+#include "numerics/correlation_source.h"
+#include "dataset/run_state.h"
+#include "numerics/engine_ui.h"
+#include "numerics/faktstat.h"
+#include "numerics/rotation_kinds.h"
 #include "tui/key_input.h"
 #include "tui/messages.h"
 
@@ -61,6 +67,12 @@ void RecordingLoop(int, int, LoadingMatrix&) {
   --s.level;
 }
 
+// The prompts asked, with the text each offered.
+std::vector<std::pair<std::string, std::string>>& prompts() {
+  static std::vector<std::pair<std::string, std::string>> list;
+  return list;
+}
+
 class FactorCommands : public test::MatrixFixture {
  protected:
   void SetUp() override {
@@ -68,8 +80,15 @@ class FactorCommands : public test::MatrixFixture {
     shown().clear();
     inside() = nullptr;
     RegisterMainMenuLoop(RecordingLoop);
+    // "Anzahl Faktoren:" is answered with what it offers, and what was offered is kept.
+    prompts().clear();
+    numerics::engineUi().inputValue = [](std::string& text, std::string_view prompt, int, int, int) {
+      prompts().push_back({std::string(prompt), text});
+      return true;
+    };
   }
   void TearDown() override {
+    numerics::ResetEngineUi();
     RegisterMainMenuLoop(nullptr);
     MatrixFixture::TearDown();
   }
@@ -214,6 +233,139 @@ TEST_F(FactorCommands, ObliminWithItsFactorCorrelationsAndStructure) {
     }
 }
 
+// What a test reads of the live level: its loadings, row-major.
+std::vector<double> LivePattern() {
+  const AnalysisSet& s = analysisSet();
+  std::vector<double> a;
+  for (int v = 1; v <= s.varCount; ++v)
+    for (int f = 1; f <= s.axisCount; ++f) a.push_back(s.loadings[f][v]);
+  return a;
+}
+// P·Φ·Pᵀ (p × p) of a row-major p × k pattern.
+std::vector<double> Reproduced(const std::vector<double>& pattern, const std::vector<double>& phi, int p, int k) {
+  std::vector<double> out(static_cast<std::size_t>(p * p), 0.0);
+  for (int i = 0; i < p; ++i)
+    for (int j = 0; j < p; ++j)
+      for (int a = 0; a < k; ++a)
+        for (int b = 0; b < k; ++b) out[i * p + j] += pattern[i * k + a] * phi[a * k + b] * pattern[j * k + b];
+  return out;
+}
+double MaxDifference(const std::vector<double>& x, const std::vector<double>& y) {
+  double d = x.size() == y.size() ? 0.0 : 1e300;
+  for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) d = std::max(d, std::fabs(x[i] - y[i]));
+  return d;
+}
+std::vector<double> Flat(const Table& rows) {
+  std::vector<double> out;
+  for (const auto& row : rows) out.insert(out.end(), row.begin(), row.end());
+  return out;
+}
+
+// After Oblimin a hand turn and a Varimax carry Φ along: P·Φ·Pᵀ, the structure P·Φ and the
+// residuals stay what the rotation gave, and the title says the pattern was rotated further. An
+// edited value drops Φ with a note; undo brings it back with the pattern, redo drops it again.
+TEST_F(FactorCommands, PhiIsCarriedThroughRotationsOfThePattern) {
+  loadRows(numerics::testing::ReadCsv(DataPath("holzinger9_pca_loadings.csv"), true));
+  AnalysisSet& parent = analysisSet();
+  for (int a = 4; a <= parent.axisCount; ++a) parent.axisMarks[a] = 0;
+  BuildMarkedLists();
+  struct Seen {
+    std::vector<double> p0, phi0, p, phi, structureShown, phiShown;
+    std::string titleBefore, titleAfter, titleEdited, noteEdited;
+    bool droppedAfterEdit = false, backAfterUndo = false, droppedAfterRedo = false;
+    std::vector<double> phiAfterUndo;
+  } seen;
+  inside() = [&seen] {
+    AnalysisSet& s = analysisSet();
+    bool dropped = false;
+    seen.p0 = LivePattern();
+    ASSERT_TRUE(LevelFactorCorrelations(seen.phi0, dropped));
+    seen.titleBefore = LevelTitle();
+    RunResiduals(s.loadings);  // shown()[1]
+    {
+      const StepScope step("Hand");
+      numerics::ApplyPlaneRotation(s, 1, 2, std::cos(0.35), std::sin(0.35));
+    }
+    {
+      const StepScope step("Varimax");
+      numerics::RunRotation(s, numerics::RotationKind::Varimax);
+    }
+    seen.p = LivePattern();
+    ASSERT_TRUE(LevelFactorCorrelations(seen.phi, dropped));
+    seen.titleAfter = LevelTitle();
+    RunFactorCorrelations(s.loadings);  // shown()[2]
+    RunStructureMatrix(s.loadings);     // shown()[3]
+    RunResiduals(s.loadings);           // shown()[4]
+    {
+      const StepScope step("Wert");
+      s.loadings[1][1] += 0.05;
+    }
+    std::vector<double> none;
+    seen.droppedAfterEdit = !LevelFactorCorrelations(none, dropped) && dropped;
+    seen.titleEdited = LevelTitle();
+    seen.noteEdited = tui::PostedStatusNote();
+    RunFactorCorrelations(s.loadings);  // a note, nothing shown
+    std::string message;
+    ASSERT_TRUE(UndoStep(message));
+    seen.backAfterUndo = LevelFactorCorrelations(seen.phiAfterUndo, dropped);
+    ASSERT_TRUE(RedoStep(message));
+    seen.droppedAfterRedo = !LevelFactorCorrelations(none, dropped) && dropped;
+  };
+  RunObliqueRotation(numerics::ObliqueKind::Oblimin);
+  ASSERT_EQ(shown().size(), 5u) << allMessages();
+  const int p = 9, k = 3;
+  EXPECT_GT(MaxDifference(seen.p, seen.p0), 0.01) << "the pattern did change";
+  EXPECT_LT(MaxDifference(Reproduced(seen.p, seen.phi, p, k), Reproduced(seen.p0, seen.phi0, p, k)), 1e-12);
+  EXPECT_LT(MaxDifference(Flat(shown()[2].rows), seen.phi), 1e-15);
+  // The structure shown is the pattern now times the carried Φ, and S·Φ⁻¹·Sᵀ = P·Φ·Pᵀ.
+  const Eigen::Map<const Eigen::Matrix<double, 9, 3, Eigen::RowMajor>> pattern(seen.p.data());
+  const Eigen::Map<const Eigen::Matrix<double, 3, 3, Eigen::RowMajor>> phi(seen.phi.data());
+  const Eigen::Matrix<double, 9, 3> structure = pattern * phi;
+  const std::vector<double> shownStructure = Flat(shown()[3].rows);
+  for (int v = 0; v < p; ++v)
+    for (int f = 0; f < k; ++f) EXPECT_NEAR(shownStructure[v * k + f], structure(v, f), 1e-12);
+  const Eigen::Matrix<double, 9, 9> back = structure * phi.inverse() * structure.transpose();
+  const std::vector<double> before = Reproduced(seen.p0, seen.phi0, p, k);
+  for (int i = 0; i < p; ++i)
+    for (int j = 0; j < p; ++j) EXPECT_NEAR(back(i, j), before[i * p + j], 1e-12);
+  // R − P·Φ·Pᵀ does not change with rotation.
+  EXPECT_EQ(shown()[1].title, "Residuen");
+  EXPECT_LT(MaxDifference(Flat(shown()[4].rows), Flat(shown()[1].rows)), 1e-12);
+  EXPECT_EQ(seen.titleBefore, "Oblimin-Muster (Gamma=0)");
+  EXPECT_EQ(seen.titleAfter, "Oblimin-Muster (Gamma=0) weitergedreht");
+  EXPECT_TRUE(seen.droppedAfterEdit);
+  EXPECT_EQ(seen.titleEdited, "Oblimin-Muster (Gamma=0)");
+  EXPECT_NE(seen.noteEdited.find(cp("Φ verworfen")), std::string::npos) << seen.noteEdited;
+  EXPECT_TRUE(messageHas("Φ gilt nicht mehr")) << allMessages();
+  EXPECT_TRUE(seen.backAfterUndo);
+  EXPECT_LT(MaxDifference(seen.phiAfterUndo, seen.phi), 1e-15);
+  EXPECT_TRUE(seen.droppedAfterRedo);
+}
+
+// "Residuen" at every level that holds a model: rotated orthogonally or obliquely, R − P·Φ·Pᵀ is
+// the model's residual matrix.
+TEST_F(FactorCommands, ResidualsOfAModelStayWhenItIsRotated) {
+  loadHolzinger(3);
+  inside() = [] {
+    AnalysisSet& s = analysisSet();
+    RunResiduals(s.loadings);  // shown()[1]
+    {
+      const StepScope step("Varimax");
+      numerics::RunRotation(s, numerics::RotationKind::Varimax);
+    }
+    RunResiduals(s.loadings);  // shown()[2]
+    inside() = [] { RunResiduals(analysisSet().loadings); };  // shown()[4], in the Promax level [3]
+    RunObliqueRotation(numerics::ObliqueKind::Promax);
+  };
+  RunFactorModel(numerics::FactorMethod::Ml);
+  ASSERT_EQ(shown().size(), 5u) << allMessages();
+  EXPECT_EQ(shown()[3].title, "Promax-Muster (m=4)");
+  const std::vector<double> model = Flat(shown()[1].rows);
+  for (std::size_t i = 0; i < 9; ++i) EXPECT_EQ(model[i * 9 + i], 0.0);
+  EXPECT_LT(MaxDifference(Flat(shown()[2].rows), model), 1e-12);
+  EXPECT_LT(MaxDifference(Flat(shown()[4].rows), model), 1e-10);
+}
+
 TEST_F(FactorCommands, PromaxAndTargetTitlesFollowTheSettings) {
   loadHolzinger(3);
   factorSettings().promaxPower = 3;
@@ -256,8 +408,8 @@ TEST_F(FactorCommands, BadInputEndsInANoteAndOpensNothing) {
     const char* note;
   };
   const Case cases[] = {
-      {"k = p", [&] { loadHolzinger(9); }, [] { RunFactorModel(numerics::FactorMethod::Paf); }, "Zahl der Faktoren"},
-      {"k = 0", [&] { loadHolzinger(0); }, [] { RunFactorModel(numerics::FactorMethod::Minres); }, "Achsen: 0"},
+      {"one marked variable", [&] { loadHolzinger(3); setMarks(analysisSet().varMarks, "100000000"); },
+       [] { RunFactorModel(numerics::FactorMethod::Paf); }, "mindestens 2 markierte Variablen"},
       {"one axis for a rotation", [&] { loadHolzinger(1); }, [] { RunObliqueRotation(numerics::ObliqueKind::Oblimin); },
        "mindestens 2"},
       {"not a factorisation", [&] { loadRows({{0.5, 0.1}, {0.2, 0.3}, {0.4, 0.4}}); },
@@ -278,6 +430,65 @@ TEST_F(FactorCommands, BadInputEndsInANoteAndOpensNothing) {
     ASSERT_EQ(messages.size(), 1u) << c.what;
     EXPECT_NE(messages[0].find(cp(c.note)), std::string::npos) << c.what << ": " << messages[0];
   }
+}
+
+// PAF, ML and Minres ask "Anzahl Faktoren:", offering the last suggestion of a parallel analysis
+// or MAP test for this matrix at this level, else the marked axes (at most p − 1): right after
+// a load, with every axis marked, ML asks instead of refusing.
+TEST_F(FactorCommands, TheModelsAskTheNumberOfFactors) {
+  const struct {
+    const char* why;
+    int markedAxes;
+    int suggested;     // stored for this matrix first (0: none)
+    bool otherMatrix;  // the suggestion was for another matrix
+    const char* offered;
+  } cases[] = {
+      {"three marked axes", 3, 0, false, "3"},
+      {"right after a load: every axis marked", 9, 0, false, "8"},
+      {"no marked axis", 0, 0, false, "1"},
+      {"the suggestion for this matrix", 3, 2, false, "2"},
+      {"a suggestion for another matrix is not this one's", 3, 2, true, "3"},
+  };
+  for (const auto& c : cases) {
+    ResetRunState();
+    shown().clear();
+    prompts().clear();
+    loadHolzinger(c.markedAxes);
+    std::vector<double> r;
+    std::vector<int> variables;
+    std::string note;
+    ASSERT_TRUE(AnalysisCorrelation(r, variables, note));
+    if (c.otherMatrix) r[1] = r[9] = 0.5;
+    if (c.suggested) SetFactorCountSuggestion(runState(), analysisSet().level, r, c.suggested);
+    RunFactorModel(numerics::FactorMethod::Ml);
+    ASSERT_EQ(prompts().size(), 1u) << c.why;
+    EXPECT_EQ(prompts()[0].first, "Anzahl Faktoren:") << c.why;
+    EXPECT_EQ(prompts()[0].second, c.offered) << c.why;
+    ASSERT_EQ(shown().size(), 1u) << c.why << allMessages();
+    EXPECT_EQ(shown()[0].title, std::string("ML ") + c.offered + (c.offered == std::string("1") ? " Faktor" : " Faktoren"));
+  }
+  // An answer of p or more, or no whole number, is asked again with the range; ESC opens nothing.
+  ResetRunState();
+  shown().clear();
+  prompts().clear();
+  loadHolzinger(3);
+  static std::vector<std::string> answers;
+  answers = {"9", "2,5", "2"};
+  numerics::engineUi().inputValue = [](std::string& text, std::string_view prompt, int, int, int) {
+    prompts().push_back({std::string(prompt), text});
+    if (answers.empty()) return false;
+    text = answers.front();
+    answers.erase(answers.begin());
+    return true;
+  };
+  RunFactorModel(numerics::FactorMethod::Paf);
+  ASSERT_EQ(prompts().size(), 3u);
+  EXPECT_NE(prompts()[1].first.find("ganze Zahl von 1 bis 8"), std::string::npos) << prompts()[1].first;
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].title, "PAF 2 Faktoren");
+  shown().clear();
+  RunFactorModel(numerics::FactorMethod::Minres);  // no answers left: ESC
+  EXPECT_TRUE(shown().empty());
 }
 
 TEST_F(FactorCommands, EscapeDuringTheIterationOpensNothing) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -43,6 +44,7 @@ struct Record {
   std::deque<std::optional<std::string>> answers;  // nullopt: ESC
   std::vector<std::string> prompts;
   std::vector<SubTable> subs;
+  std::function<void()> inside;  // run inside the next sub-analysis (then cleared)
 };
 Record& record() {
   static Record r;
@@ -64,6 +66,13 @@ void CaptureSubAnalysis(int, int, LoadingMatrix& loadings) {
     t.headings.push_back(AxisHeading(s, a, s.display.colWidth));
   }
   record().subs.push_back(t);
+  if (record().inside) {
+    auto f = std::move(record().inside);
+    record().inside = nullptr;
+    ++analysisSet().level;  // as the main loop one level deeper
+    f();
+    --analysisSet().level;
+  }
 }
 
 bool ScriptedInput(std::string& text, std::string_view prompt, int, int, int) {
@@ -344,6 +353,7 @@ TestReport RunEveryTest() {
   record().answers = {std::string("50"), std::string("95")};
   RunParallelAnalysis(l);
   RunMapTest(l);
+  record().answers = {std::string("3")};  // "Anzahl Faktoren:"
   RunFactorModel(numerics::FactorMethod::Ml);
   TestReport report;
   report.messages = record().messages;
@@ -401,6 +411,43 @@ TEST_F(TestsCommands, UnmarkedVariablesAreLeftOutAsIfDeleted) {
   ASSERT_EQ(unmarked.map.size(), deleted.map.size());
   for (std::size_t c = 0; c < unmarked.map.size(); ++c)
     for (std::size_t m = 0; m < unmarked.map[c].size(); ++m) EXPECT_NEAR(unmarked.map[c][m], deleted.map[c][m], 1e-12);
+}
+
+// The explained variance of a Promax solution counts its correlated factors as psych does:
+// SS-Ladung = diag(Φ·PᵀP), the running percentage ending at the share of the communalities,
+// and the message says that the shares overlap.
+TEST_F(TestsCommands, ExplainedVarianceOfCorrelatedFactorsAsPsychReportsIt) {
+  ASSERT_TRUE(test::LoadTestRows(ReadCsv("holzinger9_pca_loadings.csv")));
+  AnalysisSet& s = analysisSet();
+  for (int a = 4; a <= s.axisCount; ++a) s.axisMarks[a] = 0;
+  s.caseCount = 301;
+  BuildMarkedLists();
+  double communalities = 0.0;
+  for (int v = 1; v <= 9; ++v)
+    for (int a = 1; a <= 3; ++a) communalities += s.loadings[a][v] * s.loadings[a][v];
+  record().inside = [] { RunExplainedVariance(analysisSet().loadings); };
+  RunObliqueRotation(numerics::ObliqueKind::Promax);
+  ASSERT_EQ(record().subs.size(), 2u) << shown();
+  EXPECT_EQ(record().subs[0].title, "Promax-Muster (m=4)");
+  const SubTable& t = record().subs[1];
+  EXPECT_EQ(t.title, cp("Varianzaufklärung"));
+  ExpectShown("überschneiden sich");
+  ExpectShown("9 Variablen, 301 Fälle, 3 Achsen");
+  const Table psych = ReadCsv("holzinger9_promax_variance.csv");
+  const Table& pattern = record().subs[0].columns;  // pattern[f][v]
+  const Table phi = ReadCsv("holzinger9_promax_phi.csv");
+  for (std::size_t f = 0; f < 3; ++f) {
+    // psych's Varimax start lies about 2e-5 from the pattern here
+    EXPECT_NEAR(t.columns[0][f], psych[f][0], 1e-4) << f;
+    EXPECT_NEAR(t.columns[1][f], 100.0 * psych[f][1], 1e-2) << f;
+    EXPECT_NEAR(t.columns[2][f], 100.0 * psych[f][2], 1e-2) << f;
+    // and exactly diag(Φ·PᵀP) of the pattern shown
+    double ss = 0.0;
+    for (std::size_t v = 0; v < 9; ++v)
+      for (std::size_t l = 0; l < 3; ++l) ss += pattern[f][v] * pattern[l][v] * phi[l][f];
+    EXPECT_NEAR(t.columns[0][f], ss, 1e-6) << f;
+  }
+  EXPECT_NEAR(t.columns[2][2], 100.0 * communalities / 9.0, 1e-9) << "the share of the communalities";
 }
 
 }  // namespace

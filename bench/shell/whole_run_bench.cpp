@@ -1,0 +1,89 @@
+// Whole headless runs of zelkoran, start to end, as a user meets them:
+// - a 100 000 × 200 CSV (load, first loadings, the closing message, idle end), once without and
+//   once with ZK_SCREEN: the screen text is made only when the program ends, so the two must
+//   differ by less than 10 %;
+// - the raw Varimax of a 200 × 200 matrix (the triangular factor of a correlation matrix with ten
+//   common factors) read from a system file: start, read, rotate, idle end, under 60 ms.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "bench/scratch_data.h"
+#include "input/system_file.h"
+#include "platform/process.h"
+#include "tests/numerics/factor_start.h"
+#include "tests/test_data_set.h"
+
+namespace {
+
+const zk::bench::ScratchFolder& folder() {
+  static const zk::bench::ScratchFolder f("zk_bench_headless_");
+  return f;
+}
+
+const std::string& csvFile() {
+  static const std::string path = zk::bench::WriteOneFactorCsv(folder().path / "T100000.csv", 100000, 200);
+  return path;
+}
+
+std::string keyFile(const char* name, const char* keys) {
+  const std::string p = (folder().path / name).string();
+  std::ofstream(p) << keys;
+  return p;
+}
+
+// Seconds of one run of zelkoran with `argument`, its keys from keyFile; −1 when it fails.
+double runSeconds(const std::string& argument, const std::string& keys, bool withScreen) {
+  std::map<std::string, std::string> env{{"ZK_DISPLAY", "headless"}, {"ZK_KEYS", keys}};
+  if (withScreen) env["ZK_SCREEN"] = (folder().path / "screen.txt").string();
+  const auto start = std::chrono::steady_clock::now();
+  const zk::platform::ChildResult r = zk::platform::runProgram(ZK_ZELKORAN_PROGRAM, {argument}, env);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return r.started && r.exitCode == 0 ? seconds : -1.0;
+}
+
+void BM_HeadlessRun(benchmark::State& state) {
+  const bool withScreen = state.range(0) != 0;
+  const std::string keys = keyFile("load.txt", ":\r.\r.\n");  // the load message, the info box
+  csvFile();
+  for (auto _ : state) {
+    const double s = runSeconds(csvFile(), keys, withScreen);
+    if (s < 0) {
+      state.SkipWithError("zelkoran did not end cleanly");
+      return;
+    }
+    state.SetIterationTime(s);
+  }
+  state.SetLabel(withScreen ? "with ZK_SCREEN: target < 1.1 x without" : "without ZK_SCREEN");
+}
+BENCHMARK(BM_HeadlessRun)->ArgName("screen")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_VarimaxRun(benchmark::State& state) {
+  zk::InitAnalysisSet();
+  if (!zk::test::LoadTestRows(zk::numerics::testing::FactorStart(200, 10))) {
+    state.SkipWithError("no memory for the matrix");
+    return;
+  }
+  const std::filesystem::path file = folder().path / "SYN200.ZKS";
+  std::ofstream(file, std::ios::binary) << zk::EncodeSystemFile(zk::analysisSet(), zk::analysisSet().loadings);
+  // A system file opens without a closing message: the bar, Rotationen, Varimax.
+  const std::string keys = keyFile("varimax.txt", ":^[r.v.\n");
+  const std::string argument = (folder().path / "SYN200").string();
+  for (auto _ : state) {
+    const double s = runSeconds(argument, keys, false);
+    if (s < 0) {
+      state.SkipWithError("zelkoran did not end cleanly");
+      return;
+    }
+    state.SetIterationTime(s);
+  }
+  state.SetLabel("target < 60 ms");
+}
+BENCHMARK(BM_VarimaxRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
