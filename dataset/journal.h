@@ -29,6 +29,7 @@ inline constexpr std::string_view kSubAnalysis = "sub";   // a sub-analysis open
 inline constexpr std::string_view kAdequacy = "kmo";      // KMO, MSA, Bartlett
 inline constexpr std::string_view kParallel = "parallel";
 inline constexpr std::string_view kMap = "map";
+inline constexpr std::string_view kFactorPanel = "factor_panel";  // the factor-number panel
 inline constexpr std::string_view kModel = "model";       // PAF, ML, Minres with fit and convergence
 inline constexpr std::string_view kOblique = "oblique";   // Promax, Oblimin, Geomin, target
 inline constexpr std::string_view kRotation = "rotation"; // an orthogonal rotation command

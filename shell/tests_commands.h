@@ -29,6 +29,11 @@ std::string UsedDataLine(int p, long long n);
 // Opens rows (one vector of column values per row) as a result table in a sub-analysis; its
 // column count is names.columns.size().
 void OpenResultTable(const std::vector<std::vector<double>>& rows, const std::string& title, const TableNames& names);
+// The parallel analysis's prompts "Wiederholungen:" (1 … 100000, offered 500) and "Perzentil:"
+// (0 < x < 100, offered 95), each asked again after a refused answer; false on ESC.
+bool AskReplicationsAndPercentile(int& replications, double& percentile);
+// The percentile curve of a parallel analysis of r, drawn by the scree plot of the same matrix.
+void RememberParallelCurve(const std::vector<double>& r, const std::vector<double>& quantile, double percentile);
 // prefix + first, prefix + (first + 1), … : count row names such as "K1" or "m0".
 std::vector<std::string> NumberedNames(const char* prefix, int count, int first);
 

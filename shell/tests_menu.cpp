@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "matrix/factor_commands.h"
+#include "shell/factor_panel_command.h"
 #include "matrix/sub_analysis.h"
 #include "shell/menus_common.h"
 #include "shell/score_commands.h"
@@ -22,6 +23,7 @@ constexpr std::array kLines = {
     TestsMenuLine{"#KMO und Bartlett", 'K', RunAdequacyTest},
     TestsMenuLine{"#Parallelanalyse ...", 'P', RunParallelAnalysis},
     TestsMenuLine{"#MAP-Test (Velicer)", 'M', RunMapTest},
+    TestsMenuLine{"#Anzahl Faktoren (Übersicht) ...", 'A', RunFactorNumberPanel},
     TestsMenuLine{"#Screeplot", 'S', RunScreePlot},
     TestsMenuLine{"#Varianzaufklärung", 'V', RunExplainedVariance},
     TestsMenuLine{"─", 0, nullptr},
