@@ -40,4 +40,20 @@ void SumDbfRecords(DbfFile& file, const std::vector<int>& fieldOfVar, CaseSums& 
   pairs.flush();
 }
 
+VaryingSums SumDbfVaryingRecords(DbfFile& file, std::vector<int>& fieldOfVar, CaseSums& sums,
+                                 const std::function<void()>& restart, const TableChoices& choices,
+                                 SurveySums* survey, int threads) {
+  return SumLeavingOutConstants(
+      sums,
+      [&](CaseSums& s) {
+        const int p = static_cast<int>(fieldOfVar.size()) - 1;
+        if (!s.start(p)) return false;
+        if (survey && choices.needsPairSums() && !survey->start(p, choices, threads)) return false;
+        SumDbfRecords(file, fieldOfVar, s, choices.missingCodes, survey);
+        return true;
+      },
+      [&](int k) { return file.fields[fieldOfVar[static_cast<std::size_t>(k)]].name.str(); },
+      [&](int k) { fieldOfVar.erase(fieldOfVar.begin() + k); }, restart);
+}
+
 }  // namespace zk::input

@@ -11,6 +11,7 @@
 
 #include "input/case_sums.h"
 #include "input/pair_tables.h"
+#include "input/varying_variables.h"
 #include "input/def_listing.h"
 #include "input/text_lines.h"
 #include "dataset/analysis_set.h"
@@ -37,5 +38,14 @@ struct RawProgress {
 // False on a read error of the file.
 bool ReadRawCases(TextLines& raw, const PairLayout& layout, CaseSums& sums, const RawProgress& progress,
                   RawCounts& counts, const std::vector<double>& codes = {}, SurveySums* survey = nullptr);
+// ReadRawCases for the variables of the layout that vary: a variable with one value only among
+// the complete cases is taken out of layout.vars and the raw data (rawPath, opened again) read
+// once more without it (varying_variables.h); progress reports the first reading only. sums is
+// started here, and `survey` (when given) for the run's choices each time. Not ok on a read
+// error, or (outOfMemory) when the sums get no memory.
+VaryingSums SumRawVaryingCases(TextLines& raw, const std::string& rawPath, PairLayout& layout, CaseSums& sums,
+                               const RawProgress& progress, RawCounts& counts, bool& outOfMemory,
+                               const std::function<void()>& restart = {}, const TableChoices& choices = {},
+                               SurveySums* survey = nullptr, int threads = 1);
 
 }  // namespace zk::input

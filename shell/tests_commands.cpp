@@ -135,6 +135,13 @@ bool CorrelationForTest(std::vector<double>& r, int& p, int minVars) {
 
 std::string UsedDataLine(int p, long long n) { return " " + UsedDataText(p, n) + " \\"; }
 
+bool AskUntil(const std::string& prompt, const std::string& hint, const std::string& text, int width,
+              const std::function<bool(const std::string& answer)>& accept) {
+  return askUntil(prompt, hint, text, width, accept);
+}
+bool ParseCount(const std::string& text, long long& value) { return parseCount(text, value); }
+bool ParseNumber(const std::string& text, double& value) { return parseNumber(text, value); }
+
 void OpenResultTable(const std::vector<std::vector<double>>& rows, const std::string& title, const TableNames& names) {
   Matrix m;
   const int columns = static_cast<int>(names.columns.size());
