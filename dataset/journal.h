@@ -32,6 +32,8 @@ inline constexpr std::string_view kMap = "map";
 inline constexpr std::string_view kModel = "model";       // PAF, ML, Minres with fit and convergence
 inline constexpr std::string_view kOblique = "oblique";   // Promax, Oblimin, Geomin, target
 inline constexpr std::string_view kRotation = "rotation"; // an orthogonal rotation command
+inline constexpr std::string_view kCaseScores = "scores";      // factor scores per case written
+inline constexpr std::string_view kReliability = "reliability"; // alpha, omegas, Schmid–Leiman
 }  // namespace journal_kind
 
 struct JournalEntry {

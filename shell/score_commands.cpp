@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "dataset/analysis_variables.h"
 #include "dataset/data_source.h"
-#include "dataset/history.h"
 #include "dataset/journal.h"
 #include "input/source_cases.h"
 #include "matrix/factor_commands.h"
@@ -44,10 +44,12 @@ std::string fixed(double x, int decimals) {
 
 void note(const char* title, const std::string& text) { tui::ShowNote(" " + cp(title) + " \\ " + text + " "); }
 
-// The marked part of the present level: the names of the marked variables, their loadings on
-// the marked axes (P, row-major) and Φ of those axes (I unless the level is an oblique solution).
+// The marked part of the present level: the analysis variables (the marked ones), their
+// loadings on the marked axes (P, row-major) and Φ of those axes (I unless the level is an
+// oblique solution).
 struct MarkedSolution {
   int m = 0, k = 0;
+  std::vector<int> variables;  // 1-based
   std::vector<std::string> names;
   std::vector<double> pattern, phi;
   bool oblique = false;
@@ -57,7 +59,8 @@ bool markedSolution(const char* title, int minimumAxes, MarkedSolution& out) {
   AnalysisSet& s = analysisSet();
   if (!s.loaded) return false;
   BuildMarkedLists();
-  out.m = s.markedVarCount;
+  out.variables = AnalysisVariables(s);
+  out.m = static_cast<int>(out.variables.size());
   out.k = s.markedAxisCount;
   if (out.k < minimumAxes || out.m < 2) {
     note(title, cp("Markiert sind ") + std::to_string(out.m) + " Variablen und " + std::to_string(out.k) +
@@ -65,11 +68,12 @@ bool markedSolution(const char* title, int minimumAxes, MarkedSolution& out) {
                     (minimumAxes == 1 ? " Achse." : " Achsen."));
     return false;
   }
-  for (int i = 1; i <= out.m; ++i) out.names.push_back(s.varNames[s.markedVars[i]].str());
+  for (int v : out.variables) out.names.push_back(s.varNames[v].str());
   out.pattern.resize(static_cast<std::size_t>(out.m) * static_cast<std::size_t>(out.k));
   for (int i = 0; i < out.m; ++i)
     for (int j = 0; j < out.k; ++j)
-      out.pattern[static_cast<std::size_t>(i * out.k + j)] = s.loadings[s.markedAxes[j + 1]][s.markedVars[i + 1]];
+      out.pattern[static_cast<std::size_t>(i * out.k + j)] =
+          s.loadings[s.markedAxes[j + 1]][out.variables[static_cast<std::size_t>(i)]];
   out.phi.assign(static_cast<std::size_t>(out.k) * static_cast<std::size_t>(out.k), 0.0);
   for (int j = 0; j < out.k; ++j) out.phi[static_cast<std::size_t>(j * out.k + j)] = 1.0;
   std::vector<double> phi;
@@ -217,17 +221,21 @@ void RunCaseScores(LoadingMatrix&) {
 
   std::string text = " " + cp(kScoresTitle) + " \\ \\  Methode: " + cp(methodText(method)) + " \\  " +
                      std::to_string(sol.k) + (sol.k == 1 ? " Faktor, " : " Faktoren, ") + std::to_string(n) +
-                     cp(" Fälle bewertet (") + std::to_string(table.rows.size()) + " Zeilen) \\" +
-                     cp("  Determiniertheit (Korrelation Faktor / Regressionswert): \\ ");
-  std::string journalText = cp("Faktorwerte je Fall: ") + cp(methodText(method)) + ", " + std::to_string(sol.k) +
-                            " Faktoren, " + std::to_string(n) + cp(" Fälle, Determiniertheit");
+                     cp(" Fälle bewertet (") + std::to_string(table.rows.size()) + " Zeilen) \\  " +
+                     UsedDataText(sol.m, n) + " \\" + cp("  Determiniertheit (Korrelation Faktor / Regressionswert): \\ ");
   for (int j = 0; j < sol.k; ++j) {
     const std::string d = fixed(weights.determinacy[static_cast<std::size_t>(j)], 3);
     text += " " + tui::Verbatim(headings[static_cast<std::size_t>(j)]) + " " + d + (j % 6 == 5 ? " \\ " : " ");
-    journalText += " " + headings[static_cast<std::size_t>(j)] + " " + d;
   }
   text += cp(" \\  Datei: ") + tui::Verbatim(path) + " ";
-  AddJournalEntry(journalText + " -> " + path, HistoryLevels());
+  JournalResult j(journal_kind::kCaseScores, cp("Faktorwerte je Fall: ") + cp(methodText(method)) + ", " +
+                                                 std::to_string(sol.k) + " Faktoren, " + std::to_string(n) +
+                                                 cp(" Fälle -> ") + path);
+  j.setting("Methode", cp(methodText(method))).setting("Datei", path);
+  j.value("Variablen", sol.m).value("Faktoren", sol.k).value(cp("Fälle"), static_cast<double>(n));
+  j.value("Zeilen", static_cast<double>(table.rows.size()));
+  j.matrix("Determiniertheit", weights.determinacy, 1, sol.k);
+  RecordResult(std::move(j));
   if (!tui::ShowResultMessage(text)) return;
   const std::vector<double> c = numerics::ColumnCorrelations(table.scores, n, sol.k);
   std::vector<std::vector<double>> rows;
@@ -279,11 +287,14 @@ void RunReliability(LoadingMatrix&) {
   std::string reversed;
   for (int i = 0; i < m; ++i)
     if (keys[static_cast<std::size_t>(i)] < 0) reversed += (reversed.empty() ? "" : ", ") + sol.names[static_cast<std::size_t>(i)];
-  std::string text = " " + cp(kReliabilityTitle) + " (" + std::to_string(m) + " Variablen) \\ \\";
+  std::string text = " " + cp(kReliabilityTitle) + " \\ " + UsedDataText(m, analysisSet().caseCount) + " \\ \\";
   text += "  Alpha = " + fixed(alphaRaw, 4) + "   standardisiert = " + fixed(alphaStd, 4) + " \\";
   text += cp("  Umgepolt (") + cp(omega ? "Vorzeichen der g-Ladung" : "Vorzeichen auf der 1. Achse") + "): " +
           (reversed.empty() ? cp("keine") : tui::Verbatim(reversed)) + " \\";
-  std::string journalText = cp("Reliabilität: Alpha ") + fixed(alphaRaw, 4) + " (standardisiert " + fixed(alphaStd, 4) + ")";
+  JournalResult j(journal_kind::kReliability, cp("Reliabilität: Alpha ") + fixed(alphaRaw, 4) + " (standardisiert " +
+                                                  fixed(alphaStd, 4) + ")");
+  j.value("Variablen", m).value("Alpha", alphaRaw).value("Alpha standardisiert", alphaStd);
+  j.setting("umgepolt", reversed.empty() ? cp("keine") : reversed);
   numerics::OmegaResult om;
   if (omega) {
     om = numerics::OmegaFromSchmidLeiman(r, sl, keys);
@@ -298,11 +309,24 @@ void RunReliability(LoadingMatrix&) {
               "   " + std::to_string(row.items) + " \\";
     }
 
-    journalText += ", Omega_h " + fixed(om.omegaH, 4) + ", Omega_t " + fixed(om.omegaT, 4) + ", ECV " + fixed(om.ecv, 4);
+    j.text += ", Omega_h " + fixed(om.omegaH, 4) + ", Omega_t " + fixed(om.omegaT, 4) + ", ECV " + fixed(om.ecv, 4);
+    j.value("Omega_h", om.omegaH).value("Omega_t", om.omegaT).value("ECV", om.ecv);
+    std::vector<double> groups;
+    for (const numerics::OmegaGroup& g : om.groups) groups.insert(groups.end(), {g.total, g.general, g.group});
+    j.matrix("Omega-Gruppen (total, general, group)", groups, k + 1, 3);
+    std::vector<double> loadings;
+    for (int i = 0; i < m; ++i) {
+      const auto ii = static_cast<std::size_t>(i);
+      loadings.push_back(sl.general[ii]);
+      for (int f = 0; f < k; ++f) loadings.push_back(sl.group[ii * static_cast<std::size_t>(k) + static_cast<std::size_t>(f)]);
+      loadings.push_back(sl.h2[ii]);
+      loadings.push_back(sl.u2[ii]);
+    }
+    j.matrix("Schmid-Leiman (g, F1..Fk, h2, u2)", loadings, m, k + 3);
   } else {
     text += omegaNote;
   }
-  AddJournalEntry(journalText, HistoryLevels());
+  RecordResult(std::move(j));
   if (!omega) {
     tui::ShowText(text);
     return;

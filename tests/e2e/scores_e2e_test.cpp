@@ -205,6 +205,11 @@ TEST(Reliability, AlphaAndOmegasThenTheSchmidLeimanTable) {
   EXPECT_NE(r.screenLines()[24].find("Schmid-Leiman"), std::string::npos) << r.screen;
   EXPECT_NE(r.screenLines()[1].find("g      F1      F2      F3      h²      u²"), std::string::npos) << r.screen;
   EXPECT_NE(r.screen.find("      x1    0.49    0.16    0.46    0.03    0.49    0.51"), std::string::npos) << r.screen;
+  // The journal keeps the results at full precision (Umgebung → Protokoll → schreiben).
+  r = run(dir, "holzinger9.csv", kMlOblimin + "t.l." + kEsc + kEsc + "u.p.s." + kEnter);
+  const std::string journal = readAll(dir + "holzinger9_protokoll.txt");
+  EXPECT_NE(journal.find("Omega_h 0.4531, Omega_t 0.8507, ECV 0.3001"), std::string::npos) << journal;
+  EXPECT_NE(journal.find("Alpha standardisiert = 0.7604022189980141"), std::string::npos) << journal;
   // With two factors there is no general factor: α only, keyed by the first axis.
   r = run(dir, "holzinger9.csv", ":" + kEnter + kEnter + "m." + kRight + kEsc + "a.>.r.f.m." + kEnter + "t.l.");
   EXPECT_NE(r.screen.find("Omega braucht eine Lösung mit mindestens 3 Faktoren"), std::string::npos) << r.screen;
