@@ -28,7 +28,9 @@ constexpr std::size_t kBlockBytes = std::size_t{4} << 20;
 constexpr std::size_t kMaxRecordBytes = std::size_t{1} << 20;
 constexpr long long kFirstLookRows = 1000;
 // What a column is when it is no variable (a variable is its number from 1 on, a text column 0).
-constexpr int kNotRead = -1, kEmptyColumn = -2;
+// Column marks besides a variable number: not listed, listed as empty, dropped for having one
+// value only among the complete cases.
+constexpr int kNotRead = -1, kEmptyColumn = -2, kConstantColumn = -3;
 
 enum class RowStatus { Record, End, BadByte, OpenQuote, TooLong, ReadError };
 
@@ -140,13 +142,18 @@ std::string rowProblem(RowStatus st, long long line) {
 }
 
 // The variables that the counts of numbers and text cells per column give: the first 200 numeric
-// columns; varOf[c] is the variable of column c, 0 for a text column, kNotRead or kEmptyColumn.
+// columns; varOf[c] is the variable of column c, 0 for a text column, kNotRead, kEmptyColumn or
+// kConstantColumn (the columns marked in `constant`).
 std::vector<int> VariableColumns(const std::vector<std::string>& headers, const std::vector<long long>& numbers,
-                                 const std::vector<long long>& texts, int& extra) {
+                                 const std::vector<long long>& texts, int& extra, const std::vector<bool>& constant = {}) {
   std::vector<int> varOf(headers.size(), 0);
   int k = 0;
   extra = 0;
   for (std::size_t c = 0; c < headers.size(); ++c) {
+    if (c < constant.size() && constant[c]) {
+      varOf[c] = kConstantColumn;
+      continue;
+    }
     // A column without any cell is listed as empty, or not at all without a header (a
     // spreadsheet's trailing delimiter).
     if (numbers[c] == 0 && texts[c] == 0) varOf[c] = headers[c].empty() ? kNotRead : kEmptyColumn;
@@ -265,9 +272,15 @@ bool takeVariables(TableRead& out, const std::vector<std::string>& headers, cons
   out.columnOfVar.assign(1, 0);
   out.skipped.clear();
   out.extraVars = extra;
+  out.constant.clear();
+  out.mostlyText.clear();
   for (std::size_t c = 0; c < headers.size(); ++c) {
     const int k = varOf[c];
     if (k == kNotRead) continue;
+    if (k == kConstantColumn) {
+      out.constant.push_back(headers[c]);
+      continue;
+    }
     if (k <= 0) {
       out.skipped.push_back(headers[c]);
       if (progress.skipped) progress.skipped(headers[c], k == kEmptyColumn);
@@ -279,7 +292,8 @@ bool takeVariables(TableRead& out, const std::vector<std::string>& headers, cons
     if (progress.variable) progress.variable(k, out.varNames[k].view(), out.varLabels[k].view());
   }
   if (out.varCount == 0) {
-    out.error = cp("Keine Spalte enthält Zahlen: keine Variable gefunden.");
+    out.error = out.constant.empty() ? cp("Keine Spalte enthält Zahlen: keine Variable gefunden.")
+                                     : NoVarianceText(out.constant) + cp("Keine Variable bleibt übrig.");
     return false;
   }
   if (!out.sums.start(out.varCount)) {
@@ -539,19 +553,36 @@ bool readCsvTable(ByteSource& src, TableRead& out, const TableProgress& progress
     }
   }
 
-  for (int round = 0; round < 2; ++round) {
+  // The table is read again while its columns change: a column that turns to text later, or a
+  // variable with one value only among the complete cases (dropping it may complete more cases;
+  // a variable that varies among some cases varies among more).
+  std::vector<bool> constant(headers.size(), false);
+  std::vector<long long> numbers, texts;
+  for (int round = 0; round < 4; ++round) {
     if (round > 0 && progress.restart) progress.restart();
     if (!rows.restart() || !readHeader(rows, headers, out)) return false;
     if (!takeVariables(out, headers, varOf, extra, progress)) return false;
-    std::vector<long long> numbers, texts;
     long long rowsSeen = 0;
     if (!fullPass(rows, src, out, headers, varOf, progress, split, numbers, texts, rowsSeen)) return false;
     int extraNow = 0;
-    const std::vector<int> final = VariableColumns(headers, numbers, texts, extraNow);
-    if (final == varOf) break;
+    std::vector<int> final = VariableColumns(headers, numbers, texts, extraNow, constant);
+    if (final == varOf) {
+      out.sums.flush();
+      bool dropped = false;
+      for (int k = 1; out.sums.count() >= 2 && k <= out.varCount; ++k)
+        if (out.sums.coDeviation(k, k) == 0) {
+          constant[static_cast<std::size_t>(out.columnOfVar[static_cast<std::size_t>(k)] - 1)] = true;
+          dropped = true;
+        }
+      if (!dropped) break;
+      final = VariableColumns(headers, numbers, texts, extraNow, constant);
+    }
     varOf = final;
     extra = extraNow;
   }
+  // Columns with numbers that were left out for their share of text cells.
+  for (std::size_t c = 0; c < headers.size(); ++c)
+    if (varOf[c] == 0 && numbers[c] > 0) out.mostlyText.push_back({headers[c], numbers[c], texts[c]});
   return true;
 }
 

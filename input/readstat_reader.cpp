@@ -12,11 +12,13 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "input/csv_table.h"
 
 namespace zk::input {
@@ -33,6 +35,8 @@ struct ReadContext {
   bool sumsReady = false;
   std::string problem;  // ReadStat's error text, or ours
   long long rowBytes = 0;  // the stored width of one case, every variable counted (SAS transport)
+  std::vector<bool> excluded;     // file variable index → left out for its values (an earlier parse)
+  std::vector<long long> values;  // [k]: how many values variable k has (not missing)
 };
 
 void finishCase(ReadContext& c) {
@@ -44,6 +48,8 @@ int takeVariable(int index, readstat_variable_t* variable, ReadContext& c) {
   const std::string name = TextToCp437(rawName ? rawName : "");
   c.rowBytes += static_cast<long long>(readstat_variable_get_storage_width(variable));
   if (index >= static_cast<int>(c.varOfIndex.size())) c.varOfIndex.resize(static_cast<std::size_t>(index) + 1, 0);
+  if (static_cast<std::size_t>(index) < c.excluded.size() && c.excluded[static_cast<std::size_t>(index)])
+    return READSTAT_HANDLER_SKIP_VARIABLE;
   if (readstat_variable_get_type_class(variable) == READSTAT_TYPE_CLASS_STRING) {
     c.out.skipped.push_back(name);
     if (c.progress.skipped) c.progress.skipped(name, false);
@@ -71,6 +77,7 @@ int takeValue(int obsIndex, readstat_variable_t* variable, readstat_value_t valu
       return READSTAT_HANDLER_ABORT;
     }
     c.x.assign(static_cast<std::size_t>(c.out.varCount) + 1, 0.0);
+    c.values.assign(static_cast<std::size_t>(c.out.varCount) + 1, 0);
     c.sumsReady = true;
   }
   if (obsIndex != c.currentCase) {
@@ -88,6 +95,7 @@ int takeValue(int obsIndex, readstat_variable_t* variable, readstat_value_t valu
   }
   const double v = readstat_double_value(value);
   if (!(v - v == 0)) c.complete = false;  // an infinity or NaN the file did not mark as missing
+  else ++c.values[static_cast<std::size_t>(k)];
   c.x[static_cast<std::size_t>(k)] = v;
   return READSTAT_HANDLER_OK;
 }
@@ -262,6 +270,32 @@ std::string xportTailProblem(SourceFile& f, long long cases, long long rowBytes)
   return cut + cp("nach ") + std::to_string(cases) + cp(" Fällen folgt ein unvollständiger Fall.");
 }
 
+// The German sentences for a ReadStat failure, ReadStat's own text after them.
+std::string ReadStatFailureText(readstat_error_t error, const std::string& readstatText) {
+  if (error == READSTAT_ERROR_MALLOC) return cp("Nicht genügend Speicher für den Leser!");
+  std::string detail;
+  switch (error) {
+    case READSTAT_ERROR_OPEN:
+    case READSTAT_ERROR_READ:
+    case READSTAT_ERROR_SEEK: detail = "Sie lässt sich nicht zu Ende lesen."; break;
+    case READSTAT_ERROR_UNSUPPORTED_COMPRESSION: detail = "Sie ist auf eine Art komprimiert, die das Programm nicht liest."; break;
+    case READSTAT_ERROR_UNSUPPORTED_CHARSET: detail = "Ihr Zeichensatz wird nicht unterstützt."; break;
+    case READSTAT_ERROR_UNSUPPORTED_FILE_FORMAT_VERSION: detail = "Diese Version des Dateiformats wird nicht unterstützt."; break;
+    case READSTAT_ERROR_ROW_COUNT_MISMATCH: detail = "Sie enthält nicht so viele Fälle, wie ihr Kopf angibt (abgeschnitten?)."; break;
+    case READSTAT_ERROR_CONVERT:
+    case READSTAT_ERROR_CONVERT_BAD_STRING:
+    case READSTAT_ERROR_CONVERT_SHORT_STRING:
+    case READSTAT_ERROR_CONVERT_LONG_STRING: detail = "Ein Text in ihr lässt sich nicht umwandeln."; break;
+    default: break;
+  }
+  std::string text = cp("Die Datei ist beschädigt oder hat nicht das erwartete Format.\\ ");
+  if (!detail.empty()) text += cp(detail) + cp("\\ ");
+  return text + "(ReadStat: " + readstatText + ")";
+}
+
+// One parse of the source with the handlers of this file; false when no parser could be made.
+bool parseOnce(SourceFile& source, StatFileFormat format, ReadContext& c, readstat_error_t& result);
+
 readstat_error_t parse(readstat_parser_t* parser, StatFileFormat format, const char* path, void* ctx) {
   switch (format) {
     case StatFileFormat::Sav: return readstat_parse_sav(parser, path, ctx);
@@ -273,9 +307,29 @@ readstat_error_t parse(readstat_parser_t* parser, StatFileFormat format, const c
   return READSTAT_ERROR_PARSE;
 }
 
+bool parseOnce(SourceFile& source, StatFileFormat format, ReadContext& c, readstat_error_t& result) {
+  readstat_parser_t* parser = readstat_parser_init();
+  if (!parser) return false;
+  readstat_set_variable_handler(parser, onVariable);
+  readstat_set_value_handler(parser, onValue);
+  readstat_set_error_handler(parser, onError);
+  readstat_set_open_handler(parser, sourceOpen);
+  readstat_set_close_handler(parser, sourceClose);
+  readstat_set_seek_handler(parser, sourceSeek);
+  readstat_set_read_handler(parser, sourceRead);
+  readstat_set_update_handler(parser, sourceUpdate);
+  readstat_set_io_ctx(parser, &source);
+  // A Stata file before version 14 has no stated encoding: ReadStat would take Windows-1252,
+  // but R's write.dta writes UTF-8. Its texts come through as bytes, and TextToCp437 reads
+  // them as UTF-8 when they are valid UTF-8 and as Windows-1252 otherwise.
+  if (format == StatFileFormat::Dta) readstat_set_handler_character_encoding(parser, nullptr);
+  result = parse(parser, format, "zelkoran", &c);
+  readstat_parser_free(parser);
+  return true;
+}
+
 bool readWith(const std::string* path, std::string_view bytes, StatFileFormat format, TableRead& out,
               const TableProgress& progress) {
-  ReadContext c{out, progress, {}, {}, -1, true, false, {}, 0};
   SourceFile source;
   source.bytes = bytes;
   const bool opened = openSource(source, path, format);
@@ -291,30 +345,45 @@ bool readWith(const std::string* path, std::string_view bytes, StatFileFormat fo
     out.error = cp("Die Datei ist nicht lesbar.");
     return false;
   }
-  readstat_parser_t* parser = readstat_parser_init();
-  if (!parser) {
-    out.error = cp("Nicht genügend Speicher für den Leser!");
-    return false;
+  // A variable without any value, or with one value only among the complete cases, is left out
+  // and the file parsed again without it (leaving one out may complete more cases).
+  std::vector<bool> excluded;
+  std::vector<std::string> allMissing, constant;
+  readstat_error_t result = READSTAT_OK;
+  std::optional<ReadContext> context;
+  for (int attempt = 0;; ++attempt) {
+    ReadContext& c = context.emplace(ReadContext{out, progress, {}, {}, -1, true, false, {}, 0, excluded, {}});
+    out.varCount = 0;
+    out.columnOfVar.assign(1, 0);
+    out.skipped.clear();
+    out.extraVars = 0;
+    out.casesRead = out.validCases = 0;
+    source.pos = 0;
+    if (!parseOnce(source, format, c, result)) {
+      out.error = cp("Nicht genügend Speicher für den Leser!");
+      return false;
+    }
+    if (result == READSTAT_OK && c.sumsReady) {
+      finishCase(c);
+      FinishCases(out, progress);
+    }
+    if (result != READSTAT_OK || !c.sumsReady || attempt == 3) break;
+    bool dropped = false;
+    for (int k = 1; k <= out.varCount; ++k) {
+      const bool none = c.values[static_cast<std::size_t>(k)] == 0;
+      if (!none && !(out.sums.count() >= 2 && out.sums.coDeviation(k, k) == 0)) continue;
+      const auto index = static_cast<std::size_t>(out.columnOfVar[static_cast<std::size_t>(k)] - 1);
+      if (excluded.size() <= index) excluded.resize(index + 1, false);
+      excluded[index] = true;
+      (none ? allMissing : constant).push_back(out.varNames[k].str());
+      dropped = true;
+    }
+    if (!dropped) break;
+    if (progress.restart) progress.restart();
   }
-  readstat_set_variable_handler(parser, onVariable);
-  readstat_set_value_handler(parser, onValue);
-  readstat_set_error_handler(parser, onError);
-  readstat_set_open_handler(parser, sourceOpen);
-  readstat_set_close_handler(parser, sourceClose);
-  readstat_set_seek_handler(parser, sourceSeek);
-  readstat_set_read_handler(parser, sourceRead);
-  readstat_set_update_handler(parser, sourceUpdate);
-  readstat_set_io_ctx(parser, &source);
-  // A Stata file before version 14 has no stated encoding: ReadStat would take Windows-1252,
-  // but R's write.dta writes UTF-8. Its texts come through as bytes, and TextToCp437 reads
-  // them as UTF-8 when they are valid UTF-8 and as Windows-1252 otherwise.
-  if (format == StatFileFormat::Dta) readstat_set_handler_character_encoding(parser, nullptr);
-  const readstat_error_t result = parse(parser, format, "zelkoran", &c);
-  readstat_parser_free(parser);
-  if (result == READSTAT_OK && c.sumsReady) {
-    finishCase(c);
-    FinishCases(out, progress);
-  }
+  out.allMissing = allMissing;
+  out.constant = constant;
+  const ReadContext& c = *context;
   // A file cut, grown or replaced while it was read gives no partial data set.
   if (source.file && platform::changedSince(stamp, source.file, *path)) {
     out.error = platform::changedWhileReadText();
@@ -328,12 +397,15 @@ bool readWith(const std::string* path, std::string_view bytes, StatFileFormat fo
     }
   }
   if (out.varCount == 0 && (result == READSTAT_OK || result == READSTAT_ERROR_USER_ABORT)) {
-    out.error = cp("Die Datei enthält keine numerische Variable.");
+    out.error = NoVarianceText(constant);
+    for (const std::string& name : allMissing) out.error += cp(" Variable ") + Verbatim(name) + cp(" hat nur fehlende Werte. \\");
+    out.error += allMissing.empty() && constant.empty() ? cp("Die Datei enthält keine numerische Variable.")
+                                                        : cp("Keine Variable bleibt übrig.");
     return false;
   }
   if (result != READSTAT_OK) {
-    out.error = cp("Die Datei ist beschädigt oder hat nicht das erwartete Format:\\ ");
-    out.error += c.problem.empty() ? TextToCp437(readstat_error_message(result)) : c.problem;
+    // ReadStat's own text is English: a German sentence first, its text after.
+    out.error = ReadStatFailureText(result, c.problem.empty() ? TextToCp437(readstat_error_message(result)) : c.problem);
     return false;
   }
   if (!c.sumsReady) {

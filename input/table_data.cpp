@@ -41,8 +41,19 @@ void FinishCases(TableRead& out, const TableProgress& progress) {
   if (progress.count) progress.count(out.validCases, out.casesRead);
 }
 
+std::string NoVarianceText(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += cp(" Variable ") + Verbatim(name) + cp(" hat keine Streuung: übersprungen. \\");
+  return text;
+}
+
 std::string TableNotes(const TableRead& t) {
-  std::string notes;
+  std::string notes = NoVarianceText(t.constant);
+  for (const std::string& name : t.allMissing)
+    notes += cp(" Variable ") + Verbatim(name) + cp(" hat nur fehlende Werte: übersprungen. \\");
+  for (const TableRead::TextShare& c : t.mostlyText)
+    notes += cp(" Spalte ") + Verbatim(c.name) + cp(": ") + std::to_string(c.texts) + cp(" von ") +
+             std::to_string(c.numbers + c.texts) + cp(" Zellen sind Text (mehr als 10 %): übersprungen. \\");
   if (t.strayCount > 0) {
     notes += " " + std::to_string(t.strayCount) + cp(" Textzelle(n) in Zahlenspalten als fehlend gezählt: \\");
     // The cells and their headers are the file's text: "#" and "\" in them show as they are.

@@ -26,6 +26,15 @@ struct TableRead {
   long long shortRows = 0;             // rows with fewer fields than the header
   long long strayCount = 0;            // text cells in numeric columns, counted as missing
   std::vector<std::string> strayCells; // the first few of them, described
+  // Variables left out for their values: one value only among the complete cases, or (in a
+  // statistics file) no value at all; named in the notes.
+  std::vector<std::string> constant, allMissing;
+  // Columns with numbers left out as text because too many of their cells are text.
+  struct TextShare {
+    std::string name;
+    long long numbers = 0, texts = 0;
+  };
+  std::vector<TextShare> mostlyText;
   std::string error;                   // why the read failed, CP437; empty on success
   char delimiter = 0;                  // of a CSV text table (decimal comma with ';'); 0 otherwise
 };
@@ -56,8 +65,11 @@ constexpr std::size_t kStrayCellsShown = 4;
 void NameVariable(VarArray<VarName>& names, VarArray<VarLabel>& labels, int k, int column, std::string_view wanted,
                   std::string_view label);
 
-// The notes of a successful read for the closing box ("" when there are none): stray text cells,
-// rows with missing fields, columns beyond the 200th.
+// The notes of a successful read for the closing box ("" when there are none): variables left
+// out for their values, columns left out for their text cells, stray text cells, rows with
+// missing fields, columns beyond the 200th.
 std::string TableNotes(const TableRead& t);
+// " Variable v3 hat keine Streuung: übersprungen. \" for each name.
+std::string NoVarianceText(const std::vector<std::string>& names);
 
 }  // namespace zk::input

@@ -31,6 +31,8 @@ namespace zk {
 
 namespace {
 
+constexpr int kPromptColumn = 30;
+
 using numerics::FactorMethod;
 using numerics::ObliqueKind;
 
@@ -409,11 +411,35 @@ std::string ObliqueTitle(ObliqueKind kind, const numerics::ObliqueSettings& sett
   }
 }
 
+namespace {
+
+// The number of factors of a model on the p variables of r, asked with "Anzahl Faktoren:",
+// offering the last count a parallel analysis or MAP test suggested for this matrix at this
+// level, else the number of marked axes (at most p − 1). False on ESC.
+bool askFactorCount(const std::vector<double>& r, int p, int& k) {
+  const AnalysisSet& s = analysisSet();
+  int offered = FactorCountSuggestion(runState(), s.level, r);
+  if (offered < 1) offered = std::clamp(s.markedAxisCount, 1, p - 1);
+  const std::string prompt = cp("Anzahl Faktoren:");
+  const std::string again = prompt + "\\" + cp(" ganze Zahl von 1 bis ") + std::to_string(p - 1) + " ";
+  std::string text = std::to_string(offered);
+  for (bool first = true;; first = false) {
+    if (!numerics::engineUi().inputValue(text, first ? prompt : again, 6, kPromptColumn, tui::screenLines() / 2))
+      return false;
+    double value = 0.0;
+    if (ReadNumber(text, value) && value == static_cast<int>(value) && value >= 1 && value <= p - 1) {
+      k = static_cast<int>(value);
+      return true;
+    }
+  }
+}
+
+}  // namespace
+
 void RunFactorModel(FactorMethod method) {
   AnalysisSet& s = analysisSet();
-  BuildMarkedLists();  // no marked axis is k = 0: the note below says so
+  BuildMarkedLists();
   const std::string what = method == FactorMethod::Paf ? "PAF" : method == FactorMethod::Ml ? "ML" : "Minres";
-  if (!factorCountFits(what, 1)) return;
   std::vector<double> r;
   std::vector<int> variables;
   std::string note;
@@ -421,7 +447,14 @@ void RunFactorModel(FactorMethod method) {
     tui::ShowNote(note);
     return;
   }
-  const int p = static_cast<int>(variables.size()), k = s.markedAxisCount;
+  const int p = static_cast<int>(variables.size());
+  if (p < 2) {
+    tui::ShowNote(" " + what + cp(" \\ Ein Faktorenmodell braucht mindestens 2 markierte Variablen \\ (markiert: ") +
+                  std::to_string(p) + "). ");
+    return;
+  }
+  int k = 0;
+  if (!askFactorCount(r, p, k)) return;
   if (method == FactorMethod::Ml && !numerics::IsPositiveDefinite(r, p)) {
     tui::ShowNote(cp(" Maximum Likelihood \\ ML braucht eine positiv definite Korrelationsmatrix; \\"
                      " diese ist singulär. PAF oder Minres gehen auch so. "));

@@ -10,6 +10,7 @@
 
 #include "dataset/analysis_variables.h"
 #include "dataset/data_source.h"
+#include "dataset/run_state.h"
 #include "dataset/journal.h"
 #include "dataset/matrix_store.h"
 #include "matrix/case_count.h"
@@ -259,6 +260,7 @@ void RunParallelAnalysis(LoadingMatrix&) {
   numerics::ParallelResult result;
   if (!runParallelWithProgress(r, p, request, result)) return;
   lastParallel() = LastParallel{r, result.quantile, request.percentile};
+  SetFactorCountSuggestion(runState(), analysisSet().level, r, result.suggestion);
   recordParallel(request, result, p);
   const std::string percent = format("%g", request.percentile) + "%";
   if (!tui::ShowResultMessage(suggestionText(result.suggestion, cp("Parallelanalyse, ") + percent) + "\\" +
@@ -284,6 +286,7 @@ void RunMapTest(LoadingMatrix&) {
     return;
   }
   recordMap(map, p);
+  SetFactorCountSuggestion(runState(), analysisSet().level, r, map.suggestion);
   if (!tui::ShowResultMessage(suggestionText(map.suggestion, "MAP") + "\\" + UsedDataLine(p, KnownCaseCount())))
     return;
   std::vector<std::vector<double>> rows;

@@ -43,15 +43,31 @@ TEST(FactorAnalysis, TheMenuHoldsItsLines) {
     EXPECT_NE(r.screen.find(want), std::string::npos) << want << "\n" << r.screen;
 }
 
+// Right after a load every axis is marked: ML asks for the number of factors (offering p − 1)
+// instead of refusing; a MAP test first makes its suggestion the offer.
+TEST(FactorAnalysis, MlRightAfterALoadAsksTheNumberOfFactors) {
+  RunOptions o;
+  o.workDir = scratchDir("mlask");
+  copySample(o.workDir);
+  o.keys = ":" + kEnter + kEnter + "r.f.m.\n";
+  RunResult r = runProgram(programPath("zelkoran"), {",HOLZ9"}, o);
+  EXPECT_NE(r.screen.find("Anzahl Faktoren:"), std::string::npos) << r.screen;
+  EXPECT_NE(r.screen.find("►8"), std::string::npos) << r.screen;
+  EXPECT_EQ(r.screen.find("markierte Achsen"), std::string::npos) << r.screen;
+  o.keys = ":" + kEnter + kEnter + "t.m." + kEsc + kEsc + "r.f.m." + kEnter + "\n";  // MAP suggests 2
+  r = runProgram(programPath("zelkoran"), {",HOLZ9"}, o);
+  EXPECT_NE(r.screen.find("ML 2 Faktoren"), std::string::npos) << r.screen;
+}
+
 TEST(FactorAnalysis, MlShowsItsFitThenOpensTheSubAnalysis) {
-  RunResult r = RunWithThreeAxes("mlfit", "r.f.m.");
+  RunResult r = RunWithThreeAxes("mlfit", "r.f.m.\r.");
   EXPECT_NE(r.screen.find("ML 3 Faktoren"), std::string::npos) << r.screen;
   EXPECT_NE(r.screen.find("Chi² = 22.38   df = 12   p = 0.0335"), std::string::npos) << r.screen;
-  r = RunWithThreeAxes("mlsub", "r.f.m." + kEnter);
+  r = RunWithThreeAxes("mlsub", "r.f.m.\r." + kEnter);
   EXPECT_EQ(r.screenLines()[0].substr(0, 3), "(2)") << r.screen;
   EXPECT_NE(r.screenLines()[24].find("ML 3 Faktoren"), std::string::npos) << r.screen;
   // Quit Subanalyse: the parent with its nine axes is back.
-  r = RunWithThreeAxes("mlquit", "r.f.m." + kEnter + "u.q.");
+  r = RunWithThreeAxes("mlquit", "r.f.m.\r." + kEnter + "u.q.");
   EXPECT_EQ(r.screenLines()[0].substr(0, 3), "(1)") << r.screen;
   EXPECT_NE(r.screenLines()[24].find("Faktorladungen"), std::string::npos) << r.screen;
 }
@@ -73,13 +89,13 @@ TEST(FactorAnalysis, TheFitOfAModelEndsWithItsDataSet) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const RunResult r = RunWithThreeAxes(c.name, "r.f.m." + kEnter + "u.q." + c.load + "t.g.", copyTable);
+    const RunResult r = RunWithThreeAxes(c.name, "r.f.m.\r." + kEnter + "u.q." + c.load + "t.g.", copyTable);
     EXPECT_NE(r.screen.find("Datei:b "), std::string::npos) << r.screen;
     EXPECT_NE(r.screen.find("Noch kein Faktorenmodell berechnet"), std::string::npos) << r.screen;
     EXPECT_EQ(r.screen.find("Chi²"), std::string::npos) << r.screen;
   }
   // Without a new load the fit of the last model stays what "Modellgüte" shows.
-  const RunResult r = RunWithThreeAxes("fitkept", "r.f.m." + kEnter + "u.q." + "t.g.");
+  const RunResult r = RunWithThreeAxes("fitkept", "r.f.m.\r." + kEnter + "u.q." + "t.g.");
   EXPECT_NE(r.screen.find("Chi² = 22.38   df = 12"), std::string::npos) << r.screen;
 }
 
@@ -148,7 +164,7 @@ TEST(FactorAnalysis, TargetRotationTowardsANamedSystemFile) {
 // ML, then Oblimin on its three factors, then "Protokoll schreiben": the journal holds the
 // model's fit and the rotation's criterion with its settings at full precision.
 TEST(FactorAnalysis, TheJournalListsTheFitAndTheObliminCriterion) {
-  const RunResult r = RunWithThreeAxes("journal", "r.f.m." + kEnter + "r.f.o." + kEnter + "^Up.s." + kEnter + kEsc);
+  const RunResult r = RunWithThreeAxes("journal", "r.f.m.\r." + kEnter + "r.f.o." + kEnter + "^Up.s." + kEnter + kEsc);
   ASSERT_EQ(r.exitCode, 0) << r.out;
   const std::string journal = platform::readWholeFile(scratchDirPath("journal") + "HOLZ9_protokoll.txt").value_or("");
   for (const char* want : {"(1)    Modell: ML 3 Faktoren", "           Methode: ML", "           Chi² = 22.3769305549",

@@ -52,7 +52,7 @@ ReportRun runReport(const std::string& name, bool english) {
   o.keys = ":" + kEnter + kEnter + "r.h." + kEsc + kEsc + "\n" +  // principal axes
            ":" + kRight + kRight + "^A>." + kEsc + "\n" +         // axes 1..3 kept marked
            ":t.k." + kEsc + kEsc + "\n" +                         // KMO and Bartlett
-           ":r.f.m." + kEnter + "r.f.o." + kEnter + "\n" +        // ML 3 factors, Oblimin
+           ":r.f.m.\r." + kEnter + "r.f.o." + kEnter + "\n" +        // ML 3 factors, Oblimin
            reportKeys(english) + ":^Up.s." + kEnter + "\n";
   run.program = runProgram(programPath("zelkoran"), {"holzinger9.csv"}, o);
   return run;

@@ -21,8 +21,8 @@ namespace {
 
 const std::string kEnter = "\r.", kEsc = "^[", kRight = "\xFAM";
 // Past the load message and the info box, axes 1..3 marked, ML, Oblimin: the pattern at level 3.
-const std::string kMlOblimin = ":" + kEnter + kEnter + "m." + kRight + kRight + kEsc + "a.>.r.f.m." + kEnter + "r.f.o." + kEnter;
-const std::string kMlOnly = ":" + kEnter + kEnter + "m." + kRight + kRight + kEsc + "a.>.r.f.m." + kEnter;
+const std::string kMlOblimin = ":" + kEnter + kEnter + "m." + kRight + kRight + kEsc + "a.>.r.f.m.\r." + kEnter + "r.f.o." + kEnter;
+const std::string kMlOnly = ":" + kEnter + kEnter + "m." + kRight + kRight + kEsc + "a.>.r.f.m.\r." + kEnter;
 
 std::string readAll(const std::string& path) { return platform::readWholeFile(path).value_or(""); }
 
@@ -211,7 +211,7 @@ TEST(Reliability, AlphaAndOmegasThenTheSchmidLeimanTable) {
   EXPECT_NE(journal.find("Omega_h 0.4531, Omega_t 0.8507, ECV 0.3001"), std::string::npos) << journal;
   EXPECT_NE(journal.find("Alpha standardisiert = 0.7604022189980141"), std::string::npos) << journal;
   // With two factors there is no general factor: α only, keyed by the first axis.
-  r = run(dir, "holzinger9.csv", ":" + kEnter + kEnter + "m." + kRight + kEsc + "a.>.r.f.m." + kEnter + "t.l.");
+  r = run(dir, "holzinger9.csv", ":" + kEnter + kEnter + "m." + kRight + kEsc + "a.>.r.f.m.\r." + kEnter + "t.l.");
   EXPECT_NE(r.screen.find("Omega braucht eine Lösung mit mindestens 3 Faktoren"), std::string::npos) << r.screen;
   EXPECT_NE(r.screen.find("Umgepolt (Vorzeichen auf der 1. Achse)"), std::string::npos) << r.screen;
 }

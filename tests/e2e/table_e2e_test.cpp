@@ -204,7 +204,7 @@ TEST(TableLoad, FortyThousandCasesAreCountedWholeAndKeptInTheSystemFile) {
   o.keys = keys({kEnter, kEnter, "t.", "k."});
   expectWhole(runProgram(programPath("zelkoran"), {"big.csv"}, o));
   // ML on the first two axes.
-  o.keys = keys({kEnter, kEnter, "m.", "\xFAM", "^[", "a.", ">.", "r.", "f.", "m."});
+  o.keys = keys({kEnter, kEnter, "m.", "\xFAM", "^[", "a.", ">.", "r.", "f.", "m.", kEnter});
   const RunResult ml = runProgram(programPath("zelkoran"), {"big.csv"}, o);
   EXPECT_NE(ml.screen.find("Chi² = 1.88   df = 4"), std::string::npos) << ml.screen;
   EXPECT_NE(ml.screen.find("BIC = -40.51"), std::string::npos) << ml.screen;

@@ -52,7 +52,9 @@ class PeerFiles : public test::ReaderTest {
                     "MISSING VALUES x3 (999).\n"
                     "STRING name (A8).\nCOMPUTE name = 'abc'.\nEXECUTE.\n"
                     "SAVE OUTFILE='peer.sav'.\nSAVE OUTFILE='peer.zsav' /ZCOMPRESSED.\nEXPORT OUTFILE='peer.por'.\n"
-                    "SAVE OUTFILE='three.sav' /KEEP=x1 x2 x3.\n");
+                    "SAVE OUTFILE='three.sav' /KEEP=x1 x2 x3.\n"
+                    "COMPUTE konst = 3.\nCOMPUTE leer = $SYSMIS.\nEXECUTE.\n"
+                    "SAVE OUTFILE='degenerate.sav' /KEEP=x1 x2 konst x4 leer.\n");
     test::writeFile(test::scratchPath("peer.R"),
                     "library(foreign)\n"
                     "d <- read.csv('peer_na.csv')\n"
@@ -180,6 +182,21 @@ TEST_F(PeerFiles, ASoundTransportFileGivesAllItsCases) {
   const std::string xpt = test::readFile(test::scratchPath("three.xpt"));
   EXPECT_FALSE(ReadStatBuffer(xpt.substr(0, xpt.size() - 160), StatFileFormat::Xport, cut));
   EXPECT_NE(cut.error.find("abgeschnitten"), std::string::npos) << cut.error;
+}
+
+// A variable with one value only, and one without any value, are left out with a note naming
+// them; the rest loads with every case (the empty variable no longer drops them all).
+TEST_F(PeerFiles, AConstantAndAnAllMissingVariableAreLeftOutAndNamed) {
+  ASSERT_TRUE(psppOk) << test::readFile(test::scratchPath("pspp.log"));
+  MessageLog log;
+  TableOutcome outcome;
+  ASSERT_TRUE(ReadTable(analysisSet(), test::scratchPath("degenerate.sav"), &outcome)) << log.all();
+  const AnalysisSet& s = analysisSet();
+  ASSERT_EQ(s.varCount, 3);
+  EXPECT_EQ(s.varNames[3].str(), "x4");
+  EXPECT_EQ(outcome.cases, 301);
+  EXPECT_TRUE(log.contains("Variable konst hat keine Streuung: \x81" "bersprungen.")) << log.all();
+  EXPECT_TRUE(log.contains("Variable leer hat nur fehlende Werte: \x81" "bersprungen.")) << log.all();
 }
 
 // A statistics file cut while it is read (from the reader's progress report) is refused.

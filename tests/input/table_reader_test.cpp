@@ -209,7 +209,7 @@ TEST_F(TableReaderTest, MoreThan200NumericColumnsKeepTheFirst200) {
   for (int c = 1; c <= 205; ++c) text += (c > 1 ? "," : "") + std::string("v") + std::to_string(c);
   text += "\n";
   for (int r = 0; r < 300; ++r) {
-    for (int c = 1; c <= 205; ++c) text += (c > 1 ? "," : "") + std::to_string((r * c * 7919 + c * c) % 101);
+    for (int c = 1; c <= 205; ++c) text += (c > 1 ? "," : "") + std::to_string((r * c * 7919 + c * c) % 211);  // no column is constant
     text += "\n";
   }
   MessageLog log;
@@ -297,6 +297,32 @@ TEST(CsvReader, AFileThatChangesWhileItIsReadIsRefused) {
   ASSERT_TRUE(src.open(test::scratchPath("cut.csv")));
   TableRead t;
   EXPECT_TRUE(ReadCsvTable(src, t)) << t.error;
+}
+
+// A constant column is left out with a note naming it, and so is a column of numbers with too
+// many text cells; a table whose only numbers are constant is refused, naming them.
+TEST_F(TableReaderTest, AConstantColumnAndAMostlyTextColumnAreLeftOutAndNamed) {
+  std::string text = "v1,v2,v3,notiz,v4\n";
+  for (int r = 0; r < 40; ++r)
+    text += std::to_string(r % 7) + "," + std::to_string((r * r) % 11) + ",5," + (r % 3 ? "1" : "k.A.") + "," +
+            (r == 3 ? "" : std::to_string((r * 5) % 13)) + "\n";
+  MessageLog log;
+  ASSERT_TRUE(readTableFile("const.csv", text, log)) << log.all();
+  const AnalysisSet& s = analysisSet();
+  ASSERT_EQ(s.varCount, 3);
+  EXPECT_EQ(s.varNames[1].str(), "v1");
+  EXPECT_EQ(s.varNames[2].str(), "v2");
+  EXPECT_EQ(s.varNames[3].str(), "v4");
+  EXPECT_EQ(s.caseCount, 39) << "the missing cell of v4 still drops its case";
+  for (int v = 1; v <= 3; ++v) EXPECT_GT(s.stdDevs[v], 0) << v;
+  EXPECT_TRUE(log.contains("Variable v3 hat keine Streuung: \x81" "bersprungen.")) << log.all();
+  EXPECT_TRUE(log.contains("Spalte notiz: 14 von 40 Zellen sind Text")) << log.all();
+
+  MessageLog refused;
+  EXPECT_FALSE(readTableFile("allconst.csv", "a,b,name\n1,2,x\n1,2,y\n1,2,z\n", refused));
+  EXPECT_TRUE(refused.contains("Variable a hat keine Streuung")) << refused.all();
+  EXPECT_TRUE(refused.contains("Variable b hat keine Streuung")) << refused.all();
+  EXPECT_TRUE(refused.contains("allconst.csv")) << refused.all();
 }
 
 // A name that leads to a folder, a pipe or a device is no missing file: the message says what

@@ -14,6 +14,9 @@
 #include "tests/numerics/numerics_fixture.h"
 #include "tests/numerics/statistics_fixture.h"
 #include "dataset/history.h"
+#include "numerics/correlation_source.h"
+#include "dataset/run_state.h"
+#include "numerics/engine_ui.h"
 #include "numerics/faktstat.h"
 #include "numerics/rotation_kinds.h"
 #include "tui/key_input.h"
@@ -64,6 +67,12 @@ void RecordingLoop(int, int, LoadingMatrix&) {
   --s.level;
 }
 
+// The prompts asked, with the text each offered.
+std::vector<std::pair<std::string, std::string>>& prompts() {
+  static std::vector<std::pair<std::string, std::string>> list;
+  return list;
+}
+
 class FactorCommands : public test::MatrixFixture {
  protected:
   void SetUp() override {
@@ -71,8 +80,15 @@ class FactorCommands : public test::MatrixFixture {
     shown().clear();
     inside() = nullptr;
     RegisterMainMenuLoop(RecordingLoop);
+    // "Anzahl Faktoren:" is answered with what it offers, and what was offered is kept.
+    prompts().clear();
+    numerics::engineUi().inputValue = [](std::string& text, std::string_view prompt, int, int, int) {
+      prompts().push_back({std::string(prompt), text});
+      return true;
+    };
   }
   void TearDown() override {
+    numerics::ResetEngineUi();
     RegisterMainMenuLoop(nullptr);
     MatrixFixture::TearDown();
   }
@@ -392,8 +408,8 @@ TEST_F(FactorCommands, BadInputEndsInANoteAndOpensNothing) {
     const char* note;
   };
   const Case cases[] = {
-      {"k = p", [&] { loadHolzinger(9); }, [] { RunFactorModel(numerics::FactorMethod::Paf); }, "Zahl der Faktoren"},
-      {"k = 0", [&] { loadHolzinger(0); }, [] { RunFactorModel(numerics::FactorMethod::Minres); }, "Achsen: 0"},
+      {"one marked variable", [&] { loadHolzinger(3); setMarks(analysisSet().varMarks, "100000000"); },
+       [] { RunFactorModel(numerics::FactorMethod::Paf); }, "mindestens 2 markierte Variablen"},
       {"one axis for a rotation", [&] { loadHolzinger(1); }, [] { RunObliqueRotation(numerics::ObliqueKind::Oblimin); },
        "mindestens 2"},
       {"not a factorisation", [&] { loadRows({{0.5, 0.1}, {0.2, 0.3}, {0.4, 0.4}}); },
@@ -414,6 +430,65 @@ TEST_F(FactorCommands, BadInputEndsInANoteAndOpensNothing) {
     ASSERT_EQ(messages.size(), 1u) << c.what;
     EXPECT_NE(messages[0].find(cp(c.note)), std::string::npos) << c.what << ": " << messages[0];
   }
+}
+
+// PAF, ML and Minres ask "Anzahl Faktoren:", offering the last suggestion of a parallel analysis
+// or MAP test for this matrix at this level, else the marked axes (at most p − 1): right after
+// a load, with every axis marked, ML asks instead of refusing.
+TEST_F(FactorCommands, TheModelsAskTheNumberOfFactors) {
+  const struct {
+    const char* why;
+    int markedAxes;
+    int suggested;     // stored for this matrix first (0: none)
+    bool otherMatrix;  // the suggestion was for another matrix
+    const char* offered;
+  } cases[] = {
+      {"three marked axes", 3, 0, false, "3"},
+      {"right after a load: every axis marked", 9, 0, false, "8"},
+      {"no marked axis", 0, 0, false, "1"},
+      {"the suggestion for this matrix", 3, 2, false, "2"},
+      {"a suggestion for another matrix is not this one's", 3, 2, true, "3"},
+  };
+  for (const auto& c : cases) {
+    ResetRunState();
+    shown().clear();
+    prompts().clear();
+    loadHolzinger(c.markedAxes);
+    std::vector<double> r;
+    std::vector<int> variables;
+    std::string note;
+    ASSERT_TRUE(AnalysisCorrelation(r, variables, note));
+    if (c.otherMatrix) r[1] = r[9] = 0.5;
+    if (c.suggested) SetFactorCountSuggestion(runState(), analysisSet().level, r, c.suggested);
+    RunFactorModel(numerics::FactorMethod::Ml);
+    ASSERT_EQ(prompts().size(), 1u) << c.why;
+    EXPECT_EQ(prompts()[0].first, "Anzahl Faktoren:") << c.why;
+    EXPECT_EQ(prompts()[0].second, c.offered) << c.why;
+    ASSERT_EQ(shown().size(), 1u) << c.why << allMessages();
+    EXPECT_EQ(shown()[0].title, std::string("ML ") + c.offered + (c.offered == std::string("1") ? " Faktor" : " Faktoren"));
+  }
+  // An answer of p or more, or no whole number, is asked again with the range; ESC opens nothing.
+  ResetRunState();
+  shown().clear();
+  prompts().clear();
+  loadHolzinger(3);
+  static std::vector<std::string> answers;
+  answers = {"9", "2,5", "2"};
+  numerics::engineUi().inputValue = [](std::string& text, std::string_view prompt, int, int, int) {
+    prompts().push_back({std::string(prompt), text});
+    if (answers.empty()) return false;
+    text = answers.front();
+    answers.erase(answers.begin());
+    return true;
+  };
+  RunFactorModel(numerics::FactorMethod::Paf);
+  ASSERT_EQ(prompts().size(), 3u);
+  EXPECT_NE(prompts()[1].first.find("ganze Zahl von 1 bis 8"), std::string::npos) << prompts()[1].first;
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].title, "PAF 2 Faktoren");
+  shown().clear();
+  RunFactorModel(numerics::FactorMethod::Minres);  // no answers left: ESC
+  EXPECT_TRUE(shown().empty());
 }
 
 TEST_F(FactorCommands, EscapeDuringTheIterationOpensNothing) {

@@ -353,6 +353,7 @@ TestReport RunEveryTest() {
   record().answers = {std::string("50"), std::string("95")};
   RunParallelAnalysis(l);
   RunMapTest(l);
+  record().answers = {std::string("3")};  // "Anzahl Faktoren:"
   RunFactorModel(numerics::FactorMethod::Ml);
   TestReport report;
   report.messages = record().messages;
