@@ -1,5 +1,5 @@
 // The turn of two vectors by a plane rotation, the innermost loop of every rotation: it turns
-// the loadings of an axis pair (numerics/faktstat.cpp) and the columns of the accumulated
+// the loadings of an axis pair (numerics/rotation_frame.cpp) and the columns of the accumulated
 // rotation frame T (axis_frame.cpp) alike, so both get the same vector kernel and the same bits.
 #pragma once
 

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <string>
 
-#include "numerics/faktstat.h"
+#include "numerics/rotation_frame.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
 #include "tui/colours.h"

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "dataset/shown_value.h"
-#include "matrix/axis_ops.h"
 #include "dataset/analysis_set.h"
 #include "dataset/axis_frame.h"
-#include "dataset/faktbase.h"
+#include "dataset/index_sort.h"
+#include "dataset/shown_value.h"
+#include "matrix/axis_ops.h"
 
 namespace zk {
 

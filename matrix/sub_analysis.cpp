@@ -80,7 +80,6 @@ std::string journalTitle(std::string_view title, int varCount, int axisCount) {
 }  // namespace
 
 void RegisterMainMenuLoop(MainMenuLoopFunction loop) { mainMenuLoop() = loop; }
-MainMenuLoopFunction registeredMainMenuLoop() { return mainMenuLoop(); }
 unsigned SubAnalysisRuns() { return subAnalysisRuns(); }
 
 // The frame of both entries; names, when given, name the rows and head the columns.

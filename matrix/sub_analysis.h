@@ -20,7 +20,6 @@ namespace zk {
 // leaves the level ("Quit Subanalyse" inside a sub-analysis).
 using MainMenuLoopFunction = void (*)(int row, int column, LoadingMatrix& loadings);
 void RegisterMainMenuLoop(MainMenuLoopFunction loop);
-MainMenuLoopFunction registeredMainMenuLoop();
 // How many sub-analyses have run in this program run: a pull-down that started one closes when
 // the user comes back from it, so the bar shows with no pull-down open.
 unsigned SubAnalysisRuns();

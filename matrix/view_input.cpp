@@ -21,7 +21,6 @@ ViewEvent WaitViewEvent() {
 
 std::uint16_t ReadViewKey() { return tui::readKeyCode(); }
 
-bool ViewKeyWaiting() { return tui::keyAvailable(); }
 
 void QueueViewKey(std::uint16_t key) {
   tui::PushKey(static_cast<unsigned char>(key & 0xFF), static_cast<std::uint8_t>(key >> 8));

@@ -18,8 +18,6 @@ struct ViewEvent {
 ViewEvent WaitViewEvent();
 // Waits for the next key (clicks are passed over).
 std::uint16_t ReadViewKey();
-// True when a key is waiting (queued ones included).
-bool ViewKeyWaiting();
 // Queues a key that is read before any other key, after the keys queued before it.
 void QueueViewKey(std::uint16_t key);
 

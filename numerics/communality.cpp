@@ -7,8 +7,8 @@
 
 #include "dataset/axis_frame.h"
 #include "numerics/engine_ui.h"
-#include "numerics/faktstat.h"
 #include "numerics/geometric.h"
+#include "numerics/rotation_frame.h"
 #include "numerics/rotation_kinds.h"
 #include "numerics/sweep.h"
 #include "platform/cp437.h"

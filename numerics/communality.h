@@ -1,7 +1,7 @@
 // Communality split-off and the space-angle transforms: cyclic triangulation, proportional
 // communalities with their prompt, equal communalities in four phases, the CFA entry, and the
 // doubling and halving of the angles to the first marked variable. They build on the plane
-// rotation (faktstat.h), the sweep engine (sweep.h) and EqualiseAxisLength (geometric.h), and
+// rotation (rotation_frame.h), the sweep engine (sweep.h) and EqualiseAxisLength (geometric.h), and
 // insert axes through the data set's InsertAxis.
 #pragma once
 

@@ -138,7 +138,6 @@ Criterion MaxCorrelationCriterion() {
 void QuartimaxRotation(AnalysisSet& s) { RunRotation(s, RotationKind::Quartimax); }
 void OktomaxRotation(AnalysisSet& s) { RunRotation(s, RotationKind::Oktomax); }
 void VarimaxRotation(AnalysisSet& s) { RunRotation(s, RotationKind::Varimax); }
-void AntiVarimaxRotation(AnalysisSet& s) { RunRotation(s, RotationKind::AntiVarimax); }
 void FaktorVarimaxRotation(AnalysisSet& s) { RunRotation(s, RotationKind::FaktorVarimax); }
 void EqualLoadingSumsRotation(AnalysisSet& s) { RunRotation(s, RotationKind::EqualLoadingSums); }
 void MaxCorrelationRotation(AnalysisSet& s) { RunRotation(s, RotationKind::MaxCorrelation); }

@@ -19,7 +19,6 @@ Criterion MaxCorrelationCriterion();    // −arg(Σ g·zᵢ·z_i2)/2 over varia
 void QuartimaxRotation(AnalysisSet& s);
 void OktomaxRotation(AnalysisSet& s);
 void VarimaxRotation(AnalysisSet& s);
-void AntiVarimaxRotation(AnalysisSet& s);
 void FaktorVarimaxRotation(AnalysisSet& s);
 void EqualLoadingSumsRotation(AnalysisSet& s);
 void MaxCorrelationRotation(AnalysisSet& s);

@@ -140,8 +140,6 @@ Criterion TwoBlocksCriterion() { return {&TwoBlocksSum, &SquareRootOfConj}; }
 
 void TriangularRotation(AnalysisSet& s) { RunRotation(s, RotationKind::Triangular); }
 void CentroidRotation(AnalysisSet& s) { RunRotation(s, RotationKind::Centroid); }
-void DiagonalRotation(AnalysisSet& s) { RunRotation(s, RotationKind::Diagonal); }
-void SimplexRotation(AnalysisSet& s) { RunRotation(s, RotationKind::Simplex); }
 void TwoBlocksRotation(AnalysisSet& s) { RunRotation(s, RotationKind::TwoBlocks); }
 void ChosenAxesRotation(AnalysisSet& s) { RunRotation(s, RotationKind::ChosenAxes); }
 

@@ -19,8 +19,6 @@ Criterion TwoBlocksCriterion();   // 2 Blöcke: first half to the first axis, se
 
 void TriangularRotation(AnalysisSet& s);
 void CentroidRotation(AnalysisSet& s);
-void DiagonalRotation(AnalysisSet& s);
-void SimplexRotation(AnalysisSet& s);
 void TwoBlocksRotation(AnalysisSet& s);
 // "Wählbare Achsenzahl": asks for q, then turns every pair by −arg(Σz^q)/q until none moves.
 void ChosenAxesRotation(AnalysisSet& s);

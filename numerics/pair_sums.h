@@ -1,12 +1,12 @@
 // The inner loops of the sweeps: sums of powers of the coordinate pairs z = x + i·y of one axis
 // pair over the marked variables (the turn of two axis vectors is dataset/plane_turn.h). The criteria that use them
-// are criteria.cpp, geometric.cpp and sweep.cpp; faktstat.cpp applies the turn.
+// are criteria.cpp, geometric.cpp and sweep.cpp; rotation_frame.cpp applies the turn.
 // x[0..m−1] and y[0..m−1] hold the pairs of positions 1..m. Every sum is formed in fixed lanes
 // and added up in a fixed order, so the result does not depend on the machine it runs on.
 #pragma once
 
 #include "dataset/plane_turn.h"
-#include "numerics/faktstat.h"
+#include "numerics/rotation_frame.h"
 
 namespace zk::numerics {
 

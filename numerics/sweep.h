@@ -2,13 +2,13 @@
 // principal-axes criterion with its command. A criterion is a pair of functions called once per
 // axis pair: one sums the terms of the marked variables, one turns the sums into a direction.
 // The criteria themselves are criteria.h, geometric.h and communality.h; the plane rotation and
-// the complex steps are faktstat.h.
+// the complex steps are rotation_frame.h.
 #pragma once
 
 #include <array>
 
-#include "numerics/faktstat.h"
 #include "numerics/pair_sums.h"
+#include "numerics/rotation_frame.h"
 
 namespace zk::numerics {
 

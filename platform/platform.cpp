@@ -132,7 +132,6 @@ Backend& backend() {
   return *s.backend;
 }
 
-bool isHeadless() { return backend().headless(); }
 const char* backendName() { return backend().name(); }
 
 TextScreen& screen() { return state().screen; }
@@ -223,7 +222,6 @@ KeyCode readKey() {
 }
 
 void pushKey(KeyCode key) { state().pushed.push_back(key); }
-void clearPushedKeys() { state().pushed.clear(); }
 bool pushedKeyPending() { return !state().pushed.empty(); }
 bool takePushedKey(KeyCode& key) {
   auto& s = state();

@@ -20,7 +20,6 @@ void initPlatform();
 void shutdownPlatform();
 // Ends the program: shutdown, then exit with the code.
 [[noreturn]] void endProgram(int code);
-bool isHeadless();
 const char* backendName();
 
 TextScreen& screen();
@@ -31,7 +30,6 @@ void present(bool force = false);
 bool keyAvailable();
 KeyCode readKey();  // idle-waits until a key is there
 void pushKey(KeyCode key);
-void clearPushedKeys();
 // The pushed-key queue alone (the key input layer serves it first whatever its mode).
 bool pushedKeyPending();
 bool takePushedKey(KeyCode& key);

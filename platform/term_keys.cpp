@@ -381,7 +381,6 @@ DecodeStep decodeEscape(std::string_view s, DecoderState& state, bool flush) {
 }  // namespace
 
 std::string_view plainLayoutTable() { return plainTable(); }
-std::string_view altLayoutTable() { return altTable(); }
 
 std::uint8_t plainScanCode(unsigned char c) { return static_cast<std::uint8_t>(positionIn(plainTable(), c)); }
 

@@ -17,7 +17,6 @@ namespace zk::platform {
 // Plain characters: position = scan code. Alt and Ctrl: position + 15 = scan code of the letter.
 // A "~" stands for a key with no character (Enter, Ctrl, left Shift) and is never looked up.
 std::string_view plainLayoutTable();
-std::string_view altLayoutTable();
 
 // Scan code of a plain CP437 character (upper-cased the German way first); 0 when not found.
 std::uint8_t plainScanCode(unsigned char c);

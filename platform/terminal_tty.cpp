@@ -224,7 +224,6 @@ void setKeyboardProtocol(bool kitty) {
 
 void leaveProgramMode() { restoreTerminal(); }
 void setChildRunning(bool running) { g_childRunning = running ? 1 : 0; }
-bool inProgramMode() { return g_active; }
 
 void writeAll(std::string_view bytes) {
   if (g_out >= 0) writeRaw(g_out, bytes.data(), bytes.size());

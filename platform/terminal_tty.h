@@ -21,7 +21,6 @@ void enterProgramMode();
 void setKeyboardProtocol(bool kitty);
 // Undoes every mode switched on and restores the saved settings. Safe to repeat.
 void leaveProgramMode();
-bool inProgramMode();
 // While a child program has the terminal, SIGINT and SIGQUIT (its Ctrl+C and Ctrl+\) do not end
 // this program.
 void setChildRunning(bool running);

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <new>
 
+#include "dataset/index_sort.h"
 #include "dataset/shown_value.h"
-#include "dataset/faktbase.h"
 
 namespace zk::plot {
 

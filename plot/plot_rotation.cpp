@@ -1,7 +1,7 @@
 // The final turn of the plotted axes; see plot_rotation.h.
 #include "plot/plot_rotation.h"
 
-#include "numerics/faktstat.h"
+#include "numerics/rotation_frame.h"
 
 namespace zk::plot {
 

@@ -1,10 +1,10 @@
 // The one change the loadings plot makes to the analysis set: on leaving, the pair of plotted
 // axes is turned so that the first axis takes the direction the user dragged it to. The
-// rotation itself and its booking are numerics' ApplyPlaneRotation (faktstat.h).
+// rotation itself and its booking are numerics' ApplyPlaneRotation (rotation_frame.h).
 #pragma once
 
-#include "plot/plot_geometry.h"
 #include "dataset/analysis_set.h"
+#include "plot/plot_geometry.h"
 
 namespace zk::plot {
 

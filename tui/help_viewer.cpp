@@ -212,8 +212,6 @@ void InitHelpViewer() {
 }
 
 void SetHelpHeader(std::string_view header) { settings().header = std::string(header); }
-const std::string& HelpHeader() { return settings().header; }
-HelpColours& helpColours() { return settings().colours; }
 
 bool FindHelpFile(std::string_view name, std::string& bytes) {
   const platform::PathParts parts = platform::splitPath(name);

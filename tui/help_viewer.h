@@ -16,9 +16,6 @@ namespace zk::tui {
 void InitHelpViewer();
 // The top line of the viewer, written from column 5.
 void SetHelpHeader(std::string_view header);
-const std::string& HelpHeader();
-// The viewer colours that survive from one help file to the next.
-HelpColours& helpColours();
 
 // Looks for a help file: `name` itself (a relative name taken from the current directory),
 // then the program directory + its file name, then the current directory + its file name.

@@ -58,7 +58,6 @@ PaletteTable& paletteTable() {
 
 void ResetPaletteTable() { table() = PaletteTable{}; }
 
-int Component(platform::Rgb6 c, Rgb which) { return componentRef(c, which); }
 
 void StepComponent(int colour, Rgb which, int delta) {
   PaletteColour& c = colourRef(colour);

@@ -32,7 +32,6 @@ PaletteTable& paletteTable();
 void ResetPaletteTable();
 
 enum class Rgb { Red = 0, Green = 1, Blue = 2 };
-int Component(platform::Rgb6 c, Rgb which);
 
 // Changes of one colour, each written to the display at once.
 // One component + delta, unless it would leave 0..63 (then nothing changes).

@@ -161,7 +161,6 @@ void SetVideoMode(int mode) {
   refreshVideoInfo();
 }
 
-void SetFont8x8() { refreshVideoInfo(); }
 
 void SetBackgroundIntensity(bool on) { cells().setBlinking(!on); }
 

@@ -74,8 +74,6 @@ void WriteKeyLine(int line, std::string_view text);
 // Video mode: there is one text mode here; setting a mode refreshes VideoInfo.
 int GetVideoMode();
 void SetVideoMode(int mode);
-// The 8 x 8 font of 43/50 lines: the cell grid keeps its height; VideoInfo is refreshed.
-void SetFont8x8();
 // Background intensity on: 16 background colours, no blinking. Off: blinking on.
 void SetBackgroundIntensity(bool on);
 // The hardware cursor (shown with start line 2, end line 4 of the cell).

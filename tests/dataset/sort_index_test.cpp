@@ -4,7 +4,7 @@
 #include <numeric>
 #include <random>
 
-#include "dataset/faktbase.h"
+#include "dataset/index_sort.h"
 
 namespace zk {
 namespace {

@@ -23,7 +23,7 @@
 #include "matrix/variable_ops.h"
 #include "matrix/view_commands.h"
 #include "matrix/view_keys.h"
-#include "numerics/faktstat.h"
+#include "numerics/rotation_frame.h"
 #include "numerics/rotation_kinds.h"
 #include "platform/cp437.h"
 #include "plot/plot_rotation.h"

@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "numerics/communality.h"
-#include "numerics/faktstat.h"
+#include "numerics/rotation_frame.h"
 #include "numerics_fixture.h"
 #include "platform/cp437.h"
 

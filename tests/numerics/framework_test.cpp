@@ -6,8 +6,8 @@
 #include <complex>
 #include <numbers>
 
-#include "numerics/faktstat.h"
 #include "numerics/pair_sums.h"
+#include "numerics/rotation_frame.h"
 #include "numerics_fixture.h"
 #include "platform/cp437.h"
 

@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/run_state_fixture.h"
+#include "dataset/analysis_set.h"
 #include "iteration/toolkit_engine_ui.h"
 #include "numerics/engine_ui.h"
-#include "numerics/faktstat.h"
+#include "numerics/rotation_frame.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
-#include "dataset/analysis_set.h"
+#include "tests/run_state_fixture.h"
 #include "tests/test_paths.h"
 #include "tui/stacks.h"
 

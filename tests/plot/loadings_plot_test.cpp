@@ -8,7 +8,7 @@
 #include "dataset/history.h"
 #include "dataset/journal.h"
 #include "dataset/marked_criteria.h"
-#include "numerics/faktstat.h"
+#include "numerics/rotation_frame.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "plot/loadings_plot.h"

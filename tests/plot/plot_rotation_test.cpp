@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "numerics/faktstat.h"
+#include "numerics/rotation_frame.h"
 #include "plot/plot_geometry.h"
 #include "plot/plot_rotation.h"
 #include "tests/plot/plot_fixture.h"

@@ -1,5 +1,5 @@
-// The rotation framework; see faktstat.h.
-#include "numerics/faktstat.h"
+// The rotation frame; see rotation_frame.h.
+#include "numerics/rotation_frame.h"
 
 #include <cstdio>
 #include <numbers>
@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "dataset/axis_frame.h"
+#include "dataset/index_sort.h"
 #include "numerics/engine_ui.h"
 #include "numerics/pair_sums.h"
 #include "platform/cp437.h"
-#include "dataset/faktbase.h"
 
 namespace zk::numerics {
 

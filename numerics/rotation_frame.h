@@ -1,4 +1,4 @@
-// FAKTSTAT, the rotation framework: the weighted coordinates a criterion sees, the one way a
+// The rotation frame: the weighted coordinates a criterion sees, the one way a
 // plane rotation is applied and booked, the complex steps the criteria are built from, the
 // guarded square root and the two axis reorderings that follow rotations. The sweep engine is
 // sweep.h, the criteria criteria.h / geometric.h / communality.h, the command table

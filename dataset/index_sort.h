@@ -1,4 +1,4 @@
-// FAKTBASE: the stable index sort shared by the sort commands and the plot.
+// The stable index sort shared by the sort commands and the plot.
 #pragma once
 
 #include <vector>

@@ -1,5 +1,5 @@
-// FAKTBASE: natural merge sort of an index array by real keys; see faktbase.h.
-#include "dataset/faktbase.h"
+// Natural merge sort of an index array by real keys; see index_sort.h.
+#include "dataset/index_sort.h"
 
 namespace zk {
 
