@@ -16,13 +16,6 @@
 
 namespace zk {
 
-DataSetHooks& dataSetHooks() {
-  static DataSetHooks hooks;
-  return hooks;
-}
-
-AnalysisSet& analysisSet() { return *runState().set; }
-
 MarkStack::~MarkStack() { clear(); }
 
 bool MarkStack::push(const MarkArray& marks) {
@@ -51,19 +44,7 @@ void MarkStack::clear() {
   while (top_) top_ = std::move(top_->below);
 }
 
-void InitAnalysisSet() {
-  // The old set's matrices are not freed here: a test may leave them half built.
-  std::unique_ptr<AnalysisSet>& s = runState().set;
-  s.release();
-  s = std::make_unique<AnalysisSet>();
-  s->varMarks.fill(1);
-  s->axisMarks.fill(1);
-  s->normFactors.fill(1.0);
-  ResetDisplay();
-}
-
-void MarkAllVars() {
-  AnalysisSet& s = analysisSet();
+void MarkAllVars(AnalysisSet& s) {
   for (int v = 1; v <= s.varCount; ++v) {
     s.varMarks[v] = 1;
     s.normFactors[v] = 1.0;
@@ -71,15 +52,13 @@ void MarkAllVars() {
   s.markedVarCount = s.varCount;
 }
 
-void MarkAllAxes() {
-  AnalysisSet& s = analysisSet();
+void MarkAllAxes(AnalysisSet& s) {
   for (int a = 1; a <= s.axisCount; ++a) s.axisMarks[a] = 1;
   for (int v = 1; v <= s.varCount; ++v) s.normFactors[v] = 1.0;
   s.markedAxisCount = s.axisCount;
 }
 
-bool BuildMarkedLists() {
-  AnalysisSet& s = analysisSet();
+bool BuildMarkedLists(AnalysisSet& s) {
   s.markedVarCount = 0;
   for (int v = 1; v <= s.varCount; ++v)
     if (IsAnalysisVariable(s, v)) s.markedVars[++s.markedVarCount] = static_cast<std::uint8_t>(v);
@@ -90,8 +69,7 @@ bool BuildMarkedLists() {
   return s.markedVarCount > 0 && s.markedAxisCount > 0;
 }
 
-void UpdateNormFactors(const LoadingMatrix& loadings) {
-  AnalysisSet& s = analysisSet();
+void UpdateNormFactors(AnalysisSet& s, const LoadingMatrix& loadings) {
   if (!s.normDirty) return;
   s.normDirty = false;
   s.sumsDirty = true;
@@ -106,9 +84,8 @@ void UpdateNormFactors(const LoadingMatrix& loadings) {
     if (s.normFactors[v] != 0.0) s.normFactors[v] = 1.0 / std::sqrt(s.normFactors[v]);
 }
 
-void UpdateSums(const LoadingMatrix& loadings) {
-  AnalysisSet& s = analysisSet();
-  if (s.normDirty) UpdateNormFactors(loadings);
+void UpdateSums(AnalysisSet& s, const LoadingMatrix& loadings) {
+  if (s.normDirty) UpdateNormFactors(s, loadings);
   if (!s.sumsDirty) return;
   s.sumsDirty = false;
   s.display.redraw = true;
@@ -130,12 +107,11 @@ void UpdateSums(const LoadingMatrix& loadings) {
   }
 }
 
-void ResetDisplay() {
-  AnalysisSet& s = analysisSet();
+void ResetDisplay(AnalysisSet& s) {
   s.display = DisplayState{};
   if (s.keepMarksOnce) {
-    MarkAllVars();
-    MarkAllAxes();
+    MarkAllVars(s);
+    MarkAllAxes(s);
   } else {
     s.keepMarksOnce = true;
   }
@@ -148,8 +124,8 @@ void ResetDisplay() {
   s.resetPending = false;
 }
 
-double DisplayValue(const LoadingMatrix& loadings, int axis, int var) {
-  return WeightedValue(analysisSet(), loadings[axis][var], axis, var, Cells::All);
+double DisplayValue(const AnalysisSet& s, const LoadingMatrix& loadings, int axis, int var) {
+  return WeightedValue(s, loadings[axis][var], axis, var, Cells::All);
 }
 
 const FixedString<16>* AxisNameOf(const AnalysisSet& s, int a) {
@@ -166,8 +142,7 @@ std::string AxisHeading(const AnalysisSet& s, int a, int width) {
   return std::to_string(a);
 }
 
-void CaptureEntries(SetEntries& e) {
-  const AnalysisSet& s = analysisSet();
+void CaptureEntries(const AnalysisSet& s, SetEntries& e) {
   e.varCount = s.varCount;
   e.axisCount = s.axisCount;
   e.varNames = s.varNames;
@@ -182,8 +157,7 @@ void CaptureEntries(SetEntries& e) {
   e.varScroll = s.display.varScroll;
 }
 
-void ApplyEntries(const SetEntries& e) {
-  AnalysisSet& s = analysisSet();
+void ApplyEntries(AnalysisSet& s, const SetEntries& e) {
   s.varCount = e.varCount;
   s.axisCount = e.axisCount;
   s.varNames = e.varNames;
@@ -198,8 +172,7 @@ void ApplyEntries(const SetEntries& e) {
   s.display.varScroll = e.varScroll;
 }
 
-bool EnterSubAnalysis(std::unique_ptr<SubAnalysisSave>& save, int newAxisCount, int newVarCount) {
-  AnalysisSet& s = analysisSet();
+bool EnterSubAnalysis(AnalysisSet& s, std::unique_ptr<SubAnalysisSave>& save, int newAxisCount, int newVarCount) {
   save.reset(new (std::nothrow) SubAnalysisSave());
   if (!save) return false;
   SubAnalysisSave& r = *save;
@@ -211,7 +184,7 @@ bool EnterSubAnalysis(std::unique_ptr<SubAnalysisSave>& save, int newAxisCount, 
   r.labelExtra = d.labelExtra;
   r.colWidth = d.colWidth;
   r.decimals = d.decimals;
-  CaptureEntries(r.entries);
+  CaptureEntries(s, r.entries);
   r.normDirty = s.normDirty;
   r.showKaiser = s.options.showKaiser;
   r.rotKaiser = s.options.rotKaiser;
@@ -234,8 +207,8 @@ bool EnterSubAnalysis(std::unique_ptr<SubAnalysisSave>& save, int newAxisCount, 
   s.display.curVar = 1;
   s.display.axisScroll = 0;
   s.display.varScroll = 0;
-  MarkAllVars();
-  MarkAllAxes();
+  MarkAllVars(s);
+  MarkAllAxes(s);
   s.display.redraw = true;
   s.sumsDirty = true;
   s.options.showKaiser = false;
@@ -245,9 +218,8 @@ bool EnterSubAnalysis(std::unique_ptr<SubAnalysisSave>& save, int newAxisCount, 
   return true;
 }
 
-void LeaveSubAnalysis(std::unique_ptr<SubAnalysisSave>& save) {
+void LeaveSubAnalysis(AnalysisSet& s, std::unique_ptr<SubAnalysisSave>& save) {
   if (!save) return;
-  AnalysisSet& s = analysisSet();
   const SubAnalysisSave& r = *save;
   DisplayState& d = s.display;
   d.visibleRows = r.visibleRows;
@@ -257,19 +229,17 @@ void LeaveSubAnalysis(std::unique_ptr<SubAnalysisSave>& save) {
   d.labelExtra = r.labelExtra;
   d.colWidth = r.colWidth;
   d.decimals = r.decimals;
-  ApplyEntries(r.entries);
+  ApplyEntries(s, r.entries);
   s.normDirty = r.normDirty;
   s.options.showKaiser = r.showKaiser;
   s.options.rotKaiser = r.rotKaiser;
   s.options.showSdLength = r.showSdLength;
   s.options.rotSdLength = r.rotSdLength;
   s.sumsDirty = true;
-  if (dataSetHooks().recomputeVisibleColumns) dataSetHooks().recomputeVisibleColumns();
   save.reset();
 }
 
-bool PushMarks() {
-  AnalysisSet& s = analysisSet();
+bool PushMarks(AnalysisSet& s) {
   if (!s.markStack.push(s.varMarks)) return false;
   if (!s.markStack.push(s.axisMarks)) {
     MarkArray dropped;
@@ -279,16 +249,14 @@ bool PushMarks() {
   return true;
 }
 
-void PopMarks() {
-  AnalysisSet& s = analysisSet();
+void PopMarks(AnalysisSet& s) {
   if (s.markStack.empty()) return;
   s.markStack.pop(s.axisMarks);
   s.markStack.pop(s.varMarks);
   s.sumsDirty = true;
 }
 
-bool InsertAxis() {
-  AnalysisSet& s = analysisSet();
+bool InsertAxis(AnalysisSet& s) {
   if (s.axisCount >= kMaxAxes) return false;
   const int at = std::clamp(s.display.curAxis, 1, s.axisCount + 1);
   if (!s.loadings.allocSlot(s.axisCount + 1, s.varCount)) return false;
@@ -298,7 +266,7 @@ bool InsertAxis() {
     s.axisMarks[k + 1] = s.axisMarks[k];
   }
   s.axisMarks[at] = 1;
-  FrameBreak();
+  FrameBreak(s);
   ++s.axisCount;
   ++s.markedAxisCount;
   s.display.redraw = true;
@@ -307,8 +275,8 @@ bool InsertAxis() {
   return true;
 }
 
-void CloseDataSet() {
-  AnalysisSet& s = analysisSet();
+void CloseDataSet(RunState& run) {
+  AnalysisSet& s = *run.set;
   if (!s.loaded) return;
   s.loaded = false;
   FreeMatrix(s.corrMatrix, s.varCount);
@@ -318,9 +286,8 @@ void CloseDataSet() {
   s.axisCount = 0;
   s.caseCount = 0;
   s.fileBase.clear();
-  EndDataSet(runState());
+  EndDataSet(run);
   s.resetPending = true;
-  if (dataSetHooks().clearWorkArea) dataSetHooks().clearWorkArea();
 }
 
 }  // namespace zk

@@ -29,6 +29,7 @@ using VarArray = std::array<T, kMaxVars + 1>;
 template <typename T>
 using AxisArray = std::array<T, kMaxAxes + 1>;
 using MarkArray = std::array<std::uint8_t, 201>;
+struct AxisFrame;
 
 struct AnalysisOptions {
   bool showSdLength = false;
@@ -146,12 +147,54 @@ struct AnalysisSet {
   MarkStack markStack;
   AnalysisOptions options;
   DisplayState display;
+  // The frame that follows this set's rotations (the run's for the live set); a set of its own
+  // (a scratch copy, a file read for a target) has none.
+  AxisFrame* frame = nullptr;
 };
 
-// The live set. InitAnalysisSet brings it to its start-up state (also used by tests).
+struct RunState;
+
+// The maintenance operations, each on the set it is given.
+void MarkAllVars(AnalysisSet& s);
+void MarkAllAxes(AnalysisSet& s);
+bool BuildMarkedLists(AnalysisSet& s);
+void UpdateNormFactors(AnalysisSet& s, const LoadingMatrix& loadings);
+void UpdateSums(AnalysisSet& s, const LoadingMatrix& loadings);
+void ResetDisplay(AnalysisSet& s);
+double DisplayValue(const AnalysisSet& s, const LoadingMatrix& loadings, int axis, int var);
+// The heading of axis a in tables and exports: its name (cut to width − 1, so a blank stays
+// between columns) when it has one, else its number.
+std::string AxisHeading(const AnalysisSet& s, int a, int width);
+// The name axis a is headed by (code page 437, whole), or nullptr when it has none.
+const FixedString<16>* AxisNameOf(const AnalysisSet& s, int a);
+
+// A set's entries, and putting them back.
+void CaptureEntries(const AnalysisSet& s, SetEntries& e);
+void ApplyEntries(AnalysisSet& s, const SetEntries& e);
+// Sub-analyses. EnterSubAnalysis fills save from the set and turns the set into a sub-set of
+// newVarCount variables (the parent's marked ones) and newAxisCount axes. False when the save
+// record cannot be had (memory exhausted: the caller shows OutOfMemoryText(); the set is
+// unchanged). After LeaveSubAnalysis the table fits its columns again (the caller).
+bool EnterSubAnalysis(AnalysisSet& s, std::unique_ptr<SubAnalysisSave>& save, int newAxisCount, int newVarCount);
+void LeaveSubAnalysis(AnalysisSet& s, std::unique_ptr<SubAnalysisSave>& save);
+
+// PushMarks: false when memory is exhausted (the caller shows OutOfMemoryText()).
+bool PushMarks(AnalysisSet& s);
+void PopMarks(AnalysisSet& s);
+// The run's set closed: its matrices freed and what it carried ended (EndDataSet). The caller
+// draws the empty screen.
+void CloseDataSet(RunState& run);
+
+// Inserts an axis of varCount zeros, marked, at display.curAxis (1..axisCount + 1), moving the
+// axes from there up by one slot; markedAxisCount grows by one (callers rebuild the lists).
+// False and nothing changed at 200 axes, or when memory is exhausted (the caller shows OutOfMemoryText()).
+bool InsertAxis(AnalysisSet& s);
+
+// The live set of the run and the same operations on it, for the screens and the shell (and
+// tests); the core passes the set it works on (live_run.cpp). InitAnalysisSet brings the live
+// set to its start-up state.
 AnalysisSet& analysisSet();
 void InitAnalysisSet();
-
 void MarkAllVars();
 void MarkAllAxes();
 bool BuildMarkedLists();
@@ -159,39 +202,13 @@ void UpdateNormFactors(const LoadingMatrix& loadings);
 void UpdateSums(const LoadingMatrix& loadings);
 void ResetDisplay();
 double DisplayValue(const LoadingMatrix& loadings, int axis, int var);
-// The heading of axis a in tables and exports: its name (cut to width − 1, so a blank stays
-// between columns) when it has one, else its number.
-std::string AxisHeading(const AnalysisSet& s, int a, int width);
-// The name axis a is headed by (code page 437, whole), or nullptr when it has none.
-const FixedString<16>* AxisNameOf(const AnalysisSet& s, int a);
-
-// The live set's entries, and putting them back.
 void CaptureEntries(SetEntries& e);
 void ApplyEntries(const SetEntries& e);
-// Sub-analyses. EnterSubAnalysis fills save from the live set and turns the set into a sub-set
-// of newVarCount variables (the parent's marked ones) and newAxisCount axes. False when the
-// save record cannot be had (memory exhausted: the caller shows OutOfMemoryText(); the set is
-// unchanged).
 bool EnterSubAnalysis(std::unique_ptr<SubAnalysisSave>& save, int newAxisCount, int newVarCount);
 void LeaveSubAnalysis(std::unique_ptr<SubAnalysisSave>& save);
-
-// PushMarks: false when memory is exhausted (the caller shows OutOfMemoryText()).
 bool PushMarks();
 void PopMarks();
 void CloseDataSet();
-
-// Inserts an axis of varCount zeros, marked, at display.curAxis (1..axisCount + 1), moving the
-// axes from there up by one slot; markedAxisCount grows by one (callers rebuild the lists).
-// False and nothing changed at 200 axes, or when memory is exhausted (the caller shows OutOfMemoryText()).
 bool InsertAxis();
-
-// Hooks the layers above register at start-up: recompute the visible column count after a
-// restore (the table), clear the work area and redraw the bar and status line after a close
-// (the shell).
-struct DataSetHooks {
-  void (*recomputeVisibleColumns)() = nullptr;
-  void (*clearWorkArea)() = nullptr;
-};
-DataSetHooks& dataSetHooks();
 
 }  // namespace zk

@@ -6,18 +6,16 @@
 
 #include "dataset/analysis_set.h"
 #include "dataset/plane_turn.h"
-#include "dataset/run_state.h"
 
 namespace zk {
 
 namespace {
 
-int& suspended() { return runState().frameSuspended; }
-
-// The frame follows the live matrix only at the top level while it is still a rotation.
-AxisFrame* tracking() {
-  AxisFrame& f = axisFrame();
-  return f.active && f.representable && suspended() == 0 ? &f : nullptr;
+// The frame follows the set's matrix only while it is still a rotation and no sub-analysis
+// runs on the set.
+AxisFrame* tracking(AnalysisSet& s) {
+  AxisFrame* f = s.frame;
+  return f && f->active && f->representable && f->suspended == 0 ? f : nullptr;
 }
 
 bool validAxis(const AxisFrame& f, int a) { return a >= 1 && a <= f.axes0; }
@@ -25,11 +23,7 @@ bool validRow(const AxisFrame& f, int r) { return r >= 1 && r <= static_cast<int
 
 }  // namespace
 
-AxisFrame& axisFrame() { return runState().frame; }
-
-void StartAxisFrame() {
-  const AnalysisSet& s = analysisSet();
-  AxisFrame& f = axisFrame();
+void StartAxisFrame(AxisFrame& f, const AnalysisSet& s) {
   f = AxisFrame();
   if (!s.loaded || s.varCount < 1 || s.axisCount < 1) return;
   f.rows0 = s.varCount;
@@ -46,75 +40,69 @@ void StartAxisFrame() {
   for (int v = 1; v <= f.rows0; ++v) f.names0.push_back(s.varNames[v].str());
   f.active = true;
   f.representable = true;
-  suspended() = 0;
 }
 
-void ClearAxisFrame() {
-  axisFrame() = AxisFrame();
-  suspended() = 0;
+void ClearAxisFrame(AxisFrame& f) { f = AxisFrame(); }
+
+void SuspendAxisFrame(AxisFrame& f) { ++f.suspended; }
+void ResumeAxisFrame(AxisFrame& f) {
+  if (f.suspended > 0) --f.suspended;
 }
 
-void SuspendAxisFrame() { ++suspended(); }
-void ResumeAxisFrame() {
-  if (suspended() > 0) --suspended();
-}
-
-void FrameTurn(int a, int b, double p, double q) {
-  AxisFrame* f = tracking();
+void FrameTurn(AnalysisSet& s, int a, int b, double p, double q) {
+  AxisFrame* f = tracking(s);
   if (!f) return;
-  if (!validAxis(*f, a) || !validAxis(*f, b)) return FrameBreak();
+  if (!validAxis(*f, a) || !validAxis(*f, b)) return FrameBreak(s);
   TurnVectors(f->tColumn(a), f->tColumn(b), f->axes0, p, q);
 }
 
-void FrameSwapAxes(int a, int b) {
-  AxisFrame* f = tracking();
+void FrameSwapAxes(AnalysisSet& s, int a, int b) {
+  AxisFrame* f = tracking(s);
   if (!f || a == b) return;
-  if (!validAxis(*f, a) || !validAxis(*f, b)) return FrameBreak();
+  if (!validAxis(*f, a) || !validAxis(*f, b)) return FrameBreak(s);
   std::swap_ranges(f->tColumn(a), f->tColumn(a) + f->axes0, f->tColumn(b));
 }
 
-void FrameNegateAxis(int a) {
-  AxisFrame* f = tracking();
+void FrameNegateAxis(AnalysisSet& s, int a) {
+  AxisFrame* f = tracking(s);
   if (!f) return;
-  if (!validAxis(*f, a)) return FrameBreak();
+  if (!validAxis(*f, a)) return FrameBreak(s);
   double* x = f->tColumn(a);
   for (int j = 0; j < f->axes0; ++j) x[j] = -x[j];
 }
 
-void FrameSwapRows(int r1, int r2) {
-  AxisFrame* f = tracking();
+void FrameSwapRows(AnalysisSet& s, int r1, int r2) {
+  AxisFrame* f = tracking(s);
   if (!f || r1 == r2) return;
-  if (!validRow(*f, r1) || !validRow(*f, r2)) return FrameBreak();
+  if (!validRow(*f, r1) || !validRow(*f, r2)) return FrameBreak(s);
   std::swap(f->origin[static_cast<std::size_t>(r1 - 1)], f->origin[static_cast<std::size_t>(r2 - 1)]);
 }
 
-void FrameDropRow(int r) {
-  AxisFrame* f = tracking();
+void FrameDropRow(AnalysisSet& s, int r) {
+  AxisFrame* f = tracking(s);
   if (!f) return;
-  if (!validRow(*f, r)) return FrameBreak();
+  if (!validRow(*f, r)) return FrameBreak(s);
   f->origin.erase(f->origin.begin() + (r - 1));
 }
 
-void FramePermuteRows(const std::vector<int>& source, int count) {
-  AxisFrame* f = tracking();
+void FramePermuteRows(AnalysisSet& s, const std::vector<int>& source, int count) {
+  AxisFrame* f = tracking(s);
   if (!f) return;
-  if (count != static_cast<int>(f->origin.size())) return FrameBreak();
+  if (count != static_cast<int>(f->origin.size())) return FrameBreak(s);
   const std::vector<int> old = f->origin;
   for (int t = 1; t <= count; ++t) {
     const int from = source[static_cast<std::size_t>(t)];
-    if (!validRow(*f, from)) return FrameBreak();
+    if (!validRow(*f, from)) return FrameBreak(s);
     f->origin[static_cast<std::size_t>(t - 1)] = old[static_cast<std::size_t>(from - 1)];
   }
 }
 
-void FrameBreak() {
-  if (suspended() > 0) return;
-  axisFrame().representable = false;
+void FrameBreak(AnalysisSet& s) {
+  if (!s.frame || s.frame->suspended > 0) return;
+  s.frame->representable = false;
 }
 
-double FrameDeviation(const std::vector<int>& axes) {
-  const AnalysisSet& s = analysisSet();
-  const AxisFrame& f = axisFrame();
+double FrameDeviation(const AxisFrame& f, const AnalysisSet& s, const std::vector<int>& axes) {
   std::vector<int> all;
   const std::vector<int>* which = &axes;
   if (axes.empty()) {

@@ -18,36 +18,50 @@ struct AxisFrame {
   std::vector<double> t;       // T, axes0 columns of axes0 values (column a at a·axes0)
   std::vector<int> origin;     // origin[v − 1]: the L0 row (1-based) of live variable v
   std::vector<std::string> names0;  // the variables' names at the load, CP437
+  int suspended = 0;           // open sub-analyses, whose reports the frame ignores
 
   const double* firstColumn(int j) const { return first.data() + static_cast<std::size_t>(j - 1) * rows0; }
   const double* tColumn(int a) const { return t.data() + static_cast<std::size_t>(a - 1) * axes0; }
   double* tColumn(int a) { return t.data() + static_cast<std::size_t>(a - 1) * axes0; }
 };
 
-AxisFrame& axisFrame();
+struct AnalysisSet;
 
-// After a successful load: L0 := the live loadings, T := I, origin := 1..varCount.
-void StartAxisFrame();
-void ClearAxisFrame();
+// After a successful load: L0 := the set's loadings, T := I, origin := 1..varCount.
+void StartAxisFrame(AxisFrame& f, const AnalysisSet& s);
+void ClearAxisFrame(AxisFrame& f);
 // While a sub-analysis runs the live matrix is another one: the frame ignores the reports.
-void SuspendAxisFrame();
-void ResumeAxisFrame();
+void SuspendAxisFrame(AxisFrame& f);
+void ResumeAxisFrame(AxisFrame& f);
 
-// What a command did to the live matrix, in terms of its axis slots and variable rows.
-void FrameTurn(int a, int b, double p, double q);  // as ApplyPlaneRotation
+// What a command did to the matrix of set s, in terms of its axis slots and variable rows,
+// reported to the frame that follows it (AnalysisSet::frame; a set without one has none).
+void FrameTurn(AnalysisSet& s, int a, int b, double p, double q);  // as ApplyPlaneRotation
+void FrameSwapAxes(AnalysisSet& s, int a, int b);
+void FrameNegateAxis(AnalysisSet& s, int a);
+void FrameSwapRows(AnalysisSet& s, int r1, int r2);
+void FrameDropRow(AnalysisSet& s, int r);
+// Row t of the new order is old row source[t], t = 1..count.
+void FramePermuteRows(AnalysisSet& s, const std::vector<int>& source, int count);
+// The matrix is no longer a rotation of L0 (edit, insert or delete of an axis, new row).
+void FrameBreak(AnalysisSet& s);
+
+// The largest |loadings of s − L0[origin, ·]·T| over the given axis slots (all when empty). The
+// frame must be active and representable with axes0 axes of s.
+double FrameDeviation(const AxisFrame& f, const AnalysisSet& s, const std::vector<int>& axes = {});
+
+// The tolerance FrameDeviation is held to: rounding of many plane rotations, far below any shown digit.
+constexpr double kFrameTolerance = 1e-9;
+
+// The run's frame and the reports on the live set, for the screens (live_run.cpp).
+AxisFrame& axisFrame();
+void FrameTurn(int a, int b, double p, double q);
 void FrameSwapAxes(int a, int b);
 void FrameNegateAxis(int a);
 void FrameSwapRows(int r1, int r2);
 void FrameDropRow(int r);
-// Row t of the new order is old row source[t], t = 1..count.
 void FramePermuteRows(const std::vector<int>& source, int count);
-// The live matrix is no longer a rotation of L0 (edit, insert or delete of an axis, new row).
 void FrameBreak();
-
-// The largest |live − L0[origin, ·]·T| over the given axis slots (all when empty). The frame
-// must be active and representable with axes0 live axes.
 double FrameDeviation(const std::vector<int>& axes = {});
-// The tolerance FrameDeviation is held to: rounding of many plane rotations, far below any shown digit.
-constexpr double kFrameTolerance = 1e-9;
 
 }  // namespace zk

@@ -2,12 +2,9 @@
 #include "dataset/data_source.h"
 
 #include "dataset/matrix_store.h"
-#include "dataset/run_state.h"
 #include "platform/files.h"
 
 namespace zk {
-
-DataSource& dataSource() { return runState().source; }
 
 std::uint64_t& PendingSourceFingerprint() {
   static std::uint64_t fingerprint = 0;
@@ -18,10 +15,7 @@ bool SourceHasCases(const DataSource& source) {
   return source.kind == SourceKind::RawPair || source.kind == SourceKind::DbaseTable || source.kind == SourceKind::Table;
 }
 
-void ClearDataSource() { dataSource() = DataSource(); }
-
-std::vector<std::string> SourceFiles() {
-  const DataSource& s = dataSource();
+std::vector<std::string> SourceFiles(const DataSource& s) {
   switch (s.kind) {
     case SourceKind::SystemFile: return {s.path + ".ZKS"};
     case SourceKind::RawPair: return {s.path + ".DEF", s.path + ".RAW"};
@@ -33,15 +27,14 @@ std::vector<std::string> SourceFiles() {
   return {};
 }
 
-bool IsSourceFile(const std::string& path) {
+bool IsSourceFile(const DataSource& s, const std::string& path) {
   if (!platform::fileExists(path)) return false;
-  for (const std::string& source : SourceFiles())
+  for (const std::string& source : SourceFiles(s))
     if (platform::sameFile(path, source)) return true;
   return false;
 }
 
-void KeepSourceCorrelation(const Matrix& corr, int p) {
-  DataSource& s = dataSource();
+void KeepSourceCorrelation(DataSource& s, const Matrix& corr, int p) {
   s.varCount = p;
   s.correlation.assign(static_cast<std::size_t>(p) * static_cast<std::size_t>(p), 0.0);
   for (int i = 1; i <= p; ++i) {

@@ -39,7 +39,6 @@ struct DataSource {
   std::uint64_t caseFingerprint = 0;
 };
 
-DataSource& dataSource();
 // Whether the source has case values that can be read again (a definition/raw-data pair, a dBase
 // table, a CSV or statistics-package table); a system file and a correlation matrix have none.
 bool SourceHasCases(const DataSource& source);
@@ -58,16 +57,22 @@ struct CaseSink {
 // `problem` (CP437) when the file is gone or no longer gives the variables and the case count
 // of the load. The input layer provides it; see input/source_cases.h.
 using SourceCaseReader = std::function<bool(const CaseSink& sink, std::string& problem)>;
-void ClearDataSource();
 
-// The files the live set was read from (path as the program names it; one for a table, both of
-// a definition/raw-data pair), and whether `path` names one of them — under any case or another
+// The files a set was read from (path as the program names it; one for a table, both of a
+// definition/raw-data pair), and whether `path` names one of them — under any case or another
 // spelling of the same file.
-std::vector<std::string> SourceFiles();
-bool IsSourceFile(const std::string& path);
+std::vector<std::string> SourceFiles(const DataSource& source);
+bool IsSourceFile(const DataSource& source, const std::string& path);
 
 // Keeps a copy of a reader's correlation matrix (slots 1..p, each holding elements 1..p).
 class Matrix;
+void KeepSourceCorrelation(DataSource& source, const Matrix& corr, int p);
+
+// The run's source and the same on it, for the screens and the shell (live_run.cpp).
+DataSource& dataSource();
+void ClearDataSource();
+std::vector<std::string> SourceFiles();
+bool IsSourceFile(const std::string& path);
 void KeepSourceCorrelation(const Matrix& corr, int p);
 
 }  // namespace zk

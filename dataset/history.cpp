@@ -118,21 +118,21 @@ void HistoryStoreDeleter::operator()(HistoryStore* store) const { delete store; 
 
 namespace {
 
-Store& store() {
-  auto& owned = runState().history;
+Store& store(RunState& run) {
+  auto& owned = run.history;
   if (!owned) owned.reset(new HistoryStore());
   return owned->store;
 }
 
-bool frameFollows() {
-  const AxisFrame& f = axisFrame();
-  return f.active && store().levels.size() == 1;
+bool frameFollows(RunState& run) {
+  const AxisFrame& f = run.frame;
+  return f.active && store(run).levels.size() == 1;
 }
 
 // --- capturing and comparing -------------------------------------------------------------
 
-void captureLoadings(Columns& c) {
-  const AnalysisSet& s = analysisSet();
+void captureLoadings(RunState& run, Columns& c) {
+  const AnalysisSet& s = *run.set;
   c.rows = s.varCount;
   c.cols = s.axisCount;
   c.v.resize(static_cast<std::size_t>(c.rows) * c.cols);
@@ -144,9 +144,9 @@ void captureLoadings(Columns& c) {
   }
 }
 
-void captureFrame(State& st) {
-  const AxisFrame& f = axisFrame();
-  st.withFrame = frameFollows();
+void captureFrame(RunState& run, State& st) {
+  const AxisFrame& f = run.frame;
+  st.withFrame = frameFollows(run);
   if (!st.withFrame) return;
   st.t.rows = st.t.cols = f.axes0;
   st.t.v = f.t;
@@ -154,10 +154,10 @@ void captureFrame(State& st) {
   st.rows.origin = f.origin;
 }
 
-void capture(State& st) {
-  captureLoadings(st.loadings);
-  CaptureEntries(st.entries);
-  captureFrame(st);
+void capture(RunState& run, State& st) {
+  captureLoadings(run, st.loadings);
+  CaptureEntries(*run.set, st.entries);
+  captureFrame(run, st);
 }
 
 bool sameColumn(const double* a, const double* b, int rows) {
@@ -189,8 +189,8 @@ ColumnDelta diff(const Columns& before, const Columns& after) {
 
 // Writes one side of a delta into the live loadings: the changed columns, or, when the shape
 // changed, a whole new matrix (built first, so that a failed allocation leaves the old one).
-bool applyLoadings(const ColumnDelta& d, bool toAfter) {
-  AnalysisSet& s = analysisSet();
+bool applyLoadings(RunState& run, const ColumnDelta& d, bool toAfter) {
+  AnalysisSet& s = *run.set;
   const Columns& side = toAfter ? d.after : d.before;
   if (d.whole) {
     Matrix m;
@@ -209,38 +209,38 @@ bool applyLoadings(const ColumnDelta& d, bool toAfter) {
 }
 
 // T keeps its shape: only columns change.
-void applyT(const ColumnDelta& d, bool toAfter) {
-  AxisFrame& f = axisFrame();
+void applyT(RunState& run, const ColumnDelta& d, bool toAfter) {
+  AxisFrame& f = run.frame;
   const Columns& side = toAfter ? d.after : d.before;
   for (std::size_t i = 0; i < d.columns.size(); ++i)
     std::memcpy(f.tColumn(d.columns[i]), side.column(static_cast<int>(i) + 1), sizeof(double) * static_cast<std::size_t>(side.rows));
 }
 
 // False when the matrix could not be had (a message was shown); the set is then unchanged.
-bool applyStep(const Step& st, bool toAfter) {
-  AnalysisSet& s = analysisSet();
-  if (!applyLoadings(st.loadings, toAfter)) return false;
-  if (st.entriesBefore) ApplyEntries(toAfter ? *st.entriesAfter : *st.entriesBefore);
-  if (frameFollows()) {
-    applyT(st.t, toAfter);
+bool applyStep(RunState& run, const Step& st, bool toAfter) {
+  AnalysisSet& s = *run.set;
+  if (!applyLoadings(run, st.loadings, toAfter)) return false;
+  if (st.entriesBefore) ApplyEntries(*run.set, toAfter ? *st.entriesAfter : *st.entriesBefore);
+  if (frameFollows(run)) {
+    applyT(run, st.t, toAfter);
     if (st.rowsBefore) {
       const FrameRows& r = toAfter ? *st.rowsAfter : *st.rowsBefore;
-      axisFrame().representable = r.representable;
-      axisFrame().origin = r.origin;
+      run.frame.representable = r.representable;
+      run.frame.origin = r.origin;
     }
   }
   s.sumsDirty = true;
   if (s.options.showKaiser || s.options.rotKaiser) s.normDirty = true;
   s.display.redraw = true;
   s.display.lastAxisScroll = s.display.lastVarScroll = 255;
-  BuildMarkedLists();
+  BuildMarkedLists(*run.set);
   return true;
 }
 
 // --- recording ---------------------------------------------------------------------------
 
-CriterionValues criteriaOf(const State& st) {
-  const AnalysisSet& s = analysisSet();
+CriterionValues criteriaOf(RunState& run, const State& st) {
+  const AnalysisSet& s = *run.set;
   CriterionPart p;
   p.varCount = st.entries.varCount;
   p.axisCount = st.entries.axisCount;
@@ -257,10 +257,10 @@ CriterionValues criteriaOf(const State& st) {
 
 // Checks that the frame still describes the live matrix after a step that changed `changed`
 // columns (a sample of them when many changed); a failure ends the representation.
-void checkFrame(const ColumnDelta& changed) {
-  AxisFrame& f = axisFrame();
-  if (!frameFollows() || !f.representable) return;
-  const AnalysisSet& s = analysisSet();
+void checkFrame(RunState& run, const ColumnDelta& changed) {
+  AxisFrame& f = run.frame;
+  if (!frameFollows(run) || !f.representable) return;
+  const AnalysisSet& s = *run.set;
   if (s.axisCount != f.axes0 || s.varCount != static_cast<int>(f.origin.size())) {
     f.representable = false;
     return;
@@ -278,7 +278,7 @@ void checkFrame(const ColumnDelta& changed) {
       sample.push_back(axes[static_cast<std::size_t>(i) * (n - 1) / (kVerifiedColumns - 1)]);
     axes.swap(sample);
   }
-  if (!axes.empty() && !(FrameDeviation(axes) <= kFrameTolerance)) f.representable = false;
+  if (!axes.empty() && !(FrameDeviation(run.frame, *run.set, axes) <= kFrameTolerance)) f.representable = false;
 }
 
 std::string angleTextOf(double degrees) {
@@ -289,13 +289,13 @@ std::string angleTextOf(double degrees) {
   return t + cp("°");
 }
 
-void dropRedo(LevelHistory& h) {
-  for (const Step& st : h.redo) store().bytes -= st.bytes();
+void dropRedo(RunState& run, LevelHistory& h) {
+  for (const Step& st : h.redo) store(run).bytes -= st.bytes();
   h.redo.clear();
 }
 
-void keepWithinCap(LevelHistory& h) {
-  Store& st = store();
+void keepWithinCap(RunState& run, LevelHistory& h) {
+  Store& st = store(run);
   while (st.bytes > st.cap && h.undo.size() > 1) {
     st.bytes -= h.undo.front().bytes();
     h.undo.pop_front();
@@ -331,8 +331,8 @@ bool mergeable(const Step& top, const Step& next, const LevelHistory& h) {
          !next.entriesBefore && !next.rowsBefore;
 }
 
-void mergeInto(Step& top, Step& next) {
-  Store& st = store();
+void mergeInto(RunState& run, Step& top, Step& next) {
+  Store& st = store(run);
   st.bytes -= top.bytes();
   mergeDelta(top.loadings, next.loadings);
   mergeDelta(top.t, next.t);
@@ -340,7 +340,7 @@ void mergeInto(Step& top, Step& next) {
   top.tick = next.tick;
   st.bytes += top.bytes();
   if (top.journalIndex >= 0 && next.journalIndex >= 0) {
-    std::vector<JournalEntry>& j = journal();
+    std::vector<JournalEntry>& j = run.journal;
     j[static_cast<std::size_t>(top.journalIndex)].text = top.mergePrefix + AngleText(top.amount);
     j[static_cast<std::size_t>(top.journalIndex)].after = j[static_cast<std::size_t>(next.journalIndex)].after;
     top.label = j[static_cast<std::size_t>(top.journalIndex)].text;
@@ -349,17 +349,17 @@ void mergeInto(Step& top, Step& next) {
 }
 
 // Records what changed since `o.before` as one step of its level.
-void flush(OpenStep& o) {
-  Store& st = store();
+void flush(RunState& run, OpenStep& o) {
+  Store& st = store(run);
   if (o.generation != st.generation || o.level >= st.levels.size()) return;
   State after;
-  captureLoadings(after.loadings);
-  CaptureEntries(after.entries);
+  captureLoadings(run, after.loadings);
+  CaptureEntries(*run.set, after.entries);
   Step step;
   step.loadings = diff(o.before.loadings, after.loadings);
   const bool wasRepresentable = o.before.withFrame && o.before.rows.representable;
-  if (o.before.withFrame) checkFrame(step.loadings);
-  captureFrame(after);
+  if (o.before.withFrame) checkFrame(run, step.loadings);
+  captureFrame(run, after);
   if (o.before.withFrame && after.withFrame) {
     step.t = diff(o.before.t, after.t);
     if (!(o.before.rows == after.rows)) {
@@ -383,71 +383,71 @@ void flush(OpenStep& o) {
   step.amount = info.amount;
   step.tick = platform::ticks();
   const int level = static_cast<int>(o.level) + 1;  // the level the bar shows, "(1)" at the top
-  step.journalIndex = AddJournalEntry(text, level);
+  step.journalIndex = AddJournalEntry(run.journal, text, level);
   if (!info.results.empty() || !info.resultKind.empty()) {
-    JournalEntry& e = journal()[static_cast<std::size_t>(step.journalIndex)];
+    JournalEntry& e = run.journal[static_cast<std::size_t>(step.journalIndex)];
     e.kind = info.resultKind;
     e.results = info.results;
   }
   if (info.rotation) {
-    JournalEntry& e = journal()[static_cast<std::size_t>(step.journalIndex)];
+    JournalEntry& e = run.journal[static_cast<std::size_t>(step.journalIndex)];
     e.rotation = true;
-    e.before = criteriaOf(o.before);
-    e.after = LiveCriteria();
+    e.before = criteriaOf(run, o.before);
+    e.after = CriteriaOf(*run.set);
   }
-  if (wasRepresentable && !axisFrame().representable)
-    AddJournalEntry(cp("nicht mehr als Rotation darstellbar"), level);
+  if (wasRepresentable && !run.frame.representable)
+    AddJournalEntry(run.journal, cp("nicht mehr als Rotation darstellbar"), level);
 
   LevelHistory& h = st.levels[o.level];
   if (!h.undo.empty() && mergeable(h.undo.back(), step, h)) {
-    mergeInto(h.undo.back(), step);
+    mergeInto(run, h.undo.back(), step);
     return;
   }
-  dropRedo(h);
+  dropRedo(run, h);
   st.bytes += step.bytes();
   h.undo.push_back(std::move(step));
-  keepWithinCap(h);
+  keepWithinCap(run, h);
 }
 
-void recapture(OpenStep& o) {
-  o.generation = store().generation;
-  capture(o.before);
+void recapture(RunState& run, OpenStep& o) {
+  o.generation = store(run).generation;
+  capture(run, o.before);
 }
 
 // Closes what the open steps of the current level changed so far (before an undo or a
 // nested step), so that they go on from the state as it then is.
-void flushOpenAtLevel(std::size_t level) {
-  for (OpenStep& o : store().open)
-    if (o.level == level) flush(o);
+void flushOpenAtLevel(RunState& run, std::size_t level) {
+  for (OpenStep& o : store(run).open)
+    if (o.level == level) flush(run, o);
 }
-void recaptureOpenAtLevel(std::size_t level) {
-  for (OpenStep& o : store().open)
-    if (o.level == level) recapture(o);
+void recaptureOpenAtLevel(RunState& run, std::size_t level) {
+  for (OpenStep& o : store(run).open)
+    if (o.level == level) recapture(run, o);
 }
 
 // Moves the last step of `from` to `to` and applies it (its state before for an undo, after
 // for a redo); false, and nothing moved, when there is none or its matrix cannot be had.
-bool moveStep(std::vector<Step>& to, Step& from, bool toAfter) {
-  if (!applyStep(from, toAfter)) return false;
-  if (from.journalIndex >= 0) journal()[static_cast<std::size_t>(from.journalIndex)].undone = !toAfter;
+bool moveStep(RunState& run, std::vector<Step>& to, Step& from, bool toAfter) {
+  if (!applyStep(run, from, toAfter)) return false;
+  if (from.journalIndex >= 0) run.journal[static_cast<std::size_t>(from.journalIndex)].undone = !toAfter;
   to.push_back(std::move(from));
   return true;
 }
 
-bool undoOrRedo(bool undo, std::string& message) {
-  Store& st = store();
+bool undoOrRedo(RunState& run, bool undo, std::string& message) {
+  Store& st = store(run);
   const std::size_t level = st.levels.size() - 1;
-  flushOpenAtLevel(level);
+  flushOpenAtLevel(run, level);
   LevelHistory& h = st.levels[level];
   bool done = false;
   if (undo && !h.undo.empty()) {
-    if ((done = moveStep(h.redo, h.undo.back(), false))) {
+    if ((done = moveStep(run, h.redo, h.undo.back(), false))) {
       h.undo.pop_back();
       message = cp("Rückgängig: ") + h.redo.back().label;
     }
   } else if (!undo && !h.redo.empty()) {
     std::vector<Step> redone;
-    if ((done = moveStep(redone, h.redo.back(), true))) {
+    if ((done = moveStep(run, redone, h.redo.back(), true))) {
       h.redo.pop_back();
       h.undo.push_back(std::move(redone.back()));
       message = cp("Wiederholt: ") + h.undo.back().label;
@@ -456,17 +456,17 @@ bool undoOrRedo(bool undo, std::string& message) {
     message = undo ? cp("Nichts rückgängig zu machen.") : cp("Nichts zu wiederholen.");
   }
   if (!done && (undo ? !h.undo.empty() : !h.redo.empty())) message = cp("Nicht genügend Speicher für diesen Schritt.");
-  recaptureOpenAtLevel(level);
+  recaptureOpenAtLevel(run, level);
   return done;
 }
 
 // Memory for a step's copies ran out: the level's history is given up (it could no longer be
 // kept consistent), the command itself has run.
-void dropLevelHistory(std::size_t level) {
-  Store& st = store();
+void dropLevelHistory(RunState& run, std::size_t level) {
+  Store& st = store(run);
   if (level >= st.levels.size()) return;
   for (const Step& s : st.levels[level].undo) st.bytes -= s.bytes();
-  dropRedo(st.levels[level]);
+  dropRedo(run, st.levels[level]);
   st.levels[level].undo.clear();
   for (OpenStep& o : st.open)
     if (o.level == level) o.generation = st.generation - 1;  // records nothing more
@@ -474,18 +474,18 @@ void dropLevelHistory(std::size_t level) {
 
 }  // namespace
 
-void BeginStep(std::string_view name) {
-  Store& st = store();
+void BeginStep(RunState& run, std::string_view name) {
+  Store& st = store(run);
   const std::size_t level = st.levels.size() - 1;
   try {
-    if (!st.open.empty() && st.open.back().level == level) flush(st.open.back());
+    if (!st.open.empty() && st.open.back().level == level) flush(run, st.open.back());
     OpenStep o;
     o.name = std::string(name);
     o.level = level;
-    recapture(o);
+    recapture(run, o);
     st.open.push_back(std::move(o));
   } catch (const std::bad_alloc&) {
-    dropLevelHistory(level);
+    dropLevelHistory(run, level);
     OpenStep dead;
     dead.level = level;
     dead.generation = st.generation - 1;
@@ -493,86 +493,86 @@ void BeginStep(std::string_view name) {
   }
 }
 
-void DescribeStep(StepInfo info) {
-  Store& st = store();
+void DescribeStep(RunState& run, StepInfo info) {
+  Store& st = store(run);
   if (st.open.empty()) return;
   st.open.back().info = std::move(info);
   st.open.back().described = true;
 }
 
-void EndStep() {
-  Store& st = store();
+void EndStep(RunState& run) {
+  Store& st = store(run);
   if (st.open.empty()) return;
   const std::size_t level = st.open.back().level;
   try {
-    flush(st.open.back());
+    flush(run, st.open.back());
   } catch (const std::bad_alloc&) {
-    dropLevelHistory(level);
+    dropLevelHistory(run, level);
   }
   st.open.pop_back();
   try {
-    if (!st.open.empty() && st.open.back().level == level) recapture(st.open.back());
+    if (!st.open.empty() && st.open.back().level == level) recapture(run, st.open.back());
   } catch (const std::bad_alloc&) {
-    dropLevelHistory(level);
+    dropLevelHistory(run, level);
   }
 }
 
-bool UndoStep(std::string& message) {
+bool UndoStep(RunState& run, std::string& message) {
   try {
-    return undoOrRedo(true, message);
+    return undoOrRedo(run, true, message);
   } catch (const std::bad_alloc&) {
-    dropLevelHistory(store().levels.size() - 1);
+    dropLevelHistory(run, store(run).levels.size() - 1);
     message = cp("Nicht genügend Speicher: die Liste der Schritte ist gelöscht.");
     return false;
   }
 }
 
-bool RedoStep(std::string& message) {
+bool RedoStep(RunState& run, std::string& message) {
   try {
-    return undoOrRedo(false, message);
+    return undoOrRedo(run, false, message);
   } catch (const std::bad_alloc&) {
-    dropLevelHistory(store().levels.size() - 1);
+    dropLevelHistory(run, store(run).levels.size() - 1);
     message = cp("Nicht genügend Speicher: die Liste der Schritte ist gelöscht.");
     return false;
   }
 }
 
-void PushHistoryLevel() {
-  store().levels.emplace_back();
-  SuspendAxisFrame();
+void PushHistoryLevel(RunState& run) {
+  store(run).levels.emplace_back();
+  SuspendAxisFrame(run.frame);
 }
 
-void PopHistoryLevel() {
-  Store& st = store();
+void PopHistoryLevel(RunState& run) {
+  Store& st = store(run);
   if (st.levels.size() <= 1) return;
   for (const Step& s : st.levels.back().undo) st.bytes -= s.bytes();
-  dropRedo(st.levels.back());
+  dropRedo(run, st.levels.back());
   st.levels.pop_back();
-  ResumeAxisFrame();
+  ResumeAxisFrame(run.frame);
 }
 
-void StartHistory(std::string loadText) {
-  ClearHistory();
-  StartAxisFrame();
-  AddJournalEntry(std::move(loadText), 1);
+void StartHistory(RunState& run, std::string loadText) {
+  ClearHistory(run);
+  StartAxisFrame(run.frame, *run.set);
+  AddJournalEntry(run.journal, std::move(loadText), 1);
 }
 
-void ClearHistory() {
-  Store& st = store();
+void ClearHistory(RunState& run) {
+  Store& st = store(run);
   st.levels.clear();
   st.levels.emplace_back();
   st.bytes = 0;
   ++st.generation;
-  ClearAxisFrame();
-  ClearJournal();
+  ClearAxisFrame(run.frame);
+  run.journal.clear();
 }
 
 std::string AngleText(double degrees) { return angleTextOf(degrees); }
 
-int UndoCount() { return static_cast<int>(store().levels.back().undo.size()); }
-int RedoCount() { return static_cast<int>(store().levels.back().redo.size()); }
-std::size_t HistoryBytes() { return store().bytes; }
-int HistoryLevels() { return static_cast<int>(store().levels.size()); }
-void SetHistoryByteCap(std::size_t bytes) { store().cap = bytes; }
+int UndoCount(RunState& run) { return static_cast<int>(store(run).levels.back().undo.size()); }
+int RedoCount(RunState& run) { return static_cast<int>(store(run).levels.back().redo.size()); }
+std::size_t HistoryBytes(RunState& run) { return store(run).bytes; }
+int HistoryLevels(RunState& run) { return static_cast<int>(store(run).levels.size()); }
+void SetHistoryByteCap(RunState& run, std::size_t bytes) { store(run).cap = bytes; }
 
 }  // namespace zk

@@ -31,46 +31,72 @@ struct StepInfo {
   std::vector<JournalValue> results;
 };
 
-// Opens a step on the live set; `name` names it when nothing describes it. Steps nest: an
+struct RunState;
+
+// Each operation works on the history of the run it is given: its set, its axis frame and its
+// journal.
+
+// Opens a step on the run's set; `name` names it when nothing describes it. Steps nest: an
 // inner step first closes what the outer one changed so far, and the outer one goes on from
 // the state the inner one leaves.
-void BeginStep(std::string_view name);
+void BeginStep(RunState& run, std::string_view name);
 // Describes the innermost open step (the last description wins).
-void DescribeStep(StepInfo info);
-void EndStep();
-
-class StepScope {
- public:
-  explicit StepScope(std::string_view name) { BeginStep(name); }
-  ~StepScope() { EndStep(); }
-  StepScope(const StepScope&) = delete;
-  StepScope& operator=(const StepScope&) = delete;
-};
+void DescribeStep(RunState& run, StepInfo info);
+void EndStep(RunState& run);
 
 // Undo and redo at the current level; `message` gets the status text ("Rückgängig: Varimax",
 // "Wiederholt: Achse 3 gelöscht", "Nichts rückgängig zu machen.", "Nichts zu wiederholen.").
 // False when there was nothing to do.
-bool UndoStep(std::string& message);
-bool RedoStep(std::string& message);
+bool UndoStep(RunState& run, std::string& message);
+bool RedoStep(RunState& run, std::string& message);
 
 // A sub-analysis gets a history of its own, dropped when it ends.
-void PushHistoryLevel();
-void PopHistoryLevel();
+void PushHistoryLevel(RunState& run);
+void PopHistoryLevel(RunState& run);
 
 // A new data set: every level's history cleared, the journal started with `loadText`, the axis
 // frame started on the loaded matrix. ClearHistory: nothing loaded any more.
-void StartHistory(std::string loadText);
-void ClearHistory();
+void StartHistory(RunState& run, std::string loadText);
+void ClearHistory(RunState& run);
 
 // An angle as the journal writes it: sign, one decimal unless it is whole, "°" ("+10°", "-0.5°").
 std::string AngleText(double degrees);
 
-int UndoCount();  // steps at the current level
-int RedoCount();
-std::size_t HistoryBytes();  // all levels
-int HistoryLevels();
+int UndoCount(RunState& run);  // steps at the current level
+int RedoCount(RunState& run);
+std::size_t HistoryBytes(RunState& run);  // all levels
+int HistoryLevels(RunState& run);
 // At most this many bytes are kept (the oldest steps are dropped first); tests lower it.
 constexpr std::size_t kHistoryByteCap = std::size_t{256} << 20;
+void SetHistoryByteCap(RunState& run, std::size_t bytes);
+
+// The same on the program's run, for the screens and the shell (live_run.cpp).
+void BeginStep(std::string_view name);
+void DescribeStep(StepInfo info);
+void EndStep();
+bool UndoStep(std::string& message);
+bool RedoStep(std::string& message);
+void PushHistoryLevel();
+void PopHistoryLevel();
+void StartHistory(std::string loadText);
+void ClearHistory();
+int UndoCount();
+int RedoCount();
+std::size_t HistoryBytes();
+int HistoryLevels();
 void SetHistoryByteCap(std::size_t bytes);
+
+// One step around a scope: BeginStep at its start, EndStep at its end.
+class StepScope {
+ public:
+  StepScope(RunState& run, std::string_view name) : run_(&run) { BeginStep(run, name); }
+  explicit StepScope(std::string_view name);  // on the program's run
+  ~StepScope() { EndStep(*run_); }
+  StepScope(const StepScope&) = delete;
+  StepScope& operator=(const StepScope&) = delete;
+
+ private:
+  RunState* run_;
+};
 
 }  // namespace zk

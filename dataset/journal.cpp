@@ -5,9 +5,6 @@
 #include <charconv>
 #include <cstdio>
 
-#include "dataset/analysis_set.h"
-#include "dataset/history.h"
-#include "dataset/run_state.h"
 #include "platform/calendar.h"
 #include "platform/cp437.h"
 
@@ -87,31 +84,24 @@ JournalResult& JournalResult::setting(std::string_view name, std::string_view wo
   return *this;
 }
 
-std::vector<JournalEntry>& journal() { return runState().journal; }
-
-int AddJournalEntry(std::string text, int level) {
+int AddJournalEntry(Journal& journal, std::string text, int level) {
   JournalEntry e;
   e.time = nowText();
   e.level = level < 1 ? 1 : level;
   e.text = std::move(text);
-  journal().push_back(std::move(e));
-  return static_cast<int>(journal().size()) - 1;
+  journal.push_back(std::move(e));
+  return static_cast<int>(journal.size()) - 1;
 }
 
-int RecordResultAt(JournalResult result, int level) {
-  const int index = AddJournalEntry(std::move(result.text), level);
-  JournalEntry& e = journal()[static_cast<std::size_t>(index)];
+int RecordResultAt(Journal& journal, JournalResult result, int level) {
+  const int index = AddJournalEntry(journal, std::move(result.text), level);
+  JournalEntry& e = journal[static_cast<std::size_t>(index)];
   e.kind = std::move(result.kind);
   e.results = std::move(result.values);
   return index;
 }
 
-int RecordResult(JournalResult result) { return RecordResultAt(std::move(result), HistoryLevels()); }
-
-void ClearJournal() { journal().clear(); }
-
-std::vector<int> JournalChain(int level) {
-  const std::vector<JournalEntry>& j = journal();
+std::vector<int> JournalChain(const Journal& j, int level) {
   std::vector<int> chain;
   int wanted = level < 1 ? 1 : level;
   for (int i = static_cast<int>(j.size()) - 1; i >= 0; --i) {
@@ -124,16 +114,15 @@ std::vector<int> JournalChain(int level) {
   return {chain.rbegin(), chain.rend()};
 }
 
-const JournalEntry* LastOnChain(std::string_view kind, int level) {
-  const std::vector<int> chain = JournalChain(level);
+const JournalEntry* LastOnChain(const Journal& j, std::string_view kind, int level) {
+  const std::vector<int> chain = JournalChain(j, level);
   for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-    if (journal()[static_cast<std::size_t>(*it)].kind == kind) return &journal()[static_cast<std::size_t>(*it)];
+    if (j[static_cast<std::size_t>(*it)].kind == kind) return &j[static_cast<std::size_t>(*it)];
   return nullptr;
 }
 
-const JournalEntry* SourceOnChain(std::string_view kind, int level) {
-  const std::vector<JournalEntry>& j = journal();
-  const std::vector<int> chain = JournalChain(level);
+const JournalEntry* SourceOnChain(const Journal& j, std::string_view kind, int level) {
+  const std::vector<int> chain = JournalChain(j, level);
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     const int i = *it;
     if (j[static_cast<std::size_t>(i)].kind != journal_kind::kSubAnalysis || i == 0) continue;
@@ -149,12 +138,11 @@ std::string FullPrecision(double x) {
   return std::string(buf, r.ptr);
 }
 
-std::string JournalText() {
-  const AnalysisSet& s = analysisSet();
-  std::string out = cp("Protokoll der Analyse: ") + s.fileBase.str() + "\r\n";
+std::string JournalText(const Journal& journal, std::string_view fileBase) {
+  std::string out = cp("Protokoll der Analyse: ") + std::string(fileBase) + "\r\n";
   out += cp("Zeit   Ebene  Schritt") + "\r\n";
   out += std::string(60, '\xC4') + "\r\n";
-  for (const JournalEntry& e : journal()) {
+  for (const JournalEntry& e : journal) {
     out += e.time + "  (" + std::to_string(e.level) + ")    " + e.text;
     if (e.undone) out += cp("   [rückgängig gemacht]");
     out += "\r\n";

@@ -29,6 +29,7 @@ inline constexpr std::string_view kSubAnalysis = "sub";   // a sub-analysis open
 inline constexpr std::string_view kAdequacy = "kmo";      // KMO, MSA, Bartlett
 inline constexpr std::string_view kParallel = "parallel";
 inline constexpr std::string_view kMap = "map";
+inline constexpr std::string_view kFactorPanel = "factor_panel";  // the factor-number panel
 inline constexpr std::string_view kModel = "model";       // PAF, ML, Minres with fit and convergence
 inline constexpr std::string_view kOblique = "oblique";   // Promax, Oblimin, Geomin, target
 inline constexpr std::string_view kRotation = "rotation"; // an orthogonal rotation command
@@ -68,31 +69,42 @@ class JournalResult {
   std::vector<JournalValue> values;
 };
 
-std::vector<JournalEntry>& journal();
+using Journal = std::vector<JournalEntry>;
+
 // Appends an entry stamped with the current time; returns its index.
-int AddJournalEntry(std::string text, int level);
-// Appends a result at the current analysis level (the one the status bar shows); returns its index.
-int RecordResult(JournalResult result);
+int AddJournalEntry(Journal& journal, std::string text, int level);
 // Appends a result at `level` (1 at the top).
-int RecordResultAt(JournalResult result, int level);
-void ClearJournal();
+int RecordResultAt(Journal& journal, JournalResult result, int level);
 
 // The entries that lead to the current level `level`, oldest first: the entries of level 1 up to
 // the opening of level 2, those of level 2 up to the opening of level 3, …, and those of `level`
 // so far; entries of sub-analyses that have ended and undone steps are not on it.
-std::vector<int> JournalChain(int level);
+std::vector<int> JournalChain(const Journal& journal, int level);
 // The newest entry of `kind` on the chain of `level`, or nullptr.
-const JournalEntry* LastOnChain(std::string_view kind, int level);
+const JournalEntry* LastOnChain(const Journal& journal, std::string_view kind, int level);
 
 // The result of `kind` that opened a level on the chain of `level` (the entry just before that
 // level's opening), the nearest first; nullptr when no level of the chain comes from one.
-const JournalEntry* SourceOnChain(std::string_view kind, int level);
+const JournalEntry* SourceOnChain(const Journal& journal, std::string_view kind, int level);
 
 // A number as the journal writes results: the shortest text that reads back to the same double.
 std::string FullPrecision(double x);
 
 // The journal as CP437 text, lines ended by CR LF: a heading with the data set's name, then one
 // line per entry (criterion values on a second, indented line, results on further lines).
+std::string JournalText(const Journal& journal, std::string_view fileBase);
+
+// The run's journal and the same operations on it, for the screens and the shell
+// (live_run.cpp). RecordResult appends at the current analysis level (the one the status bar
+// shows).
+Journal& journal();
+int AddJournalEntry(std::string text, int level);
+int RecordResult(JournalResult result);
+int RecordResultAt(JournalResult result, int level);
+void ClearJournal();
+std::vector<int> JournalChain(int level);
+const JournalEntry* LastOnChain(std::string_view kind, int level);
+const JournalEntry* SourceOnChain(std::string_view kind, int level);
 std::string JournalText();
 
 }  // namespace zk

@@ -1,10 +1,9 @@
-// The criterion values of the live set; see marked_criteria.h.
+// The criterion values of a set; see marked_criteria.h.
 #include "dataset/marked_criteria.h"
 
 namespace zk {
 
-CriterionPart LiveCriterionPart() {
-  const AnalysisSet& s = analysisSet();
+CriterionPart CriterionPartOf(const AnalysisSet& s) {
   CriterionPart p;
   p.varCount = s.varCount;
   p.axisCount = s.axisCount;
@@ -17,9 +16,8 @@ CriterionPart LiveCriterionPart() {
   return p;
 }
 
-CriterionValues LiveCriteria() {
-  const AnalysisSet& s = analysisSet();
-  return MarkedCriteria(LiveCriterionPart(), [&](int a) { return s.loadings[a]; });
+CriterionValues CriteriaOf(const AnalysisSet& s) {
+  return MarkedCriteria(CriterionPartOf(s), [&](int a) { return s.loadings[a]; });
 }
 
 }  // namespace zk

@@ -51,9 +51,12 @@ CriterionValues MarkedCriteria(const CriterionPart& p, ColumnOf column) {
   return c;
 }
 
-// The live set's counts, marks and rotation weights (rotSdLength, rotKaiser).
+// A set's counts, marks and rotation weights (rotSdLength, rotKaiser).
+CriterionPart CriterionPartOf(const AnalysisSet& s);
+// The values of a set.
+CriterionValues CriteriaOf(const AnalysisSet& s);
+// The same of the live set, for the screens (live_run.cpp).
 CriterionPart LiveCriterionPart();
-// The values of the live set.
 CriterionValues LiveCriteria();
 
 }  // namespace zk

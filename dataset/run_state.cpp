@@ -9,15 +9,6 @@ namespace zk {
 
 namespace {
 
-// A fresh set as the start-up leaves it: everything marked, unit norm factors, display reset.
-std::unique_ptr<AnalysisSet> freshSet() {
-  auto s = std::make_unique<AnalysisSet>();
-  s->varMarks.fill(1);
-  s->axisMarks.fill(1);
-  s->normFactors.fill(1.0);
-  return s;
-}
-
 template <typename Context>
 void dropFrom(std::vector<Context>& stack, int level) {
   stack.erase(std::remove_if(stack.begin(), stack.end(), [level](const Context& c) { return c.level >= level; }),
@@ -26,7 +17,7 @@ void dropFrom(std::vector<Context>& stack, int level) {
 
 }  // namespace
 
-RunState::RunState() : set(freshSet()) {}
+RunState::RunState() : set(std::make_unique<AnalysisSet>()) { set->frame = &frame; }
 
 RunState& runState() {
   // Never destroyed: the matrices of the set are freed by their owners, not at exit.
@@ -36,21 +27,20 @@ RunState& runState() {
 
 void ResetRunState() {
   RunState& run = runState();
-  InitAnalysisSet();
+  InitAnalysisSet();  // the live set: a fresh one, followed by the run's frame
   EndDataSet(run);
   run.history.reset();  // the byte cap too
-  run.frameSuspended = 0;
   run.oblique = ObliqueSettings();
 }
 
 void EndDataSet(RunState& run) {
-  ClearHistory();  // every level's steps, the journal and the axis frame
+  ClearHistory(run);  // every level's steps, the journal and the axis frame
   run.source = DataSource();
   run.contexts = ModelContexts();
 }
 
 void EndLevel(RunState& run, int level) {
-  PopHistoryLevel();
+  PopHistoryLevel(run);
   dropFrom(run.contexts.models, level);
   dropFrom(run.contexts.obliques, level);
   dropFrom(run.contexts.suggestions, level);

@@ -63,8 +63,7 @@ struct RunState {
   std::unique_ptr<AnalysisSet> set;
   DataSource source;
   std::vector<JournalEntry> journal;
-  AxisFrame frame;
-  int frameSuspended = 0;  // open sub-analyses the frame ignores
+  AxisFrame frame;  // follows the live set (its `frame`)
   std::unique_ptr<HistoryStore, HistoryStoreDeleter> history;
   ModelContexts contexts;
   ObliqueSettings oblique;  // kept over loads; the whole reset (ResetRunState) restores them

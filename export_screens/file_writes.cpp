@@ -20,7 +20,7 @@ bool MayWriteSet(std::string& base, const std::vector<std::string>& suffixes) {
 
 bool WriteNewFile(const std::string& path, std::string_view bytes) {
   std::string reason;
-  if (WriteExportFile(path, bytes, reason)) return true;
+  if (WriteExportFile(dataSource(), path, bytes, reason)) return true;
   ShowWriteFailure(path, reason);
   return false;
 }

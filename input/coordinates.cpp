@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/text.h"
 
 namespace zk::input {
 
@@ -50,6 +51,29 @@ std::vector<std::string> FactorTriangular(const Matrix& r, Matrix& l, int n) {
     }
   }
   return notes;
+}
+
+std::string SingularityNote(const Matrix& r, const Matrix& l, int n, const VarArray<VarName>& names, long long cases) {
+  std::string note;
+  if (cases > 0 && cases <= n)
+    note += cp(" Nur ") + std::to_string(cases) + cp(" Fälle für ") + std::to_string(n) +
+            cp(" Variablen: die Korrelationsmatrix ist singulär. \\");
+  for (int i = 2; i <= n; ++i) {
+    const double own = r[i][i], rest = l[i][i] * l[i][i];
+    if (!(own > 0) || rest > kSingularRemainder * own) continue;
+    int twin = 0;
+    for (int j = 1; j < i && twin == 0; ++j)
+      if (r[j][j] > 0 && std::fabs(std::fabs(r[i][j]) / std::sqrt(own * r[j][j]) - 1) < 1e-12) twin = j;
+    const std::string name = Verbatim(names[i].str());
+    if (twin > 0)
+      note += cp(" Variable ") + name + cp(" wiederholt Variable ") + Verbatim(names[twin].str()) +
+              cp(" (Korrelation ") + (r[i][twin] < 0 ? "-1" : "1") + cp("). \\");
+    else
+      note += cp(" Variable ") + name + cp(" ist durch die vorigen Variablen bestimmt. \\");
+  }
+  if (!note.empty() && note.find(cp("singulär")) == std::string::npos)
+    note += cp(" Die Korrelationsmatrix ist singulär. \\");
+  return note;
 }
 
 }  // namespace zk::input

@@ -19,6 +19,15 @@ constexpr double kFactorEpsilon = 1e-8;
 // Returns the notes of the negative remainders in the order met (CP437 message texts).
 std::vector<std::string> FactorTriangular(const Matrix& r, Matrix& l, int n);
 
+// A diagonal remainder of L below this share of the variable's own variance: the earlier
+// variables determine it, and the matrix is singular.
+constexpr double kSingularRemainder = 1e-10;
+
+// One note (CP437, "" when there is nothing to say) for a singular matrix after FactorTriangular:
+// each variable the earlier ones determine, named, with the earlier variable it repeats when
+// their correlation is ±1; and a case count not above the number of variables (cases > 0).
+std::string SingularityNote(const Matrix& r, const Matrix& l, int n, const VarArray<VarName>& names, long long cases);
+
 // The set holds a correlation matrix of its varCount variables to factor.
 inline bool HoldsCorrelations(const AnalysisSet& set) {
   return set.varCount >= 1 && set.corrMatrix.allocatedCount() >= set.varCount;

@@ -525,6 +525,22 @@ bool NumericColumn(long long numbers, long long texts) { return numbers > 0 && t
 
 namespace {
 
+std::string delimiterName(char d) { return d == ';' ? "Semikolons" : d == '\t' ? "Tabulatoren" : "Kommas"; }
+
+// Why no column holds numbers: the usual text, or — when the first data row is split by another
+// delimiter than the header (a header of commas over rows of semicolons) — both delimiters.
+std::string noNumbersText(RecordStream& rows, std::vector<std::string>& headers, TableRead& out) {
+  if (rows.restart() && readHeader(rows, headers, out)) {
+    const char head = rows.scanner.delimiter;
+    const std::string_view line = rows.firstLine();
+    const char body = DetectDelimiter(line);
+    if (body != head && line.find(body) != std::string_view::npos)
+      return cp("Die Kopfzeile ist durch ") + delimiterName(head) + cp(" getrennt, die Datenzeilen durch ") +
+             delimiterName(body) + cp(":\\ keine Spalte enthält Zahlen. Bitte die Datei mit einem Trennzeichen speichern.");
+  }
+  return cp("Keine Spalte enthält Zahlen: keine Variable gefunden.");
+}
+
 bool readCsvTable(ByteSource& src, TableRead& out, const TableProgress& progress, const CsvSplit& split) {
   RecordStream rows(src);
   std::vector<std::string> headers;
@@ -548,7 +564,7 @@ bool readCsvTable(ByteSource& src, TableRead& out, const TableProgress& progress
     varOf = pass.variableColumns(extra);
     if (std::all_of(varOf.begin(), varOf.end(), [](int k) { return k <= 0; })) {
       out.error = pass.rowsSeen() == 0 ? cp("Die Datei hat nur eine Kopfzeile und keine Datenzeilen.")
-                                       : cp("Keine Spalte enthält Zahlen: keine Variable gefunden.");
+                                       : noNumbersText(rows, headers, out);
       return false;
     }
   }

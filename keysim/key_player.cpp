@@ -6,6 +6,7 @@
 
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "tui/key_input.h"
 #include "tui/messages.h"
@@ -20,7 +21,8 @@ namespace {
 
 using tui::KeyMode;
 
-constexpr unsigned char kCtrlE = 5, kCtrlF = 6, kCtrlP = 16, kCtrlR = 18, kCtrlZ = 26, kEsc = 27;
+constexpr unsigned char kCtrlE = key::ctrl('E'), kCtrlF = key::ctrl('F'), kCtrlP = key::ctrl('P'),
+                        kCtrlR = key::ctrl('R'), kCtrlZ = key::ctrl('Z'), kEsc = key::kEsc;
 constexpr KeyCode kEndOfSimulationKey = 0x0020;  // a space hands an open dialog back
 constexpr int kClickHz = 100, kClickMs = 20;
 constexpr std::uint8_t kCounterAttr = 0x71;

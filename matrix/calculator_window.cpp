@@ -11,6 +11,7 @@
 #include "matrix/view_screen.h"
 #include "platform/cp437.h"
 #include "dataset/analysis_set.h"
+#include "platform/keys.h"
 #include "tui/line_editor.h"
 #include "tui/menu_place.h"
 #include "tui/menu_runners.h"
@@ -61,7 +62,7 @@ void enterNumber(CalculatorState& c, int row, int column, char firstKey) {
 }
 
 bool isCursorMoveScan(int scan) {
-  return scan >= viewkey::kScanHome && scan <= viewkey::kScanPgDn && scan != 74 && scan != 78;
+  return scan >= key::scan::kHome && scan <= key::scan::kPgDn && scan != 74 && scan != 78;
 }
 
 enum class CursorMode { Command, Stay, Moved };

@@ -176,6 +176,8 @@ std::string modelFitText(const std::string& title, FactorMethod method, const nu
     text += cp("  Nicht konvergiert nach ") + std::to_string(model.iterations) + " Iterationen. \\";
   if (!model.heywood.empty())
     text += cp("  Heywood-Fall (Kommunalität ≥ 1): ") + variableList(model.heywood) + " \\";
+  if (method == FactorMethod::Minres)
+    text += cp("  Einzelrestvarianzen (Uniqueness) mindestens 0.005, wie bei ML. \\");
   text += "  " + UsedDataText(p, cases) + " \\";
   return text;
 }

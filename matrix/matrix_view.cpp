@@ -19,6 +19,7 @@
 #include "matrix/view_input.h"
 #include "matrix/view_keys.h"
 #include "matrix/view_screen.h"
+#include "platform/keys.h"
 #include "table_view/matrix_table.h"
 #include "table_view/table_mouse.h"
 #include "dataset/analysis_set.h"
@@ -45,9 +46,9 @@ MatrixViewServices& services() {
 }
 
 // Keys with NumLock on the numeric keypad: character and scan code together.
-constexpr KeyCode kPad7 = make(kScanHome, '7'), kPad8 = make(kScanUp, '8'), kPad2 = make(kScanDown, '2');
-constexpr KeyCode kPad4 = make(kScanLeft, '4'), kPad6 = make(kScanRight, '6'), kPad0 = make(kScanIns, '0');
-constexpr KeyCode kPadPoint = make(kScanDel, '.'), kPadComma = make(kScanDel, ',');
+constexpr KeyCode kPad7 = make(key::scan::kHome, '7'), kPad8 = make(key::scan::kUp, '8'), kPad2 = make(key::scan::kDown, '2');
+constexpr KeyCode kPad4 = make(key::scan::kLeft, '4'), kPad6 = make(key::scan::kRight, '6'), kPad0 = make(key::scan::kIns, '0');
+constexpr KeyCode kPadPoint = make(key::scan::kDel, '.'), kPadComma = make(key::scan::kDel, ',');
 // The keys a click on a heading stands for (table_view/table_mouse.h).
 constexpr KeyCode kAxisHeadingKey = 0x0001, kVariableHeadingKey = 0x0016;
 
@@ -131,7 +132,7 @@ bool controlKey(LoadingMatrix& loadings, KeyCode key, bool fromMenu, char& end) 
     const unsigned loadsBefore = s.loadCount;
     openMenu(m.io, 10, 30, loadings);
     if (!s.loaded || s.resetPending || s.loadCount != loadsBefore) end = 27;
-  } else if (ch == 9 && scan == kScanTab) {
+  } else if (ch == 9 && scan == key::scan::kTab) {
     ReverseAxis();
   } else if (ch == 19) {
     SortDialog(SortPreset::None);

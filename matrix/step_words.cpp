@@ -6,6 +6,7 @@
 #include "dataset/analysis_set.h"
 #include "matrix/view_keys.h"
 #include "platform/cp437.h"
+#include "platform/keys.h"
 
 namespace zk {
 
@@ -173,16 +174,16 @@ void DescribeViewKey(std::uint16_t key) {
   const AnalysisSet& s = analysisSet();
   const int curVar = s.display.curVar, curAxis = s.display.curAxis;
   switch (key) {
-    case make(kScanDel, '.'):
-    case make(kScanDel, ','): return DescribeVariableCommand('L');
-    case make(kScanIns, '0'):
+    case make(key::scan::kDel, '.'):
+    case make(key::scan::kDel, ','): return DescribeVariableCommand('L');
+    case make(key::scan::kIns, '0'):
     case kF10: return DescribeVariableCommand('E');
-    case make(kScanUp, '8'): return describe(cp("Variablen ") + curVarWord() + "/" + varWord(curVar - 1) + cp(" getauscht"));
-    case make(kScanDown, '2'): return describe(cp("Variablen ") + curVarWord() + "/" + varWord(curVar + 1) + cp(" getauscht"));
-    case make(kScanLeft, '4'): return describe(cp("Achsen ") + std::to_string(curAxis) + "/" + std::to_string(curAxis - 1) + cp(" getauscht"));
-    case make(kScanRight, '6'): return describe(cp("Achsen ") + std::to_string(curAxis) + "/" + std::to_string(curAxis + 1) + cp(" getauscht"));
-    case make(kScanHome, '7'): return describe(cp("Variable ") + curVarWord() + cp(" und Achse ") + std::to_string(curAxis) + cp(" nach vorn"));
-    case make(kScanTab, 9): return DescribeAxisCommand('V');
+    case make(key::scan::kUp, '8'): return describe(cp("Variablen ") + curVarWord() + "/" + varWord(curVar - 1) + cp(" getauscht"));
+    case make(key::scan::kDown, '2'): return describe(cp("Variablen ") + curVarWord() + "/" + varWord(curVar + 1) + cp(" getauscht"));
+    case make(key::scan::kLeft, '4'): return describe(cp("Achsen ") + std::to_string(curAxis) + "/" + std::to_string(curAxis - 1) + cp(" getauscht"));
+    case make(key::scan::kRight, '6'): return describe(cp("Achsen ") + std::to_string(curAxis) + "/" + std::to_string(curAxis + 1) + cp(" getauscht"));
+    case make(key::scan::kHome, '7'): return describe(cp("Variable ") + curVarWord() + cp(" und Achse ") + std::to_string(curAxis) + cp(" nach vorn"));
+    case make(key::scan::kTab, 9): return DescribeAxisCommand('V');
     case kF9: return describe(cp("Rechner"));
     default: break;
   }

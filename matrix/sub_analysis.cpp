@@ -141,6 +141,7 @@ static bool runSubAnalysis(Matrix& sub, int axisCount, int varCount, std::string
   s.loadings = std::move(parentLoadings);
   s.corrMatrix = std::move(parentCorr);
   LeaveSubAnalysis(save);
+  FitColumns();
   s.display = parentDisplay;
   s.title = parentTitle;
   s.sumRows = parentSumRows;

@@ -1,5 +1,6 @@
 // Alt+letter and Shift+Tab turned into the view's control keys; see view_keys.h.
 #include "matrix/view_keys.h"
+#include "platform/keys.h"
 
 #include <string_view>
 
@@ -18,7 +19,7 @@ char letterOfScan(int scan) {
 }  // namespace
 
 KeyCode NormaliseControlKey(KeyCode key) {
-  if (key == kShiftTab) return make(kScanTab, 9);
+  if (key == kShiftTab) return make(key::scan::kTab, 9);
   if (charOf(key) == 0 && scanOf(key) >= 16 && scanOf(key) <= 50) {
     const char letter = letterOfScan(scanOf(key));
     if (letter) return make(scanOf(key), letter - 'a' + 1);

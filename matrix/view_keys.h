@@ -5,37 +5,27 @@
 
 #include <cstdint>
 
+#include "platform/keys.h"
+
 namespace zk::viewkey {
 
-using KeyCode = std::uint16_t;
+using KeyCode = key::Code;
+using key::charOf;
+using key::make;
+using key::scanOf;
 
-constexpr KeyCode make(int scan, int character) {
-  return static_cast<KeyCode>((scan << 8) | (character & 0xFF));
-}
-constexpr int charOf(KeyCode k) { return k & 0xFF; }
-constexpr int scanOf(KeyCode k) { return k >> 8; }
-
-// Scan codes.
-enum Scan : int {
-  kScanEsc = 1, kScanBackspace = 14, kScanTab = 15, kScanEnter = 28,
-  kScanF1 = 59, kScanF2 = 60, kScanF3 = 61, kScanF7 = 65, kScanF8 = 66, kScanF9 = 67,
-  kScanF10 = 68, kScanHome = 71, kScanUp = 72, kScanPgUp = 73, kScanLeft = 75,
-  kScanCentre = 76, kScanRight = 77, kScanEnd = 79, kScanDown = 80, kScanPgDn = 81,
-  kScanIns = 82, kScanDel = 83, kScanCtrlLeft = 115, kScanCtrlRight = 116,
-};
-
-constexpr KeyCode kEsc = make(kScanEsc, 27);
-constexpr KeyCode kEnter = make(kScanEnter, 13);
-constexpr KeyCode kBackspace = make(kScanBackspace, 8);
-constexpr KeyCode kShiftTab = make(kScanTab, 0);
-constexpr KeyCode kUp = make(kScanUp, 0), kDown = make(kScanDown, 0);
-constexpr KeyCode kLeft = make(kScanLeft, 0), kRight = make(kScanRight, 0);
-constexpr KeyCode kPgUp = make(kScanPgUp, 0), kPgDn = make(kScanPgDn, 0);
-constexpr KeyCode kHome = make(kScanHome, 0), kEnd = make(kScanEnd, 0);
-constexpr KeyCode kCtrlLeft = make(kScanCtrlLeft, 0), kCtrlRight = make(kScanCtrlRight, 0);
-constexpr KeyCode kF1 = make(kScanF1, 0), kF2 = make(kScanF2, 0), kF3 = make(kScanF3, 0);
-constexpr KeyCode kF7 = make(kScanF7, 0), kF8 = make(kScanF8, 0), kF9 = make(kScanF9, 0);
-constexpr KeyCode kF10 = make(kScanF10, 0);
+constexpr KeyCode kEsc = key::kEscKey;
+constexpr KeyCode kEnter = key::kEnterKey;
+constexpr KeyCode kBackspace = make(key::scan::kBackspace, key::kBackspace);
+constexpr KeyCode kShiftTab = make(key::scan::kTab, 0);
+constexpr KeyCode kUp = make(key::scan::kUp, 0), kDown = make(key::scan::kDown, 0);
+constexpr KeyCode kLeft = make(key::scan::kLeft, 0), kRight = make(key::scan::kRight, 0);
+constexpr KeyCode kPgUp = make(key::scan::kPgUp, 0), kPgDn = make(key::scan::kPgDn, 0);
+constexpr KeyCode kHome = make(key::scan::kHome, 0), kEnd = make(key::scan::kEnd, 0);
+constexpr KeyCode kCtrlLeft = make(key::scan::kCtrlLeft, 0), kCtrlRight = make(key::scan::kCtrlRight, 0);
+constexpr KeyCode kF1 = make(key::scan::kF1, 0), kF2 = make(key::scan::kF2, 0), kF3 = make(key::scan::kF3, 0);
+constexpr KeyCode kF7 = make(key::scan::kF7, 0), kF8 = make(key::scan::kF8, 0), kF9 = make(key::scan::kF9, 0);
+constexpr KeyCode kF10 = make(key::scan::kF10, 0);
 
 // Alt+letter (character 0, scan code 16..50 on a letter key) becomes the control character of
 // the letter with the scan code kept, Shift+Tab becomes character 9 with scan code 15; every

@@ -14,7 +14,10 @@ struct BoundedSearch {
   double lower = 0.0, upper = 1.0;
   double gradientTolerance = 1e-10;  // on the largest projected gradient component
   // Where rounding allows no further step, a largest projected gradient below this counts as
-  // converged: the objective no longer changes and the gradient is as small as it can be computed.
+  // converged at once. Above it the search tries plain steepest descent once more; when that
+  // too finds no lower point at any step length, the objective is at its optimum to rounding
+  // (the gradient is at the rounding limit, as with nearly singular matrices) and the search
+  // counts as converged as well.
   double stallTolerance = 1e-6;
   int maxIterations = 1000;
   int iterations = 0;
@@ -43,6 +46,7 @@ double MinimiseBounded(Evaluate&& evaluate, Poll&& poll, Eigen::VectorXd& x, Bou
     return largest;
   };
   Eigen::Array<bool, Eigen::Dynamic, 1> held(n), heldBefore(n);
+  bool steepestTried = false;  // the last direction that found no lower point was the gradient's
   for (Eigen::Index i = 0; i < n; ++i) held[i] = heldAtBound(x, g, i);
   for (search.iterations = 0; search.iterations < search.maxIterations; ++search.iterations) {
     const double largest = projectedGradient(x, g);
@@ -80,9 +84,16 @@ double MinimiseBounded(Evaluate&& evaluate, Poll&& poll, Eigen::VectorXd& x, Bou
       }
     }
     if (!accepted) {  // no decrease along the direction: the arithmetic allows no more
-      search.converged = largest < search.stallTolerance;
+      if (largest >= search.stallTolerance && !steepestTried) {
+        steepestTried = true;  // once more along −g from a fresh curvature
+        h.setIdentity();
+        scaled = false;
+        continue;
+      }
+      search.converged = true;
       break;
     }
+    steepestTried = false;
     s = xNew - x;
     y = gNew - g;
     x = xNew;

@@ -45,10 +45,10 @@ bool AskVariablesPerFactor(int& f) {
 }
 
 // Inserts count zero axes at curAxis; fewer when the 200 axes are reached.
-void InsertAxes(int count) {
+void InsertAxes(AnalysisSet& s, int count) {
   for (int i = 0; i < count; ++i) {
-    if (InsertAxis()) continue;
-    if (analysisSet().axisCount < kMaxAxes) ShowMessage(OutOfMemoryText());
+    if (InsertAxis(s)) continue;
+    if (s.axisCount < kMaxAxes) ShowMessage(OutOfMemoryText());
     return;
   }
 }
@@ -75,7 +75,7 @@ void HalvePair(double& p, double& q) {
 void TransformSpaceAngles(AnalysisSet& s, void (*transform)(double&, double&)) {
   const int n = s.markedAxisCount, m = s.markedVarCount;
   if (n < m) return;
-  FrameBreak();  // the angles between the variables change: no rotation any more
+  FrameBreak(s);  // the angles between the variables change: no rotation any more
   GivensInto(s, s.markedVars[1], 1, n);
   const int a1 = s.markedAxes[1], a2 = s.markedAxes[2];
   for (int i = 2; i <= m; ++i) {
@@ -132,7 +132,7 @@ void ProportionalCommunalitiesBody(AnalysisSet& s) {
   // At least m marked axes behind the m-th, for the specific factors.
   const int spare = s.markedAxisCount - m;
   s.display.curAxis = s.markedAxes[m] + 1;
-  if (spare < m) InsertAxes(m - spare);
+  if (spare < m) InsertAxes(s, m - spare);
   if (!BeginRotation(s)) return;
   const int last = m + 1 - f;
   // At the limit of 200 axes there may be too few for the specific factors: stop then rather
@@ -186,17 +186,17 @@ void EqualCommunalitiesBody(AnalysisSet& s) {
 
   OpenPhaseWindow(s, " Gleiche Kommunalitäten :\\ Umorganisiseren...");
   s.sumsDirty = true;
-  UpdateSums(s.loadings);
+  UpdateSums(s, s.loadings);
   SortAxesBySumSq(s);
   s.sumsDirty = true;
-  UpdateSums(s.loadings);
-  BuildMarkedLists();
+  UpdateSums(s, s.loadings);
+  BuildMarkedLists(s);
   int p = 0;
   while (p < s.markedAxisCount && s.axisSumSq[s.markedAxes[p + 1]] > kEmptySumSq) ++p;
   if (s.markedAxisCount < 2 * p) {
     s.display.curAxis = s.markedAxes[p] + 1;
-    InsertAxes(2 * p - s.markedAxisCount);
-    BuildMarkedLists();
+    InsertAxes(s, 2 * p - s.markedAxisCount);
+    BuildMarkedLists(s);
   }
   CloseIterationWindow();
 

@@ -99,14 +99,7 @@ bool reproducedCorrelation(const AnalysisSet& s, std::vector<double>& r) {
   return true;
 }
 
-CorrelationOrigin& lastOrigin() {
-  static CorrelationOrigin origin = CorrelationOrigin::None;
-  return origin;
-}
-
 }  // namespace
-
-CorrelationOrigin LiveCorrelationOrigin() { return lastOrigin(); }
 
 bool SourceCorrelationOf(const DataSource& src, const std::vector<std::string>& names, std::vector<double>& r,
                          std::vector<double>& sd, std::vector<int>& index, std::string& missing) {
@@ -133,10 +126,9 @@ bool SourceCorrelationOf(const DataSource& src, const std::vector<std::string>& 
   return true;
 }
 
-bool ReaderVariances(std::vector<double>& variances) {
-  const DataSource& src = dataSource();
+bool ReaderVariancesOf(const AnalysisSet& s, const DataSource& src, std::vector<double>& variances) {
   std::vector<int> order;
-  if (!readerOrder(analysisSet(), src, order)) return false;
+  if (!readerOrder(s, src, order)) return false;
   const std::size_t q = static_cast<std::size_t>(src.varCount);
   variances.resize(order.size());
   for (std::size_t i = 0; i < order.size(); ++i) variances[i] = src.correlation[static_cast<std::size_t>(order[i]) * (q + 1)];
@@ -145,10 +137,10 @@ bool ReaderVariances(std::vector<double>& variances) {
 
 }  // namespace numerics
 
-bool LiveCorrelation(std::vector<double>& r, int& p, std::string& note) {
+bool CorrelationOf(const AnalysisSet& s, const DataSource& src, std::vector<double>& r, int& p, std::string& note,
+                   numerics::CorrelationOrigin& origin) {
   using numerics::CorrelationOrigin;
-  const AnalysisSet& s = analysisSet();
-  numerics::lastOrigin() = CorrelationOrigin::None;
+  origin = CorrelationOrigin::None;
   note.clear();
   if (!s.loaded || s.varCount <= 0) {
     note = cp(" Korrelationsmatrix \\ Es ist kein Datensatz geladen. \\");
@@ -156,10 +148,10 @@ bool LiveCorrelation(std::vector<double>& r, int& p, std::string& note) {
   }
   std::vector<int> order;
   std::vector<double> m;
-  if (numerics::readerOrder(s, dataSource(), order) && numerics::readerCorrelation(dataSource(), order, m)) {
-    numerics::lastOrigin() = CorrelationOrigin::Reader;
+  if (numerics::readerOrder(s, src, order) && numerics::readerCorrelation(src, order, m)) {
+    origin = CorrelationOrigin::Reader;
   } else if (numerics::reproducedCorrelation(s, m)) {
-    numerics::lastOrigin() = CorrelationOrigin::Reproduced;
+    origin = CorrelationOrigin::Reproduced;
   } else {
     note = cp(" Korrelationsmatrix \\ \\ Test nicht ausgeführt: die Ladungsmatrix ist keine \\"
               " Faktorisierung einer Korrelationsmatrix \\ (Diagonale von L·L' nicht 1, z.B. nach dem \\"
@@ -171,11 +163,12 @@ bool LiveCorrelation(std::vector<double>& r, int& p, std::string& note) {
   return true;
 }
 
-bool AnalysisCorrelation(std::vector<double>& r, std::vector<int>& variables, std::string& note) {
+bool AnalysisCorrelationOf(const AnalysisSet& s, const DataSource& src, std::vector<double>& r,
+                           std::vector<int>& variables, std::string& note, numerics::CorrelationOrigin& origin) {
   std::vector<double> all;
   int p = 0;
-  if (!LiveCorrelation(all, p, note)) return false;
-  variables = AnalysisVariables(analysisSet());
+  if (!CorrelationOf(s, src, all, p, note, origin)) return false;
+  variables = AnalysisVariables(s);
   r = SelectVariables(all, p, variables);
   return true;
 }

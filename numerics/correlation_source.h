@@ -8,24 +8,38 @@
 
 namespace zk {
 
+struct AnalysisSet;
 struct DataSource;
 
-// r := the p × p correlation matrix (row-major) of the live set's variables in their order.
-// False with a German CP437 note (its first line the title, for ShowNote) when there is none.
+namespace numerics {
+// Where a correlation matrix was taken from.
+enum class CorrelationOrigin { None, Reader, Reproduced };
+}  // namespace numerics
+
+// r := the p × p correlation matrix (row-major) of set s's variables in their order, from its
+// source `src` or reproduced; `origin` says which. False with a German CP437 note (its first
+// line the title, for ShowNote) when there is none.
+bool CorrelationOf(const AnalysisSet& s, const DataSource& src, std::vector<double>& r, int& p, std::string& note,
+                   numerics::CorrelationOrigin& origin);
+// The matrix every test and model uses: CorrelationOf reduced to the analysis variables
+// (dataset/analysis_variables.h); `variables` gets their 1-based indices, r is variables.size()
+// square. False with CorrelationOf's note.
+bool AnalysisCorrelationOf(const AnalysisSet& s, const DataSource& src, std::vector<double>& r,
+                           std::vector<int>& variables, std::string& note, numerics::CorrelationOrigin& origin);
+
+// The same on the program's run (numerics/live_run.cpp); LiveCorrelationOrigin tells where the
+// last LiveCorrelation took its matrix from.
 bool LiveCorrelation(std::vector<double>& r, int& p, std::string& note);
-// The matrix every test and model uses: LiveCorrelation reduced to the analysis variables
-// (dataset/analysis_variables.h); `variables` gets their 1-based live indices, r is
-// variables.size() square. False with LiveCorrelation's note.
 bool AnalysisCorrelation(std::vector<double>& r, std::vector<int>& variables, std::string& note);
 
 namespace numerics {
 
-// Where LiveCorrelation took its matrix from.
-enum class CorrelationOrigin { None, Reader, Reproduced };
 CorrelationOrigin LiveCorrelationOrigin();
 
-// The variances on the diagonal of the reader's matrix, in the live order, while that matrix
-// describes the live variables (all 1 after a correlation load); false otherwise.
+// The variances on the diagonal of the source's matrix, in the order of set s, while that
+// matrix describes its variables (all 1 after a correlation load); false otherwise.
+bool ReaderVariancesOf(const AnalysisSet& s, const DataSource& src, std::vector<double>& variances);
+// The same on the program's run.
 bool ReaderVariances(std::vector<double>& variances);
 
 // The reader's correlations (unit diagonal) of the named variables (CP437), each found by name

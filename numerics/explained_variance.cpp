@@ -7,10 +7,10 @@
 
 namespace zk::numerics {
 
-ExplainedVariance ComputeExplainedVariance(const AnalysisSet& s, const std::vector<double>* phi) {
+ExplainedVariance ComputeExplainedVariance(const AnalysisSet& s, const DataSource& src, const std::vector<double>* phi) {
   ExplainedVariance e;
   std::vector<double> readerVariances;
-  const bool fromReader = !s.options.showSdLength && !s.options.showKaiser && ReaderVariances(readerVariances);
+  const bool fromReader = !s.options.showSdLength && !s.options.showKaiser && ReaderVariancesOf(s, src, readerVariances);
   for (int i = 1; i <= s.markedVarCount; ++i) {
     const int v = s.markedVars[i];
     double variance = 1.0;
@@ -29,7 +29,7 @@ ExplainedVariance ComputeExplainedVariance(const AnalysisSet& s, const std::vect
     const int a = s.markedAxes[k];
     double ss = 0.0;
     for (int i = 1; i <= s.markedVarCount; ++i) {
-      const double d = DisplayValue(s.loadings, a, s.markedVars[i]);
+      const double d = DisplayValue(s, s.loadings, a, s.markedVars[i]);
       if (!e.correlated) {
         ss += d * d;
         continue;
@@ -37,7 +37,7 @@ ExplainedVariance ComputeExplainedVariance(const AnalysisSet& s, const std::vect
       // d · (P·Φ)ᵢₐ over the marked axes: the column sums of P ∘ S
       double structure = 0.0;
       for (int l = 1; l <= s.markedAxisCount; ++l)
-        structure += DisplayValue(s.loadings, s.markedAxes[l], s.markedVars[i]) * phiOf(s.markedAxes[l], a);
+        structure += DisplayValue(s, s.loadings, s.markedAxes[l], s.markedVars[i]) * phiOf(s.markedAxes[l], a);
       ss += d * structure;
     }
     const double percent = e.total > 0.0 ? 100.0 * ss / e.total : 0.0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dataset/analysis_set.h"
+#include "dataset/data_source.h"
 
 namespace zk::numerics {
 
@@ -24,6 +25,9 @@ struct ExplainedVariance {
 // With phi (axisCount × axisCount, row-major: the factors of the live axes are correlated) the
 // sum of squares of axis j is diag(Φ·PᵀP)ⱼ over the marked part, as psych reports it: the
 // shares overlap, and the last running percentage is the share of the communalities.
+ExplainedVariance ComputeExplainedVariance(const AnalysisSet& s, const DataSource& src,
+                                           const std::vector<double>* phi = nullptr);
+// The same with the program's source (numerics/live_run.cpp).
 ExplainedVariance ComputeExplainedVariance(const AnalysisSet& s, const std::vector<double>* phi = nullptr);
 
 }  // namespace zk::numerics

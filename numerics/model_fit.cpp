@@ -87,4 +87,14 @@ ModelFit ComputeModelFit(FactorMethod method, const std::vector<double>& r, int 
   return fit;
 }
 
+double SteigerRmsea(double chiSquare, double df, long long cases) {
+  return std::sqrt(std::max(chiSquare - df, 0.0) / (df * (static_cast<double>(cases) - 1.0)));
+}
+
+double ComparativeFitIndex(double chiSquare, double df, double nullChiSquare, double nullDf) {
+  const double misfit = std::max(chiSquare - df, 0.0);
+  const double worst = std::max({nullChiSquare - nullDf, chiSquare - df, 0.0});
+  return worst > 0.0 ? 1.0 - misfit / worst : 1.0;
+}
+
 }  // namespace zk::numerics

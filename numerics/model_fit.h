@@ -36,4 +36,11 @@ double OffDiagonalRmsr(const std::vector<double>& residuals, int p);
 ModelFit ComputeModelFit(FactorMethod method, const std::vector<double>& r, int p, const FactorModelResult& model,
                          long long cases);
 
+// Steiger's RMSEA √(max(χ² − df, 0)/(df (N − 1))), as tables of sequential models (lavaan,
+// factanal-based) give it; the fit of one model above keeps psych's variant.
+double SteigerRmsea(double chiSquare, double df, long long cases);
+// Bentler's CFI 1 − max(χ² − df, 0)/max(χ²₀ − df₀, χ² − df, 0) against the independence model
+// (χ²₀, df₀); 1 when neither misfits.
+double ComparativeFitIndex(double chiSquare, double df, double nullChiSquare, double nullDf);
+
 }  // namespace zk::numerics

@@ -28,7 +28,7 @@ void PermuteMarkedSlots(AnalysisSet& s, const int* order, int n) {
     const int from = where[order[p]];
     if (from == p) continue;
     s.loadings.swapSlots(s.markedAxes[p], s.markedAxes[from]);
-    FrameSwapAxes(s.markedAxes[p], s.markedAxes[from]);
+    FrameSwapAxes(s, s.markedAxes[p], s.markedAxes[from]);
     const int displaced = at[p];
     at[from] = displaced;
     where[displaced] = from;
@@ -86,13 +86,13 @@ void BookAngle(double p, double q) {
 
 void ApplyPlaneRotation(AnalysisSet& s, int a, int b, double p, double q) {
   TurnVectors(s.loadings[a] + 1, s.loadings[b] + 1, s.varCount, p, q);
-  FrameTurn(a, b, p, q);
+  FrameTurn(s, a, b, p, q);
   BookAngle(p, q);
 }
 
 void SortAxesBySumSq(AnalysisSet& s) {
   s.sumsDirty = true;
-  UpdateSums(s.loadings);
+  UpdateSums(s, s.loadings);
   const int n = s.markedAxisCount;
   std::vector<double> keys(static_cast<std::size_t>(n) + 1);
   std::vector<int> order(static_cast<std::size_t>(n) + 1);
@@ -104,7 +104,7 @@ void SortAxesBySumSq(AnalysisSet& s) {
 
 void MoveEmptyAxesLast(AnalysisSet& s) {
   s.sumsDirty = true;
-  UpdateSums(s.loadings);
+  UpdateSums(s, s.loadings);
   const int n = s.markedAxisCount;
   std::vector<double> keys(static_cast<std::size_t>(n) + 1);
   bool anyEmpty = false;
@@ -118,12 +118,12 @@ void MoveEmptyAxesLast(AnalysisSet& s) {
   SortIndex(keys.data(), n, order.data());
   PermuteMarkedSlots(s, order.data(), n);
   MarkSumsChanged(s);
-  UpdateSums(s.loadings);
+  UpdateSums(s, s.loadings);
 }
 
 bool BeginRotation(AnalysisSet& s) {
-  if (!BuildMarkedLists()) return false;
-  if (s.options.rotKaiser) UpdateNormFactors(s.loadings);
+  if (!BuildMarkedLists(s)) return false;
+  if (s.options.rotKaiser) UpdateNormFactors(s, s.loadings);
   return true;
 }
 

@@ -61,8 +61,8 @@ std::string DateStamp(const platform::CalendarTime& t) {
   return buf;
 }
 
-bool WriteExportFile(const std::string& path, std::string_view bytes, std::string& reason) {
-  if (IsSourceFile(path)) {
+bool WriteExportFile(const DataSource& source, const std::string& path, std::string_view bytes, std::string& reason) {
+  if (IsSourceFile(source, path)) {
     reason = cp("aus dieser Datei wurde der Datensatz gelesen");
     return false;
   }

@@ -12,6 +12,7 @@
 
 #include "platform/calendar.h"
 #include "dataset/analysis_set.h"
+#include "dataset/data_source.h"
 
 namespace zk::exports {
 
@@ -45,8 +46,8 @@ std::string RowHeading(const AnalysisSet& s, int v);
 std::string DateStamp(const platform::CalendarTime& t);
 
 // Writes a new file (through a temporary file and a rename); the old file stays as it was on
-// failure. The file the live set was read from is never written. False with the reason (CP437)
+// failure. A file the set was read from (`source`) is never written. False with the reason (CP437)
 // when nothing was written.
-bool WriteExportFile(const std::string& path, std::string_view bytes, std::string& reason);
+bool WriteExportFile(const DataSource& source, const std::string& path, std::string_view bytes, std::string& reason);
 
 }  // namespace zk::exports

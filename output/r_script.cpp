@@ -14,6 +14,7 @@
 #include "dataset/axis_frame.h"
 #include "dataset/data_source.h"
 #include "dataset/journal.h"
+#include "dataset/run_state.h"
 #include "platform/calendar.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -155,14 +156,15 @@ std::vector<std::string> factorNames(int count) {
 }
 
 // With casesLost the source's cases are not to be had and the correlations are the start.
-Plan makePlan(std::string_view base, bool casesLost = false) {
-  const AxisFrame& f = axisFrame();
-  const DataSource& src = dataSource();
+Plan makePlan(const RunState& run, std::string_view base, bool casesLost = false) {
+  const AxisFrame& f = run.frame;
+  const DataSource& src = run.source;
   const std::string name = fileNameOf(base);
   Plan plan;
   plan.covariance = src.covariance;
   plan.casesLost = casesLost;
-  const std::int64_t cases = analysisSet().caseCount;
+  const AnalysisSet& s = *run.set;
+  const std::int64_t cases = s.caseCount;
   const bool values = !casesLost && SourceHasCases(src) && cases > 0 && src.varCount == f.rows0;
   const bool correlation = !src.correlation.empty() && src.varCount == f.rows0 && src.kind != SourceKind::SystemFile;
   if (values) {
@@ -186,9 +188,8 @@ Plan makePlan(std::string_view base, bool casesLost = false) {
       return f.firstColumn(static_cast<int>(c) + 1)[r];
     });
   }
-  const AnalysisSet& s = analysisSet();
   plan.rotation = f.active && f.representable && s.axisCount == f.axes0 &&
-                  s.varCount == static_cast<int>(f.origin.size()) && FrameDeviation() <= kFrameTolerance;
+                  s.varCount == static_cast<int>(f.origin.size()) && FrameDeviation(f, s) <= kFrameTolerance;
   return plan;
 }
 
@@ -289,9 +290,9 @@ std::string startSteps(const Plan& plan) {
   return r;
 }
 
-std::string journalComments() {
+std::string journalComments(const Journal& journal) {
   std::string r = "# Verlauf laut Protokoll des Programms:\n";
-  for (const JournalEntry& e : journal()) {
+  for (const JournalEntry& e : journal) {
     r += "#   " + e.time + " (" + std::to_string(e.level) + ") " + toUtf8(e.text, true);
     if (e.undone) r += "   [rückgängig gemacht]";
     r += "\n";
@@ -306,9 +307,9 @@ struct MarkedPart {
   std::vector<double> shown;  // column by column, as R fills a matrix
 };
 
-MarkedPart markedPart() {
-  const AnalysisSet& s = analysisSet();
-  const AxisFrame& f = axisFrame();
+MarkedPart markedPart(const RunState& run) {
+  const AnalysisSet& s = *run.set;
+  const AxisFrame& f = run.frame;
   MarkedPart m;
   for (int v = 1; v <= s.varCount; ++v) {
     if (s.varMarks[v] != 1) continue;
@@ -325,19 +326,19 @@ MarkedPart markedPart() {
   return m;
 }
 
-std::string scriptText(std::string_view base, const Plan& plan) {
-  const AnalysisSet& s = analysisSet();
-  const AxisFrame& f = axisFrame();
+std::string scriptText(const RunState& run, std::string_view base, const Plan& plan) {
+  const AnalysisSet& s = *run.set;
+  const AxisFrame& f = run.frame;
   const platform::CalendarTime now = platform::localCalendarTime();
   char date[40];
   std::snprintf(date, sizeof date, "%04d-%02d-%02d %02d:%02d", now.year, now.month, now.day, now.hour, now.minute);
-  const MarkedPart m = markedPart();
+  const MarkedPart m = markedPart(run);
 
   std::string r;
   r += "# Zelkoran: Nachbau der Ladungsmatrix von " + toUtf8(s.fileBase.view()) + "\n";
   r += "# geschrieben " + std::string(date) + "; braucht nur R selbst, keine Pakete.\n";
   r += "# Aufruf: Rscript " + fileNameOf(base) + ".R\n\n";
-  r += journalComments();
+  r += journalComments(run.journal);
   r += startSteps(plan);
   r += "# 4. Die gezeigten Ladungen des markierten Teils am Ende (" + std::to_string(m.rows.size()) + " Variablen, " +
        std::to_string(m.axes.size()) + " Achsen), wie das Programm sie zeigt.\n";
@@ -386,41 +387,41 @@ std::string suffixOf(std::string_view base, const std::string& startFile) { retu
 
 }  // namespace
 
-std::string ReproductionScriptText(std::string_view fileBase) {
-  if (!analysisSet().loaded || !axisFrame().active) return {};
-  return scriptText(fileBase, makePlan(fileBase));
+std::string ReproductionScriptText(const RunState& run, std::string_view fileBase) {
+  if (!run.set->loaded || !run.frame.active) return {};
+  return scriptText(run, fileBase, makePlan(run, fileBase));
 }
 
-std::vector<std::string> ReproductionScriptSuffixes(std::string_view fileBase) {
-  if (!analysisSet().loaded || !axisFrame().active) return {".R"};
-  const Plan plan = makePlan(fileBase);
+std::vector<std::string> ReproductionScriptSuffixes(const RunState& run, std::string_view fileBase) {
+  if (!run.set->loaded || !run.frame.active) return {".R"};
+  const Plan plan = makePlan(run, fileBase);
   std::vector<std::string> suffixes = {".R", suffixOf(fileBase, plan.startFile)};
   // The cases may turn out not to be readable again: the correlations then stand in.
   if (plan.start == Start::Values) {
-    const Plan fallback = makePlan(fileBase, true);
+    const Plan fallback = makePlan(run, fileBase, true);
     if (fallback.startFile != plan.startFile) suffixes.push_back(suffixOf(fileBase, fallback.startFile));
   }
   return suffixes;
 }
 
-bool WriteReproductionScript(std::string_view fileBase, const SourceCaseReader& readCases, ScriptFiles& files,
-                             std::string& error) {
-  if (!analysisSet().loaded || !axisFrame().active) {
+bool WriteReproductionScript(RunState& run, std::string_view fileBase, const SourceCaseReader& readCases,
+                             ScriptFiles& files, std::string& error) {
+  if (!run.set->loaded || !run.frame.active) {
     error = cp("Kein Datensatz geladen.");
     return false;
   }
-  if (!BuildMarkedLists()) {
+  if (!BuildMarkedLists(*run.set)) {
     error = cp("Keine Variable oder keine Achse markiert.");
     return false;
   }
-  Plan plan = makePlan(fileBase);
+  Plan plan = makePlan(run, fileBase);
   const std::string dir = platform::splitPath(fileBase).dir;
   std::unique_ptr<CasesFile> cases;
   if (plan.start == Start::Values) {
-    cases = std::make_unique<CasesFile>(dir + plan.startFile, axisFrame().names0);
+    cases = std::make_unique<CasesFile>(dir + plan.startFile, run.frame.names0);
     if (!readCasesInto(*cases, readCases, files.note)) {
       cases.reset();
-      plan = makePlan(fileBase, true);
+      plan = makePlan(run, fileBase, true);
     }
   }
   // Every file of the set goes to its temporary file first; only when all are complete do they
@@ -437,7 +438,7 @@ bool WriteReproductionScript(std::string_view fileBase, const SourceCaseReader& 
     startWriter = startText.get();
   }
   platform::AtomicFileWriter script(scriptPath);
-  script.write(scriptText(fileBase, plan));
+  script.write(scriptText(run, fileBase, plan));
   std::size_t failed = 0;
   if (!platform::commitAll({startWriter, &script}, &failed, &error)) {
     files.failed = failed == 0 ? startPath : scriptPath;

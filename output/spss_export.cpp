@@ -45,7 +45,7 @@ std::string ComputeStatementsText(const AnalysisSet& s, const LoadingMatrix& loa
     out += "comp " + PadLeft(s.varNames[v].view(), 8) + "=";
     int counter = 14;
     for (int j = 1; j <= s.markedAxisCount; ++j) {
-      const std::string number = Trim(Fixed(DisplayValue(loadings, s.markedAxes[j], v), 8, 4));
+      const std::string number = Trim(Fixed(DisplayValue(s, loadings, s.markedAxes[j], v), 8, 4));
       if (j > 1 && number[0] != '-') out += '+';
       out += number + "*F" + std::to_string(j);
       counter += 12;
@@ -89,7 +89,7 @@ std::string BinaryDataBytes(const AnalysisSet& s, const LoadingMatrix& loadings)
     std::string label(s.varLabels[v].view().substr(0, 32));
     label.resize(32, ' ');
     out += label;
-    for (int j = 1; j <= s.markedAxisCount; ++j) appendLittleEndian(out, DisplayValue(loadings, s.markedAxes[j], v));
+    for (int j = 1; j <= s.markedAxisCount; ++j) appendLittleEndian(out, DisplayValue(s, loadings, s.markedAxes[j], v));
   }
   return out;
 }

@@ -40,7 +40,7 @@ std::string CsvMatrixText(const AnalysisSet& s, const LoadingMatrix& loadings) {
   for (int i = 1; i <= s.markedVarCount; ++i) {
     const int v = s.markedVars[i];
     out += CsvField(toUtf8(s.varNames[v].str())) + "," + CsvField(toUtf8(s.varLabels[v].str()));
-    for (int j = 1; j <= s.markedAxisCount; ++j) out += "," + CsvNumber(DisplayValue(loadings, s.markedAxes[j], v));
+    for (int j = 1; j <= s.markedAxisCount; ++j) out += "," + CsvNumber(DisplayValue(s, loadings, s.markedAxes[j], v));
     out += "\r\n";
   }
   return out;

@@ -32,7 +32,7 @@ std::string LoadingsFileText(const AnalysisSet& s, const LoadingMatrix& loadings
   for (int i = 1; i <= s.markedVarCount; ++i) {
     const int v = s.markedVars[i];
     out += RowHeading(s, v);
-    for (int j = 1; j <= s.markedAxisCount; ++j) out += ViewerField(DisplayValue(loadings, s.markedAxes[j], v));
+    for (int j = 1; j <= s.markedAxisCount; ++j) out += ViewerField(DisplayValue(s, loadings, s.markedAxes[j], v));
     out += "\r\n";
   }
   out += "-  \r\n";

@@ -123,6 +123,7 @@ unsigned char unicodeToCp437(char32_t c, unsigned char fallback) {
     case 0x2126: return 0xEA;  // Ω sign
     case 0x2208: return 0xEE;  // ∈ for ε
     case 0x2013: return '-';   // – (the en dash has no PC glyph)
+    case 0x2014: return '-';   // — (nor the em dash)
     default: return fallback;
   }
 }

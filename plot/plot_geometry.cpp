@@ -8,6 +8,7 @@
 
 #include "dataset/index_sort.h"
 #include "dataset/shown_value.h"
+#include "platform/keys.h"
 
 namespace zk::plot {
 
@@ -20,8 +21,6 @@ int ToPixel(double v) {
   return static_cast<int>(std::lround(std::clamp(v, -kPixelLimit - 1.0, kPixelLimit)));
 }
 
-constexpr std::uint8_t kScanHome = 0x47, kScanUp = 0x48, kScanLeft = 0x4B, kScanRight = 0x4D, kScanEnd = 0x4F,
-                       kScanDown = 0x50;
 
 }  // namespace
 
@@ -106,12 +105,12 @@ std::optional<AxisDirection> DragDirection(int x, int y) {
 std::optional<int> PlaceAfterKey(std::uint16_t key, int current, int count) {
   if ((key & 0xFF) != 0 || count < 1) return std::nullopt;
   switch (key >> 8) {
-    case kScanHome: return 1;
-    case kScanUp:
-    case kScanLeft: return std::clamp(current - 1, 1, count);
-    case kScanRight:
-    case kScanDown: return std::clamp(current + 1, 1, count);
-    case kScanEnd: return count;
+    case key::scan::kHome: return 1;
+    case key::scan::kUp:
+    case key::scan::kLeft: return std::clamp(current - 1, 1, count);
+    case key::scan::kRight:
+    case key::scan::kDown: return std::clamp(current + 1, 1, count);
+    case key::scan::kEnd: return count;
     default: return std::nullopt;
   }
 }

@@ -37,6 +37,8 @@ bool ComputeCoordinates(AnalysisSet& set) {
     return false;
   }
   ShowFactorNotes(input::FactorTriangular(set.corrMatrix, loadings, n));
+  const std::string singular = input::SingularityNote(set.corrMatrix, loadings, n, set.varNames, set.caseCount);
+  if (!singular.empty()) tui::ShowText(singular);
   FreeMatrix(set.loadings, n);
   set.loadings = std::move(loadings);
   set.axisCount = n;

@@ -142,6 +142,7 @@ void KennwerteDisplay(const input::KennwerteData& data) {
   s.loadings = std::move(parentLoadings);
 
   LeaveSubAnalysis(save);
+  FitColumns();
   s.display = savedDisplay;
   s.options = savedOptions;
   s.title = savedTitle;

@@ -7,6 +7,7 @@
 #include "dataset/history.h"
 #include "matrix/factor_commands.h"
 #include "matrix/undo_keys.h"
+#include "platform/keys.h"
 #include "table_view/matrix_table.h"
 #include "platform/cp437.h"
 #include "shell/main_menus.h"
@@ -25,8 +26,8 @@ namespace zk {
 
 namespace {
 
-constexpr char kBackspace = 8;
-constexpr char kEsc = 27;
+using key::kBackspace;
+using key::kEsc;
 
 struct Bars {
   tui::MenuRef unloaded, loaded;

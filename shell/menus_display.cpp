@@ -6,6 +6,7 @@
 #include "matrix/sub_analysis.h"
 #include "iteration/toolkit_engine_ui.h"
 #include "numerics/engine_ui.h"
+#include "platform/keys.h"
 #include "table_view/matrix_table.h"
 #include "plot/loadings_plot.h"
 #include "export_screens/table_export.h"
@@ -30,8 +31,8 @@
 namespace zk {
 
 namespace {
-constexpr char kEsc = 27;
-constexpr char kBackspace = 8;
+using key::kEsc;
+using key::kBackspace;
 
 // The line a status line stood on before the terminal grew: a row of the table, or of the empty
 // work area when no data set is loaded.
@@ -149,8 +150,6 @@ void RegisterMainMenus() {
   services.cellPopup = TablePopupMenu;
   RegisterMatrixViewServices(services);
   RegisterMainMenuLoop(MainMenuLoop);
-  dataSetHooks().recomputeVisibleColumns = FitColumns;
-  dataSetHooks().clearWorkArea = DrawEmptyScreen;
   input::setKennwerteDisplay(KennwerteDisplay);
   tui::setHelpKeyHook([](tui::HelpTopic topic) {
     const StartupState& st = startupState();

@@ -14,6 +14,7 @@
 #include "output/viewer_file.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 #include "reader_screens/system_file_io.h"
 #include "shell/data_loading.h"
 #include "shell/main_menu_loop.h"
@@ -34,8 +35,8 @@ namespace zk {
 
 namespace {
 
-constexpr char kEsc = 27;
-constexpr char kBackspace = 8;
+using key::kEsc;
+using key::kBackspace;
 
 // The name the user chose, as the set keeps it: directory and name, no extension.
 std::string chosenBase(const std::string& name) { return platform::stripExtension(name); }
@@ -79,11 +80,12 @@ bool ioCommand(char key, menus::MenuSlot& slot, LoadingMatrix& loadings) {
       return false;
     }
     case 'C':
-      // The menu closes first, so that the cleared work area, the bar and the status line that
-      // CloseDataSet draws stay; IoMenu then places its no-data variant.
+      // The menu closes first, so that the cleared work area, the bar and the status line drawn
+      // after the close stay; IoMenu then places its no-data variant.
       if (!s.loaded) return false;
       tui::CloseMenu();
       CloseDataSet();
+      DrawEmptyScreen();
       return false;
     case 'F':
       FactorScores(loadings, [](Matrix& m, int size, std::string_view title) {

@@ -6,6 +6,7 @@
 #include "matrix/factor_commands.h"
 #include "matrix/number_text.h"
 #include "platform/cp437.h"
+#include "platform/keys.h"
 #include "shell/main_menus.h"
 #include "shell/menu_texts.h"
 #include "shell/menus_common.h"
@@ -15,8 +16,8 @@ namespace zk {
 
 namespace {
 
-constexpr char kEsc = 27;
-constexpr char kBackspace = 8;
+using key::kEsc;
+using key::kBackspace;
 
 using numerics::FactorMethod;
 using numerics::ObliqueKind;

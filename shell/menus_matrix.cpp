@@ -4,6 +4,7 @@
 
 #include "matrix/matrix_view.h"
 #include "matrix/variable_ops.h"
+#include "platform/keys.h"
 #include "shell/main_menu_loop.h"
 #include "shell/main_menus.h"
 #include "shell/menu_texts.h"
@@ -19,7 +20,7 @@ namespace zk {
 
 namespace {
 
-constexpr char kEsc = 27;
+using key::kEsc;
 
 // A command text for the view: the prefix, the command and ESC so that the view returns at once.
 std::string viewCommand(char prefix, char command) { return std::string{prefix, command, kEsc}; }

@@ -8,6 +8,7 @@
 #include "matrix/sub_analysis.h"
 #include "numerics/rotation_kinds.h"
 #include "platform/cp437.h"
+#include "platform/keys.h"
 #include "shell/main_menu_loop.h"
 #include "shell/main_menus.h"
 #include "shell/menu_texts.h"
@@ -22,8 +23,8 @@ namespace zk {
 
 namespace {
 
-constexpr char kEsc = 27;
-constexpr char kBackspace = 8;
+using key::kEsc;
+using key::kBackspace;
 
 using numerics::RotationKind;
 

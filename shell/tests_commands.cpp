@@ -135,6 +135,13 @@ bool CorrelationForTest(std::vector<double>& r, int& p, int minVars) {
 
 std::string UsedDataLine(int p, long long n) { return " " + UsedDataText(p, n) + " \\"; }
 
+bool AskUntil(const std::string& prompt, const std::string& hint, const std::string& text, int width,
+              const std::function<bool(const std::string& answer)>& accept) {
+  return askUntil(prompt, hint, text, width, accept);
+}
+bool ParseCount(const std::string& text, long long& value) { return parseCount(text, value); }
+bool ParseNumber(const std::string& text, double& value) { return parseNumber(text, value); }
+
 void OpenResultTable(const std::vector<std::vector<double>>& rows, const std::string& title, const TableNames& names) {
   Matrix m;
   const int columns = static_cast<int>(names.columns.size());
@@ -176,7 +183,7 @@ void recordAdequacy(const numerics::SamplingAdequacy& a, const std::vector<doubl
 void recordParallel(const numerics::ParallelRequest& request, const numerics::ParallelResult& result, int p) {
   JournalResult j(journal_kind::kParallel, cp("Parallelanalyse: Vorschlag ") + std::to_string(result.suggestion));
   j.value("Variablen", p).value("N", static_cast<double>(request.cases)).value("Wiederholungen", request.replications);
-  j.value("Perzentil", request.percentile).value("Startwert des Zufallsgenerators", static_cast<double>(numerics::kParallelBaseSeed));
+  j.value("Perzentil", request.percentile).setting("Startwert des Zufallsgenerators", std::to_string(request.seed));
   j.value("Vorschlag", result.suggestion);
   j.matrix("beobachtet", result.observed, 1, p).matrix("Zufall Mittel", result.mean, 1, p);
   j.matrix("Zufall Perzentil", result.quantile, 1, p);
@@ -188,23 +195,6 @@ void recordMap(const numerics::MapResult& map, int p) {
   const int m = static_cast<int>(map.map2.size());
   j.value("Variablen", p).value("Vorschlag", map.suggestion).matrix(cp("MAP²"), map.map2, 1, m).matrix("MAP4", map.map4, 1, m);
   RecordResult(std::move(j));
-}
-
-// The parallel analysis's prompts; false on ESC.
-bool askParallelRequest(numerics::ParallelRequest& request) {
-  long long reps = 0;
-  if (!askUntil(cp("Wiederholungen:"), cp(" ganze Zahl von 1 bis 100000 "), "500", 6, [&](const std::string& text) {
-        return parseCount(text, reps) && reps >= 1 && reps <= kMaxReplications;
-      }))
-    return false;
-  double percentile = 0.0;
-  if (!askUntil(cp("Perzentil:"), cp(" Zahl größer 0 und kleiner 100 "), "95", 6, [&](const std::string& text) {
-        return parseNumber(text, percentile) && percentile > 0.0 && percentile < 100.0;
-      }))
-    return false;
-  request.replications = static_cast<int>(reps);
-  request.percentile = percentile;
-  return true;
 }
 
 // Runs the replications under the iteration window with a progress count; false on ESC and
@@ -225,6 +215,26 @@ bool runParallelWithProgress(const std::vector<double>& r, int p, const numerics
 }
 
 }  // namespace
+
+bool AskReplicationsAndPercentile(int& replications, double& percentile) {
+  long long reps = 0;
+  if (!askUntil(cp("Wiederholungen:"), cp(" ganze Zahl von 1 bis 100000 "), "500", 6, [&](const std::string& text) {
+        return parseCount(text, reps) && reps >= 1 && reps <= kMaxReplications;
+      }))
+    return false;
+  double value = 0.0;
+  if (!askUntil(cp("Perzentil:"), cp(" Zahl größer 0 und kleiner 100 "), "95", 6, [&](const std::string& text) {
+        return parseNumber(text, value) && value > 0.0 && value < 100.0;
+      }))
+    return false;
+  replications = static_cast<int>(reps);
+  percentile = value;
+  return true;
+}
+
+void RememberParallelCurve(const std::vector<double>& r, const std::vector<double>& quantile, double percentile) {
+  lastParallel() = LastParallel{r, quantile, percentile};
+}
 
 void RunAdequacyTest(LoadingMatrix&) {
   std::vector<double> r;
@@ -256,10 +266,10 @@ void RunParallelAnalysis(LoadingMatrix&) {
   if (!CasesForTest(n)) return;
   numerics::ParallelRequest request;
   request.cases = n;
-  if (!askParallelRequest(request)) return;
+  if (!AskReplicationsAndPercentile(request.replications, request.percentile)) return;
   numerics::ParallelResult result;
   if (!runParallelWithProgress(r, p, request, result)) return;
-  lastParallel() = LastParallel{r, result.quantile, request.percentile};
+  RememberParallelCurve(r, result.quantile, request.percentile);
   SetFactorCountSuggestion(runState(), analysisSet().level, r, result.suggestion);
   recordParallel(request, result, p);
   const std::string percent = format("%g", request.percentile) + "%";

@@ -5,8 +5,11 @@
 
 #include "platform/cp437.h"
 #include "matrix/factor_commands.h"
+#include "shell/factor_panel_command.h"
 #include "matrix/sub_analysis.h"
+#include "platform/keys.h"
 #include "shell/menus_common.h"
+#include "shell/bootstrap_command.h"
 #include "shell/score_commands.h"
 #include "shell/tests_commands.h"
 #include "tui/menu_place.h"
@@ -15,21 +18,23 @@ namespace zk {
 
 namespace {
 
-constexpr char kEsc = 27;
-constexpr char kBackspace = 8;
+using key::kEsc;
+using key::kBackspace;
 
 constexpr std::array kLines = {
     TestsMenuLine{"#KMO und Bartlett", 'K', RunAdequacyTest},
     TestsMenuLine{"#Parallelanalyse ...", 'P', RunParallelAnalysis},
     TestsMenuLine{"#MAP-Test (Velicer)", 'M', RunMapTest},
+    TestsMenuLine{"#Anzahl Faktoren (Übersicht) ...", 'A', RunFactorNumberPanel},
     TestsMenuLine{"#Screeplot", 'S', RunScreePlot},
     TestsMenuLine{"#Varianzaufklärung", 'V', RunExplainedVariance},
     TestsMenuLine{"─", 0, nullptr},
     TestsMenuLine{"Modell#güte", 'G', ShowModelFit},
     TestsMenuLine{"#Residuen", 'R', RunResiduals},
-    TestsMenuLine{"#Faktorkorrelationen", 'F', RunFactorCorrelations},
+    TestsMenuLine{"#Faktorkorrelationen", 'F', RunFactorCorrelationsOrIntervals},
     TestsMenuLine{"S#trukturmatrix", 'T', RunStructureMatrix},
     TestsMenuLine{"Re#liabilität (Alpha, Omega)", 'L', RunReliability},
+    TestsMenuLine{"#Bootstrap-Intervalle ...", 'B', RunBootstrapIntervals},
     TestsMenuLine{"─", 0, nullptr},
     TestsMenuLine{"#? - Info", '?', nullptr},
 };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "dataset/analysis_set.h"
 #include "tui/screen.h"
@@ -10,7 +11,6 @@
 namespace zk {
 
 namespace {
-constexpr std::uint16_t kEscKey = 0x011B;
 constexpr std::uint16_t kAxisCommandKey = 0x01;
 constexpr std::uint16_t kVariableCommandKey = 0x16;
 
@@ -31,7 +31,7 @@ TableClick MapTableClick(int x, int y, int buttons) {
   TableClick click;
   if (y > lines) return click;  // below the text window (the Kennwerte title): nothing
   if (y == 1) {
-    click.key = kEscKey;
+    click.key = key::kEscKey;
   } else if (y == lines) {
     if (!headingPart) click.key = static_cast<std::uint16_t>(platform::screen().cell(y - 1, x - 1) & 0xFF);
   } else if (headingPart) {

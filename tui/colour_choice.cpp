@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/keys.h"
 #include "tui/menu_keys.h"
 #include "tui/menu_place.h"
 #include "tui/mouse.h"
@@ -23,7 +24,7 @@ constexpr int kBoxLines = 20, kBoxColumns = 24;
 constexpr int kGridLine = 3, kGridColumn = 5;
 // Empty polls (each an idle wait of a few hundredths of a second) between two blink steps.
 constexpr int kBlinkPolls = 15;
-constexpr char kEsc = 27;
+using key::kEsc;
 
 const MenuRecord& pickerBox() {
   static MenuRef box;

@@ -7,6 +7,7 @@
 
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 #include "tui/key_input.h"
 #include "tui/menu_keys.h"
 #include "tui/messages.h"
@@ -158,7 +159,7 @@ void showProgramScreen(HelpDoc& doc) {
 // unless a single-line move can scroll.
 bool handleKey(HelpDoc& doc, MenuKey key) {
   const int before = doc.firstShown;
-  if (key.ch == 27) return false;
+  if (key.ch == key::kEsc) return false;
   if (key.ch == 9) {
     nextSection(doc);
   } else if (key.is(scan::kTab)) {

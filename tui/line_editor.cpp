@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/keys.h"
 #include "tui/key_input.h"
 #include "tui/menu_keys.h"
 #include "tui/screen.h"
@@ -13,7 +14,10 @@ namespace zk::tui {
 
 namespace {
 
-constexpr char kEnter = 13, kEsc = 27, kBackspace = 8, kTabChar = 9, kCtrlP = 16, kCtrlD = 4;
+using key::kEnter;
+using key::kEsc;
+using key::kBackspace;
+constexpr char kTabChar = key::kTab, kCtrlP = key::ctrl('P'), kCtrlD = key::ctrl('D');
 constexpr unsigned char kEndMark = 27;  // shown after a text recalled from the history
 
 ShellHook& shellHook() {

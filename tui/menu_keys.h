@@ -7,14 +7,12 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/keys.h"
+
 namespace zk::tui {
 
-// Scan codes of the keys the toolkit dispatches on.
-namespace scan {
-inline constexpr std::uint8_t kTab = 15, kF1 = 59, kF2 = 60, kHome = 71, kUp = 72, kLeft = 75,
-                              kRight = 77, kEnd = 79, kDown = 80, kIns = 82, kDel = 83,
-                              kCtrlEnd = 117, kCtrlHome = 119;
-}
+// Scan codes of the keys the toolkit dispatches on: the program's one set (platform/keys.h).
+namespace scan = key::scan;
 
 struct MenuKey {
   char ch = 0;            // 0 for extended keys

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/keys.h"
 #include "tui/colours.h"
 #include "tui/key_input.h"
 #include "tui/menu_keys.h"
@@ -19,7 +20,10 @@ namespace zk::tui {
 
 namespace {
 
-constexpr char kEnter = 13, kEsc = 27, kBackspace = 8, kCtrlY = 25, kCtrlZ = 26;
+using key::kEnter;
+using key::kEsc;
+using key::kBackspace;
+constexpr char kCtrlY = key::ctrl('Y'), kCtrlZ = key::ctrl('Z');
 
 int startItem(int current, int n) { return current < 1 || current > n ? 1 : current; }
 

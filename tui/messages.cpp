@@ -10,6 +10,7 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "tui/colours.h"
 #include "tui/key_input.h"
 #include "tui/line_editor.h"
@@ -147,7 +148,7 @@ bool showUntilKey(MenuRef& ref, int row, int column) {
   CloseMenu();
   FreeMenu(ref);
   SetPosition(beforeColumn, beforeLine);
-  return e.click ? e.buttons == 1 : e.key.ch != 27;
+  return e.click ? e.buttons == 1 : e.key.ch != key::kEsc;
 }
 
 char askGrid(const std::string& text) {

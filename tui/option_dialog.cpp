@@ -3,6 +3,7 @@
 #include "tui/option_dialog.h"
 
 #include "platform/cp437.h"
+#include "platform/keys.h"
 #include "tui/colours.h"
 #include "tui/menu_keys.h"
 #include "tui/menu_place.h"
@@ -12,7 +13,8 @@ namespace zk::tui {
 
 namespace {
 
-constexpr char kEnter = 13, kEsc = 27;
+using key::kEnter;
+using key::kEsc;
 
 char toggled(char s) { return s == '2' ? '1' : '2'; }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/keys.h"
 #include "tui/menu_keys.h"
 #include "tui/menu_place.h"
 #include "tui/palette.h"
@@ -83,7 +84,7 @@ void forAll(void (*change)(int, int), int arg) {
 
 // One key; false when the editor ends (Enter, ESC).
 bool handleKey(MenuKey key, int& current) {
-  if (key.ch == 13 || key.ch == 27) return false;
+  if (key.ch == key::kEnter || key.ch == key::kEsc) return false;
   if (key.is(scan::kUp)) current = std::min(current + 1, kPaletteColours - 1);
   else if (key.is(scan::kDown)) current = std::max(current - 1, 0);
   else if (key.is(scan::kHome)) current = 0;

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "tui/key_input.h"
+#include "platform/keys.h"
 #include "viewer/graphic_text.h"
 #include "viewer/view_drawing.h"
 #include "viewer/view_modes.h"
@@ -48,7 +49,7 @@ class AxisSetting {
       showCursor();
       const KeyCode key = tui::readKeyCode();
       const unsigned char c = CharOf(key);
-      if (c == 27) break;
+      if (c == key::kEsc) break;
       handle(key, c);
     }
     hideCursor();
@@ -99,10 +100,10 @@ class AxisSetting {
       const KeyCode key = tui::readKeyCode();
       EraseText(0, TableRowY(target), 1);
       const unsigned char c = CharOf(key);
-      if (c == 27) return;
+      if (c == key::kEsc) return;
       if (c == 13) break;
-      if (c == 0 && ScanOf(key) == kScanUp) target = wrapUp(target, level_.n);
-      if (c == 0 && ScanOf(key) == kScanDown) target = wrapDown(target, level_.n);
+      if (c == 0 && ScanOf(key) == key::scan::kUp) target = wrapUp(target, level_.n);
+      if (c == 0 && ScanOf(key) == key::scan::kDown) target = wrapDown(target, level_.n);
     }
     if (how == 'o') {
       std::swap(level_.work[cursor_], level_.work[target]);
@@ -118,9 +119,9 @@ class AxisSetting {
   void handle(KeyCode key, unsigned char c) {
     const int n = level_.n;
     if (c == 0) {
-      if (ScanOf(key) == kScanUp && n > 0) cursor_ = wrapUp(cursor_, n);
-      else if (ScanOf(key) == kScanDown && n > 0) cursor_ = wrapDown(cursor_, n);
-      else if (ScanOf(key) == kScanInsert) AddVector(level_);
+      if (ScanOf(key) == key::scan::kUp && n > 0) cursor_ = wrapUp(cursor_, n);
+      else if (ScanOf(key) == key::scan::kDown && n > 0) cursor_ = wrapDown(cursor_, n);
+      else if (ScanOf(key) == key::scan::kIns) AddVector(level_);
       return;
     }
     if (c >= '1' && c <= '9') {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "tui/key_input.h"
 #include "viewer/experimental_methods.h"
 #include "viewer/graphic_text.h"
@@ -37,7 +38,7 @@ class MethodChoice {
       const unsigned char c = CharOf(key);
       if (c == 27) break;
       if (c == 0) {
-        if (ScanOf(key) == kScanInsert) AddVector(level_);
+        if (ScanOf(key) == key::scan::kIns) AddVector(level_);
         break;
       }
       if (!runMethod(c)) HandleCommonKey(level_, ui_, key);
@@ -112,9 +113,9 @@ class VectorChoice {
       if (c == 27) break;
       if (c == 0) {
         const unsigned scan = ScanOf(key);
-        if (scan == kScanLeft || scan == kScanRight) break;
-        if (scan == kScanUp && level_.n > 0) cursor_ = wrapUp(cursor_, level_.n);
-        if (scan == kScanDown && level_.n > 0) cursor_ = wrapDown(cursor_, level_.n);
+        if (scan == key::scan::kLeft || scan == key::scan::kRight) break;
+        if (scan == key::scan::kUp && level_.n > 0) cursor_ = wrapUp(cursor_, level_.n);
+        if (scan == key::scan::kDown && level_.n > 0) cursor_ = wrapDown(cursor_, level_.n);
       } else if (c == '+' || c == '-' || c == '0' || c == ' ') {
         if (level_.n == 0) continue;
         marks_[cursor_] = static_cast<char>(c);
@@ -174,9 +175,9 @@ class DimensionChoice {
       if (c == 27) break;
       if (c == 0) {
         const unsigned scan = ScanOf(key);
-        if (scan == kScanUp && level_.n > 0) cursor_ = wrapUp(cursor_, level_.n);
-        else if (scan == kScanDown && level_.n > 0) cursor_ = wrapDown(cursor_, level_.n);
-        else if (scan == kScanRight) VectorChoice(level_, ui_).run();
+        if (scan == key::scan::kUp && level_.n > 0) cursor_ = wrapUp(cursor_, level_.n);
+        else if (scan == key::scan::kDown && level_.n > 0) cursor_ = wrapDown(cursor_, level_.n);
+        else if (scan == key::scan::kRight) VectorChoice(level_, ui_).run();
       } else if (c == 9) {
         VectorChoice(level_, ui_).run();
       } else if (c == 'i' || c == 'I') {

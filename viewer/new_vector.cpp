@@ -2,6 +2,7 @@
 #include <string>
 
 #include "tui/key_input.h"
+#include "platform/keys.h"
 #include "viewer/experimental_methods.h"
 #include "viewer/graphic_text.h"
 #include "viewer/view_drawing.h"
@@ -32,7 +33,7 @@ std::string ReadVectorName() {
     const KeyCode key = tui::readKeyCode();
     const unsigned char c = CharOf(key);
     if (c == 13) break;
-    if (c == 27) name.clear();
+    if (c == key::kEsc) name.clear();
     else if (c == 8) {
       if (!name.empty()) name.pop_back();
     } else if (c >= 32 && c != 127 && name.size() < kNameLength) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/backend.h"
+#include "platform/keys.h"
 #include "viewer/view_level.h"
 
 namespace zk::viewer {
@@ -37,8 +38,8 @@ class RotationUi {
   virtual void bellAndWaitForKey() {}
 };
 
-inline constexpr KeyCode kEscKey = 0x011B;
-inline bool IsEsc(KeyCode key) { return (key & 0xFF) == 27; }
+inline constexpr KeyCode kEscKey = key::kEscKey;
+inline bool IsEsc(KeyCode k) { return key::charOf(k) == key::kEsc; }
 
 // Turns the plane of axes a and b for every vector 0..N (vector 0 included):
 //   x = work[a][v], y = work[b][v];  work[a][v] := co x + si y;  work[b][v] := co y - si x.

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "tui/key_input.h"
 #include "viewer/graphic_text.h"
 #include "viewer/view_drawing.h"
@@ -36,7 +37,7 @@ class VarianceGraphMode {
       const KeyCode key = tui::readKeyCode();
       const unsigned char c = CharOf(key);
       restoreUnderCursor();
-      if (c == 27) break;
+      if (c == key::kEsc) break;
       handle(key, c);
     }
     EraseRow(kHelpRow);
@@ -75,9 +76,9 @@ class VarianceGraphMode {
 
   void handle(KeyCode key, unsigned char c) {
     if (c == 0) {
-      if (ScanOf(key) == kScanRight) angle_ = angle_ == 359 ? 0 : angle_ + 1;
-      else if (ScanOf(key) == kScanLeft) angle_ = angle_ == 0 ? 359 : angle_ - 1;
-      else if (ScanOf(key) == kScanInsert) AddVector(level_);
+      if (ScanOf(key) == key::scan::kRight) angle_ = angle_ == 359 ? 0 : angle_ + 1;
+      else if (ScanOf(key) == key::scan::kLeft) angle_ = angle_ == 0 ? 359 : angle_ - 1;
+      else if (ScanOf(key) == key::scan::kIns) AddVector(level_);
       return;
     }
     if (c == 13) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "tui/key_input.h"
 #include "viewer/graphic_text.h"
@@ -96,7 +97,7 @@ KeyCode ViewUi::readKey() { return tui::readKeyCode(); }
 
 void ViewUi::commonKey(ViewLevel& level, KeyCode key) {
   if (CharOf(key) == 0) {
-    if (ScanOf(key) == kScanInsert) AddVector(level);
+    if (ScanOf(key) == key::scan::kIns) AddVector(level);
     return;
   }
   HandleCommonKey(level, *this, key);
@@ -222,7 +223,7 @@ bool HandleCommonKey(ViewLevel& level, ViewUi& ui, KeyCode key) {
 bool HandleMainKey(ViewLevel& level, ViewUi& ui, KeyCode key) {
   switch (CharOf(key)) {
     case 0: return true;  // extended keys do nothing here
-    case 27: return !pauseEndsLevel();
+    case key::kEsc: return !pauseEndsLevel();
     case 13: makeSpinPermanent(level); return true;
     case '+': turnByDegrees(level, 1); return true;
     case '-': turnByDegrees(level, -1); return true;

@@ -41,7 +41,6 @@ enum class Criterion { Centroid, PrincipalAxes, Quartimax, Varimax, MaximumX, Tr
 void RunCriterion(ViewLevel& level, ViewUi& ui, Criterion criterion);
 
 // The extended scan codes the viewer uses.
-inline constexpr unsigned kScanUp = 0x48, kScanDown = 0x50, kScanLeft = 0x4B, kScanRight = 0x4D, kScanInsert = 0x52;
 inline unsigned ScanOf(KeyCode key) { return key >> 8; }
 inline unsigned char CharOf(KeyCode key) { return static_cast<unsigned char>(key & 0xFF); }
 

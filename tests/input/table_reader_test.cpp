@@ -232,6 +232,8 @@ TEST_F(TableReaderTest, BadFilesEndWithAMessageAndKeepThePreviousSet) {
       {"blank_lines.csv", "\n\r\n\n", "Die Datei ist leer."},
       {"one_case.csv", "a,b\n1,2\n", "Nur ein vollst\x84ndiger Fall"},
       {"no_number.csv", "a,b\nx,y\nz,w\n", "keine Variable gefunden"},
+      {"mixed_delimiters.csv", "a,b,c\n1;2;3\n4;5;6\n",
+       "Die Kopfzeile ist durch Kommas getrennt, die Datenzeilen durch Semikolons"},
       {"ragged.csv", "a,b,c\n1,2,3\n4,5,6,7\n", "Zeile 3 hat 4 Felder, die Kopfzeile nur 3."},
       {"binary.csv", binary, "keine Textdatei"},
       {"utf16.txt", std::string("\xFF\xFE" "a\0,\0b\0\n\0" "1\0,\0" "2\0\n\0", 18), "UTF-16"},
@@ -323,6 +325,38 @@ TEST_F(TableReaderTest, AConstantColumnAndAMostlyTextColumnAreLeftOutAndNamed) {
   EXPECT_TRUE(refused.contains("Variable a hat keine Streuung")) << refused.all();
   EXPECT_TRUE(refused.contains("Variable b hat keine Streuung")) << refused.all();
   EXPECT_TRUE(refused.contains("allconst.csv")) << refused.all();
+}
+
+// A correlation matrix that is singular at load gets a note naming the variable: a repeated
+// column, one the others determine, and fewer cases than variables.
+TEST_F(TableReaderTest, ASingularMatrixIsNamedAtLoad) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<const char*> notes;
+  } cases[] = {
+      {"repeated.csv", "", {"Variable b2 wiederholt Variable a (Korrelation -1).", "Korrelationsmatrix ist singul\x84r"}},
+      {"dependent.csv", "", {"Variable s ist durch die vorigen Variablen bestimmt.", "singul\x84r"}},
+      {"few.csv", "a,b,c,d\n1,2,4,1\n2,7,1,8\n3,1,8,2\n", {"Nur 3 F\x84lle f\x81r 4 Variablen", "Variable d ist durch"}},
+      {"sound.csv", "", {}},
+  };
+  for (int r = 0; r < 30; ++r) {
+    const int a = (r * 7) % 11, b = (r * r) % 13, c = (r * 5) % 17;
+    cases[0].text += std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(-2 * a + 3) + "\n";
+    cases[1].text += std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(a + b) + "\n";
+    cases[3].text += std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c) + "\n";
+  }
+  cases[0].text = "a,b,b2\n" + cases[0].text;
+  cases[1].text = "a,b,s\n" + cases[1].text;
+  cases[3].text = "a,b,c\n" + cases[3].text;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MessageLog log;
+    ASSERT_TRUE(readTableFile(c.name, c.text, log)) << log.all();
+    ASSERT_TRUE(ComputeCoordinates(analysisSet()));
+    for (const char* note : c.notes) EXPECT_TRUE(log.contains(note)) << log.all();
+    if (c.notes.empty()) EXPECT_FALSE(log.contains("singul")) << log.all();
+  }
 }
 
 // A name that leads to a folder, a pipe or a device is no missing file: the message says what

@@ -130,6 +130,12 @@ TEST_F(FactorCommands, PafOpensItsLoadingsAndLeavesTheParent) {
     EXPECT_NEAR(h2, ref[v][3], 1e-6) << "x" << v + 1;
   }
   EXPECT_TRUE(messageHas("PAF 3 Faktoren")) << allMessages();
+  EXPECT_FALSE(messageHas("mindestens 0.005")) << allMessages();
+  messages.clear();
+  shown().clear();
+  RunFactorModel(numerics::FactorMethod::Minres);
+  EXPECT_TRUE(messageHas("Einzelrestvarianzen (Uniqueness) mindestens 0.005, wie bei ML.")) << allMessages();
+  shown().clear();
   EXPECT_TRUE(messageHas("RMSR = ")) << allMessages();
   // The parent is back as it was.
   EXPECT_EQ(analysisSet().level, 0);

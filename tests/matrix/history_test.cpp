@@ -26,6 +26,7 @@
 #include "numerics/rotation_frame.h"
 #include "numerics/rotation_kinds.h"
 #include "platform/cp437.h"
+#include "platform/keys.h"
 #include "plot/plot_rotation.h"
 #include "tests/matrix/matrix_fixture.h"
 
@@ -123,9 +124,9 @@ TEST_F(History, EveryKindOfStepIsUndoneAndRedoneBitForBit) {
       {"value edit", [](History& h) { h.step([] { StoreMirrored(0.5); }); }, false},
       {"insert axis", [](History& h) { h.step([] { AxisCommand('E'); }); }, false},
       {"delete axis", [](History& h) { h.step([] { AxisCommand('L'); }); }, false},
-      {"delete variable", [](History& h) { h.key(make(kScanDel, '.')); }, true},
-      {"swap variables", [](History& h) { h.key(make(kScanDown, '2')); }, true},
-      {"swap axes", [](History& h) { h.key(make(kScanRight, '6')); }, true},
+      {"delete variable", [](History& h) { h.key(make(key::scan::kDel, '.')); }, true},
+      {"swap variables", [](History& h) { h.key(make(key::scan::kDown, '2')); }, true},
+      {"swap axes", [](History& h) { h.key(make(key::scan::kRight, '6')); }, true},
       {"reverse axis", [](History& h) { h.key(kShiftTab); }, true},
       {"sort variables", [](History& h) { h.step([] { SortByChoices("22122"); }); }, true},
       {"sort axes", [](History& h) { h.step([] { SortByChoices("22112"); }); }, true},

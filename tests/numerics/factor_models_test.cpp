@@ -174,6 +174,22 @@ TEST(FactorModels, MlOnSampleCorrelationsStopsWhereTheArithmeticAllowsNoFurtherS
   }
 }
 
+// A nearly singular set (v11 ≈ v2, v12 ≈ v1 + v7): two uniquenesses at the bound and a gradient
+// that rounding keeps above any fixed tolerance. ML ends at factanal's optimum and counts as
+// converged, as factanal does.
+TEST(FactorModels, MlOnANearlySingularSetConvergesAtTheRoundingLimit) {
+  const int p = 12;
+  const std::vector<double> r = Flatten(ReadCsv(DataPath("nearsingular12_cor.csv"), true), p);
+  const Table ref = ReadCsv(DataPath("nearsingular12_ml1.csv"), true);
+  FactorModelResult m;
+  ASSERT_TRUE(FitFactorModel(FactorMethod::Ml, r, p, 1, m));
+  EXPECT_TRUE(m.converged) << m.iterations << " iterations";
+  EXPECT_LE(MlObjective(r, p, m), 34.0694828624 + 1e-6);  // factanal's objective
+  for (int i = 0; i < p; ++i) EXPECT_NEAR(m.uniqueness[static_cast<std::size_t>(i)], ref[i][0], 1e-3) << "v" << i + 1;
+  EXPECT_EQ(m.uniqueness[1], kUniquenessFloor);
+  EXPECT_EQ(m.uniqueness[10], kUniquenessFloor);
+}
+
 TEST(FactorModels, MlLoadingsAreOrientedByTheLikelihood) {
   std::mt19937_64 gen(11);
   const int p = 12, k = 3;

@@ -19,6 +19,8 @@
 #include "platform/cp437.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
+#include "dataset/journal.h"
+#include "shell/factor_panel_command.h"
 #include "shell/tests_commands.h"
 #include "tests/test_data_set.h"
 #include "tests/test_paths.h"
@@ -254,6 +256,83 @@ TEST_F(TestsCommands, ParallelAnalysisPromptsMessageAndTable) {
     EXPECT_NEAR(t.columns[0][k], want[k][0], 1e-12);
     EXPECT_NEAR(t.columns[2][k] / want[k][2], 1.0, 0.02);
   }
+}
+
+// The panel asks as the parallel analysis does, shows the verdict broken into the box's lines,
+// journals it, and opens one row per k = 0 … 5 with a column per method.
+TEST_F(TestsCommands, FactorPanelPromptsVerdictJournalAndTable) {
+  LoadHolzinger(301);
+  record().answers = {std::string("\r"), std::string("\r")};
+  RunFactorNumberPanel(live());
+  ASSERT_EQ(record().prompts.size(), 2u);
+  EXPECT_EQ(record().prompts[0], "Wiederholungen:");
+  EXPECT_EQ(record().prompts[1], "Perzentil:");
+  ExpectShown(" Parallelanalyse (Komponenten): 3 · Parallelanalyse (Faktoren): 3 · \\");
+  ExpectShown(" MAP: 2 · EKC: 3 · Chi²-Test (p > .05): 4 · RMSEA ≤ .05: 4 · \\");
+  ExpectShown(" BIC-Minimum: 3 · Hull: 3 - Spannweite 2-4, Median 3 \\");
+  ExpectShown("Vorschlag: 3 Faktoren (Median)");
+  ExpectShown("500 Wiederholungen, Startwert ");
+  ExpectShown("9 Variablen, 301 Fälle");
+  // The journal has the verdict before the sub-analysis' own line.
+  ASSERT_GE(journal().size(), 2u);
+  const JournalEntry& entry = journal()[journal().size() - 2];
+  EXPECT_EQ(entry.kind, journal_kind::kFactorPanel);
+  EXPECT_EQ(entry.text.rfind(cp("Anzahl Faktoren (Übersicht): Parallelanalyse (Komponenten): 3 · "), 0), 0u) << entry.text;
+  EXPECT_EQ(entry.number("Wiederholungen"), 500.0);
+  EXPECT_EQ(entry.number("MAP"), 2.0);
+  EXPECT_EQ(entry.number("Median"), 3.0);
+  EXPECT_EQ(entry.setting("Startwert des Zufallsgenerators"), "6504689123143598414");
+  ASSERT_NE(entry.find("EKC-Referenz"), nullptr);
+  EXPECT_EQ(entry.find("EKC-Referenz")->columns, 6);
+
+  ASSERT_EQ(record().subs.size(), 1u);
+  const SubTable& t = record().subs[0];
+  EXPECT_EQ(t.title, "Anzahl Faktoren");
+  EXPECT_EQ(t.names, (std::vector<std::string>{"k0", "k1", "k2", "k3", "k4", "k5"}));
+  ASSERT_EQ(t.headings.size(), 16u);
+  EXPECT_EQ(t.headings[0], "Eigenwert");
+  EXPECT_EQ(t.headings[2], "PA-K 95%");
+  EXPECT_EQ(t.headings[6], cp("MAP²"));
+  EXPECT_EQ(t.headings[9], cp("Chi²"));
+  EXPECT_EQ(t.headings[15], "Hull st");
+  const Table ekc = ReadCsv("holzinger9_ekc.csv"), ml = ReadCsv("holzinger9_sequential_ml.csv"),
+              map = ReadCsv("holzinger9_map.csv"), hull = ReadCsv("holzinger9_hull.csv");
+  EXPECT_EQ(t.columns[0][0], 0.0) << "k0 has no eigenvalue";
+  for (std::size_t k = 1; k <= 5; ++k) {
+    EXPECT_NEAR(t.columns[0][k], ekc[k - 1][0], 1e-12) << k;
+    EXPECT_NEAR(t.columns[8][k], ekc[k - 1][1], 1e-12) << k;
+    EXPECT_NEAR(t.columns[9][k] / ml[k - 1][0], 1.0, 1e-6) << k;
+    EXPECT_EQ(t.columns[10][k], ml[k - 1][1]) << k;
+    if (k < hull.size()) {
+      EXPECT_NEAR(t.columns[14][k], hull[k][1], 1e-8) << k;
+    }
+  }
+  for (std::size_t m = 0; m <= 5; ++m) EXPECT_NEAR(t.columns[6][m], map[m][0], 1e-12) << m;
+  EXPECT_NEAR(t.columns[15][3], 8.11633605205339, 1e-6);
+  EXPECT_NEAR(t.columns[9][0], 904.1, 0.01) << "k0: the independence model";
+
+  // The median is the factor models' offered number of factors for this matrix.
+  record() = Record{};
+  record().answers = {std::string("\r")};
+  RunFactorModel(numerics::FactorMethod::Ml);
+  ASSERT_EQ(record().prompts.size(), 1u);
+  EXPECT_EQ(record().prompts[0], "Anzahl Faktoren:");
+  ExpectShown("ML 3 Faktoren");
+}
+
+TEST_F(TestsCommands, FactorPanelRefusals) {
+  LoadHolzinger(9);
+  RunFactorNumberPanel(live());
+  ExpectShown("mehr Fälle als Variablen");
+  EXPECT_TRUE(record().prompts.empty());
+  InitAnalysisSet();
+  record() = Record{};
+  ASSERT_TRUE(test::LoadTestRows({{1.0}, {1.0}, {1.0}}));
+  analysisSet().caseCount = 100;
+  record().answers = {std::string("\r"), std::string("\r")};
+  RunFactorNumberPanel(live());
+  ExpectShown("singulär");
+  EXPECT_TRUE(record().subs.empty());
 }
 
 TEST_F(TestsCommands, EscInAPromptOpensNothing) {

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/files.h"
+#include "tests/test_paths.h"
 #include "tests/e2e/run_program.h"
 #include "tests/plot/png_picture.h"
 
@@ -51,7 +52,8 @@ TEST(TestsMenuE2e, OneFactorIsSuggestedInTheSingular) {
 
 TEST(TestsMenuE2e, PullDownLinesAndEsc) {
   RunResult r = RunTestsMenu(scratchDir("menu"), "");
-  for (const char* line : {"KMO und Bartlett", "Parallelanalyse ...", "MAP-Test (Velicer)", "Screeplot",
+  for (const char* line : {"KMO und Bartlett", "Parallelanalyse ...", "MAP-Test (Velicer)",
+                           "Anzahl Faktoren (Übersicht) ...", "Screeplot",
                            "Varianzaufklärung", "? - Info"})
     EXPECT_TRUE(Shows(r, line)) << line << "\n" << r.screen;
   r = RunTestsMenu(scratchDir("esc"), ":^[\n");
@@ -136,6 +138,48 @@ TEST(TestsMenuE2e, ResultTableGoesToASystemFile) {
   const RunResult r = runProgram(programPath("zelkoran"), {"PAR"}, o);
   EXPECT_TRUE(Shows(r, "      K1    3.22    1.27    1.36")) << r.screen;
   EXPECT_TRUE(Shows(r, "Faktorisierung")) << r.screen;
+}
+
+// The panel on the two reference tables (the Likert items with missing cells: their 396
+// complete cases): the verdict in the message, then Enter opens the table of every method.
+TEST(TestsMenuE2e, FactorPanelVerdictAndTable) {
+  struct Case {
+    const char* file;
+    std::vector<std::string> message;
+    std::vector<std::string> table;
+  };
+  const Case cases[] = {
+      {"holzinger9.csv",
+       {"Parallelanalyse (Komponenten): 3 · Parallelanalyse (Faktoren): 3 ·",
+        "MAP: 2 · EKC: 3 · Chi²-Test (p > .05): 4 · RMSEA ≤ .05: 4 ·",
+        "BIC-Minimum: 3 · Hull: 3 - Spannweite 2-4, Median 3", "Vorschlag: 3 Faktoren (Median)",
+        "9 Variablen, 301 Fälle"},
+       {"Faktor:     Eigenwert  PA-K Mittel     PA-K 95% EW reduziert  PA-F Mittel",
+        "      k1       3.2163", "      k5       0.5843", "Anzeige :Anzahl Faktoren"}},
+      {"likert12.csv",
+       {"MAP: 3 · EKC: 3 · Chi²-Test (p > .05): 3 · RMSEA ≤ .05: 3 ·",
+        "BIC-Minimum: 3 · Hull: 1 - Spannweite 1-3, Median 3", "12 Variablen, 396 Fälle"},
+       {"      k3       1.4881", "      k7       0.6217"}},
+  };
+  for (const Case& c : cases) {
+    const std::string dir = scratchDir(std::string("panel-") + c.file);
+    std::ofstream(dir + c.file) << *platform::readWholeFile(test::referenceDir() + "/" + c.file);
+    RunOptions o;
+    o.workDir = dir;
+    o.keys = ":\r.\r.T.A.\r.\r.\n";
+    RunResult r = runProgram(programPath("zelkoran"), {c.file}, o);
+    for (const std::string& line : c.message) EXPECT_TRUE(Shows(r, line)) << line << "\n" << r.screen;
+    o.keys = ":\r.\r.T.A.\r.\r.\r.\n";
+    r = runProgram(programPath("zelkoran"), {c.file}, o);
+    for (const std::string& line : c.table) EXPECT_TRUE(Shows(r, line)) << line << "\n" << r.screen;
+  }
+}
+
+TEST(TestsMenuE2e, EscDuringThePanelOpensNothing) {
+  const RunResult r = RunTestsMenu(scratchDir("panel-esc"), "!A.\r.\r.^[\n");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_FALSE(Shows(r, "Spannweite")) << r.screen;
+  EXPECT_EQ(r.screenLines()[0].substr(0, 3), "(1)") << r.screen;
 }
 
 TEST(TestsMenuE2e, EscDuringTheParallelAnalysisOpensNothing) {

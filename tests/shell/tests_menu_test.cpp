@@ -29,7 +29,8 @@ TEST(TestsMenu, LinesAndHotKeys) {
 TEST(TestsMenu, TextHoldsTheLinesInOrder) {
   const std::string text = TestsMenuText();
   std::size_t at = 0;
-  for (const char* want : {"#KMO und Bartlett", "#Parallelanalyse ...", "#MAP-Test (Velicer)", "#Screeplot",
+  for (const char* want : {"#KMO und Bartlett", "#Parallelanalyse ...", "#MAP-Test (Velicer)",
+                           "#Anzahl Faktoren (Übersicht) ...", "#Screeplot",
                            "#Varianzaufklärung", "─", "Modell#güte", "#Residuen", "#Faktorkorrelationen",
                            "S#trukturmatrix", "─", "#? - Info"}) {
     const std::size_t found = text.find(cp(want), at);

@@ -1,0 +1,62 @@
+// Bootstrap intervals of a factor solution: each resample draws N cases with replacement from
+// the data in memory, forms their correlations, refits the model (PAF, ML, Minres) or the
+// principal axes, repeats the oblique rotation with its settings and random starts, and aligns
+// the result to the solution shown (alignment.*). Resamples whose model does not converge, ends
+// in a Heywood case, or whose rotation reaches no solution are counted and left out; the others
+// give percentile intervals and bootstrap standard errors of every loading and factor
+// correlation. Each resample has its own random stream, so one thread and many give the same
+// bits. Pure: the data and the chain come in as parameters, progress and ESC through a callback.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "numerics/factor_models.h"
+#include "numerics/oblique_rotations.h"
+
+namespace zk::numerics {
+
+// The chain of commands a resample repeats.
+struct BootstrapChain {
+  bool principalAxes = false;       // the first k principal axes instead of a model
+  FactorMethod method = FactorMethod::Ml;
+  int k = 0;
+  bool oblique = false;             // an oblique rotation follows
+  ObliqueKind kind = ObliqueKind::Oblimin;
+  ObliqueSettings settings;
+  std::vector<double> target;       // p × k, for ObliqueKind::Target
+};
+
+// The seed of the resamples' random streams (resample b draws from a stream seeded by it and b).
+constexpr std::uint64_t kBootstrapSeed = 20270103ULL;
+
+struct BootstrapRequest {
+  const std::vector<double>* cases = nullptr;  // n × p, row-major: the complete cases
+  std::int64_t n = 0;
+  int p = 0;
+  BootstrapChain chain;
+  std::vector<double> pattern;  // p × k: the solution shown, the resamples are aligned to it
+  int resamples = 1000;
+  double level = 0.95;          // of the two-sided percentile intervals
+  std::uint64_t seed = kBootstrapSeed;
+  int threads = 0;              // 0: every core
+  bool align = true;            // false only to show what alignment is for
+};
+
+struct BootstrapResult {
+  int resamples = 0, used = 0;
+  int notConverged = 0, heywood = 0, noRotation = 0;  // resamples left out, by the first reason
+  bool cancelled = false;
+  std::vector<double> lower, upper, se;           // p × k
+  std::vector<double> phiLower, phiUpper, phiSe;  // k × k, oblique chains only
+};
+
+// Called between groups of resamples with the number done; true cancels (nothing is returned).
+using BootstrapProgress = std::function<bool(int done, int total)>;
+
+// False for bad arguments (sizes, fewer than two cases, k not below p, fewer than two
+// resamples, a level outside (0, 1)); true otherwise, with result.cancelled after a cancel.
+bool RunBootstrap(const BootstrapRequest& request, BootstrapResult& result, const BootstrapProgress& progress = {});
+
+}  // namespace zk::numerics

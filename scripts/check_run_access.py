@@ -1,0 +1,47 @@
+#!/usr/bin/env python3
+"""Checks that the core (dataset/ numerics/ input/ output/) does not reach the program's run:
+no core source calls runState(), analysisSet(), dataSource(), journal() or axisFrame(), except
+the files that own the run (dataset/run_state.*) and the live_run.cpp of each core folder, which
+hand the program's run to the core functions for the screens and the shell.
+Usage: check_run_access.py [SOURCE_ROOT]; prints each call that breaks the rule, exit 1."""
+import os
+import re
+import sys
+
+CORE = ["dataset", "numerics", "input", "output"]
+OWNERS = {"run_state.h", "run_state.cpp", "live_run.cpp"}
+ACCESSOR = re.compile(r"\b(runState|analysisSet|dataSource|journal|axisFrame)\(\)")
+DECLARATION = re.compile(r"^\s*[A-Za-z][\w:<>&\s]*[&*]\s*(runState|analysisSet|dataSource|journal|axisFrame)\(\);")
+
+
+def violations(root):
+    found = []
+    for folder in CORE:
+        top = os.path.join(root, folder)
+        for here, _, files in os.walk(top):
+            for name in sorted(files):
+                if not name.endswith((".h", ".cpp")) or name in OWNERS:
+                    continue
+                path = os.path.join(here, name)
+                with open(path, encoding="utf-8", errors="replace") as source:
+                    for number, line in enumerate(source, 1):
+                        code = line.split("//", 1)[0]
+                        if DECLARATION.match(code):
+                            continue  # the accessor's own declaration in its header
+                        match = ACCESSOR.search(code)
+                        if match:
+                            found.append(f"{os.path.relpath(path, root)}:{number}: the core calls {match.group(1)}()")
+    return found
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
+    found = violations(root)
+    for line in found:
+        print(line)
+    print(f"run access: {len(found)} call(s) of the program's run in the core")
+    return 1 if found else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,340 @@
+// The bootstrap command on the present level; see bootstrap_command.h.
+#include "shell/bootstrap_command.h"
+
+#include <cmath>
+#include <cstdio>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "dataset/data_source.h"
+#include "dataset/journal.h"
+#include "dataset/run_state.h"
+#include "input/source_cases.h"
+#include "iteration/iteration_window.h"
+#include "matrix/factor_commands.h"
+#include "numerics/bootstrap.h"
+#include "numerics/correlation_source.h"
+#include "numerics/engine_ui.h"
+#include "output/table_csv.h"
+#include "platform/cp437.h"
+#include "shell/tests_commands.h"
+#include "tui/menu_text.h"
+#include "tui/messages.h"
+
+namespace zk {
+
+namespace {
+
+constexpr char kTitle[] = "Bootstrap-Intervalle";
+constexpr long long kMinResamples = 10, kMaxResamples = 100000;
+constexpr double kMaxCaseBytes = 2.0 * 1024 * 1024 * 1024;
+// A loading counts as salient above this size; the message names the salient ones whose
+// interval reaches down to it.
+constexpr double kSalient = 0.30;
+// How far the matrix shown may lie from the solution the chain gave (rounding only).
+constexpr double kSameSolution = 1e-9;
+
+// The Φ intervals of a bootstrap sub-analysis while it runs.
+struct PhiIntervals {
+  int level = 0, k = 0;
+  std::vector<double> lower, upper;
+  std::vector<std::string> headings;
+};
+std::vector<PhiIntervals>& phiIntervals() {
+  static std::vector<PhiIntervals> stack;
+  return stack;
+}
+
+void note(const std::string& text) { tui::ShowNote(" " + cp(kTitle) + " \\ " + text + " "); }
+
+std::string number(double x, const char* format) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, x);
+  return text;
+}
+
+// What the chain of the present level is, read from the journal entries that opened its levels.
+struct Chain {
+  numerics::BootstrapChain chain;
+  std::vector<std::string> names;  // the variables, in the order of the solution
+  std::vector<double> pattern;     // the solution the chain gave (p × k)
+  std::string words;               // "ML 3 Faktoren, Oblimin (Gamma=0)"
+};
+
+bool methodOf(const std::string& word, numerics::FactorMethod& method) {
+  if (word == "PAF") method = numerics::FactorMethod::Paf;
+  else if (word == "ML") method = numerics::FactorMethod::Ml;
+  else if (word == "Minres") method = numerics::FactorMethod::Minres;
+  else return false;
+  return true;
+}
+
+bool obliqueKindOf(const std::string& word, numerics::ObliqueKind& kind) {
+  if (word == "Promax") kind = numerics::ObliqueKind::Promax;
+  else if (word == "Oblimin") kind = numerics::ObliqueKind::Oblimin;
+  else if (word == "Geomin") kind = numerics::ObliqueKind::Geomin;
+  else return false;
+  return true;
+}
+
+const ModelContext* modelAt(int level) {
+  for (const ModelContext& m : runState().contexts.models)
+    if (m.level == level) return &m;
+  return nullptr;
+}
+const ObliqueContext* obliqueAt(int level) {
+  const auto& obliques = runState().contexts.obliques;
+  return !obliques.empty() && obliques.back().level == level ? &obliques.back() : nullptr;
+}
+
+// The chain of the present level; false after a note saying why it cannot be repeated.
+bool chainHere(Chain& out) {
+  const AnalysisSet& s = analysisSet();
+  const ObliqueContext* oblique = obliqueAt(s.level);
+  const ModelContext* model = modelAt(oblique ? s.level - 1 : s.level);
+  const JournalEntry* modelEntry = SourceOnChain(journal_kind::kModel, s.level);
+  if (!model || !modelEntry) {
+    note(cp("Nur die Lösung eines Faktorenmodells (PAF, ML, Minres) oder \\ eine schiefwinklige Rotation davon läßt"
+            " sich nachrechnen: \\ diese Ebene stammt aus keinem solchen Modell."));
+    return false;
+  }
+  if (!SourceHasCases(dataSource())) {
+    note(cp("Die Daten wurden als Korrelationsmatrix oder Systemfile geladen: \\ es gibt keine Fälle zum Ziehen."));
+    return false;
+  }
+  numerics::BootstrapChain& c = out.chain;
+  if (!methodOf(modelEntry->setting("Methode"), c.method)) return false;
+  c.k = static_cast<int>(modelEntry->number("Faktoren"));
+  out.names = model->names;
+  out.words = modelEntry->setting("Methode") + " " + std::to_string(c.k) + (c.k == 1 ? " Faktor" : " Faktoren");
+  const int p = static_cast<int>(out.names.size());
+  if (oblique) {
+    const JournalEntry* entry = SourceOnChain(journal_kind::kOblique, s.level);
+    if (!entry || !obliqueKindOf(entry->setting("Rotation"), c.kind)) {
+      note(cp("Die Zielrotation hängt an ihrer Zielmatrix und läßt sich \\ nicht nachrechnen."));
+      return false;
+    }
+    if (oblique->k != c.k || oblique->names != model->names) {
+      note(cp("Die Rotation galt nur einem Teil des Modells (markierte Variablen \\ oder Achsen): das läßt sich nicht"
+              " nachrechnen."));
+      return false;
+    }
+    c.oblique = true;
+    c.settings = factorSettings();
+    c.settings.promaxPower = entry->number("m", c.settings.promaxPower);
+    c.settings.gamma = entry->number("Gamma", c.settings.gamma);
+    c.settings.epsilon = entry->number("Epsilon", c.settings.epsilon);
+    c.settings.randomStarts = static_cast<int>(entry->number("Zufallsstarts", c.settings.randomStarts));
+    c.settings.kaiser = entry->setting("Kaiser-Normierung") == "ja";
+    out.pattern = oblique->pattern;
+    out.words += ", " + ObliqueTitle(c.kind, c.settings);
+  } else {
+    const JournalValue* loadings = modelEntry->find("Ladungen");
+    if (!loadings || loadings->rows != p || loadings->columns != c.k) return false;
+    out.pattern = loadings->numbers;
+  }
+  // The matrix shown must still be the solution: a hand turn, an edit or a deleted axis
+  // makes a chain that resampling cannot repeat.
+  bool same = s.varCount == p && s.axisCount == c.k;
+  for (int v = 1; same && v <= s.varCount; ++v) {
+    int row = 0;
+    while (row < p && out.names[static_cast<std::size_t>(row)] != s.varNames[v].str()) ++row;
+    same = row < p;
+    for (int a = 1; same && a <= c.k; ++a)
+      same = std::fabs(s.loadings[a][v] - out.pattern[static_cast<std::size_t>(row * c.k + a - 1)]) <= kSameSolution;
+  }
+  if (!same) {
+    note(cp("Die Matrix wurde seit der Lösung verändert (Handdrehung, \\ Änderung oder Löschen einer Achse): diese"
+            " Kette \\ läßt sich nicht nachrechnen."));
+    return false;
+  }
+  return true;
+}
+
+bool askSettings(int& resamples, double& level) {
+  long long count = 0;
+  if (!AskUntil(cp("Stichproben:"), cp(" ganze Zahl von 10 bis 100000 "), "1000", 7, [&](const std::string& text) {
+        return ParseCount(text, count) && count >= kMinResamples && count <= kMaxResamples;
+      }))
+    return false;
+  double percent = 0.0;
+  if (!AskUntil(cp("Niveau (%):"), cp(" Zahl größer 50 und kleiner 100 "), "95", 6, [&](const std::string& text) {
+        return ParseNumber(text, percent) && percent > 50.0 && percent < 100.0;
+      }))
+    return false;
+  resamples = static_cast<int>(count);
+  level = percent / 100.0;
+  return true;
+}
+
+// The cases of the chain's variables, read once more with the load's reader.
+bool readCases(const std::vector<std::string>& names, std::vector<double>& cases, std::int64_t& n) {
+  std::vector<double> r, sd;
+  std::vector<int> index;
+  std::string missing;
+  if (!numerics::SourceCorrelationOf(dataSource(), names, r, sd, index, missing)) {
+    note(cp("Die Variable ") + tui::Verbatim(missing) + cp(" ist keine Variable der geladenen Daten."));
+    return false;
+  }
+  const double bytes = static_cast<double>(analysisSet().caseCount) * static_cast<double>(names.size()) * 8.0;
+  if (bytes > kMaxCaseBytes) {
+    note(cp("Die Fälle brauchten ") + number(bytes / (1024.0 * 1024 * 1024), "%.1f") +
+         cp(" GB Speicher; mehr als 2 GB \\ werden nicht gezogen."));
+    return false;
+  }
+  CaseSink sink;
+  sink.take = [&](const double* x) {
+    for (int i : index) cases.push_back(x[i]);
+  };
+  sink.restart = [&] { cases.clear(); };
+  std::string problem;
+  bool ok = false;
+  try {
+    ok = input::ReadSourceCases(dataSource(), analysisSet().caseCount, sink, problem);
+  } catch (const std::bad_alloc&) {
+    problem = cp("Nicht genügend Speicher für die Fälle.");
+  }
+  if (!ok) {
+    note(problem);
+    return false;
+  }
+  n = static_cast<std::int64_t>(cases.size() / names.size());
+  return true;
+}
+
+std::string leftOutText(const numerics::BootstrapResult& b) {
+  std::string parts;
+  const auto add = [&parts](int count, const std::string& words) {
+    if (count > 0) parts += (parts.empty() ? "" : ", ") + std::to_string(count) + " " + words;
+  };
+  add(b.notConverged, cp("nicht konvergiert"));
+  add(b.heywood, cp(b.heywood == 1 ? "Heywood-Fall" : "Heywood-Fälle"));
+  add(b.noRotation, cp("ohne Rotationslösung"));
+  return parts.empty() ? "" : " (" + parts + ")";
+}
+
+}  // namespace
+
+void RunBootstrapIntervals(LoadingMatrix&) {
+  Chain chain;
+  if (!chainHere(chain)) return;
+  int resamples = 0;
+  double level = 0.0;
+  if (!askSettings(resamples, level)) return;
+  std::vector<double> cases;
+  numerics::BootstrapRequest q;
+  if (!readCases(chain.names, cases, q.n)) return;
+  const AnalysisSet& s = analysisSet();
+  const int p = static_cast<int>(chain.names.size()), k = chain.chain.k;
+  q.cases = &cases;
+  q.p = p;
+  q.chain = chain.chain;
+  q.pattern = chain.pattern;
+  q.resamples = resamples;
+  q.level = level;
+  numerics::BootstrapResult b;
+  iteration::OpenIterationWindow(cp(" Bootstrap "), s.options);
+  const bool ran = numerics::RunBootstrap(q, b, [](int done, int) {
+    iteration::ShowIteration(done);
+    return numerics::EscapePoll::escapeNow();
+  });
+  iteration::CloseIterationWindow();
+  if (!ran) {
+    note(cp("Zu wenige Fälle für diese Kette."));
+    return;
+  }
+  if (b.cancelled) return;
+  if (b.used < 2) {
+    note(std::to_string(resamples) + cp(" Stichproben, keine brauchbar") + leftOutText(b) + ".");
+    return;
+  }
+
+  const std::string percent = number(level * 100.0, "%g");
+  std::vector<std::string> headings;
+  for (int a = 1; a <= k; ++a) headings.push_back(cp(exports::AxisHeading(s, a)));
+  // The rows in the order of the level's variables.
+  std::vector<int> rowOf;
+  for (int v = 1; v <= s.varCount; ++v) {
+    int row = 0;
+    while (chain.names[static_cast<std::size_t>(row)] != s.varNames[v].str()) ++row;
+    rowOf.push_back(row);
+  }
+  std::vector<std::string> salient;
+  for (int v = 1; v <= s.varCount; ++v)
+    for (int a = 0; a < k; ++a) {
+      const auto e = static_cast<std::size_t>(rowOf[static_cast<std::size_t>(v - 1)] * k + a);
+      const double x = chain.pattern[e];
+      const double bound = x > 0 ? kSalient : -kSalient;
+      if (std::fabs(x) > kSalient && b.lower[e] <= bound && bound <= b.upper[e])
+        salient.push_back(s.varNames[v].str() + "/" + headings[static_cast<std::size_t>(a)]);
+    }
+  std::string text = " " + cp(kTitle) + " \\ " + chain.words + " \\ \\ " + std::to_string(resamples) +
+                     " Stichproben, " + std::to_string(b.used) + " verwendet" + leftOutText(b) + "; " + percent +
+                     "%-Intervalle. \\ ";
+  text += std::to_string(salient.size()) + cp(salient.size() == 1 ? " Ladung" : " Ladungen") + cp(" über 0.30 mit einem Intervall, das 0.30 einschließt") +
+          (salient.empty() ? "." : ":") + " \\ ";
+  std::string names;
+  for (std::size_t i = 0; i < salient.size(); ++i) {
+    names += (i == 0 ? "" : ", ") + salient[i];
+    if (i % 6 == 5 && i + 1 < salient.size()) names += ", \\";
+  }
+  if (!salient.empty()) text += " " + tui::Verbatim(names) + " ";
+
+  JournalResult j("bootstrap", cp("Bootstrap: ") + std::to_string(resamples) + " Stichproben, " +
+                                   std::to_string(b.used) + " verwendet, " + percent + "%-Intervalle");
+  j.setting("Kette", chain.words).value("Stichproben", resamples).value("Niveau", level);
+  j.value("Startwert des Zufallsgenerators", static_cast<double>(q.seed)).value("verwendet", b.used);
+  j.value("nicht konvergiert", b.notConverged).value(cp("Heywood-Fälle"), b.heywood).value("ohne Rotationslösung", b.noRotation);
+  j.matrix("unten", b.lower, p, k).matrix("oben", b.upper, p, k).matrix("Standardfehler", b.se, p, k);
+  if (chain.chain.oblique) j.matrix(cp("Φ unten"), b.phiLower, k, k).matrix(cp("Φ oben"), b.phiUpper, k, k);
+  RecordResult(std::move(j));
+  if (!tui::ShowResultMessage(text)) return;
+
+  std::vector<std::vector<double>> rows;
+  for (int v = 1; v <= s.varCount; ++v) {
+    std::vector<double> row;
+    for (int a = 0; a < k; ++a) {
+      const auto e = static_cast<std::size_t>(rowOf[static_cast<std::size_t>(v - 1)] * k + a);
+      row.push_back(b.lower[e]);
+      row.push_back(b.upper[e]);
+    }
+    rows.push_back(std::move(row));
+  }
+  std::vector<std::string> columns;
+  for (const std::string& h : headings) {
+    columns.push_back(h + " unten");
+    columns.push_back(h + " oben");
+  }
+  std::vector<std::string> rowNames;
+  for (int v = 1; v <= s.varCount; ++v) rowNames.push_back(s.varNames[v].str());
+  const int subLevel = s.level + 1;
+  if (chain.chain.oblique) phiIntervals().push_back(PhiIntervals{subLevel, k, b.phiLower, b.phiUpper, headings});
+  OpenResultTable(rows, "Bootstrap " + percent + "%", TableNames{RowNaming::MarkedVariables, rowNames, columns});
+  if (chain.chain.oblique) phiIntervals().pop_back();
+}
+
+void RunFactorCorrelationsOrIntervals(LoadingMatrix& loadings) {
+  const auto& stack = phiIntervals();
+  if (stack.empty() || stack.back().level != analysisSet().level) {
+    RunFactorCorrelations(loadings);
+    return;
+  }
+  const PhiIntervals& phi = stack.back();
+  std::vector<std::vector<double>> rows;
+  std::vector<std::string> columns;
+  for (int a = 0; a < phi.k; ++a) {
+    std::vector<double> row;
+    for (int b = 0; b < phi.k; ++b) {
+      row.push_back(phi.lower[static_cast<std::size_t>(a * phi.k + b)]);
+      row.push_back(phi.upper[static_cast<std::size_t>(a * phi.k + b)]);
+    }
+    rows.push_back(std::move(row));
+    columns.push_back(phi.headings[static_cast<std::size_t>(a)] + " unten");
+    columns.push_back(phi.headings[static_cast<std::size_t>(a)] + " oben");
+  }
+  const PhiIntervals copy = phi;  // the stack may grow while the table runs
+  OpenResultTable(rows, cp("Φ unten/oben"), TableNames{RowNaming::MarkedVariables, copy.headings, columns});
+}
+
+}  // namespace zk

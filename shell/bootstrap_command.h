@@ -1,0 +1,15 @@
+// Tests → "Bootstrap-Intervalle ...": the chain that made the present level (a model, and an
+// oblique rotation of it) rerun on resamples of the cases, read once more into memory; the
+// message, the sub-analysis "Bootstrap 95%" of the loadings' intervals and, at that level, the
+// intervals of Φ under Tests → Faktorkorrelationen. The resampling is numerics/bootstrap.*.
+#pragma once
+
+#include "dataset/analysis_set.h"
+
+namespace zk {
+
+void RunBootstrapIntervals(LoadingMatrix& loadings);
+// Tests → Faktorkorrelationen: at a bootstrap level the table "Φ unten/oben", elsewhere Φ.
+void RunFactorCorrelationsOrIntervals(LoadingMatrix& loadings);
+
+}  // namespace zk

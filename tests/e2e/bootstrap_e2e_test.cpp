@@ -1,0 +1,74 @@
+// Bootstrap intervals in the running program (headless): ML with three factors and Oblimin on
+// the Holzinger table, Tests → "Bootstrap-Intervalle ..." with its two questions, the message,
+// the table "Bootstrap 95%" and, there, Tests → Faktorkorrelationen as "Φ unten/oben"; ESC
+// during the resampling opens nothing; a level that no chain made, or one turned by hand since,
+// says why it cannot be resampled.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "platform/files.h"
+#include "tests/e2e/run_program.h"
+
+namespace zk::e2e {
+namespace {
+
+const std::string kEnter = "\r.", kEsc = "^[", kRight = "\xFAM", kBackspace = "\b.";
+const std::string kMlOblimin = ":" + kEnter + kEnter + "m." + kRight + kRight + kEsc + "a.>.r.f.m." + kEnter + "r.f.o." + kEnter;
+
+RunResult run(const std::string& name, const std::string& keys) {
+  const std::string dir = scratchDir(name);
+  std::ofstream(dir + "holzinger9.csv", std::ios::binary)
+      << platform::readWholeFile(sourcePath("tests/reference/holzinger9.csv")).value_or("");
+  RunOptions o;
+  o.workDir = dir;
+  o.keys = keys + "\n";
+  return runProgram(programPath("zelkoran"), {"holzinger9.csv"}, o);
+}
+
+TEST(BootstrapProgram, TheMessageThenTheIntervalsThenThoseOfPhi) {
+  RunResult r = run("boot_message", kMlOblimin + "t.b." + kEnter + kEnter);
+  EXPECT_NE(r.screen.find("ML 3 Faktoren, Oblimin-Muster (Gamma=0)"), std::string::npos) << r.screen;
+  EXPECT_NE(r.screen.find("1000 Stichproben, "), std::string::npos) << r.screen;
+  EXPECT_NE(r.screen.find("; 95%-Intervalle."), std::string::npos) << r.screen;
+  EXPECT_NE(r.screen.find("über 0.30 mit einem Intervall, das 0.30 einschließt"), std::string::npos) << r.screen;
+  r = run("boot_table", kMlOblimin + "t.b." + kEnter + kEnter + kEnter);
+  EXPECT_EQ(r.screenLines()[0].substr(0, 3), "(4)") << r.screen;
+  EXPECT_NE(r.screenLines()[24].find("Bootstrap 95%"), std::string::npos) << r.screen;
+  EXPECT_NE(r.screenLines()[1].find("F1 unten  F1 oben F2 unten  F2 oben F3 unten  F3 oben"), std::string::npos) << r.screen;
+  r = run("boot_phi", kMlOblimin + "t.b." + kEnter + kEnter + kEnter + "t.f.");
+  EXPECT_NE(r.screenLines()[24].find("Φ unten/oben"), std::string::npos) << r.screen;
+  EXPECT_NE(r.screen.find("      F1     1.00     1.00"), std::string::npos) << r.screen;
+}
+
+TEST(BootstrapProgram, TheQuestionsTakeOtherCountsAndLevels) {
+  const std::string clear = kBackspace + kBackspace + kBackspace + kBackspace;
+  RunResult r = run("boot_settings", kMlOblimin + "t.b." + clear + "2.0.0." + kEnter + kBackspace + kBackspace + "9.0." + kEnter);
+  EXPECT_NE(r.screen.find("200 Stichproben, "), std::string::npos) << r.screen;
+  EXPECT_NE(r.screen.find("; 90%-Intervalle."), std::string::npos) << r.screen;
+  // 5 resamples are too few: the question comes again with its range.
+  r = run("boot_few", kMlOblimin + "t.b." + clear + "5." + kEnter);
+  EXPECT_NE(r.screen.find("ganze Zahl von 10 bis 100000"), std::string::npos) << r.screen;
+  r = run("boot_level", kMlOblimin + "t.b." + kEnter + kBackspace + kBackspace + "5.0." + kEnter);
+  EXPECT_NE(r.screen.find("Zahl größer 50 und kleiner 100"), std::string::npos) << r.screen;
+}
+
+TEST(BootstrapProgram, EscapeDuringTheResamplingOpensNothing) {
+  // The level's Enter and ESC typed together: ESC waits until the resampling polls for it.
+  const RunResult r = run("boot_escape", kMlOblimin + "t.b." + kEnter + "\n!" + kEnter + kEsc);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.screenLines()[0].substr(0, 3), "(3)") << r.screen;
+  EXPECT_EQ(r.screen.find("Meldung"), std::string::npos) << r.screen;
+}
+
+TEST(BootstrapProgram, ALevelWithoutARepeatableChainSaysWhy) {
+  RunResult r = run("boot_top", ":" + kEnter + kEnter + "t.b.");
+  EXPECT_NE(r.screen.find("Nur die Lösung eines Faktorenmodells"), std::string::npos) << r.screen;
+  // A hand turn at the Oblimin level (the "*" key in the matrix view).
+  r = run("boot_turned", kMlOblimin + kEsc + "*." + kEsc + "t.b.");
+  EXPECT_NE(r.screen.find("Die Matrix wurde seit der Lösung verändert"), std::string::npos) << r.screen;
+}
+
+}  // namespace
+}  // namespace zk::e2e
