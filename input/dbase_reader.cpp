@@ -35,4 +35,17 @@ void SumDbfRecords(DbfFile& file, const std::vector<int>& fieldOfVar, CaseSums& 
   sums.flush();
 }
 
+VaryingSums SumDbfVaryingRecords(DbfFile& file, std::vector<int>& fieldOfVar, CaseSums& sums,
+                                 const std::function<void()>& restart) {
+  return SumLeavingOutConstants(
+      sums,
+      [&](CaseSums& s) {
+        if (!s.start(static_cast<int>(fieldOfVar.size()) - 1)) return false;
+        SumDbfRecords(file, fieldOfVar, s);
+        return true;
+      },
+      [&](int k) { return file.fields[fieldOfVar[static_cast<std::size_t>(k)]].name.str(); },
+      [&](int k) { fieldOfVar.erase(fieldOfVar.begin() + k); }, restart);
+}
+
 }  // namespace zk::input

@@ -4,12 +4,14 @@
 // reader_screens/dbase_load.cpp.
 #pragma once
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
 #include "dataset/analysis_set.h"
 #include "input/case_sums.h"
 #include "input/dbf_file.h"
+#include "input/varying_variables.h"
 
 namespace zk::input {
 
@@ -25,5 +27,10 @@ std::vector<int> NumericFields(const DbfFile& file);
 // fieldOfVar. Deleted records are left out; a record cut off by the end of the file ends the
 // table.
 void SumDbfRecords(DbfFile& file, const std::vector<int>& fieldOfVar, CaseSums& sums);
+// SumDbfRecords for the variables of fieldOfVar that vary: a variable with one value only among
+// the complete cases is taken out of fieldOfVar and the table summed again (varying_variables.h);
+// sums is started here. Not ok when memory is exhausted.
+VaryingSums SumDbfVaryingRecords(DbfFile& file, std::vector<int>& fieldOfVar, CaseSums& sums,
+                                 const std::function<void()>& restart = {});
 
 }  // namespace zk::input

@@ -72,4 +72,26 @@ bool ReadRawCases(TextLines& raw, const PairLayout& layout, CaseSums& sums, cons
   return !raw.failed();
 }
 
+VaryingSums SumRawVaryingCases(TextLines& raw, const std::string& rawPath, PairLayout& layout, CaseSums& sums,
+                               const RawProgress& progress, RawCounts& counts, bool& outOfMemory,
+                               const std::function<void()>& restart) {
+  bool first = true;
+  outOfMemory = false;
+  return SumLeavingOutConstants(
+      sums,
+      [&](CaseSums& s) {
+        if (!s.start(static_cast<int>(layout.vars.size()))) {
+          outOfMemory = true;
+          return false;
+        }
+        if (!first && !raw.open(rawPath)) return false;
+        counts = RawCounts{};
+        const bool ok = ReadRawCases(raw, layout, s, first ? progress : RawProgress{}, counts);
+        first = false;
+        return ok;
+      },
+      [&](int k) { return layout.vars[static_cast<std::size_t>(k - 1)].name.str(); },
+      [&](int k) { layout.vars.erase(layout.vars.begin() + (k - 1)); }, restart);
+}
+
 }  // namespace zk::input

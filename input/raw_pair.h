@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "input/case_sums.h"
+#include "input/varying_variables.h"
 #include "input/def_listing.h"
 #include "input/text_lines.h"
 #include "dataset/analysis_set.h"
@@ -34,5 +35,12 @@ struct RawProgress {
 // sums. False on a read error of the file.
 bool ReadRawCases(TextLines& raw, const PairLayout& layout, CaseSums& sums, const RawProgress& progress,
                   RawCounts& counts);
+// ReadRawCases for the variables of the layout that vary: a variable with one value only among
+// the complete cases is taken out of layout.vars and the raw data (rawPath, opened again) read
+// once more without it (varying_variables.h); progress reports the first reading only. sums is
+// started here. Not ok on a read error, or (outOfMemory) when the sums get no memory.
+VaryingSums SumRawVaryingCases(TextLines& raw, const std::string& rawPath, PairLayout& layout, CaseSums& sums,
+                               const RawProgress& progress, RawCounts& counts, bool& outOfMemory,
+                               const std::function<void()>& restart = {});
 
 }  // namespace zk::input

@@ -78,7 +78,8 @@ bool sameOrder(const DataSource& source, const CaseSums& sums, std::string_view 
   return false;
 }
 
-bool readPair(const DataSource& source, std::int64_t loadCases, CaseSums& sums, std::string& problem) {
+bool readPair(const DataSource& source, std::int64_t loadCases, CaseSums& sums, const std::function<void()>& restart,
+              std::string& problem) {
   const std::string defPath = source.path + ".DEF", rawPath = source.path + ".RAW";
   const std::optional<std::string> defText =
       platform::fileExists(defPath) ? platform::readWholeFile(defPath) : std::nullopt;
@@ -91,43 +92,42 @@ bool readPair(const DataSource& source, std::int64_t loadCases, CaseSums& sums, 
     problem = changed(defPath, cp("sie ist keine gültige Definitionsdatei mehr."));
     return false;
   }
-  const int p = static_cast<int>(layout.vars.size());
-  const auto name = [&](int k) { return layout.vars[static_cast<std::size_t>(k - 1)].name.view(); };
-  if (!sameVariables(source, p, name, defPath, problem)) return false;
   TextLines raw;
   if (!raw.open(rawPath)) {
     problem = unreadable(rawPath);
     return false;
   }
-  if (!sums.start(p)) throw std::bad_alloc();
+  // The variables the load kept: those that vary, as the load found them.
   RawCounts counts;
-  if (!ReadRawCases(raw, layout, sums, {}, counts)) {
+  bool outOfMemory = false;
+  if (!SumRawVaryingCases(raw, rawPath, layout, sums, {}, counts, outOfMemory, restart).ok) {
+    if (outOfMemory) throw std::bad_alloc();
     problem = unreadable(rawPath);
     return false;
   }
+  const int p = static_cast<int>(layout.vars.size());
+  const auto name = [&](int k) { return layout.vars[static_cast<std::size_t>(k - 1)].name.view(); };
+  if (!sameVariables(source, p, name, defPath, problem)) return false;
   return sameCount(loadCases, counts.validCases, rawPath, problem) && sameValues(source, sums, rawPath, problem) &&
          sameOrder(source, sums, rawPath, problem);
 }
 
-bool readDbase(const DataSource& source, std::int64_t loadCases, CaseSums& sums, std::string& problem) {
+bool readDbase(const DataSource& source, std::int64_t loadCases, CaseSums& sums, const std::function<void()>& restart,
+               std::string& problem) {
   const std::string path = source.path + ".dbf";
   DbfFile file;
   if (DbfOpen(file, path) != kDbfOk) {
     problem = unreadable(path);
     return false;
   }
-  const std::vector<int> fieldOfVar = NumericFields(file);
+  std::vector<int> fieldOfVar = NumericFields(file);
+  // The variables the load kept: those that vary, as the load found them.
+  const bool summed = SumDbfVaryingRecords(file, fieldOfVar, sums, restart).ok;
+  DbfClose(file);
+  if (!summed) throw std::bad_alloc();
   const int p = static_cast<int>(fieldOfVar.size()) - 1;
   const auto name = [&](int k) { return file.fields[fieldOfVar[static_cast<std::size_t>(k)]].name.view(); };
-  bool ok = sameVariables(source, p, name, path, problem);
-  if (ok) {
-    if (!sums.start(p)) {
-      DbfClose(file);
-      throw std::bad_alloc();
-    }
-    SumDbfRecords(file, fieldOfVar, sums);
-  }
-  DbfClose(file);
+  const bool ok = sameVariables(source, p, name, path, problem);
   return ok && sameCount(loadCases, sums.count(), path, problem) && sameValues(source, sums, path, problem) &&
          sameOrder(source, sums, path, problem);
 }
@@ -170,8 +170,8 @@ bool ReadSourceCases(const DataSource& source, std::int64_t loadCases, const Cas
     CaseSums sums;
     sums.setCaseSink(sink.take);
     if (sink.row) sums.setRowSink(sink.row);
-    if (source.kind == SourceKind::RawPair) return readPair(source, loadCases, sums, problem);
-    if (source.kind == SourceKind::DbaseTable) return readDbase(source, loadCases, sums, problem);
+    if (source.kind == SourceKind::RawPair) return readPair(source, loadCases, sums, sink.restart, problem);
+    if (source.kind == SourceKind::DbaseTable) return readDbase(source, loadCases, sums, sink.restart, problem);
     problem = cp("Die Quelle hat keine Fälle, die sich noch einmal lesen ließen.");
   } catch (const std::bad_alloc&) {
     problem = cp("Nicht genügend Speicher, um die Fälle noch einmal zu lesen.");

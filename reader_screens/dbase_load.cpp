@@ -10,6 +10,8 @@
 #include "input/dbf_file.h"
 #include "input/raw_load.h"
 #include "input/raw_statistics.h"
+#include "input/table_data.h"
+#include "input/varying_variables.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
 #include "reader_screens/reader_loads.h"
@@ -32,14 +34,10 @@ bool loadTable(AnalysisSet& set, std::string_view fileBase, ReaderScreen& out, R
   }
 
   load.description = " -kein Rohdateninfo -";
-  const std::vector<int> fieldOfVar = NumericFields(file);
+  std::vector<int> fieldOfVar = NumericFields(file);
   load.varCount = static_cast<int>(fieldOfVar.size()) - 1;
-  for (int k = 1; k <= load.varCount; ++k) {
-    const DbfField& field = file.fields[fieldOfVar[static_cast<std::size_t>(k)]];
-    load.varNames[k] = field.name.view();
-    load.varLabels[k] = field.name.view();
-    out.writeLine("Nr:(numerisch)" + rightAligned(k, 3) + " " + field.name.str());
-  }
+  for (int k = 1; k <= load.varCount; ++k)
+    out.writeLine("Nr:(numerisch)" + rightAligned(k, 3) + " " + file.fields[fieldOfVar[static_cast<std::size_t>(k)]].name.str());
   out.writeLine("definierte Variablen:" + std::to_string(load.varCount));
   platform::present();
   if (load.varCount == 0) {
@@ -49,13 +47,23 @@ bool loadTable(AnalysisSet& set, std::string_view fileBase, ReaderScreen& out, R
   }
 
   CaseSums sums;
-  if (!sums.start(load.varCount)) {
-    DbfClose(file);
+  const VaryingSums varying = SumDbfVaryingRecords(file, fieldOfVar, sums);
+  DbfClose(file);
+  if (!varying.ok) {
     tui::ShowText(cp("Nicht genügend Speicher für die Summen!"));
     return false;
   }
-  SumDbfRecords(file, fieldOfVar, sums);
-  DbfClose(file);
+  load.varCount = static_cast<int>(fieldOfVar.size()) - 1;
+  for (int k = 1; k <= load.varCount; ++k) {
+    const DbfField& field = file.fields[fieldOfVar[static_cast<std::size_t>(k)]];
+    load.varNames[k] = field.name.view();
+    load.varLabels[k] = field.name.view();
+  }
+  if (!varying.dropped.empty()) tui::ShowText(NoVarianceText(varying.dropped));
+  if (load.varCount == 0) {
+    dbaseError("Variablenzahl ist null.");
+    return false;
+  }
 
   const StatsStatus status = ComputeStatistics(sums, set.options.rawCovariance, CellRule::Noted, load);
   for (const std::string& note : load.cellNotes) tui::ShowText(note);

@@ -7,6 +7,7 @@
 
 #include "input/raw_load.h"
 #include "input/raw_pair.h"
+#include "input/table_data.h"
 #include "input/raw_statistics.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -86,7 +87,7 @@ bool readPair(AnalysisSet& set, std::string_view fileBase) {
     tui::ShowText(DefProblemText(parsed));
     return false;
   }
-  const int p = static_cast<int>(layout.vars.size());
+  int p = static_cast<int>(layout.vars.size());
   out.writeLine("definierte Variablen:" + std::to_string(p));
   out.fullWindow();
   if (layout.extraVars > 0)
@@ -103,15 +104,18 @@ bool readPair(AnalysisSet& set, std::string_view fileBase) {
   map.open(layout.recordsPerCase, mapFields(layout));
 
   CaseSums sums;
-  if (!sums.start(p)) {
-    tui::ShowText(cp("Nicht genügend Speicher für die Summen!"));
-    return false;
-  }
   RawCounts counts;
-  if (!ReadRawCases(raw, layout, sums, RecordMapProgress(map, debug), counts)) {
-    tui::ShowText(cp("Lesefehler in der Rohdatendatei:\\ ") + Verbatim(rawPath));
+  bool outOfMemory = false;
+  const VaryingSums varying = SumRawVaryingCases(raw, rawPath, layout, sums, RecordMapProgress(map, debug), counts, outOfMemory);
+  if (!varying.ok) {
+    tui::ShowText(outOfMemory ? cp("Nicht genügend Speicher für die Summen!")
+                              : cp("Lesefehler in der Rohdatendatei:\\ ") + Verbatim(rawPath));
     return false;
   }
+  p = static_cast<int>(layout.vars.size());
+  if (!varying.dropped.empty())
+    tui::ShowText(NoVarianceText(varying.dropped) + (p == 0 ? cp("Keine Variable bleibt übrig.") : std::string()));
+  if (p == 0) return false;
 
   RawLoad load;
   load.varCount = p;

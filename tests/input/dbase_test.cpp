@@ -257,6 +257,22 @@ TEST_F(DbaseReader, OnlyNumericFieldsOfCompleteUndeletedRecordsCount) {
   EXPECT_NEAR(s.corrMatrix[2][1], s.corrMatrix[1][2], 1e-15);
 }
 
+// A field with one value only among the complete records is left out with a note naming it.
+TEST_F(DbaseReader, AFieldWithOneValueOnlyIsLeftOutAndNamed) {
+  std::string b = test::readFile(fixture("mixed.dbf"));
+  const std::size_t rec = 32 + 6 * 32 + 1, len = 44, height = 39;  // GROESSE: the record's last 5 bytes
+  for (std::size_t r = 0; r < 6; ++r) b.replace(rec + r * len + height, 5, "170.0");
+  const std::string base = test::scratchPath("konstant");
+  test::writeFile(base + ".dbf", b);
+  MessageLog log;
+  AnalysisSet& s = analysisSet();
+  ASSERT_TRUE(ReadDbase(s, base)) << log.all();
+  ASSERT_EQ(s.varCount, 2);
+  EXPECT_EQ(s.varNames[2].str(), "ALTER");
+  EXPECT_EQ(s.caseCount, 3);
+  EXPECT_TRUE(log.contains(cp("Variable GROESSE hat keine Streuung: übersprungen."))) << log.all();
+}
+
 TEST_F(DbaseReader, DamagedTablesEndWithAMessageAndKeepTheSet) {
   const std::string failure = cp("Fehler beim einlesen der DBase-Daten.\\ Bitte Enter drücken...");
   const std::string mixed = test::readFile(fixture("mixed.dbf"));

@@ -232,6 +232,24 @@ TEST_F(PairReader, FieldsAreReadAsTheListingSaysWithListwiseDeletion) {
   EXPECT_NE(screen.find("gültig:   3 von    7"), std::string::npos) << screen;
 }
 
+// A variable with one value only among the complete cases is left out with a note naming it;
+// the case its missing field dropped comes back.
+TEST_F(PairReader, AVariableWithOneValueOnlyIsLeftOutAndNamed) {
+  MessageLog log;
+  const std::string def = listing("1", {var("A", 1, 1, 10), var("K", 1, 11, 20), var("B", 1, 21, 30)});
+  const std::string raw =
+      "         1         5         2\n"
+      "         2         5         4\n"
+      "         3                   7\n"  // K missing: the case counts once K is left out
+      "         4         5         9\n";
+  AnalysisSet& s = analysisSet();
+  ASSERT_TRUE(ReadDefRaw(s, writePair("konstant", def, raw))) << log.all();
+  ASSERT_EQ(s.varCount, 2);
+  EXPECT_EQ(s.varNames[2].str(), "B");
+  EXPECT_EQ(s.caseCount, 4);
+  EXPECT_TRUE(log.contains(cp("Variable K hat keine Streuung: übersprungen."))) << log.all();
+}
+
 // Records of 80 characters and more are not padded: a field past their end is read as far as
 // the line goes (a line cut after its last digits keeps its case); shorter lines read ░.
 TEST_F(PairReader, FieldsPastTheEndOfLongAndShortLines) {
