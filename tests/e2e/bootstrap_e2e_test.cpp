@@ -15,7 +15,7 @@ namespace zk::e2e {
 namespace {
 
 const std::string kEnter = "\r.", kEsc = "^[", kRight = "\xFAM", kBackspace = "\b.";
-const std::string kMlOblimin = ":" + kEnter + kEnter + "m." + kRight + kRight + kEsc + "a.>.r.f.m." + kEnter + "r.f.o." + kEnter;
+const std::string kMlOblimin = ":" + kEnter + kEnter + "m." + kRight + kRight + kEsc + "a.>.r.f.m.\r." + kEnter + "r.f.o." + kEnter;
 
 RunResult run(const std::string& name, const std::string& keys) {
   const std::string dir = scratchDir(name);
