@@ -11,8 +11,6 @@ LeadingEigen::LeadingEigen(int p) { resize(p); }
 
 void LeadingEigen::resize(int p) {
   if (diag_.size() == p) return;
-  tri_ = Eigen::Tridiagonalization<Eigen::MatrixXd>(p);
-  ql_ = Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd>(p);
   values_.resize(p);
   diag_.resize(p);
   sub_.resize(std::max(p - 1, 0));
