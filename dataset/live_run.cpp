@@ -22,8 +22,6 @@ AnalysisSet& analysisSet() { return live(); }
 
 void InitAnalysisSet() {
   RunState& run = runState();
-  // The old set's matrices are not freed here: a test may leave them half built.
-  (void)run.set.release();
   run.set = std::make_unique<AnalysisSet>();
   AnalysisSet& s = *run.set;
   s.varMarks.fill(1);
