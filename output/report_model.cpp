@@ -142,13 +142,46 @@ std::string rotationsSentence(const Input& in, const Words& w) {
   return s + ". ";
 }
 
+// The factor-number panel: each method's suggestion under its journal name, the range and median.
+std::string factorPanelSentence(const JournalEntry& e, const Words& w) {
+  struct Method {
+    const char* journal;  // the name the panel records it under
+    const char* german;
+    const char* english;
+  };
+  static constexpr Method kMethods[] = {
+      {"Parallelanalyse (Komponenten)", "Parallelanalyse (Komponenten)", "parallel analysis (components)"},
+      {"Parallelanalyse (Faktoren)", "Parallelanalyse (Faktoren)", "parallel analysis (factors)"},
+      {"MAP", "MAP", "MAP"},
+      {"EKC", "empirisches Kaiser-Kriterium", "empirical Kaiser criterion"},
+      {"Chi²-Test (p > .05)", "χ²-Test (p > .05)", "χ² test (p > .05)"},
+      {"RMSEA ≤ .05", "RMSEA ≤ .05", "RMSEA ≤ .05"},
+      {"BIC-Minimum", "BIC-Minimum", "BIC minimum"},
+      {"Hull", "Hull-Methode", "Hull method"},
+  };
+  const Language l = w.language;
+  std::string s = w("Anzahl der Faktoren nach mehreren Methoden (", "Number of factors by several methods (") +
+                  whole(value(e, "Wiederholungen")) + w(" Wiederholungen, ", " replications, ") +
+                  Number(value(e, "Perzentil"), 0, false, l) + w(". Perzentil, Startwert ", "th percentile, seed ") +
+                  words(e, "Startwert des Zufallsgenerators") + "): ";
+  for (std::size_t m = 0; m < std::size(kMethods); ++m) {
+    const double k = value(e, kMethods[m].journal);
+    s += (m ? ", " : "") + w(kMethods[m].german, kMethods[m].english) + " " + (std::isnan(k) ? std::string("–") : whole(k));
+  }
+  if (has(e, "Median"))
+    s += w("; Spannweite ", "; range ") + whole(value(e, "Spannweite von")) + "–" + whole(value(e, "Spannweite bis")) +
+         w(", Median ", ", median ") + whole(value(e, "Median"));
+  return s + ". ";
+}
+
 std::string retentionSentence(const Input& in, const Words& w) {
   std::string s;
   const Language l = w.language;
   if (in.parallel) {
     const JournalEntry& p = *in.parallel;
-    char seed[32];
-    std::snprintf(seed, sizeof seed, "%.0f", value(p, "Startwert des Zufallsgenerators"));
+    // The seed is recorded in words: as a number it would lose its last digits.
+    std::string seed = words(p, "Startwert des Zufallsgenerators");
+    if (seed.empty()) seed = whole(value(p, "Startwert des Zufallsgenerators"));
     s += w("Parallelanalyse (Horn) mit ", "Parallel analysis (Horn) with ") + whole(value(p, "Wiederholungen")) +
          w(" Wiederholungen, ", " replications, ") + Number(value(p, "Perzentil"), 0, false, l) +
          w(". Perzentil, Startwert ", "th percentile, seed ") + seed + w(" (je Wiederholung plus ihre Nummer)", " (plus the replication's number)") +
@@ -157,6 +190,7 @@ std::string retentionSentence(const Input& in, const Words& w) {
   if (in.map)
     s += w("MAP-Test (Velicer): Vorschlag ", "MAP test (Velicer): suggests ") + whole(value(*in.map, "Vorschlag")) +
          w(" Faktoren. ", " factors. ");
+  if (in.factorPanel) s += factorPanelSentence(*in.factorPanel, w);
   return s;
 }
 

@@ -105,7 +105,7 @@ std::string VariablenText() {
   return cp(" Variablen (^V) \\ #Markierubg invertieren \\ #Alle Markierungen invertieren \\ "
             "#+ Alle Markierungen setzen \\ #- Alle Markierungen löschen \\ #^ Alle Markierungen nach oben setzen \\") +
          cp(" #v Alle Markierungen nach unten löschen \\") + rule(41) +
-         cp("\\ #Name und Label für Variable \\ #Sortieren \\") + rule(41) + cp("\\ #Up   Stack\\ #Down Stack\\") +
+         cp("\\ #Name und Label für Variable \\ #Sortieren \\ Sortieren nach #Hauptfaktor \\") + rule(41) + cp("\\ #Up   Stack\\ #Down Stack\\") +
          rule(41) + cp("\\ \"Markierungsvariable\": \\ #Einfügen  ( Num-Einfg) \\ #Löschen   ( Num-Entf)  \\") +
          rule(41) + cp("\\     #?  - Info ");
 }
@@ -138,7 +138,7 @@ std::string FactorSettingsText(const std::string& power, const std::string& gamm
 std::string DarstellungText() {
   return cp(" Darstellung (^D) \\ #Normal \\──\\ #Schmaler \\ #Breiter \\ weitere #Modi ...  \\──\\") +
          cp(" #Grafikmodus \\ #Animation  \\─\\ #Labels an/aus \\ #eingeben Namen+Labels \\") +
-         cp(" #Farben einstellen \\ #Prozent Varianzaufkl. \\ #Item-Korrelationen \\─\\ #? Info \\");
+         cp(" #Farben einstellen \\ #Prozent Varianzaufkl. \\ #Item-Korrelationen \\ Sch#welle kleiner Werte ... \\─\\ #? Info \\");
 }
 
 std::string InfoMenuText() {

@@ -170,6 +170,7 @@ report::Input LiveReportInput(const LoadingMatrix& loadings, Language language) 
   if (const JournalEntry* e = LastOnChain(journal_kind::kMap, level)) in.map = *e;
   if (const JournalEntry* e = LastOnChain(journal_kind::kBootstrap, level); e && e->level == level) in.bootstrap = *e;
   if (const JournalEntry* e = LastOnChain(journal_kind::kReliability, level); e && e->level == level) in.reliability = *e;
+  if (const JournalEntry* e = LastOnChain(journal_kind::kFactorPanel, level)) in.factorPanel = *e;
 
   const numerics::ExplainedVariance variance = numerics::ComputeExplainedVariance(s);
   in.ssLoadings = variance.sumSq;

@@ -7,6 +7,7 @@
 
 #include "dataset/shown_value.h"
 #include "output/cell_text.h"
+#include "output/small_values.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
 #include "tui/colours.h"
@@ -154,6 +155,10 @@ void drawVariableRow(const AnalysisSet& s, const LoadingMatrix& loadings, int ro
                 e >= 0 ? c.positiveSymbolColour : c.negativeSymbolColour);
     } else {
       const std::uint8_t attr = bothMarked ? c.markedCellColour : c.unmarkedCellColour;
+      if (BelowThreshold(e, d.decimals, s.options.smallValueThreshold)) {
+        col = put(row, col, std::string(static_cast<std::size_t>(d.colWidth), ' '), attr);
+        continue;
+      }
       col = put(row, col, std::fabs(e) >= threshold ? fixed(e, d.colWidth, d.decimals)
                                                     : FormatCell(0.0, d.colWidth, d.decimals), attr);
     }

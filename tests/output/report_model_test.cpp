@@ -161,5 +161,53 @@ TEST(ReportResults, BootstrapIntervalsAndReliabilityFromTheJournal) {
             std::string::npos) << text;
 }
 
+std::string AllParagraphs(const Document& d) {
+  std::string all;
+  for (const Block& b : d.blocks)
+    if (b.kind == Block::Kind::Paragraph) all += b.text + "\n";
+  return all;
+}
+
+// The methods paragraph names the parallel analysis' seed with all its digits, and the
+// factor-number panel's suggestions with their range and median, "–" where a method has none.
+TEST(ReportMethods, ParallelSeedAndFactorPanel) {
+  Input in;
+  in.p = 1;
+  in.k = 1;
+  in.names = in.labels = {"x1"};
+  in.factors = {"F1"};
+  in.loadings = {0.7};
+  in.ssLoadings = {0.49};
+  in.percent = in.cumulative = {49.0};
+  JournalEntry parallel;
+  parallel.kind = "parallel";
+  parallel.results = {{"Wiederholungen", {500}, 1, 1, ""}, {"Perzentil", {95}, 1, 1, ""},
+                      {"Startwert des Zufallsgenerators", {}, 0, 0, "6504689123143598414"}, {"Vorschlag", {3}, 1, 1, ""}};
+  in.parallel = parallel;
+  JournalEntry panel;
+  panel.kind = "factor_panel";
+  panel.results = {{"Wiederholungen", {500}, 1, 1, ""}, {"Perzentil", {95}, 1, 1, ""},
+                   {"Startwert des Zufallsgenerators", {}, 0, 0, "6504689123143598414"}};
+  const std::pair<const char*, double> suggestions[] = {
+      {"Parallelanalyse (Komponenten)", 3}, {"Parallelanalyse (Faktoren)", 3}, {"MAP", 2}, {"EKC", 3},
+      {"RMSEA \xF3 .05", 4}, {"BIC-Minimum", 3}, {"Hull", 3}, {"Spannweite von", 2}, {"Spannweite bis", 4}, {"Median", 3}};
+  for (const auto& [name, k] : suggestions) panel.results.push_back({name, {k}, 1, 1, ""});
+  panel.results.push_back({"Chi\xFD-Test (p > .05)", {}, 0, 0, "kein Vorschlag"});
+  in.factorPanel = panel;
+
+  Settings settings;
+  std::string text = AllParagraphs(BuildReport(in, settings));
+  EXPECT_NE(text.find("Startwert 6504689123143598414 (je"), std::string::npos) << text;
+  EXPECT_NE(text.find("Parallelanalyse (Komponenten) 3, Parallelanalyse (Faktoren) 3, MAP 2, empirisches "
+                      "Kaiser-Kriterium 3, χ²-Test (p > .05) –, RMSEA ≤ .05 4, BIC-Minimum 3, Hull-Methode 3; "
+                      "Spannweite 2–4, Median 3."),
+            std::string::npos)
+      << text;
+  settings.language = Language::English;
+  text = AllParagraphs(BuildReport(in, settings));
+  EXPECT_NE(text.find("seed 6504689123143598414): parallel analysis (components) 3"), std::string::npos) << text;
+  EXPECT_NE(text.find("Hull method 3; range 2–4, median 3."), std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace zk::report
