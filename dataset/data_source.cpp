@@ -6,11 +6,6 @@
 
 namespace zk {
 
-std::uint64_t& PendingSourceFingerprint() {
-  static std::uint64_t fingerprint = 0;
-  return fingerprint;
-}
-
 bool SourceHasCases(const DataSource& source) {
   return source.kind == SourceKind::RawPair || source.kind == SourceKind::DbaseTable || source.kind == SourceKind::Table;
 }

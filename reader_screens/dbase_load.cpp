@@ -2,6 +2,7 @@
 // the closing message; see reader_loads.h. The reading is input/dbf_file.* and
 // input/dbase_reader.*.
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@
 #include "input/table_data.h"
 #include "input/varying_variables.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "platform/platform.h"
+#include "platform/text.h"
 #include "reader_screens/reader_loads.h"
 #include "reader_screens/reader_screen.h"
 #include "tui/messages.h"
@@ -28,6 +31,7 @@ void dbaseError(std::string_view text) { tui::ShowText(cp("Dbase-Fehler:") + std
 bool loadTable(AnalysisSet& set, std::string_view fileBase, ReaderScreen& out, RawLoad& load) {
   DbfFile file;
   const std::string path = std::string(fileBase) + ".dbf";
+  const std::optional<platform::FileStamp> before = platform::stampOfPath(path);
   if (DbfOpen(file, path) != kDbfOk) {
     dbaseError(file.errorText);
     return false;
@@ -49,6 +53,11 @@ bool loadTable(AnalysisSet& set, std::string_view fileBase, ReaderScreen& out, R
   CaseSums sums;
   const VaryingSums varying = SumDbfVaryingRecords(file, fieldOfVar, sums);
   DbfClose(file);
+  // A table cut, grown or replaced while it was read gives no partial data set.
+  if (platform::stampOfPath(path) != before) {
+    dbaseError(Verbatim(path) + ": " + platform::changedWhileReadText());
+    return false;
+  }
   if (!varying.ok) {
     tui::ShowText(cp("Nicht genügend Speicher für die Summen!"));
     return false;

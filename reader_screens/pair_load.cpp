@@ -2,6 +2,7 @@
 // map with the echo of every record, the closing message; see reader_loads.h. The reading
 // itself is input/def_listing.* and input/raw_pair.*.
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,7 @@ bool readPair(AnalysisSet& set, std::string_view fileBase) {
                   cp("):\\ nur die ersten 200 werden gelesen."));
   if (debug) tui::ShowText("Debug-Option. Bitte Enter...");
 
+  const std::optional<platform::FileStamp> rawBefore = platform::stampOfPath(rawPath);
   TextLines raw;
   if (!raw.open(rawPath)) {
     tui::ShowText(cp("Rohdatendatei nicht lesbar:\\ ") + Verbatim(rawPath));
@@ -113,6 +115,11 @@ bool readPair(AnalysisSet& set, std::string_view fileBase) {
     return false;
   }
   p = static_cast<int>(layout.vars.size());
+  // Raw data cut, grown or replaced while they were read give no partial data set.
+  if (platform::stampOfPath(rawPath) != rawBefore) {
+    tui::ShowText(cp("Rohdatendatei ") + Verbatim(rawPath) + ":\\ " + platform::changedWhileReadText());
+    return false;
+  }
   if (!varying.dropped.empty())
     tui::ShowText(NoVarianceText(varying.dropped) + (p == 0 ? cp("Keine Variable bleibt übrig.") : std::string()));
   if (p == 0) return false;
