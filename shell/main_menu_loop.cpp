@@ -162,6 +162,7 @@ void MainMenuLoop(int /*row*/, int /*column*/, LoadingMatrix& loadings) {
   }
   do {
     if (s.resetPending) ResetDisplay();
+    PostHistoryCapNote();  // of the command just ended (its step closed with its scope)
     drawScreen(loadings);
     showLevel(s.level);
     column = 1;
