@@ -6,6 +6,11 @@
 
 namespace zk {
 
+SourceMatrixInfo& PendingMatrixInfo() {
+  static SourceMatrixInfo info;
+  return info;
+}
+
 bool SourceHasCases(const DataSource& source) {
   return source.kind == SourceKind::RawPair || source.kind == SourceKind::DbaseTable || source.kind == SourceKind::Table;
 }
