@@ -41,6 +41,8 @@ struct AnalysisOptions {
   bool rawCovariance = false;
   bool showPercent = false;
   bool showItemCorr = false;
+  // Darstellung "Schwelle kleiner Werte": cells with |shown value| below it are blank; 0: all shown.
+  double smallValueThreshold = 0.0;
 };
 
 struct DisplayState {

@@ -6,9 +6,9 @@
 
 namespace zk {
 
-std::uint64_t& PendingSourceFingerprint() {
-  static std::uint64_t fingerprint = 0;
-  return fingerprint;
+SourceMatrixInfo& PendingMatrixInfo() {
+  static SourceMatrixInfo info;
+  return info;
 }
 
 bool SourceHasCases(const DataSource& source) {

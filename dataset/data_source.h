@@ -11,7 +11,22 @@
 #include <string_view>
 #include <vector>
 
+#include "dataset/table_choices.h"
+
 namespace zk {
+
+// How a raw-data load formed its matrix, for the messages of the tests and models, the pair
+// counts of Tests → "Paarzahlen" and the reproduction script.
+struct SourceMatrixInfo {
+  bool survey = false;  // formed by other than listwise Pearson: the fields below say how
+  CorrelationKind correlation = CorrelationKind::Pearson;
+  MissingHandling missing = MissingHandling::Listwise;
+  std::vector<long long> pairCounts;  // varCount × varCount, row-major: cases complete on both
+  long long smallestPairCount = 0;
+  bool smoothed = false;
+  std::vector<double> missingCodes;  // the codes the load counted as missing
+  std::string summary;  // the closing message's line (CP437)
+};
 
 enum class SourceKind {
   None,              // nothing loaded
@@ -37,8 +52,12 @@ struct DataSource {
   // A hash of the cases in file order (which rows were complete, their values): a file read
   // again with the rows reordered gives another. 0 when the reader kept none.
   std::uint64_t caseFingerprint = 0;
+  SourceMatrixInfo matrixInfo;
 };
 
+// A raw-data reader's account of how it formed its matrix, waiting here until the load is
+// finished and the source record is filled.
+SourceMatrixInfo& PendingMatrixInfo();
 // Whether the source has case values that can be read again (a definition/raw-data pair, a dBase
 // table, a CSV or statistics-package table); a system file and a correlation matrix have none.
 bool SourceHasCases(const DataSource& source);

@@ -106,6 +106,8 @@ struct Store {
   unsigned generation = 0;
   std::size_t bytes = 0;
   std::size_t cap = kHistoryByteCap;
+  bool droppedUntold = false;  // the cap dropped steps and no one was told yet
+  bool droppedTold = false;    // that was told for this data set
 };
 
 }  // namespace
@@ -299,6 +301,7 @@ void keepWithinCap(RunState& run, LevelHistory& h) {
   while (st.bytes > st.cap && h.undo.size() > 1) {
     st.bytes -= h.undo.front().bytes();
     h.undo.pop_front();
+    if (!st.droppedTold) st.droppedUntold = true;
   }
 }
 
@@ -562,6 +565,7 @@ void ClearHistory(RunState& run) {
   st.levels.clear();
   st.levels.emplace_back();
   st.bytes = 0;
+  st.droppedUntold = st.droppedTold = false;
   ++st.generation;
   ClearAxisFrame(run.frame);
   run.journal.clear();
@@ -574,5 +578,13 @@ int RedoCount(RunState& run) { return static_cast<int>(store(run).levels.back().
 std::size_t HistoryBytes(RunState& run) { return store(run).bytes; }
 int HistoryLevels(RunState& run) { return static_cast<int>(store(run).levels.size()); }
 void SetHistoryByteCap(RunState& run, std::size_t bytes) { store(run).cap = bytes; }
+
+bool TakeOldestStepsDropped(RunState& run) {
+  Store& st = store(run);
+  if (!st.droppedUntold) return false;
+  st.droppedUntold = false;
+  st.droppedTold = true;
+  return true;
+}
 
 }  // namespace zk

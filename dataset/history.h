@@ -69,6 +69,9 @@ int HistoryLevels(RunState& run);
 // At most this many bytes are kept (the oldest steps are dropped first); tests lower it.
 constexpr std::size_t kHistoryByteCap = std::size_t{256} << 20;
 void SetHistoryByteCap(RunState& run, std::size_t bytes);
+// True once after the cap first dropped the oldest steps of this data set (the status line says
+// so once); false afterwards and before.
+bool TakeOldestStepsDropped(RunState& run);
 
 // The same on the program's run, for the screens and the shell (live_run.cpp).
 void BeginStep(std::string_view name);

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zk {
 
@@ -42,6 +43,29 @@ using LoadingMatrix = Matrix;
 // On exhausted memory it leaves the matrix empty and returns false; the caller that speaks to
 // the user shows MatrixOutOfMemoryText().
 bool AllocMatrix(Matrix& m, int vectorCount, int vectorLength);
+// The boundary to the row-major form the numerics exchange (numerics/row_major.h): row i, column
+// j of a rows × cols matrix at [i·cols + j]. element(i) and slot(j) name the 1-based element and
+// slot of row i and column j (0-based); without them row i is element i + 1, column j slot j + 1.
+template <typename ElementOf, typename SlotOf>
+std::vector<double> RowMajorOf(const Matrix& m, int rows, int cols, ElementOf element, SlotOf slot) {
+  std::vector<double> out(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
+  for (int j = 0; j < cols; ++j) {
+    const double* column = m[slot(j)];
+    for (int i = 0; i < rows; ++i) out[static_cast<std::size_t>(i) * cols + j] = column[element(i)];
+  }
+  return out;
+}
+inline std::vector<double> RowMajorOf(const Matrix& m, int rows, int cols) {
+  return RowMajorOf(m, rows, cols, [](int i) { return i + 1; }, [](int j) { return j + 1; });
+}
+// Slots 1..cols of m (allocated with at least rows elements) from the rows × cols matrix v.
+inline void FillFromRowMajor(Matrix& m, const std::vector<double>& v, int rows, int cols) {
+  for (int j = 0; j < cols; ++j) {
+    double* column = m[j + 1];
+    for (int i = 0; i < rows; ++i) column[i + 1] = v[static_cast<std::size_t>(i) * cols + j];
+  }
+}
+
 // The messages of exhausted memory (CP437): a matrix, and any other store of the data set.
 std::string MatrixOutOfMemoryText();
 std::string OutOfMemoryText();

@@ -31,6 +31,7 @@ void ResetRunState() {
   EndDataSet(run);
   run.history.reset();  // the byte cap too
   run.oblique = ObliqueSettings();
+  run.tableChoices = TableChoices();
 }
 
 void EndDataSet(RunState& run) {

@@ -14,6 +14,7 @@
 #include "dataset/data_source.h"
 #include "dataset/journal.h"
 #include "dataset/run_settings.h"
+#include "dataset/table_choices.h"
 
 namespace zk {
 
@@ -67,6 +68,7 @@ struct RunState {
   std::unique_ptr<HistoryStore, HistoryStoreDeleter> history;
   ModelContexts contexts;
   ObliqueSettings oblique;  // kept over loads; the whole reset (ResetRunState) restores them
+  TableChoices tableChoices;  // how raw-data loads form their matrix; holds for the run
 };
 
 // The run of this program. The shell and the tests reach the state through it; the functions of

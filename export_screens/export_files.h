@@ -29,7 +29,8 @@ bool WriteCsvMatrix(LoadingMatrix& loadings);
 
 // Writes fileBase + ".LAD"; false (nothing written) when nothing is marked or the write failed.
 // As a table export it asks before replacing a file (askBeforeReplacing); the hand-off file
-// written just before the viewer starts is replaced each time.
+// written just before the viewer starts replaces its own file of this run without a question,
+// any other NAME.LAD only after it.
 bool WriteViewerMatrix(LoadingMatrix& loadings, bool askBeforeReplacing = false);
 // The path WriteViewerMatrix writes.
 std::string ViewerMatrixPath();

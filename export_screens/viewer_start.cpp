@@ -1,5 +1,6 @@
 // The viewer's loadings file written from the menus and the viewer started on it; see
 // export_files.h.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,12 +41,28 @@ namespace zk {
 
 std::string ViewerMatrixPath() { return analysisSet().fileBase.str() + ".LAD"; }
 
+namespace {
+// The hand-off file as this run last wrote it: replacing that one needs no question.
+std::optional<platform::FileStamp>& lastHandOff() {
+  static std::optional<platform::FileStamp> stamp;
+  return stamp;
+}
+}  // namespace
+
 bool WriteViewerMatrix(LoadingMatrix& loadings, bool askBeforeReplacing) {
   if (!analysisSet().loaded || !BuildMarkedLists()) return false;
-  std::string path = ViewerMatrixPath();
-  if (askBeforeReplacing && !exports::MayWrite(path)) return false;
+  const std::string fixed = ViewerMatrixPath();
+  std::string path = fixed;
+  // The hand-off replaces its own file of this run without a word, but a NAME.LAD that is not
+  // that file (the user's, an export) only after the question.
+  const bool handOff = !askBeforeReplacing;
+  const bool own = handOff && lastHandOff() && platform::stampOfPath(path) == lastHandOff();
+  if (!own && !exports::MayWrite(path)) return false;
+  if (handOff && path != fixed) return false;  // the viewer reads NAME.LAD only
   UpdateSums(loadings);
-  return exports::WriteNewFile(path, exports::LoadingsFileText(analysisSet(), loadings));
+  if (!exports::WriteNewFile(path, exports::LoadingsFileText(analysisSet(), loadings))) return false;
+  if (handOff) lastHandOff() = platform::stampOfPath(path);
+  return true;
 }
 
 void StartAnimation(LoadingMatrix& loadings) {

@@ -75,6 +75,7 @@ bool CaseSums::start(int varCount, int blockCases) {
   rows_ = 0;
   fingerprint_ = 0;
   fingerprintScale_ = 1;
+  originFixed_ = false;
   try {
     const auto s = static_cast<std::size_t>(stride_);
     origin_.assign(static_cast<std::size_t>(varCount), 0.0);
@@ -92,8 +93,13 @@ bool CaseSums::start(int varCount, int blockCases) {
   return true;
 }
 
+void CaseSums::fixOrigin(const double* c) {
+  for (int i = 0; i < vars_; ++i) origin_[static_cast<std::size_t>(i)] = c[i];
+  originFixed_ = true;
+}
+
 void CaseSums::accumulateCase(const double* x) {
-  if (count_ == 0 && filled_ == 0)
+  if (count_ == 0 && filled_ == 0 && !originFixed_)
     for (int i = 0; i < vars_; ++i) origin_[static_cast<std::size_t>(i)] = x[i + 1];
   double* row = block_.data() + static_cast<std::size_t>(filled_) * static_cast<std::size_t>(stride_);
   for (int i = 0; i < vars_; ++i) row[i] = x[i + 1] - origin_[static_cast<std::size_t>(i)];

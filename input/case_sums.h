@@ -18,6 +18,10 @@ class CaseSums {
   // Prepares empty sums for varCount variables. False when memory is exhausted (nothing is shown).
   bool start(int varCount, int blockCases = kDefaultBlockCases);
 
+  // Takes c[0..varCount−1] as the origin instead of the first case (call after start, before
+  // the first case).
+  void fixOrigin(const double* c);
+
   // Adds one complete case x[1..varCount].
   void accumulateCase(const double* x);
   // One case of the file in its order: added when complete, counted as a row either way and
@@ -65,6 +69,7 @@ class CaseSums {
   int stride_ = 0;  // vars_ rounded up to the kernel width; the pad columns stay 0
   int blockCases_ = 0;
   int filled_ = 0;
+  bool originFixed_ = false;
   std::int64_t count_ = 0;
   std::int64_t rows_ = 0;
   std::uint64_t fingerprint_ = 0, fingerprintScale_ = 1;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <functional>
 #include <new>
 #include <system_error>
@@ -210,6 +211,7 @@ class TablePass {
       ++rowsSeen_;
       if (fields.size() < columns && sum) ++out_.shortRows;
       bool complete = true;
+      std::fill(x.begin(), x.end(), std::numeric_limits<double>::quiet_NaN());
       const std::size_t present = std::min(fields.size(), columns);
       for (std::size_t c = 0; c < present; ++c) {
         double v = 0;
@@ -355,6 +357,9 @@ void readPart(std::string_view bytes, long long firstLine, char delimiter, const
     part.read.error = cp("Nicht genügend Speicher für die Summen!");
     return;
   }
+  part.read.choices = whole.choices;
+  part.read.keepSurveyBlock = true;
+  part.read.surveyFailed = false;
   part.read.sums.setCaseSink(handOn ? whole.sums.caseSink() : nullptr);
   part.read.sums.setRowSink(handOn ? whole.sums.rowSink() : nullptr);
   TablePass pass(rows, part.read, headers, delimiter == ';');
@@ -425,6 +430,10 @@ bool fullPass(RecordStream& rows, ByteSource& src, TableRead& out, const std::ve
   numbers.assign(headers.size(), 0);
   texts.assign(headers.size(), 0);
   rowsSeen = 0;
+  if (out.choices.needsPairSums() && !out.survey.start(out.varCount, out.choices, out.threads)) {
+    out.error = cp("Nicht genügend Speicher für die Paartabellen!");
+    return false;
+  }
   std::vector<char> window;
   std::vector<CsvPart> parts;
   std::vector<std::size_t> starts;
@@ -502,6 +511,10 @@ bool fullPass(RecordStream& rows, ByteSource& src, TableRead& out, const std::ve
       }
       rowsSeen += part.rows;
       out.sums.merge(part.read.sums);
+      if (part.read.surveyFailed || !out.survey.merge(part.read.survey)) {
+        out.error = cp("Nicht genügend Speicher für die Paartabellen!");
+        return false;
+      }
       out.casesRead += part.read.casesRead;
       out.validCases += part.read.validCases;
       out.shortRows += part.read.shortRows;
@@ -515,6 +528,7 @@ bool fullPass(RecordStream& rows, ByteSource& src, TableRead& out, const std::ve
     final = nextFinal;
     if (final && window.empty()) break;
   }
+  out.survey.flush();
   if (progress.count) progress.count(out.validCases, out.casesRead);
   return true;
 }

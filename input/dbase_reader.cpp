@@ -1,6 +1,8 @@
 // The numeric fields of a dBase III table summed record by record; see dbase_reader.h.
 #include "input/dbase_reader.h"
 
+#include <limits>
+
 #include <vector>
 
 #include "input/case_sums.h"
@@ -15,7 +17,10 @@ std::vector<int> NumericFields(const DbfFile& file) {
   return fieldOfVar;
 }
 
-void SumDbfRecords(DbfFile& file, const std::vector<int>& fieldOfVar, CaseSums& sums) {
+void SumDbfRecords(DbfFile& file, const std::vector<int>& fieldOfVar, CaseSums& sums,
+                   const std::vector<double>& codes, SurveySums* survey) {
+  SurveySums none;
+  SurveySums& pairs = survey ? *survey : none;
   const std::size_t vars = fieldOfVar.size() - 1;
   std::vector<double> x(vars + 1, 0.0);
   for (std::uint32_t r = 1; r <= file.recordCount; ++r) {
@@ -23,25 +28,28 @@ void SumDbfRecords(DbfFile& file, const std::vector<int>& fieldOfVar, CaseSums& 
     // Records are in file order: once one is cut off by the end of the file, so are the rest.
     if (code == kDbfRecordShort) break;
     if (code != kDbfOk || file.recordDeleted()) continue;
-    bool missing = false;
-    for (std::size_t k = 1; k <= vars && !missing; ++k) {
+    // Every field is read, so that the pairwise sums see the values of an incomplete record.
+    for (std::size_t k = 1; k <= vars; ++k) {
       double v = kDbfMissingValue;
       if (DbfGetNumber(file, fieldOfVar[k], v) != kDbfOk) v = kDbfMissingValue;
-      if (v == kDbfMissingValue) missing = true;
-      x[k] = v;
+      x[k] = v == kDbfMissingValue ? std::numeric_limits<double>::quiet_NaN() : v;
     }
-    sums.takeCase(x.data(), !missing);
+    TakeSurveyCase(x.data(), static_cast<int>(vars), codes, sums, pairs);
   }
   sums.flush();
+  pairs.flush();
 }
 
 VaryingSums SumDbfVaryingRecords(DbfFile& file, std::vector<int>& fieldOfVar, CaseSums& sums,
-                                 const std::function<void()>& restart) {
+                                 const std::function<void()>& restart, const TableChoices& choices,
+                                 SurveySums* survey, int threads) {
   return SumLeavingOutConstants(
       sums,
       [&](CaseSums& s) {
-        if (!s.start(static_cast<int>(fieldOfVar.size()) - 1)) return false;
-        SumDbfRecords(file, fieldOfVar, s);
+        const int p = static_cast<int>(fieldOfVar.size()) - 1;
+        if (!s.start(p)) return false;
+        if (survey && choices.needsPairSums() && !survey->start(p, choices, threads)) return false;
+        SumDbfRecords(file, fieldOfVar, s, choices.missingCodes, survey);
         return true;
       },
       [&](int k) { return file.fields[fieldOfVar[static_cast<std::size_t>(k)]].name.str(); },

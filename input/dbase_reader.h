@@ -10,6 +10,7 @@
 
 #include "dataset/analysis_set.h"
 #include "input/case_sums.h"
+#include "input/pair_tables.h"
 #include "input/dbf_file.h"
 #include "input/varying_variables.h"
 
@@ -26,11 +27,15 @@ std::vector<int> NumericFields(const DbfFile& file);
 // Reads every record and adds each complete one to sums, started for the variables of
 // fieldOfVar. Deleted records are left out; a record cut off by the end of the file ends the
 // table.
-void SumDbfRecords(DbfFile& file, const std::vector<int>& fieldOfVar, CaseSums& sums);
+// Values equal to one of `codes` are missing too; `survey`, when given, gets every record.
+void SumDbfRecords(DbfFile& file, const std::vector<int>& fieldOfVar, CaseSums& sums,
+                   const std::vector<double>& codes = {}, SurveySums* survey = nullptr);
 // SumDbfRecords for the variables of fieldOfVar that vary: a variable with one value only among
 // the complete cases is taken out of fieldOfVar and the table summed again (varying_variables.h);
-// sums is started here. Not ok when memory is exhausted.
+// sums is started here, and `survey` (when given) for the run's choices each time. Not ok when
+// memory is exhausted.
 VaryingSums SumDbfVaryingRecords(DbfFile& file, std::vector<int>& fieldOfVar, CaseSums& sums,
-                                 const std::function<void()>& restart = {});
+                                 const std::function<void()>& restart = {}, const TableChoices& choices = {},
+                                 SurveySums* survey = nullptr, int threads = 1);
 
 }  // namespace zk::input

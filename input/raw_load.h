@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dataset/analysis_set.h"
+#include "dataset/data_source.h"
 
 namespace zk::input {
 
@@ -24,6 +25,7 @@ struct RawLoad {
   Matrix corrMatrix;  // varCount vectors of varCount reals
   int nonFiniteVar = 0;  // the variable whose sums overflowed, when the statistics failed so
   std::vector<std::string> cellNotes;  // the "+++" notes of CellRule::Noted, to be shown in order
+  SourceMatrixInfo matrixInfo;  // how the matrix was formed (survey_load)
 };
 
 // Frees the set's matrices, fills it from load (fileBase, counts, names, labels, description,

@@ -1,6 +1,7 @@
 // The SPSS/PC+ pair's case loop; see raw_pair.h.
 #include "input/raw_pair.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,9 @@ double fieldValue(std::string_view line, const FieldSlot& f) {
 }  // namespace
 
 bool ReadRawCases(TextLines& raw, const PairLayout& layout, CaseSums& sums, const RawProgress& progress,
-                  RawCounts& counts) {
+                  RawCounts& counts, const std::vector<double>& codes, SurveySums* survey) {
+  SurveySums none;
+  SurveySums& pairs = survey ? *survey : none;
   const int records = layout.recordsPerCase;
   std::vector<std::vector<FieldSlot>> slots(static_cast<std::size_t>(records) + 1);
   for (std::size_t k = 0; k < layout.vars.size(); ++k) {
@@ -54,7 +57,7 @@ bool ReadRawCases(TextLines& raw, const PairLayout& layout, CaseSums& sums, cons
       if (progress.record) progress.record(r, line);
       for (const FieldSlot& f : slots[static_cast<std::size_t>(r)]) {
         const double v = fieldValue(line, f);
-        x[static_cast<std::size_t>(f.var)] = v;
+        x[static_cast<std::size_t>(f.var)] = v == kMissingValue ? std::numeric_limits<double>::quiet_NaN() : v;
         if (v == kMissingValue) {
           missing = true;
           if (progress.missingField) progress.missingField(r, static_cast<int>(f.start) + 1);
@@ -62,31 +65,34 @@ bool ReadRawCases(TextLines& raw, const PairLayout& layout, CaseSums& sums, cons
       }
     }
     if (missing && progress.incompleteCase) progress.incompleteCase();
-    sums.takeCase(x.data(), !missing);
-    if (!missing) ++counts.validCases;
+    if (TakeSurveyCase(x.data(), static_cast<int>(layout.vars.size()), codes, sums, pairs, !missing)) ++counts.validCases;
     ++counts.casesRead;
     if (progress.count) progress.count(counts.validCases, counts.casesRead);
     if (more) more = raw.next(line);
   }
   sums.flush();
+  pairs.flush();
   return !raw.failed();
 }
 
 VaryingSums SumRawVaryingCases(TextLines& raw, const std::string& rawPath, PairLayout& layout, CaseSums& sums,
                                const RawProgress& progress, RawCounts& counts, bool& outOfMemory,
-                               const std::function<void()>& restart) {
+                               const std::function<void()>& restart, const TableChoices& choices,
+                               SurveySums* survey, int threads) {
   bool first = true;
   outOfMemory = false;
   return SumLeavingOutConstants(
       sums,
       [&](CaseSums& s) {
-        if (!s.start(static_cast<int>(layout.vars.size()))) {
+        const int p = static_cast<int>(layout.vars.size());
+        if (!s.start(p) || (survey && choices.needsPairSums() && !survey->start(p, choices, threads))) {
           outOfMemory = true;
           return false;
         }
         if (!first && !raw.open(rawPath)) return false;
         counts = RawCounts{};
-        const bool ok = ReadRawCases(raw, layout, s, first ? progress : RawProgress{}, counts);
+        const bool ok =
+            ReadRawCases(raw, layout, s, first ? progress : RawProgress{}, counts, choices.missingCodes, survey);
         first = false;
         return ok;
       },

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "input/case_sums.h"
+#include "input/pair_tables.h"
 #include "input/varying_variables.h"
 #include "input/def_listing.h"
 #include "input/text_lines.h"
@@ -32,15 +34,18 @@ struct RawProgress {
 };
 
 // Reads the records of every case, reports them to progress and adds each complete case to
-// sums. False on a read error of the file.
+// sums. Values equal to one of `codes` are missing too; `survey`, when given, gets every case.
+// False on a read error of the file.
 bool ReadRawCases(TextLines& raw, const PairLayout& layout, CaseSums& sums, const RawProgress& progress,
-                  RawCounts& counts);
+                  RawCounts& counts, const std::vector<double>& codes = {}, SurveySums* survey = nullptr);
 // ReadRawCases for the variables of the layout that vary: a variable with one value only among
 // the complete cases is taken out of layout.vars and the raw data (rawPath, opened again) read
 // once more without it (varying_variables.h); progress reports the first reading only. sums is
-// started here. Not ok on a read error, or (outOfMemory) when the sums get no memory.
+// started here, and `survey` (when given) for the run's choices each time. Not ok on a read
+// error, or (outOfMemory) when the sums get no memory.
 VaryingSums SumRawVaryingCases(TextLines& raw, const std::string& rawPath, PairLayout& layout, CaseSums& sums,
                                const RawProgress& progress, RawCounts& counts, bool& outOfMemory,
-                               const std::function<void()>& restart = {});
+                               const std::function<void()>& restart = {}, const TableChoices& choices = {},
+                               SurveySums* survey = nullptr, int threads = 1);
 
 }  // namespace zk::input

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <optional>
 #include <string>
@@ -84,6 +85,7 @@ int takeValue(int obsIndex, readstat_variable_t* variable, readstat_value_t valu
     finishCase(c);
     c.currentCase = obsIndex;
     c.complete = true;
+    std::fill(c.x.begin(), c.x.end(), std::numeric_limits<double>::quiet_NaN());
   }
   const int index = readstat_variable_get_index(variable);
   if (index < 0 || index >= static_cast<int>(c.varOfIndex.size())) return READSTAT_HANDLER_OK;
@@ -91,6 +93,7 @@ int takeValue(int obsIndex, readstat_variable_t* variable, readstat_value_t valu
   if (k == 0) return READSTAT_HANDLER_OK;
   if (readstat_value_type_class(value) != READSTAT_TYPE_CLASS_NUMERIC || readstat_value_is_missing(value, variable)) {
     c.complete = false;
+    c.x[static_cast<std::size_t>(k)] = std::numeric_limits<double>::quiet_NaN();
     return READSTAT_HANDLER_OK;
   }
   const double v = readstat_double_value(value);

@@ -21,6 +21,13 @@ namespace zk::input {
 
 namespace {
 
+// The load's missing-value codes, to count the same values as missing again.
+TableChoices codesOnly(const DataSource& source) {
+  TableChoices c;
+  c.missingCodes = source.matrixInfo.missingCodes;
+  return c;
+}
+
 // How far a correlation of the cases read again may lie from the kept one (rounding only).
 constexpr double kSameCorrelation = 1e-9;
 
@@ -100,7 +107,7 @@ bool readPair(const DataSource& source, std::int64_t loadCases, CaseSums& sums, 
   // The variables the load kept: those that vary, as the load found them.
   RawCounts counts;
   bool outOfMemory = false;
-  if (!SumRawVaryingCases(raw, rawPath, layout, sums, {}, counts, outOfMemory, restart).ok) {
+  if (!SumRawVaryingCases(raw, rawPath, layout, sums, {}, counts, outOfMemory, restart, codesOnly(source)).ok) {
     if (outOfMemory) throw std::bad_alloc();
     problem = unreadable(rawPath);
     return false;
@@ -122,7 +129,7 @@ bool readDbase(const DataSource& source, std::int64_t loadCases, CaseSums& sums,
   }
   std::vector<int> fieldOfVar = NumericFields(file);
   // The variables the load kept: those that vary, as the load found them.
-  const bool summed = SumDbfVaryingRecords(file, fieldOfVar, sums, restart).ok;
+  const bool summed = SumDbfVaryingRecords(file, fieldOfVar, sums, restart, codesOnly(source)).ok;
   DbfClose(file);
   if (!summed) throw std::bad_alloc();
   const int p = static_cast<int>(fieldOfVar.size()) - 1;
@@ -134,6 +141,7 @@ bool readDbase(const DataSource& source, std::int64_t loadCases, CaseSums& sums,
 
 bool readTable(const DataSource& source, std::int64_t loadCases, const CaseSink& sink, std::string& problem) {
   TableRead t;
+  t.choices.missingCodes = source.matrixInfo.missingCodes;  // as the load counted them
   t.sums.setCaseSink(sink.take);
   if (sink.row) t.sums.setRowSink(sink.row);
   TableProgress progress;

@@ -28,16 +28,26 @@ void NameVariable(VarArray<VarName>& names, VarArray<VarLabel>& labels, int k, i
   labels[k] = trimBlanks(label);
 }
 
-void TakeCase(TableRead& out, const double* x, bool complete, const TableProgress& progress, std::string_view id) {
+namespace {
+// The survey sums start with the first case of a pass (a second pass starts them again).
+void startSurvey(TableRead& out) {
+  if (out.choices.needsPairSums() && !out.survey.start(out.varCount, out.choices, out.threads)) out.surveyFailed = true;
+}
+}  // namespace
+
+void TakeCase(TableRead& out, double* x, bool complete, const TableProgress& progress, std::string_view id) {
   constexpr long long kCountEvery = 4096;
+  if (out.casesRead == 0) startSurvey(out);
   ++out.casesRead;
-  out.sums.takeCase(x, complete, id);
-  if (complete) ++out.validCases;
+  if (TakeSurveyCase(x, out.varCount, out.choices.missingCodes, out.sums, out.survey, complete, id)) ++out.validCases;
   if (progress.count && out.casesRead % kCountEvery == 0) progress.count(out.validCases, out.casesRead);
 }
 
 void FinishCases(TableRead& out, const TableProgress& progress) {
+  if (out.casesRead == 0) startSurvey(out);
   out.sums.flush();
+  if (out.keepSurveyBlock) out.survey.flushKeepingBlock();
+  else out.survey.flush();
   if (progress.count) progress.count(out.validCases, out.casesRead);
 }
 

@@ -11,6 +11,7 @@
 
 #include "dataset/analysis_set.h"
 #include "input/case_sums.h"
+#include "input/pair_tables.h"
 
 namespace zk::input {
 
@@ -22,6 +23,11 @@ struct TableRead {
   std::vector<std::string> skipped;    // columns left out as text, CP437
   int extraVars = 0;                   // numeric columns beyond the 200th, not read
   CaseSums sums;
+  TableChoices choices;                // the run's choices: codes, and what survey sums
+  SurveySums survey;                   // the pair tables and pairwise sums the choices ask for
+  int threads = 1;                     // for the pair tables
+  bool surveyFailed = false;           // memory for the survey sums was exhausted
+  bool keepSurveyBlock = false;        // a part of a threaded read: its tables' block is merged
   long long casesRead = 0, validCases = 0;
   long long shortRows = 0;             // rows with fewer fields than the header
   long long strayCount = 0;            // text cells in numeric columns, counted as missing
@@ -52,7 +58,9 @@ struct TableProgress {
 // One case of the table read: counted, summed when complete (x[1..varCount]), and the running
 // count reported every 4096 cases.
 // `id` is the text of the row's identifying column ("" without one).
-void TakeCase(TableRead& out, const double* x, bool complete, const TableProgress& progress, std::string_view id = {});
+// x[1..varCount] holds NaN where a value is missing; the codes of out.choices make more values
+// missing, and every case goes into the survey sums the choices ask for.
+void TakeCase(TableRead& out, double* x, bool complete, const TableProgress& progress, std::string_view id = {});
 // After the last case: the sums flushed and the final count reported.
 void FinishCases(TableRead& out, const TableProgress& progress);
 

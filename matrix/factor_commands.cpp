@@ -85,24 +85,22 @@ std::vector<double> markedCorrelation(const std::vector<double>& r, int p) {
   return SelectVariables(r, p, AnalysisVariables(analysisSet()));
 }
 
-// The marked part of the loadings, marked variables × marked axes, row-major.
-std::vector<double> markedLoadings() {
-  const AnalysisSet& s = analysisSet();
-  const int p = s.markedVarCount, k = s.markedAxisCount;
-  std::vector<double> a(static_cast<std::size_t>(p) * static_cast<std::size_t>(k));
-  for (int i = 0; i < p; ++i)
-    for (int j = 0; j < k; ++j)
-      a[static_cast<std::size_t>(i * k + j)] = s.loadings[s.markedAxes[j + 1]][s.markedVars[i + 1]];
-  return a;
+// The marked variables × marked axes of m, row-major.
+std::vector<double> markedPart(const Matrix& m, const AnalysisSet& s) {
+  return RowMajorOf(
+      m, s.markedVarCount, s.markedAxisCount, [&s](int i) { return s.markedVars[i + 1]; },
+      [&s](int j) { return s.markedAxes[j + 1]; });
 }
+
+// The marked part of the loadings.
+std::vector<double> markedLoadings() { return markedPart(analysisSet().loadings, analysisSet()); }
 
 // A sub-analysis on a rows × columns row-major matrix.
 bool runOnMatrix(const std::vector<double>& values, int rows, int columns, std::string_view title,
                  const TableNames& names) {
   Matrix sub;
   if (!AllocMatrixOrSay(sub, columns, rows)) return false;
-  for (int i = 0; i < rows; ++i)
-    for (int j = 0; j < columns; ++j) sub[j + 1][i + 1] = values[static_cast<std::size_t>(i * columns + j)];
+  FillFromRowMajor(sub, values, rows, columns);
   return RunResultTable(sub, columns, rows, title, names);
 }
 // A model's loadings or a pattern: a matrix of loadings, with its sum rows.
@@ -221,11 +219,7 @@ bool modelCorrelationOfVariables(const ModelContext& model, const std::vector<st
 // The live loadings, all variables × all axes, row-major.
 std::vector<double> liveLoadings() {
   const AnalysisSet& s = analysisSet();
-  const int p = s.varCount, k = s.axisCount;
-  std::vector<double> a(static_cast<std::size_t>(p) * static_cast<std::size_t>(k));
-  for (int i = 0; i < p; ++i)
-    for (int j = 0; j < k; ++j) a[static_cast<std::size_t>(i * k + j)] = s.loadings[j + 1][i + 1];
-  return a;
+  return RowMajorOf(s.loadings, s.varCount, s.axisCount);
 }
 
 ObliqueContext* obliqueContextHere() {
@@ -287,14 +281,11 @@ bool askTarget(const std::vector<double>& a, int p, int k, double threshold, std
     tui::ShowNote(cp(" Zielrotation \\ Die Datei ") + tui::Verbatim(name + ".ZKS") + cp(" ist kein lesbares Systemfile. "));
     return false;
   }
-  std::vector<double> values(static_cast<std::size_t>(p) * static_cast<std::size_t>(k));
+  std::vector<double> values;
   if (file->varCount == s.varCount && file->axisCount == s.axisCount) {
-    for (int i = 0; i < p; ++i)
-      for (int j = 0; j < k; ++j)
-        values[static_cast<std::size_t>(i * k + j)] = fileLoadings[s.markedAxes[j + 1]][s.markedVars[i + 1]];
+    values = markedPart(fileLoadings, s);
   } else if (file->varCount == p && file->axisCount == k) {
-    for (int i = 0; i < p; ++i)
-      for (int j = 0; j < k; ++j) values[static_cast<std::size_t>(i * k + j)] = fileLoadings[j + 1][i + 1];
+    values = RowMajorOf(fileLoadings, p, k);
   } else {
     FreeMatrix(fileLoadings, file->varCount);
     tui::ShowNote(cp(" Zielrotation \\ Die Zielmatrix hat ") + std::to_string(file->varCount) + " Variablen und " +

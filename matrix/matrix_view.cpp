@@ -265,6 +265,7 @@ char MatrixViewKey(LoadingMatrix& loadings, std::uint16_t rawKey, bool fromMenu)
     commandKey(key);
   }
   PostHandTurnNote();
+  PostHistoryCapNote();
   if (s.varCount > 0 && s.axisCount > 0) KeepCursorVisible();
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "dataset/index_sort.h"
 #include "dataset/shown_value.h"
 #include "matrix/axis_ops.h"
+#include "output/main_factor_order.h"
 
 namespace zk {
 
@@ -17,10 +18,11 @@ namespace {
 // The variables are sorted by the cursor's axis as shown there (the running sum in value mode
 // 4 on a marked axis), weighted with the Kaiser factor on a marked axis; the value mode's
 // squares are not taken, so that the sign still orders.
-double variableKey(const AnalysisSet& s, int v) {
-  const int axis = s.display.curAxis;
-  const int mode = s.display.valueMode == 4 ? 4 : 1;
+double variableKeyOn(const AnalysisSet& s, int axis, int v, int mode = 1) {
   return ShownValue(s, s.loadings, axis, v, mode, ShownValueRule{Cells::MarkedAxes, Cells::MarkedAxes, false, false});
+}
+double variableKey(const AnalysisSet& s, int v) {
+  return variableKeyOn(s, s.display.curAxis, v, s.display.valueMode == 4 ? 4 : 1);
 }
 
 // The axes by the cursor's row, weighted with the Kaiser factor when that variable is marked.
@@ -123,6 +125,23 @@ void SortByChoices(const std::string& choices) {
     moveAxes(s, sortedPlacement(choices, s.axisCount, s.axisMarks, axisKey));
   }
   // Marked items may have moved: the lists follow them, wherever the sort was started.
+  BuildMarkedLists();
+  MarkAxesChanged();
+}
+
+void SortVariablesByMainFactor() {
+  AnalysisSet& s = analysisSet();
+  if (!BuildMarkedLists() || s.markedVarCount < 1 || s.markedAxisCount < 1) return;
+  const int p = s.markedVarCount, k = s.markedAxisCount;
+  std::vector<double> values;
+  values.reserve(static_cast<std::size_t>(p) * static_cast<std::size_t>(k));
+  for (int i = 1; i <= p; ++i)
+    for (int j = 1; j <= k; ++j) values.push_back(variableKeyOn(s, s.markedAxes[j], s.markedVars[i]));
+  const std::vector<int> order = MainFactorOrder(values, p, k);
+  std::vector<int> source(static_cast<std::size_t>(s.varCount) + 1);
+  for (int v = 0; v <= s.varCount; ++v) source[static_cast<std::size_t>(v)] = v;
+  for (int t = 0; t < p; ++t) source[s.markedVars[t + 1]] = s.markedVars[order[static_cast<std::size_t>(t)] + 1];
+  moveVariables(s, source);
   BuildMarkedLists();
   MarkAxesChanged();
 }

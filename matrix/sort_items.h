@@ -18,6 +18,11 @@ void InitSortChoices();
 // the cursor variable's display value on them. Stable: equal keys keep their order.
 void SortByChoices(const std::string& choices);
 
+// Sorts the marked variables (within the slots they hold) into groups by main factor among the
+// marked axes — the axis with the largest |value| as the table shows it — the groups in axis
+// order, within a group by descending |value|. Equal values keep their order.
+void SortVariablesByMainFactor();
+
 enum class SortPreset { None, Axes, Variables };
 // The dialog at column 20, line 10; Enter sorts with the edited string (kept for the next
 // sort), ESC leaves everything as it was. The preset forces line 4.

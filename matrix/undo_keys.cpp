@@ -8,6 +8,7 @@
 #include "dataset/history.h"
 #include "dataset/journal.h"
 #include "dataset/marked_criteria.h"
+#include "dataset/run_state.h"
 #include "matrix/view_cursor.h"
 #include "table_view/matrix_table.h"
 #include "platform/cp437.h"
@@ -34,6 +35,10 @@ void UndoRedoCommand(bool undo) {
 }
 
 void RequestHandTurnNote() { handTurned() = true; }
+
+void PostHistoryCapNote() {
+  if (TakeOldestStepsDropped(runState())) tui::PostStatusNote(cp(" Älteste Schritte verworfen "));
+}
 
 void PostHandTurnNote() {
   if (!handTurned()) return;

@@ -14,5 +14,8 @@ void UndoRedoCommand(bool undo);
 // After a hand turn: "Handrotation Achsen 1/2 um +20°  Varimax … Quartimax …" on the status line.
 void RequestHandTurnNote();
 void PostHandTurnNote();
+// After a command: "Älteste Schritte verworfen" on the status line, the first time the history's
+// memory cap dropped the oldest steps of this data set.
+void PostHistoryCapNote();
 
 }  // namespace zk

@@ -44,8 +44,10 @@ void MarkSumsChanged(AnalysisSet& s) {
 }
 }  // namespace
 
+// Each thread's rotation has its own bookkeeping: a rotation of a scratch set on a worker (its
+// set without an axis frame) does not disturb the live one.
 RotationState& rotationState() {
-  static RotationState state;
+  thread_local RotationState state;
   return state;
 }
 

@@ -3,7 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+
+#include "output/export_text.h"
 
 namespace zk {
 
@@ -12,18 +13,12 @@ namespace {
 // Symbol mode shading, lightest first: blank, ·, ∙, ♦, ♥, ☻, ░, ▒, ▓, █.
 constexpr char kSymbols[10] = {' ', '\xFA', '\xF9', '\x04', '\x03', '\x02', '\xB0', '\xB1', '\xB2', '\xDB'};
 
-std::string rightAligned(std::string_view text, int width) {
+}  // namespace
+
+std::string CutRightAligned(std::string_view text, int width) {
   if (static_cast<int>(text.size()) >= width) return std::string(text.substr(0, static_cast<std::size_t>(std::max(width, 0))));
   return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + std::string(text);
 }
-
-std::string fixed(double value, int width, int decimals) {
-  char buf[400];
-  std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, value);
-  return buf;
-}
-
-}  // namespace
 
 int ColWidthFor(int decimals) {
   if (decimals <= 0) return 2;
@@ -40,9 +35,9 @@ char SymbolFor(double x) {
 
 std::string FormatCell(double value, int width, int decimals) {
   const double threshold = 0.5 * std::pow(10.0, -decimals);
-  if (std::fabs(value) >= threshold) return fixed(value, width, decimals);
-  if (decimals > 0) return rightAligned(".", width - decimals) + std::string(static_cast<std::size_t>(decimals), ' ');
-  return rightAligned(".", width);
+  if (std::fabs(value) >= threshold) return exports::Fixed(value, width, decimals);
+  if (decimals > 0) return CutRightAligned(".", width - decimals) + std::string(static_cast<std::size_t>(decimals), ' ');
+  return CutRightAligned(".", width);
 }
 
 }  // namespace zk

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace zk {
 
@@ -14,5 +15,7 @@ char SymbolFor(double x);
 // A value as the number mode shows it: right-aligned in width with the decimals, or the dot
 // in the decimal-point column when it rounds away.
 std::string FormatCell(double value, int width, int decimals);
+// text right-aligned in width; longer text is cut to width.
+std::string CutRightAligned(std::string_view text, int width);
 
 }  // namespace zk

@@ -2,6 +2,7 @@
 // the closing message; see reader_loads.h. The reading is input/dbf_file.* and
 // input/dbase_reader.*.
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@
 #include "input/table_data.h"
 #include "input/varying_variables.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "platform/platform.h"
+#include "platform/text.h"
 #include "reader_screens/reader_loads.h"
 #include "reader_screens/reader_screen.h"
 #include "tui/messages.h"
@@ -25,9 +28,10 @@ namespace {
 void dbaseError(std::string_view text) { tui::ShowText(cp("Dbase-Fehler:") + std::string(text)); }
 
 // The steps between opening the file and the statistics; true when load is complete.
-bool loadTable(AnalysisSet& set, std::string_view fileBase, ReaderScreen& out, RawLoad& load) {
+bool loadTable(AnalysisSet& set, std::string_view fileBase, ReaderScreen& out, RawLoad& load, const RawChoices& choices) {
   DbfFile file;
   const std::string path = std::string(fileBase) + ".dbf";
+  const std::optional<platform::FileStamp> before = platform::stampOfPath(path);
   if (DbfOpen(file, path) != kDbfOk) {
     dbaseError(file.errorText);
     return false;
@@ -47,8 +51,15 @@ bool loadTable(AnalysisSet& set, std::string_view fileBase, ReaderScreen& out, R
   }
 
   CaseSums sums;
-  const VaryingSums varying = SumDbfVaryingRecords(file, fieldOfVar, sums);
+  SurveySums survey;
+  const VaryingSums varying =
+      SumDbfVaryingRecords(file, fieldOfVar, sums, {}, choices.table, &survey, choices.threads);
   DbfClose(file);
+  // A table cut, grown or replaced while it was read gives no partial data set.
+  if (platform::stampOfPath(path) != before) {
+    dbaseError(Verbatim(path) + ": " + platform::changedWhileReadText());
+    return false;
+  }
   if (!varying.ok) {
     tui::ShowText(cp("Nicht genügend Speicher für die Summen!"));
     return false;
@@ -65,18 +76,22 @@ bool loadTable(AnalysisSet& set, std::string_view fileBase, ReaderScreen& out, R
     return false;
   }
 
-  const StatsStatus status = ComputeStatistics(sums, set.options.rawCovariance, CellRule::Noted, load);
+  const int readCount = load.varCount;
+  SurveyOutcome formed;
+  const bool ok = FormLoadStatistics(sums, survey, choices, set.options.rawCovariance, CellRule::Noted, load, formed);
   for (const std::string& note : load.cellNotes) tui::ShowText(note);
-  if (sums.count() > 0) WriteSummary(load.varCount, sums.count());
+  if (sums.count() > 0) WriteSummary(readCount, sums.count());
   platform::present();
-  if (status != StatsStatus::Ok) {
-    if (status != StatsStatus::NoCase) tui::ShowText(StatsFailureText(status, load));
+  if (!ok) {
+    // Without a complete case the closing box says enough.
+    if (choices.table.needsPairSums() || sums.count() != 0) tui::ShowText(formed.error);
     return false;
   }
+  if (!formed.notes.empty()) tui::ShowText(formed.notes);
   return true;
 }
 
-bool readDbase(AnalysisSet& set, std::string_view fileBase) {
+bool readDbase(AnalysisSet& set, std::string_view fileBase, const RawChoices& choices) {
   const ScreenSnapshot saved;
   ReaderScreen out;
   out.clear();
@@ -84,9 +99,10 @@ bool readDbase(AnalysisSet& set, std::string_view fileBase) {
   out.writeLine("Lies Dbase-File:");
   out.setColour(kColourText);
   RawLoad load;
-  const bool ok = loadTable(set, fileBase, out, load);
+  const bool ok = loadTable(set, fileBase, out, load, choices);
+  const std::string account = ok ? ClosingAccount(load) : std::string();
   if (ok) CommitRawLoad(set, fileBase, load);
-  tui::ShowText(ok ? cp("DBasedaten sind eingelesen.\\ Bitte Enter drücken...")
+  tui::ShowText(ok ? cp("DBasedaten sind eingelesen.\\ ") + account + cp("Bitte Enter drücken...")
                    : cp("Fehler beim einlesen der DBase-Daten.\\ Bitte Enter drücken..."));
   saved.restore();
   return ok;
@@ -98,9 +114,10 @@ bool readDbase(AnalysisSet& set, std::string_view fileBase) {
 
 namespace zk {
 
-bool ReadDbase(AnalysisSet& set, std::string_view fileBase) {
+bool ReadDbase(AnalysisSet& set, std::string_view fileBase, const input::RawChoices* raw) {
+  const input::RawChoices plain;
   try {
-    return input::readDbase(set, fileBase);
+    return input::readDbase(set, fileBase, raw ? *raw : plain);
   } catch (const std::bad_alloc&) {
     tui::ShowText(cp("Nicht genügend Speicher für die DBase-Daten!"));
     return false;

@@ -2,6 +2,7 @@
 // map with the echo of every record, the closing message; see reader_loads.h. The reading
 // itself is input/def_listing.* and input/raw_pair.*.
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,7 @@ std::vector<RecordMap::Field> mapFields(const PairLayout& layout) {
   return fields;
 }
 
-bool readPair(AnalysisSet& set, std::string_view fileBase) {
+bool readPair(AnalysisSet& set, std::string_view fileBase, const RawChoices& choices) {
   const std::string base(fileBase);
   const std::string defPath = base + ".DEF", rawPath = base + ".RAW";
   const bool debug = set.options.rawDebug;
@@ -95,6 +96,7 @@ bool readPair(AnalysisSet& set, std::string_view fileBase) {
                   cp("):\\ nur die ersten 200 werden gelesen."));
   if (debug) tui::ShowText("Debug-Option. Bitte Enter...");
 
+  const std::optional<platform::FileStamp> rawBefore = platform::stampOfPath(rawPath);
   TextLines raw;
   if (!raw.open(rawPath)) {
     tui::ShowText(cp("Rohdatendatei nicht lesbar:\\ ") + Verbatim(rawPath));
@@ -106,13 +108,20 @@ bool readPair(AnalysisSet& set, std::string_view fileBase) {
   CaseSums sums;
   RawCounts counts;
   bool outOfMemory = false;
-  const VaryingSums varying = SumRawVaryingCases(raw, rawPath, layout, sums, RecordMapProgress(map, debug), counts, outOfMemory);
+  SurveySums survey;
+  const VaryingSums varying = SumRawVaryingCases(raw, rawPath, layout, sums, RecordMapProgress(map, debug), counts,
+                                                 outOfMemory, {}, choices.table, &survey, choices.threads);
   if (!varying.ok) {
     tui::ShowText(outOfMemory ? cp("Nicht genügend Speicher für die Summen!")
                               : cp("Lesefehler in der Rohdatendatei:\\ ") + Verbatim(rawPath));
     return false;
   }
   p = static_cast<int>(layout.vars.size());
+  // Raw data cut, grown or replaced while they were read give no partial data set.
+  if (platform::stampOfPath(rawPath) != rawBefore) {
+    tui::ShowText(cp("Rohdatendatei ") + Verbatim(rawPath) + ":\\ " + platform::changedWhileReadText());
+    return false;
+  }
   if (!varying.dropped.empty())
     tui::ShowText(NoVarianceText(varying.dropped) + (p == 0 ? cp("Keine Variable bleibt übrig.") : std::string()));
   if (p == 0) return false;
@@ -124,17 +133,21 @@ bool readPair(AnalysisSet& set, std::string_view fileBase) {
     load.varNames[k] = layout.vars[static_cast<std::size_t>(k - 1)].name;
     load.varLabels[k] = layout.vars[static_cast<std::size_t>(k - 1)].label;
   }
-  const StatsStatus status = ComputeStatistics(sums, set.options.rawCovariance, CellRule::Plain, load);
+  SurveyOutcome formed;
+  const bool formedOk =
+      FormLoadStatistics(sums, survey, choices, set.options.rawCovariance, CellRule::Plain, load, formed);
   if (sums.count() > 0) WriteSummary(p, sums.count());
   platform::present();
-  if (status != StatsStatus::Ok) {
-    tui::ShowText(StatsFailureText(status, load));
+  if (!formedOk) {
+    tui::ShowText(formed.error);
     return false;
   }
-  if (debug) ShowKennwerte({p, &load.varNames, &sums, &load.corrMatrix});
+  if (!formed.notes.empty()) tui::ShowText(formed.notes);
+  if (debug && !choices.table.needsPairSums()) ShowKennwerte({p, &load.varNames, &sums, &load.corrMatrix});
 
+  const std::string account = ClosingAccount(load);
   CommitRawLoad(set, fileBase, load);
-  tui::ShowText(cp(" Rohdaten sind eingelesen.\\ Bitte Enter drücken..."));
+  tui::ShowText(cp(" Rohdaten sind eingelesen.\\ ") + account + cp("Bitte Enter drücken..."));
   return true;
 }
 
@@ -144,9 +157,10 @@ bool readPair(AnalysisSet& set, std::string_view fileBase) {
 
 namespace zk {
 
-bool ReadDefRaw(AnalysisSet& set, std::string_view fileBase) {
+bool ReadDefRaw(AnalysisSet& set, std::string_view fileBase, const input::RawChoices* raw) {
+  const input::RawChoices plain;
   try {
-    return input::readPair(set, fileBase);
+    return input::readPair(set, fileBase, raw ? *raw : plain);
   } catch (const std::bad_alloc&) {
     tui::ShowText(cp("Nicht genügend Speicher für die Rohdaten!"));
     return false;

@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "input/survey_load.h"
 #include "input/byte_source.h"
 #include "input/correlation_csv.h"
 #include "input/csv_reader.h"
@@ -130,8 +131,10 @@ bool loadMatrix(AnalysisSet& set, std::string_view path, const std::string& byte
 }
 
 bool loadCases(AnalysisSet& set, std::string_view path, TableKind kind, TableScreen& screen, RawLoad& load,
-               TableOutcome& outcome) {
+               TableOutcome& outcome, const RawChoices& raw) {
   TableRead t;
+  t.choices = raw.table;
+  t.threads = raw.threads;
   bool ok = false;
   if (kind == TableKind::StatFile) {
     StatFileFormat format = StatFileFormat::Sav;
@@ -144,6 +147,10 @@ bool loadCases(AnalysisSet& set, std::string_view path, TableKind kind, TableScr
       return false;
     }
     ok = ReadCsvTable(src, t, screen.progress());
+  }
+  if (ok && t.surveyFailed) {
+    ok = false;
+    t.error = cp("Nicht genügend Speicher für die Paartabellen!");
   }
   if (!ok) {
     showFailure(path, t.error);
@@ -159,19 +166,25 @@ bool loadCases(AnalysisSet& set, std::string_view path, TableKind kind, TableScr
     load.varNames[k] = t.varNames[k];
     load.varLabels[k] = t.varLabels[k];
   }
-  const StatsStatus status = ComputeStatistics(t.sums, set.options.rawCovariance, CellRule::Plain, load);
-  if (t.sums.count() > 0) WriteSummary(t.varCount, t.sums.count());
-  if (status != StatsStatus::Ok) {
-    showFailure(path, StatsFailureText(status, load));
+  const int readCount = t.varCount;
+  SurveyOutcome formed;
+  const bool formedOk =
+      FormLoadStatistics(t.sums, t.survey, raw, set.options.rawCovariance, CellRule::Plain, load, formed);
+  if (t.sums.count() > 0) WriteSummary(readCount, t.sums.count());
+  if (!formedOk) {
+    showFailure(path, formed.error);
     return false;
   }
-  if (set.options.rawDebug) ShowKennwerte({t.varCount, &load.varNames, &t.sums, &load.corrMatrix});
+  if (!formed.notes.empty()) tui::ShowText(formed.notes);
+  if (set.options.rawDebug && !raw.table.needsPairSums())
+    ShowKennwerte({t.varCount, &load.varNames, &t.sums, &load.corrMatrix});
   outcome.delimiter = t.delimiter;
-  outcome.columns.assign(t.columnOfVar.begin() + 1, t.columnOfVar.end());
+  outcome.columns.clear();
+  for (int k : formed.kept) outcome.columns.push_back(t.columnOfVar[static_cast<std::size_t>(k)]);
   return true;
 }
 
-bool readTable(AnalysisSet& set, std::string_view path, TableOutcome& outcome) {
+bool readTable(AnalysisSet& set, std::string_view path, TableOutcome& outcome, const RawChoices& raw) {
   const ScreenSnapshot saved;
   TableScreen screen;
   screen.open(path);
@@ -196,12 +209,13 @@ bool readTable(AnalysisSet& set, std::string_view path, TableOutcome& outcome) {
         matrix = whole.has_value();
       }
     }
-    ok = matrix ? loadMatrix(set, path, *whole, screen, load, outcome) : loadCases(set, path, kind, screen, load, outcome);
+    ok = matrix ? loadMatrix(set, path, *whole, screen, load, outcome) : loadCases(set, path, kind, screen, load, outcome, raw);
   }
   if (ok) {
     outcome.cases = load.validCases;
+    const std::string account = ClosingAccount(load);
     CommitRawLoad(set, platform::stripExtension(path), load);
-    tui::ShowText(cp(" Tabelle ist eingelesen.\\ Bitte Enter drücken..."));
+    tui::ShowText(cp(" Tabelle ist eingelesen.\\ ") + account + cp("Bitte Enter drücken..."));
   }
   saved.restore();
   return ok;
@@ -213,10 +227,11 @@ bool readTable(AnalysisSet& set, std::string_view path, TableOutcome& outcome) {
 
 namespace zk {
 
-bool ReadTable(AnalysisSet& set, std::string_view path, TableOutcome* outcome) {
+bool ReadTable(AnalysisSet& set, std::string_view path, TableOutcome* outcome, const input::RawChoices* raw) {
   TableOutcome local;
+  const input::RawChoices plain;
   try {
-    return input::readTable(set, path, outcome ? *outcome : local);
+    return input::readTable(set, path, outcome ? *outcome : local, raw ? *raw : plain);
   } catch (const std::bad_alloc&) {
     tui::ShowText(cp(" Nicht genügend Speicher für die Tabelle! "));
     return false;

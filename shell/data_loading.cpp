@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "reader_screens/reader_loads.h"
 #include "reader_screens/system_file_io.h"
+#include "shell/survey_estimators.h"
 
 namespace zk {
 
@@ -44,6 +45,8 @@ void startHistory() {
 // record and freed in the set. The readers change the set only when they succeed, so a failed
 // read keeps the old data set (and its source record).
 bool finishRawLoad(AnalysisSet& set, bool readOk, SourceKind kind, std::string_view path) {
+  SourceMatrixInfo info = std::move(PendingMatrixInfo());
+  PendingMatrixInfo() = SourceMatrixInfo();
   if (!readOk) return false;
   ++set.loadCount;  // the old set is gone even when the coordinates fail
   set.loaded = ComputeCoordinates(set);
@@ -58,6 +61,7 @@ bool finishRawLoad(AnalysisSet& set, bool readOk, SourceKind kind, std::string_v
       dataSource().stdDevs.push_back(set.stdDevs[v]);
     }
     dataSource().caseFingerprint = set.caseFingerprint;
+    dataSource().matrixInfo = std::move(info);
   }
   FreeMatrix(set.corrMatrix, set.varCount);
   set.resetPending = true;
@@ -84,19 +88,22 @@ bool LoadSystemFileSet(std::string_view fileBase) {
 bool LoadRawPairSet(std::string_view fileBase) {
   AnalysisSet& set = analysisSet();
   const std::string base = platform::stripExtension(fileBase);
-  return finishRawLoad(set, ReadDefRaw(set, base), SourceKind::RawPair, base);
+  const input::RawChoices raw = RunRawChoices(runState().tableChoices);
+  return finishRawLoad(set, ReadDefRaw(set, base, &raw), SourceKind::RawPair, base);
 }
 
 bool LoadDbaseSet(std::string_view fileBase) {
   AnalysisSet& set = analysisSet();
   const std::string base = platform::stripExtension(fileBase);
-  return finishRawLoad(set, ReadDbase(set, base), SourceKind::DbaseTable, base);
+  const input::RawChoices raw = RunRawChoices(runState().tableChoices);
+  return finishRawLoad(set, ReadDbase(set, base, &raw), SourceKind::DbaseTable, base);
 }
 
 bool LoadTableSet(std::string_view path) {
   AnalysisSet& set = analysisSet();
   TableOutcome outcome;
-  const bool read = ReadTable(set, path, &outcome);
+  const input::RawChoices raw = RunRawChoices(runState().tableChoices);
+  const bool read = ReadTable(set, path, &outcome, &raw);
   if (!finishRawLoad(set, read, outcome.correlationInput ? SourceKind::CorrelationTable : SourceKind::Table, path))
     return false;
   dataSource().csvDelimiter = outcome.delimiter;

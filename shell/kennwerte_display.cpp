@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dataset/history.h"
+#include "dataset/run_state.h"
 #include "matrix/matrix_memory.h"
 #include "matrix/matrix_view.h"
 #include "table_view/matrix_table.h"
@@ -137,7 +138,7 @@ void KennwerteDisplay(const input::KennwerteData& data) {
     s.display.redraw = true;
     DrawTable(shown);
   }
-  PopHistoryLevel();
+  EndLevel(runState(), s.level + 1);  // the Kennwerte level's history
   FreeMatrix(shown, n);
   s.loadings = std::move(parentLoadings);
 

@@ -102,7 +102,13 @@ void DrawStatusLine() {
     const std::string title = LevelTitle();
     const int col = 71 - static_cast<int>(title.size());
     // A path too long for the room before "Anzeige" loses its beginning, not the case count.
-    const std::string before = cp("Datei:"), after = cp("   Fälle:") + cases;
+    std::string after = cp("   Fälle:") + cases;
+    if (s.options.smallValueThreshold > 0.0) {
+      char threshold[32];
+      std::snprintf(threshold, sizeof threshold, "  |x|<%.2f", s.options.smallValueThreshold);
+      after += threshold;
+    }
+    const std::string before = cp("Datei:");
     std::string path = s.fileBase.str();
     const int room = col - 2 - static_cast<int>(before.size() + after.size());
     if (static_cast<int>(path.size()) > room && room > 3) path = "..." + path.substr(path.size() - static_cast<std::size_t>(room - 3));
@@ -156,6 +162,7 @@ void MainMenuLoop(int /*row*/, int /*column*/, LoadingMatrix& loadings) {
   }
   do {
     if (s.resetPending) ResetDisplay();
+    PostHistoryCapNote();  // of the command just ended (its step closed with its scope)
     drawScreen(loadings);
     showLevel(s.level);
     column = 1;

@@ -10,12 +10,13 @@
 #include <string_view>
 
 #include "dataset/analysis_set.h"
+#include "output/report_file.h"
 
 namespace zk {
 
 // Output format and write mode chosen in the Tabellen menu.
 struct TableOutputChoice {
-  int tableFormat = 0;  // 0 plain text, 1 RTF, 2 HTML, 3 animation matrix, 4 compute, 5 binary, 6 word
+  TableFormat tableFormat = kPlainText;
   bool tableAppend = true;
 };
 TableOutputChoice& tableOutputChoice();

@@ -1,6 +1,7 @@
 // The menu texts of the main program; see menu_texts.h. Literals are UTF-8 and pass through cp().
 #include "shell/menu_texts.h"
 
+#include "output/report_file.h"
 #include "platform/cp437.h"
 
 namespace zk::menus {
@@ -57,15 +58,15 @@ std::string SubprozessText() {
 std::string TabellenText(int tableFormat, bool tableAppend) {
   auto mark = [&](int format) { return std::string(format == tableFormat ? " (x) " : " ( ) "); };
   std::string t = cp("  Tabellen (^T)  \\   ");
-  t += mark(0) + cp("#P-laintext \\   ");
-  t += mark(1) + cp("#R-TF -Datei \\   ");
-  t += mark(2) + cp("#H-TML-Darei \\   ");
-  t += mark(7) + cp("C#SV (R, Python, Tabellenkalkulation) \\   \\   ");
+  t += mark(kPlainText) + cp("#P-laintext \\   ");
+  t += mark(kRtf) + cp("#R-TF -Datei \\   ");
+  t += mark(kHtml) + cp("#H-TML-Darei \\   ");
+  t += mark(kCsvMatrix) + cp("C#SV (R, Python, Tabellenkalkulation) \\   \\   ");
   t += cp("  SPSS-Unterstⁿtzung : \\   ");
-  t += mark(4) + cp("#C-ompute-Befehle \\   ");
-  t += mark(5) + cp("#B-inary \\  \\   ");
-  t += mark(6) + cp("#L-inebreaks fⁿr Word \\   ");
-  t += mark(3) + cp("#A-nimation (Matrix-Ascii) \\ - - - - - \\   ");
+  t += mark(kComputeStatements) + cp("#C-ompute-Befehle \\   ");
+  t += mark(kSpssBinary) + cp("#B-inary \\  \\   ");
+  t += mark(kWordLineBreaks) + cp("#L-inebreaks fⁿr Word \\   ");
+  t += mark(kAnimationMatrix) + cp("#A-nimation (Matrix-Ascii) \\ - - - - - \\   ");
   t += std::string(tableAppend ? " (x) Datei " : " ( ) Datei ") + cp("#W-eiterschreiben \\   ");
   t += std::string(tableAppend ? " ( ) Datei " : " (x) Datei ") + cp("#N-eu schreiben \\");
   t += cp("-\\ #Drucken! \\-\\     #? - Info \\");
@@ -105,7 +106,7 @@ std::string VariablenText() {
   return cp(" Variablen (^V) \\ #Markierubg invertieren \\ #Alle Markierungen invertieren \\ "
             "#+ Alle Markierungen setzen \\ #- Alle Markierungen löschen \\ #^ Alle Markierungen nach oben setzen \\") +
          cp(" #v Alle Markierungen nach unten löschen \\") + rule(41) +
-         cp("\\ #Name und Label für Variable \\ #Sortieren \\") + rule(41) + cp("\\ #Up   Stack\\ #Down Stack\\") +
+         cp("\\ #Name und Label für Variable \\ #Sortieren \\ Sortieren nach #Hauptfaktor \\") + rule(41) + cp("\\ #Up   Stack\\ #Down Stack\\") +
          rule(41) + cp("\\ \"Markierungsvariable\": \\ #Einfügen  ( Num-Einfg) \\ #Löschen   ( Num-Entf)  \\") +
          rule(41) + cp("\\     #?  - Info ");
 }
@@ -138,7 +139,7 @@ std::string FactorSettingsText(const std::string& power, const std::string& gamm
 std::string DarstellungText() {
   return cp(" Darstellung (^D) \\ #Normal \\──\\ #Schmaler \\ #Breiter \\ weitere #Modi ...  \\──\\") +
          cp(" #Grafikmodus \\ #Animation  \\─\\ #Labels an/aus \\ #eingeben Namen+Labels \\") +
-         cp(" #Farben einstellen \\ #Prozent Varianzaufkl. \\ #Item-Korrelationen \\─\\ #? Info \\");
+         cp(" #Farben einstellen \\ #Prozent Varianzaufkl. \\ #Item-Korrelationen \\ Sch#welle kleiner Werte ... \\─\\ #? Info \\");
 }
 
 std::string InfoMenuText() {

@@ -18,6 +18,7 @@
 #include "shell/menu_texts.h"
 #include "shell/menus_common.h"
 #include "shell/option_dialogs.h"
+#include "shell/report_menu.h"
 #include "shell/startup.h"
 #include "tui/colour_choice.h"
 #include "tui/help_viewer.h"
@@ -105,6 +106,11 @@ void DarstellungMenu(int row, int column, LoadingMatrix& loadings) {
       case 'I':
         s.options.showItemCorr = !s.options.showItemCorr;
         menus::RefreshUnderMenu(slot, loadings, true);
+        break;
+      case 'W':
+        AskSmallValueThreshold(s.options.smallValueThreshold);
+        menus::RefreshUnderMenu(slot, loadings, false);
+        DrawStatusLine();
         break;
       case '?': menus::ShowHelpFile("F_Anzeig.hlp"); break;
       default: break;

@@ -152,14 +152,14 @@ void TabellenMenu(int row, int column, LoadingMatrix& loadings) {
     current = slot.current;
     tui::FreeMenu(slot.record);
     switch (key) {
-      case 'P': choice.tableFormat = 0; continue;
-      case 'R': choice.tableFormat = 1; continue;
-      case 'H': choice.tableFormat = 2; continue;
-      case 'S': choice.tableFormat = 7; continue;
-      case 'A': choice.tableFormat = 3; continue;
-      case 'C': choice.tableFormat = 4; continue;
-      case 'B': choice.tableFormat = 5; continue;
-      case 'L': choice.tableFormat = 6; continue;
+      case 'P': choice.tableFormat = kPlainText; continue;
+      case 'R': choice.tableFormat = kRtf; continue;
+      case 'H': choice.tableFormat = kHtml; continue;
+      case 'S': choice.tableFormat = kCsvMatrix; continue;
+      case 'A': choice.tableFormat = kAnimationMatrix; continue;
+      case 'C': choice.tableFormat = kComputeStatements; continue;
+      case 'B': choice.tableFormat = kSpssBinary; continue;
+      case 'L': choice.tableFormat = kWordLineBreaks; continue;
       case 'W': choice.tableAppend = true; continue;
       case 'N': choice.tableAppend = false; continue;
       case '?': menus::ShowHelpFile("F_TABEL.HLP"); return;

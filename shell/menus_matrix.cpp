@@ -2,7 +2,11 @@
 // which runs them as if typed. Also the bridge from the bar to the view.
 #include <string>
 
+#include "dataset/history.h"
 #include "matrix/matrix_view.h"
+#include "matrix/sort_items.h"
+#include "matrix/step_words.h"
+#include "platform/cp437.h"
 #include "matrix/variable_ops.h"
 #include "platform/keys.h"
 #include "shell/main_menu_loop.h"
@@ -59,6 +63,15 @@ void VariablenMenu(int row, int column, LoadingMatrix& loadings) {
     case '^': RunMatrixViewText(loadings, viewCommand('V', '<')); break;
     case 'V': RunMatrixViewText(loadings, viewCommand('V', '>')); break;
     case 'N': EditNameLabel(); break;
+    case 'H': {
+      const StepScope step(cp("Variablen nach Hauptfaktor sortiert"));
+      StepInfo info;
+      info.text = cp("Variablen nach Hauptfaktor sortiert (Achsen ") + MarkedAxesWord() + ")";
+      info.label = cp("Sortieren nach Hauptfaktor");
+      DescribeStep(std::move(info));
+      SortVariablesByMainFactor();
+      break;
+    }
     case '+': case '-': case 'S': case 'U': case 'D': case 'E': case 'L':
       RunMatrixViewText(loadings, viewCommand('V', key));
       break;

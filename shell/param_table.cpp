@@ -59,11 +59,13 @@ void ParamTable::ParseParams() {
   std::string_view tail = trimBlanks(tail_);
   if (tail == "/?") {
     printHelp(0);
+    for (int n = namedOnlyFrom_; n <= count_; ++n) printHelp(n);
     parsed_ = true;
     return;
   }
   values_[0] = tail.empty() ? std::string("?") : std::string(tail);
   int i = 1;
+  bool listOpen = false;  // the last named piece was the list parameter
   while (!tail.empty()) {
     const std::size_t comma = tail.find(',');
     const std::string_view piece = trimBlanks(tail.substr(0, comma));
@@ -78,6 +80,7 @@ void ParamTable::ParseParams() {
           break;
         }
       }
+      listOpen = found != 0 && found == listParam_;
       if (found == 0) {
         printError(cp("Ungültiger Parametername:\"") + name + "\"");
         i = count_ + 1;
@@ -85,7 +88,10 @@ void ParamTable::ParseParams() {
         values_[static_cast<std::size_t>(found)] = std::string(value);
         i = found;
       }
-    } else if (i > count_) {
+    } else if (listOpen) {
+      *values_[static_cast<std::size_t>(listParam_)] += "," + std::string(piece);
+      continue;
+    } else if (i > count_ || i >= namedOnlyFrom_) {
       printError("zuviele Parameter angegeben:" + std::string(piece));
     } else {
       values_[static_cast<std::size_t>(i)] = std::string(piece);

@@ -24,6 +24,12 @@ class ParamTable {
   // Names separated by character 1; a name ending in character 2 is obligatory with all before it.
   void DefineParams(std::string_view text);
   void SetParamHelp(int n, std::string_view text);
+  // Parameters from `first` on are given by name only (a piece without a name never counts on
+  // into them), and "/?" prints their help after the program's.
+  void SetNamedOnlyFrom(int first) { namedOnlyFrom_ = first; }
+  // Parameter n takes a list: the pieces without a name after it continue its value
+  // ("KODES=-99,999" gives "-99,999").
+  void SetListParam(int n) { listParam_ = n; }
   std::string GetParam(int n);
   void ParseParams();
   void ShowAllParamHelp();
@@ -47,6 +53,8 @@ class ParamTable {
   std::array<std::optional<std::string>, kMaxParams + 1> values_;
   int count_ = 0;
   int obligatoryCount_ = 0;
+  int namedOnlyFrom_ = kMaxParams + 1;
+  int listParam_ = 0;
   bool parsed_ = false;
   bool helpRequested_ = false;
 };

@@ -10,6 +10,8 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "dataset/analysis_set.h"
+#include "dataset/run_state.h"
+#include "platform/text.h"
 #include "shell/data_loading.h"
 #include "shell/main_menu_loop.h"
 #include "shell/main_menus.h"
@@ -92,7 +94,10 @@ StartupState& startupState() {
 }
 
 void DefineZelkoranParams(ParamTable& table) {
-  table.DefineParams("Systemdatei\x01" "Dateipaar\x01" "Dbasedatei\x01" "Simulation\x01" "Tabelle");
+  table.DefineParams("Systemdatei\x01" "Dateipaar\x01" "Dbasedatei\x01" "Simulation\x01" "Tabelle\x01"
+                     "Korrelation\x01" "Fehlend\x01" "Kodes");
+  table.SetNamedOnlyFrom(kParamCorrelation);
+  table.SetListParam(kParamCodes);
   table.SetParamHelp(0, cp("Interaktive Faktorenanalyse:\r\n"
                            "         Systemdatei,Dateipaar,Dbasedatei,Simulation,Tabelle\r\n"
                            "       (Dateiangaben ohne Extension, Tabellen mit Extension!)\r\n"
@@ -105,6 +110,32 @@ void DefineZelkoranParams(ParamTable& table) {
   table.SetParamHelp(5, cp("Tabelle mit Extension: CSV/TSV-Text (.csv .tsv .txt),\x01"
                            "SPSS (.sav .zsav .por), Stata (.dta), SAS (.sas7bdat .xpt)\x01"
                            "oder Korrelationsmatrix als CSV; als 1. Parameter ohne T="));
+  table.SetParamHelp(kParamCorrelation, cp("Korrelationen der Rohdaten: KORRELATION=PEARSON (Vorgabe)\x01"
+                                           "oder KORRELATION=POLY (polychorisch/tetrachorisch für\x01"
+                                           "ordinale Variablen mit 2 bis 10 ganzzahligen Werten)"));
+  table.SetParamHelp(kParamMissing, cp("Fehlende Werte: FEHLEND=LISTENWEISE (Vorgabe, nur vollständige\x01"
+                                       "Fälle) oder FEHLEND=PAARWEISE (je Paar die für beide gültigen Fälle)"));
+  table.SetParamHelp(kParamCodes, cp("Kodes für fehlende Werte in allen Zahlenspalten, z.B. KODES=-99,999"));
+}
+
+bool ChooseTableOptions(ParamTable& table, TableChoices& choices, std::string& error) {
+  const std::string correlation = germanUpCase(table.GetParam(kParamCorrelation));
+  const std::string missing = germanUpCase(table.GetParam(kParamMissing));
+  const std::string codes = table.GetParam(kParamCodes);
+  TableChoices chosen = choices;
+  if (correlation == "POLY" || correlation == "POLYCHORISCH") chosen.correlation = CorrelationKind::Polychoric;
+  else if (correlation == "PEARSON") chosen.correlation = CorrelationKind::Pearson;
+  else if (!correlation.empty()) error = cp("Ungültiger Wert:KORRELATION=") + correlation + " (POLY oder PEARSON)";
+  if (missing == "PAARWEISE") chosen.missing = MissingHandling::Pairwise;
+  else if (missing == "LISTENWEISE") chosen.missing = MissingHandling::Listwise;
+  else if (!missing.empty() && error.empty())
+    error = cp("Ungültiger Wert:FEHLEND=") + missing + " (PAARWEISE oder LISTENWEISE)";
+  std::string bad;
+  if (!codes.empty() && !ParseMissingCodes(codes, chosen.missingCodes, bad) && error.empty())
+    error = cp("Ungültiger Kode für fehlende Werte:\"") + bad + "\"";
+  if (!error.empty()) return false;
+  choices = chosen;
+  return true;
 }
 
 void ChooseDataFile(ParamTable& table, StartupState& state, std::string& fileBase) {
@@ -142,6 +173,11 @@ int RunZelkoran(int argc, char** argv) {
   DefineZelkoranParams(params);
   params.ParseParams();
   if (params.helpRequested()) return 0;
+  std::string optionError;
+  if (!ChooseTableOptions(params, runState().tableChoices, optionError)) {
+    writeToStdout(optionError + "\n");
+    return 0;
+  }
 
   InitModules();
   tui::PushScreen();  // the screen the program was started from comes back at the end

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "dataset/table_choices.h"
 #include "shell/param_table.h"
 
 namespace zk {
@@ -21,8 +22,15 @@ struct StartupState {
 };
 StartupState& startupState();
 
-// Declares zelkoran's five parameters with their help texts on table.
+// Declares zelkoran's parameters with their help texts on table: five by position, then the
+// table choices KORRELATION, FEHLEND and KODES by name only.
 void DefineZelkoranParams(ParamTable& table);
+inline constexpr int kParamCorrelation = 6, kParamMissing = 7, kParamCodes = 8;
+
+// Takes KORRELATION=POLY|PEARSON, FEHLEND=PAARWEISE|LISTENWEISE and KODES=-99,999 into
+// `choices`; false with `error` (CP437, the line the program prints) for a value it does not
+// know, and `choices` unchanged.
+bool ChooseTableOptions(ParamTable& table, TableChoices& choices, std::string& error);
 
 // Decides from the parameters which data file to load: sets dataFileKind and the file base. A
 // first parameter whose extension is a table format's, and the parameter Tabelle, name a table.

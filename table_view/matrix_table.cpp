@@ -7,6 +7,8 @@
 
 #include "dataset/shown_value.h"
 #include "output/cell_text.h"
+#include "output/export_text.h"
+#include "output/small_values.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
 #include "tui/colours.h"
@@ -35,22 +37,11 @@ void clearTo(int row, int fromCol, int toCol, std::uint8_t attr) {
   for (int c = fromCol; c <= toCol && c <= kColumns; ++c) put(row, c, " ", attr);
 }
 
-std::string rightAligned(std::string_view text, int width) {
-  if (static_cast<int>(text.size()) >= width) return std::string(text.substr(0, static_cast<std::size_t>(std::max(width, 0))));
-  return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + std::string(text);
-}
-
-std::string fixed(double value, int width, int decimals) {
-  char buf[400];
-  std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, value);
-  return buf;
-}
-
 // The summary-row label: the long one right-aligned in the heading width when labels are
 // shown, the 8-character short one otherwise.
 std::string summaryLabel(const char* longLabel, const char* shortLabel, int labelExtra) {
-  if (labelExtra > 0) return rightAligned(cp(longLabel), labelExtra + 8);
-  return rightAligned(cp(shortLabel), 8);
+  if (labelExtra > 0) return CutRightAligned(cp(longLabel), labelExtra + 8);
+  return CutRightAligned(cp(shortLabel), 8);
 }
 
 // Sum over all pairs i < j of marked variables of l[i] * l[j], as ((Σl)² − Σl²) / 2.
@@ -77,18 +68,18 @@ std::uint8_t varColour(const AnalysisSet& s, int v) {
 // A quotient for the percent rows; "." in the decimal-point column when the total is 0.
 std::string percentCell(double value, double total, int width, int decimals) {
   if (total == 0.0) return FormatCell(0.0, width, decimals);
-  return fixed(value / total, width, decimals);
+  return exports::Fixed(value / total, width, decimals);
 }
 
 void drawHeading(const AnalysisSet& s, int row, int columns) {
   const DisplayState& d = s.display;
   const tui::TableColours& c = tui::tableColours();
   int col = 1;
-  if (d.labelExtra > 0) col = put(row, col, rightAligned(cp("Achse bzw. "), d.labelExtra), c.headingColour);
+  if (d.labelExtra > 0) col = put(row, col, CutRightAligned(cp("Achse bzw. "), d.labelExtra), c.headingColour);
   col = put(row, col, cp("Faktor: "), c.headingColour);
   for (int k = 1; k <= columns; ++k) {
     const int a = d.axisScroll + k;
-    col = put(row, col, rightAligned(AxisHeading(s, a, d.colWidth), d.colWidth), axisColour(s, a));
+    col = put(row, col, CutRightAligned(AxisHeading(s, a, d.colWidth), d.colWidth), axisColour(s, a));
   }
   clearTo(row, col, kColumns, c.unmarkedAxisColour);
 }
@@ -120,15 +111,15 @@ void drawSummaryRows(const AnalysisSet& s, int row, int columns, double total) {
     const std::uint8_t attr = axisColour(s, a);
     std::string first, second;
     if (o.showItemCorr) {
-      first = fixed(s.axisSumSqCum[a], d.colWidth, d.decimals);
-      second = fixed(itemCorrelation(s, s.loadings[a]), d.colWidth, d.decimals);
+      first = exports::Fixed(s.axisSumSqCum[a], d.colWidth, d.decimals);
+      second = exports::Fixed(itemCorrelation(s, s.loadings[a]), d.colWidth, d.decimals);
     } else if (o.showPercent) {
       first = percentCell(s.axisSumSqCum[a], total, d.colWidth, d.decimals);
       second = s.axisMarks[a] == 1 ? percentCell(s.axisSumSq[a], total, d.colWidth, d.decimals)
-                                   : fixed(s.axisSumSq[a], d.colWidth, d.decimals);
+                                   : exports::Fixed(s.axisSumSq[a], d.colWidth, d.decimals);
     } else {
-      first = fixed(s.axisSumSqCum[a], d.colWidth, d.decimals);
-      second = fixed(s.axisSumSq[a], d.colWidth, d.decimals);
+      first = exports::Fixed(s.axisSumSqCum[a], d.colWidth, d.decimals);
+      second = exports::Fixed(s.axisSumSq[a], d.colWidth, d.decimals);
     }
     col1 = put(row, col1, first, attr);
     col2 = put(row + 1, col2, second, attr);
@@ -141,8 +132,8 @@ void drawVariableRow(const AnalysisSet& s, const LoadingMatrix& loadings, int ro
   const DisplayState& d = s.display;
   const tui::TableColours& c = tui::tableColours();
   const std::uint8_t headAttr = varColour(s, v);
-  int col = d.labelExtra <= 0 ? put(row, 1, rightAligned(s.varNames[v], 8), headAttr)
-                              : put(row, 1, rightAligned(s.varLabels[v], d.labelExtra + 8), headAttr);
+  int col = d.labelExtra <= 0 ? put(row, 1, CutRightAligned(s.varNames[v], 8), headAttr)
+                              : put(row, 1, CutRightAligned(s.varLabels[v], d.labelExtra + 8), headAttr);
   const double threshold = 0.5 * std::pow(10.0, -d.decimals);
   const bool varMarked = s.varMarks[v] == 1;
   for (int k = 1; k <= columns; ++k) {
@@ -150,11 +141,15 @@ void drawVariableRow(const AnalysisSet& s, const LoadingMatrix& loadings, int ro
     const bool bothMarked = varMarked && s.axisMarks[a] == 1;
     const double e = ShownValue(s, loadings, a, v, d.valueMode, kScreenTableRule);
     if (d.symbolMode) {
-      col = put(row, col, rightAligned(std::string(1, SymbolFor(e)), d.colWidth),
+      col = put(row, col, CutRightAligned(std::string(1, SymbolFor(e)), d.colWidth),
                 e >= 0 ? c.positiveSymbolColour : c.negativeSymbolColour);
     } else {
       const std::uint8_t attr = bothMarked ? c.markedCellColour : c.unmarkedCellColour;
-      col = put(row, col, std::fabs(e) >= threshold ? fixed(e, d.colWidth, d.decimals)
+      if (BelowThreshold(e, d.decimals, s.options.smallValueThreshold)) {
+        col = put(row, col, std::string(static_cast<std::size_t>(d.colWidth), ' '), attr);
+        continue;
+      }
+      col = put(row, col, std::fabs(e) >= threshold ? exports::Fixed(e, d.colWidth, d.decimals)
                                                     : FormatCell(0.0, d.colWidth, d.decimals), attr);
     }
   }

@@ -21,17 +21,11 @@
 #include "input/raw_statistics.h"
 #include "numerics/factor_models.h"
 #include "numerics/rotation_kinds.h"
+#include "platform/files.h"
 #include "tests/test_paths.h"
 
 namespace zk {
 namespace {
-
-std::string fileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 // Column `column` (1 = the first after the names) of a reference table with a header row.
 std::vector<double> referenceColumn(const std::string& file, int column) {
@@ -55,7 +49,7 @@ class CoreOnly : public ::testing::Test {
   // The sample table read and its correlations committed to the live set.
   input::RawLoad readSample() {
     input::TableRead t;
-    const std::string bytes = fileBytes(test::sourceDir() + "/data/holzinger9.csv");
+    const std::string bytes = platform::readWholeFile(test::sourceDir() + "/data/holzinger9.csv").value_or("");
     input::MemorySource src(bytes);
     long long counted = 0;
     input::TableProgress progress;

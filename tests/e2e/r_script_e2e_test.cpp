@@ -269,6 +269,29 @@ TEST(ReproductionScript, ACsvTableIsReadByTheScriptAsTheProgramReadIt) {
   EXPECT_GE(printedDifference(movedOut), 0.0) << movedOut;
 }
 
+// A constant column is left out at the load, and the script, reading the table itself, leaves
+// out the same column; so does the program reading the cases again for NAME_daten.csv.
+TEST(ReproductionScript, AConstantColumnIsLeftOutByTheScriptToo) {
+  if (!haveR()) GTEST_SKIP() << "Rscript is not installed";
+  const std::string dir = scratchDir("constant");
+  std::ifstream in(sourcePath("tests/reference/holzinger9.csv"));
+  std::ofstream out(dir + "konst.csv", std::ios::binary);
+  std::string line;
+  for (int i = 0; std::getline(in, line); ++i) {
+    const std::size_t comma = line.find(',');
+    out << line.substr(0, comma) << (i == 0 ? ",k" : ",7") << line.substr(comma) << "\n";
+  }
+  out.close();
+  // The note naming k, the load message, the info box.
+  const ScriptRun run = runInDir(dir, {",,,,konst.csv"}, ":" + kEnter + kEnter + kEnter + "\n" + kVarimaxAndTurn + protokoll('r'),
+                                 "konst.R");
+  expectReproduced(run);
+  const std::string script = platform::readWholeFile(dir + "konst.R").value_or("");
+  EXPECT_NE(script.find("roh[c(1, 3, 4, 5, 6, 7, 8, 9, 10)]"), std::string::npos) << script;
+  const std::string cases = platform::readWholeFile(dir + "konst_daten.csv").value_or("");
+  EXPECT_EQ(cases.substr(0, cases.find('\n')), "\"x1\",\"x2\",\"x3\",\"x4\",\"x5\",\"x6\",\"x7\",\"x8\",\"x9\"") << cases.substr(0, 200);
+}
+
 TEST(ReproductionScript, ACorrelationMatrixInputIsWrittenBesideTheScript) {
   if (!haveR()) GTEST_SKIP() << "Rscript is not installed";
   const std::string dir = scratchDir("cor");

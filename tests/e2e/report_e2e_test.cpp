@@ -283,5 +283,57 @@ TEST(Report, TheSettingsToggleAndTheThresholdAsksForItsValue) {
   EXPECT_EQ(rows[0][3], "0,00") << md;
 }
 
+// Variablen → "Sortieren nach Hauptfaktor" after Varimax on three axes: the groups of the three
+// factors, each by descending size; Ctrl+Z gives back the order. Darstellung → "Schwelle kleiner
+// Werte": the blanks follow the threshold, the status line shows it, 0 shows every value again.
+const std::string kVarimaxOnThree = ":" + kEnter + kEnter + "r.h." + kEsc + kEsc + "\n:" + kRight + kRight + "^A>." + kEsc +
+                                    "\n:r.v." + kEsc + "\n";
+
+RunResult runSample(const std::string& name, const std::string& keys) {
+  const std::string dir = scratchDir(name);
+  copySample(dir);
+  RunOptions o;
+  o.workDir = dir;
+  o.keys = kVarimaxOnThree + keys;
+  return runProgram(programPath("zelkoran"), {",HOLZ9"}, o);
+}
+
+std::vector<std::string> rowNames(const RunResult& r) {
+  std::vector<std::string> names;
+  const auto lines = r.screenLines();
+  for (int i = 4; i < 13; ++i) names.push_back(lines[static_cast<std::size_t>(i)].substr(6, 2));
+  return names;
+}
+
+TEST(SortByMainFactor, GroupsByMainFactorAndUndoGivesBackTheOrder) {
+  RunResult r = runSample("sorted", ":v.h.\n");
+  EXPECT_EQ(rowNames(r), (std::vector<std::string>{"x5", "x4", "x6", "x3", "x2", "x1", "x7", "x8", "x9"})) << r.screen;
+  r = runSample("undone", ":v.h.\n:^Z\n");
+  EXPECT_EQ(rowNames(r), (std::vector<std::string>{"x1", "x2", "x3", "x4", "x5", "x6", "x7", "x8", "x9"})) << r.screen;
+  EXPECT_NE(r.screenLines().back().find("Rückgängig: Sortieren nach Hauptfaktor"), std::string::npos) << r.screen;
+  r = runSample("redone", ":v.h.\n:^Z\n:^Y\n");
+  EXPECT_EQ(rowNames(r)[0], "x5") << r.screen;
+}
+
+std::string threshold(const std::string& value) {
+  return ":d.w.\b.\b.\b.\b." + value + kEnter + kEsc + "\n";
+}
+
+TEST(SmallValueThreshold, BlanksFollowTheThresholdAndTheStatusLineShowsIt) {
+  RunResult r = runSample("below30", threshold("0...3."));
+  auto lines = r.screenLines();
+  // x1: 0.34 -0.67 -0.16 0.37 0.21 -0.38 … : the values below .30 are blank.
+  EXPECT_EQ(lines[4].substr(0, 40), "      x1    0.34   -0.67            0.37") << r.screen;
+  EXPECT_NE(lines.back().find("Fälle: 301  |x|<0.30"), std::string::npos) << r.screen;
+  r = runSample("below50", threshold("0...5."));
+  lines = r.screenLines();
+  EXPECT_EQ(lines[4].substr(0, 40), "      x1           -0.67                ") << r.screen;
+  EXPECT_NE(lines.back().find("|x|<0.50"), std::string::npos) << r.screen;
+  r = runSample("none", threshold("0...5.") + threshold("0."));
+  lines = r.screenLines();
+  EXPECT_EQ(lines[4].substr(0, 40), "      x1    0.34   -0.67   -0.16    0.37") << r.screen;
+  EXPECT_EQ(lines.back().find("|x|<"), std::string::npos) << r.screen;
+}
+
 }  // namespace
 }  // namespace zk::e2e

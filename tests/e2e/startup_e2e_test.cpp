@@ -16,7 +16,17 @@ TEST(ZelkoranCommandLine, HelpAndErrorTextsEndAtOnce) {
        "         Systemdatei,Dateipaar,Dbasedatei,Simulation,Tabelle\r\n"
        "       (Dateiangaben ohne Extension, Tabellen mit Extension!)\r\n"
        "       Es sollte nur 1 Dateiparameter angegeben werden.\r\n"
-       "       -Mehr Hilfe im Programm durch F1- \n"},
+       "       -Mehr Hilfe im Programm durch F1- \n"
+       "KORRELATION:\n\r        Korrelationen der Rohdaten: KORRELATION=PEARSON (Vorgabe)\n"
+       "            oder KORRELATION=POLY (polychorisch/tetrachorisch für\n"
+       "            ordinale Variablen mit 2 bis 10 ganzzahligen Werten)\n"
+       "FEHLEND:\n\r        Fehlende Werte: FEHLEND=LISTENWEISE (Vorgabe, nur vollständige\n"
+       "        Fälle) oder FEHLEND=PAARWEISE (je Paar die für beide gültigen Fälle)\n"
+       "KODES:\n\r        Kodes für fehlende Werte in allen Zahlenspalten, z.B. KODES=-99,999\n"},
+      {{"KORRELATION=X"}, "Ungültiger Wert:KORRELATION=X (POLY oder PEARSON)\n"},
+      {{"FEHLEND=ja"}, "Ungültiger Wert:FEHLEND=JA (PAARWEISE oder LISTENWEISE)\n"},
+      {{"KODES=-99,x"}, "Ungültiger Kode für fehlende Werte:\"x\"\n"},
+      {{"KOD=?"}, "KODES:\n\r        Kodes für fehlende Werte in allen Zahlenspalten, z.B. KODES=-99,999\n"},
       {{"?"}, "SYSTEMDATEI:\n\r        Bereits vorhandene Systemdatei (Endung .ZKS)\n"},
       {{"SI=?"}, "SIMULATION:\n\r        Simulationsdatei mit KBD-Eingaben für Demo\n"},
       {{"Q=1"}, "Ungültiger Parametername:\"Q\"\n"},

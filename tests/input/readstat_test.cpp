@@ -228,6 +228,12 @@ TEST_F(PeerFiles, MemoryBuffersReadLikeFiles) {
   TableRead bad;
   EXPECT_FALSE(ReadStatBuffer("garbage", StatFileFormat::Dta, bad));
   EXPECT_FALSE(bad.error.empty());
+  // ReadStat's English reason stands after a German sentence, never alone.
+  TableRead cut;
+  const std::string sav = test::readFile(test::scratchPath("peer.sav"));
+  EXPECT_FALSE(ReadStatBuffer(sav.substr(0, sav.size() / 3), StatFileFormat::Sav, cut));
+  EXPECT_EQ(cut.error.rfind(cp("Die Datei ist beschädigt oder hat nicht das erwartete Format."), 0), 0u) << cut.error;
+  EXPECT_NE(cut.error.find("(ReadStat: "), std::string::npos) << cut.error;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // live matrix a rotation of the first loadings.
 #include <gtest/gtest.h>
 
+#include "dataset/run_state.h"
+
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -418,10 +420,27 @@ TEST_F(BigHistory, HundredStepsOfTheLargestMatrixStayWithinTheCap) {
 
 TEST_F(BigHistory, ALowerCapDropsTheOldestSteps) {
   SetHistoryByteCap(std::size_t{8} << 20);
-  for (int i = 0; i < 20; ++i) turnAllColumns(1.0 + i);
+  turnAllColumns(1.0);
+  EXPECT_FALSE(TakeOldestStepsDropped(runState())) << "nothing dropped yet";
+  for (int i = 1; i < 20; ++i) turnAllColumns(1.0 + i);
   EXPECT_LT(UndoCount(), 20);
   EXPECT_GE(UndoCount(), 1);
   EXPECT_LE(HistoryBytes(), std::size_t{8} << 20);
+  // The status line is told once, the matrix view's note says it.
+  messages.clear();
+  PostHistoryCapNote();
+  EXPECT_EQ(tui::PostedStatusNote(), cp(" Älteste Schritte verworfen "));
+  turnAllColumns(30.0);
+  EXPECT_FALSE(TakeOldestStepsDropped(runState())) << "told once";
+  StartHistory("Neu geladen");  // a new data set may be told again
+  for (int i = 0; i < 20; ++i) turnAllColumns(1.0 + i);
+  EXPECT_TRUE(TakeOldestStepsDropped(runState()));
+}
+
+// What the help promises: the largest matrix keeps at least 200 whole-matrix steps in the cap.
+TEST_F(BigHistory, TheCapHoldsTwoHundredStepsOfTheLargestMatrix) {
+  turnAllColumns(1.0);
+  EXPECT_GE(kHistoryByteCap / HistoryBytes(), 200u) << HistoryBytes() << " bytes a step";
 }
 
 }  // namespace

@@ -88,5 +88,23 @@ TEST_F(ViewerStart, AnimationWithNothingMarkedStartsNothing) {
   EXPECT_TRUE(messages.empty());
 }
 
+// The hand-off file replaces its own file of the run without a word, but a NAME.LAD of the
+// user's only after the overwrite question (answered ESC here: the file stays).
+TEST_F(ViewerStart, TheHandOffFileAsksBeforeReplacingAFileItDidNotWrite) {
+  loadRows({{0.5, 0.1}, {0.2, 0.7}});
+  analysisSet().fileBase = (dir / "X").string();
+  std::ofstream(dir / "X.LAD") << "mine";
+  EXPECT_FALSE(WriteViewerMatrix(analysisSet().loadings));
+  EXPECT_EQ(read("X.LAD"), "mine");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("Datei ist bereits vorhanden."), std::string::npos) << messages[0];
+  messages.clear();
+  std::filesystem::remove(dir / "X.LAD");
+  EXPECT_TRUE(WriteViewerMatrix(analysisSet().loadings));
+  EXPECT_TRUE(WriteViewerMatrix(analysisSet().loadings)) << "its own file of this run";
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  EXPECT_NE(read("X.LAD"), "mine");
+}
+
 }  // namespace
 }  // namespace zk::test

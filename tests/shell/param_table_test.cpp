@@ -140,5 +140,38 @@ TEST(ParamTable, MissingObligatoryParameters) {
             "prog:\n\r        -keine Syntaxhilfe vorhanden-\n");
 }
 
+
+// The table choices come by name only; KODES takes the pieces after it as its list.
+TEST(ParamTable, TableChoices) {
+  struct Case {
+    const char* tail;
+    bool ok;
+    CorrelationKind correlation;
+    MissingHandling missing;
+    std::vector<double> codes;
+  } cases[] = {
+      {"d.csv,KORRELATION=POLY,FEHLEND=PAARWEISE", true, CorrelationKind::Polychoric, MissingHandling::Pairwise, {}},
+      {"d.csv,kor=poly,kodes=-99,999,f=listenweise", true, CorrelationKind::Polychoric, MissingHandling::Listwise, {-99, 999}},
+      {"KODES=-99,999", true, CorrelationKind::Pearson, MissingHandling::Listwise, {-99, 999}},
+      {"KORRELATION=PEARSON,KODES=", true, CorrelationKind::Pearson, MissingHandling::Listwise, {}},
+      {"KODES=-99,neun", false, CorrelationKind::Pearson, MissingHandling::Listwise, {}},
+      {"KORRELATION=SPEARMAN", false, CorrelationKind::Pearson, MissingHandling::Listwise, {}},
+  };
+  for (const Case& c : cases) {
+    std::string output;
+    ParamTable table("zelkoran", c.tail, [&](std::string_view s) { output += s; });
+    DefineZelkoranParams(table);
+    table.ParseParams();
+    EXPECT_FALSE(table.helpRequested()) << c.tail << ": " << output;
+    TableChoices choices;
+    std::string error;
+    EXPECT_EQ(ChooseTableOptions(table, choices, error), c.ok) << c.tail;
+    EXPECT_EQ(choices.correlation, c.correlation) << c.tail;
+    EXPECT_EQ(choices.missing, c.missing) << c.tail;
+    EXPECT_EQ(choices.missingCodes, c.codes) << c.tail;
+    EXPECT_EQ(error.empty(), c.ok) << c.tail;
+  }
+}
+
 }  // namespace
 }  // namespace zk
