@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -188,14 +187,9 @@ bool readCases(const std::vector<std::string>& names, std::vector<double>& cases
     for (int i : index) cases.push_back(x[i]);
   };
   sink.restart = [&] { cases.clear(); };
+  // A sink that runs out of memory is caught there and reported as a problem.
   std::string problem;
-  bool ok = false;
-  try {
-    ok = input::ReadSourceCases(dataSource(), analysisSet().caseCount, sink, problem);
-  } catch (const std::bad_alloc&) {
-    problem = cp("Nicht genügend Speicher für die Fälle.");
-  }
-  if (!ok) {
+  if (!input::ReadSourceCases(dataSource(), analysisSet().caseCount, sink, problem)) {
     note(problem);
     return false;
   }
