@@ -23,9 +23,7 @@ AnalysisSet& analysisSet() { return live(); }
 
 void InitAnalysisSet() {
   RunState& run = runState();
-  // The old set's matrices are not freed here: a test may leave them half built.
-  (void)run.set.release();
-  run.set = std::make_unique<AnalysisSet>();
+  run.set = std::make_unique<AnalysisSet>();  // the old set goes with its own destructor
   AnalysisSet& s = *run.set;
   s.varMarks.fill(1);
   s.axisMarks.fill(1);

@@ -2,6 +2,7 @@
 #include "iteration/toolkit_engine_ui.h"
 
 #include "iteration/iteration_window.h"
+#include "platform/platform.h"
 #include "tui/key_input.h"
 #include "tui/messages.h"
 
@@ -18,11 +19,16 @@ int ReadWaitingKey() {
   const int ch = tui::keyChar(key);
   return ch != 0 ? ch : 0x100 | tui::keyScan(key);
 }
+// The value prompt; kMiddleRow is the middle line of the screen as it is now.
+bool InputValue(std::string& text, std::string_view prompt, int width, int column, int row) {
+  if (row == numerics::kMiddleRow) row = platform::screen().lines() / 2;
+  return tui::InputValue(text, prompt, width, column, row);
+}
 }  // namespace
 
 numerics::EngineUi ToolkitEngineUi() {
   numerics::EngineUi ui;
-  ui.inputValue = &tui::InputValue;
+  ui.inputValue = &InputValue;
   ui.confirmWarning = &tui::ConfirmWarning;
   ui.showText = &tui::ShowText;
   ui.readWaitingKey = &ReadWaitingKey;

@@ -13,7 +13,6 @@
 #include "numerics/sweep.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
-#include "platform/platform.h"
 
 namespace zk::numerics {
 
@@ -30,7 +29,7 @@ bool AskVariablesPerFactor(int& f) {
   std::string text = "1";
   bool first = true;
   for (;;) {
-    if (!AskValue(text, first ? prompt : again, 1, 25, platform::screen().lines() / 2))
+    if (!AskValue(text, first ? prompt : again, 1, 25, kMiddleRow))
       return false;
     first = false;
     const std::size_t from = text.find_first_not_of(' ');

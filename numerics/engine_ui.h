@@ -12,6 +12,9 @@
 
 namespace zk::numerics {
 
+// The row of a prompt that stands on the middle line of the screen, whatever its height.
+inline constexpr int kMiddleRow = 0;
+
 struct EngineUi {
   bool (*inputValue)(std::string& text, std::string_view prompt, int width, int column, int row) = nullptr;
   char (*confirmWarning)(std::string_view text) = nullptr;

@@ -13,7 +13,6 @@
 #include "numerics/rotation_kinds.h"
 #include "numerics/sweep_progress.h"
 #include "platform/cp437.h"
-#include "platform/platform.h"
 
 namespace zk::numerics {
 
@@ -103,7 +102,7 @@ bool AskDirectionCount(double& q) {
   const std::string again = prompt + cp("\\ Bitte eine Zahl angeben \\ ");
   std::string text = "2";
   for (bool first = true;; first = false) {
-    if (!AskValue(text, first ? prompt : again, 3, 35, platform::screen().lines() / 2)) return false;
+    if (!AskValue(text, first ? prompt : again, 3, 35, kMiddleRow)) return false;
     if (ReadReal(text, q)) return true;
   }
 }

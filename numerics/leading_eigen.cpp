@@ -11,8 +11,6 @@ LeadingEigen::LeadingEigen(int p) { resize(p); }
 
 void LeadingEigen::resize(int p) {
   if (diag_.size() == p) return;
-  tri_ = Eigen::Tridiagonalization<Eigen::MatrixXd>(p);
-  ql_ = Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd>(p);
   values_.resize(p);
   diag_.resize(p);
   sub_.resize(std::max(p - 1, 0));
@@ -32,31 +30,22 @@ void LeadingEigen::resize(int p) {
 void LeadingEigen::inverseIteration(double lambda, int j, double norm) {
   const Eigen::Index p = diag_.size();
   const double tiny = std::numeric_limits<double>::epsilon() * std::max(norm, 1e-300);
-  // Factor: the current row holds (a, b, c) in columns i, i + 1, i + 2.
+  // Factor: the current row holds (a, b, c) in columns i, i + 1, i + 2; of it and the next row
+  // the one with the larger entry in column i is the pivot row, the other is eliminated.
   double a = diag_[0] - lambda, b = p > 1 ? sub_[0] : 0.0, c = 0.0;
   for (Eigen::Index i = 0; i + 1 < p; ++i) {
-    const double below = sub_[i], nextDiag = diag_[i + 1] - lambda;
-    const double nextSuper = i + 2 < p ? sub_[i + 1] : 0.0;
-    if (std::fabs(below) > std::fabs(a)) {
-      const double m = a / below;
-      u0_[i] = below;
-      u1_[i] = nextDiag;
-      u2_[i] = nextSuper;
-      mult_[i] = m;
-      swapped_[i] = true;
-      a = b - m * nextDiag;
-      b = c - m * nextSuper;
-    } else {
-      if (a == 0.0) a = tiny;
-      const double m = below / a;
-      u0_[i] = a;
-      u1_[i] = b;
-      u2_[i] = c;
-      mult_[i] = m;
-      swapped_[i] = false;
-      a = nextDiag - m * b;
-      b = nextSuper - m * c;
-    }
+    double pivot[3] = {a, b, c};
+    double other[3] = {sub_[i], diag_[i + 1] - lambda, i + 2 < p ? sub_[i + 1] : 0.0};
+    swapped_[i] = std::fabs(other[0]) > std::fabs(pivot[0]);
+    if (swapped_[i]) std::swap(pivot, other);
+    if (pivot[0] == 0.0) pivot[0] = tiny;
+    const double m = other[0] / pivot[0];
+    u0_[i] = pivot[0];
+    u1_[i] = pivot[1];
+    u2_[i] = pivot[2];
+    mult_[i] = m;
+    a = other[1] - m * pivot[1];
+    b = other[2] - m * pivot[2];
     c = 0.0;
   }
   u0_[p - 1] = a == 0.0 ? tiny : a;

@@ -15,6 +15,7 @@
 #include "dataset/data_source.h"
 #include "dataset/journal.h"
 #include "dataset/run_state.h"
+#include "output/r_chain.h"
 #include "platform/calendar.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -326,6 +327,32 @@ MarkedPart markedPart(const RunState& run) {
   return m;
 }
 
+// A sub-analysis: the chain of its levels from R and L0, or the shown matrix itself where the
+// chain cannot be rebuilt.
+std::string subAnalysisSteps(const RunState& run, const Plan& plan, const MarkedPart& m) {
+  const AnalysisSet& s = *run.set;
+  const AxisFrame& f = run.frame;
+  ChainInput in;
+  in.journal = &run.journal;
+  in.level = s.level;
+  in.names0 = f.names0;
+  in.rows0 = f.rows0;
+  in.axes0 = f.axes0;
+  in.first = f.first;
+  in.haveR = plan.start != Start::Loadings;
+  in.cases = plan.cases > 0 ? plan.cases : s.caseCount;
+  in.rowNames = m.rowNames;
+  for (int a : m.axes) in.axes.push_back(a);
+  const std::size_t rows = m.rowNames.size(), columns = m.axes.size();
+  for (std::size_t i = 0; i < rows; ++i)
+    for (std::size_t j = 0; j < columns; ++j) in.shown.push_back(m.shown[j * rows + i]);
+  const ChainScript chain = ChainSteps(in);
+  if (chain.rebuilt) return "# 5. Die Subanalyse (Ebene " + std::to_string(s.level) + ") Schritt für Schritt.\n" + chain.text;
+  return "# 5. " + chain.why + ";\n#    das Skript enthält deshalb die gezeigte Matrix selbst.\n"
+         "cat(\"Die Matrix dieser Ebene ist aus dem Protokoll nicht nachzurechnen.\\n\")\n"
+         "L <- gezeigt\n\n";
+}
+
 std::string scriptText(const RunState& run, std::string_view base, const Plan& plan) {
   const AnalysisSet& s = *run.set;
   const AxisFrame& f = run.frame;
@@ -344,7 +371,9 @@ std::string scriptText(const RunState& run, std::string_view base, const Plan& p
        std::to_string(m.axes.size()) + " Achsen), wie das Programm sie zeigt.\n";
   r += "gezeigt <- matrix(" + rVector(m.shown) + ",\n  nrow = " + std::to_string(m.rows.size()) +
        ", dimnames = list(" + rStrings(m.rowNames) + ", " + rStrings(m.axisNames) + "))\n\n";
-  if (plan.rotation) {
+  if (s.level > 1) {
+    r += subAnalysisSteps(run, plan, m);
+  } else if (plan.rotation) {
     r += "# 5. Die seit dem Laden aufgelaufene orthogonale Transformation T der Achsen\n";
     r += "#    (jede Rotation, Handdrehung und Drehung im Plot hat T multipliziert), 17 Stellen.\n";
     r += "T <- matrix(" + rVector(f.t) + ",\n  nrow = " + std::to_string(f.axes0) + ")\n";
@@ -364,7 +393,7 @@ std::string scriptText(const RunState& run, std::string_view base, const Plan& p
     r += "cat(\"Die Matrix ist nicht mehr als Rotation der ersten Ladungen darstellbar.\\n\")\n";
     r += "L <- gezeigt\n\n";
   }
-  r += plan.rotation ? "# 8." : "# 6.";
+  r += s.level > 1 ? "# 6." : plan.rotation ? "# 8." : "# 6.";
   r += " Vergleich mit den gezeigten Ladungen.\n";
   r += "abweichung <- max(abs(L - gezeigt))\n";
   r += "print(round(L, 4))\n";

@@ -281,23 +281,35 @@ void RunBootstrapIntervals(LoadingMatrix&) {
   }
   if (!salient.empty()) text += " " + tui::Verbatim(names) + " ";
 
-  JournalResult j("bootstrap", cp("Bootstrap: ") + std::to_string(resamples) + " Stichproben, " +
+  // The intervals in the order of the level's variables (the table's and the report's rows).
+  std::vector<double> lower, upper, se;
+  std::string rowNamesText;
+  for (int v = 1; v <= s.varCount; ++v) {
+    rowNamesText += (v == 1 ? "" : "\t") + s.varNames[v].str();
+    for (int a = 0; a < k; ++a) {
+      const auto e = static_cast<std::size_t>(rowOf[static_cast<std::size_t>(v - 1)] * k + a);
+      lower.push_back(b.lower[e]);
+      upper.push_back(b.upper[e]);
+      se.push_back(b.se[e]);
+    }
+  }
+  JournalResult j(journal_kind::kBootstrap, cp("Bootstrap: ") + std::to_string(resamples) + " Stichproben, " +
                                    std::to_string(b.used) + " verwendet, " + percent + "%-Intervalle");
-  j.setting("Kette", chain.words).value("Stichproben", resamples).value("Niveau", level);
+  j.setting("Kette", chain.words).setting("Methode", "Perzentil").value("Stichproben", resamples).value("Niveau", level);
   j.value("Startwert des Zufallsgenerators", static_cast<double>(q.seed)).value("verwendet", b.used);
   j.value("nicht konvergiert", b.notConverged).value(cp("Heywood-Fälle"), b.heywood).value("ohne Rotationslösung", b.noRotation);
-  j.matrix("unten", b.lower, p, k).matrix("oben", b.upper, p, k).matrix("Standardfehler", b.se, p, k);
+  j.setting("Variablennamen", rowNamesText);
+  j.matrix("unten", lower, s.varCount, k).matrix("oben", upper, s.varCount, k).matrix("Standardfehler", se, s.varCount, k);
   if (chain.chain.oblique) j.matrix(cp("Φ unten"), b.phiLower, k, k).matrix(cp("Φ oben"), b.phiUpper, k, k);
   RecordResult(std::move(j));
   if (!tui::ShowResultMessage(text)) return;
 
   std::vector<std::vector<double>> rows;
-  for (int v = 1; v <= s.varCount; ++v) {
+  for (int v = 0; v < s.varCount; ++v) {
     std::vector<double> row;
     for (int a = 0; a < k; ++a) {
-      const auto e = static_cast<std::size_t>(rowOf[static_cast<std::size_t>(v - 1)] * k + a);
-      row.push_back(b.lower[e]);
-      row.push_back(b.upper[e]);
+      row.push_back(lower[static_cast<std::size_t>(v * k + a)]);
+      row.push_back(upper[static_cast<std::size_t>(v * k + a)]);
     }
     rows.push_back(std::move(row));
   }

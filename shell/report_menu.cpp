@@ -168,6 +168,8 @@ report::Input LiveReportInput(const LoadingMatrix& loadings, Language language) 
   if (const JournalEntry* e = LastOnChain(journal_kind::kAdequacy, level)) in.adequacy = *e;
   if (const JournalEntry* e = LastOnChain(journal_kind::kParallel, level)) in.parallel = *e;
   if (const JournalEntry* e = LastOnChain(journal_kind::kMap, level)) in.map = *e;
+  if (const JournalEntry* e = LastOnChain(journal_kind::kBootstrap, level); e && e->level == level) in.bootstrap = *e;
+  if (const JournalEntry* e = LastOnChain(journal_kind::kReliability, level); e && e->level == level) in.reliability = *e;
   if (const JournalEntry* e = LastOnChain(journal_kind::kFactorPanel, level)) in.factorPanel = *e;
 
   const numerics::ExplainedVariance variance = numerics::ComputeExplainedVariance(s);

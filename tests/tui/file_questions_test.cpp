@@ -150,5 +150,56 @@ TEST_F(FileQuestions, AskForWriteWantsAFileName) {
   EXPECT_EQ(name, "GUT");
 }
 
+// The write guard's asking for a set of files: nothing to ask for new files, one question for
+// files that are there, the data set's own file refused with another name asked for, a folder
+// refused, and no question for adding to a file.
+TEST_F(FileQuestions, AskToWriteSetAsksOnceRefusesAndAsksForAnotherName) {
+  std::filesystem::create_directory("ORDNER.R");
+  std::ofstream("quelle.csv") << "a,b\n1,2\n";
+  std::ofstream("VORH_daten.csv") << "x";
+  const std::vector<std::string> source = {"quelle.csv"};
+  struct Case {
+    const char* base;
+    std::vector<std::string> suffixes;
+    WriteMode mode;
+    std::vector<KeyCode> keys;  // answers to the boxes, in order
+    const char* typed;          // a name typed into the prompt for another one ("" for none)
+    bool result;
+    const char* baseAfter;
+    const char* why;
+  } cases[] = {
+      {"NEU", {".R", "_daten.csv"}, WriteMode::Replace, {}, "", true, "NEU", "new files: no question"},
+      {"VORH", {".ZKS", "_daten.csv"}, WriteMode::Replace, {ch('J')}, "", true, "VORH", "two files there, one question, J"},
+      {"VORH", {".ZKS"}, WriteMode::Replace, {ch('N')}, "", false, "VORH", "N keeps the file"},
+      {"VORH", {".ZKS"}, WriteMode::Replace, {kEsc}, "", false, "VORH", "so does ESC"},
+      {"VORH", {".ZKS"}, WriteMode::Append, {}, "", true, "VORH", "adding to a file asks nothing"},
+      {"quelle", {".csv"}, WriteMode::Append, {kEnter}, "ANDERS", true, "ANDERS", "the data set's own file: another name"},
+      {"ORDNER", {".R", "_daten.csv"}, WriteMode::Replace, {kEnter}, "", false, "ORDNER", "a folder is refused"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> shown;
+    script->onWait = [&] {
+      for (int r = 1; r <= 25; ++r) shown.push_back(screenText(r, 1, 80));
+    };
+    for (KeyCode k : c.keys) script->keys({k});
+    if (*c.typed) answer(c.typed);
+    std::string base = c.base;
+    EXPECT_EQ(AskToWriteSet(base, c.suffixes, source, c.mode), c.result) << c.why;
+    EXPECT_EQ(base, c.baseAfter) << c.why;
+    const auto has = [&](const char* text) {
+      for (const std::string& line : shown)
+        if (line.find(text) != std::string::npos) return true;
+      return false;
+    };
+    if (std::string(c.why).find("folder") != std::string::npos) {
+      EXPECT_TRUE(has("ORDNER.R")) << "the message names the file";
+    }
+    if (*c.typed) {
+      EXPECT_TRUE(has("Aus dieser Datei wurde der Datensatz gelesen:")) << c.why;
+    }
+  }
+  EXPECT_EQ(std::ifstream("VORH_daten.csv").get(), 'x') << "asking writes nothing";
+}
+
 }  // namespace
 }  // namespace zk::tui
