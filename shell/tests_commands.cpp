@@ -311,7 +311,8 @@ void RunScreePlot(LoadingMatrix&) {
   if (!CorrelationForTest(r, p, 2)) return;
   const LastParallel& last = lastParallel();
   const std::vector<double> none;
-  plot::RunScreePlot(numerics::EigenvaluesDescending(r, p), last.r == r ? last.quantile : none, last.percentile);
+  plot::RunScreePlot(numerics::EigenvaluesDescending(r, p), last.r == r ? last.quantile : none, last.percentile,
+                     analysisSet().fileBase.str(), SourceFiles());
 }
 
 void RunExplainedVariance(LoadingMatrix&) {
