@@ -6,6 +6,7 @@
 #include "dataset/data_source.h"
 #include "dataset/history.h"
 #include "dataset/journal.h"
+#include "matrix/factor_commands.h"
 #include "numerics/engine_ui.h"
 #include "numerics/explained_variance.h"
 #include "export_screens/file_writes.h"
@@ -153,8 +154,6 @@ report::Input LiveReportInput(const LoadingMatrix& loadings, Language language) 
     const JournalEntry& e = j[static_cast<std::size_t>(o.source)];
     if (e.kind == journal_kind::kOblique && l == level) {
       in.oblique = e;
-      const JournalValue* phi = e.find("Phi");
-      if (phi && phi->rows == in.k && phi->columns == in.k) in.phi = phi->numbers;
     } else if (e.kind == journal_kind::kModel) {
       in.model = e;
       after = o.opening;
@@ -172,7 +171,16 @@ report::Input LiveReportInput(const LoadingMatrix& loadings, Language language) 
   if (const JournalEntry* e = LastOnChain(journal_kind::kReliability, level); e && e->level == level) in.reliability = *e;
   if (const JournalEntry* e = LastOnChain(journal_kind::kFactorPanel, level)) in.factorPanel = *e;
 
-  const numerics::ExplainedVariance variance = numerics::ComputeExplainedVariance(s);
+  // Φ of the level's correlated factors, carried through the rotations of the pattern since, as
+  // "Faktorkorrelationen" and "Varianzaufklärung" take it.
+  std::vector<double> phi;
+  bool dropped = false;
+  const bool correlated = LevelFactorCorrelations(phi, dropped);
+  if (correlated)
+    for (int a = 1; a <= in.k; ++a)
+      for (int b = 1; b <= in.k; ++b)
+        in.phi.push_back(phi[static_cast<std::size_t>((s.markedAxes[a] - 1) * s.axisCount + (s.markedAxes[b] - 1))]);
+  const numerics::ExplainedVariance variance = numerics::ComputeExplainedVariance(s, correlated ? &phi : nullptr);
   in.ssLoadings = variance.sumSq;
   in.percent = variance.percent;
   in.cumulative = variance.cumulative;
