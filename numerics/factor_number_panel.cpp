@@ -18,13 +18,6 @@ namespace {
 constexpr double kTestLevel = 0.05;
 constexpr double kRmseaBound = 0.05;
 
-int smallestAt(const std::vector<double>& values) {
-  int best = 0;
-  for (int m = 1; m < static_cast<int>(values.size()); ++m)
-    if (values[static_cast<std::size_t>(m)] < values[static_cast<std::size_t>(best)]) best = m;
-  return best;
-}
-
 SequentialFit independenceModel(const std::vector<double>& r, int p, long long cases) {
   SequentialFit fit;
   BartlettSphericity b;
@@ -142,7 +135,7 @@ PanelOutcome RunFactorPanel(const std::vector<double>& r, int p, const PanelRequ
       case ParallelOutcome::BadRequest: return PanelOutcome::BadRequest;
     }
     if (!ComputeMap(r, p, panel.map)) return PanelOutcome::Singular;
-    panel.map4Suggestion = smallestAt(panel.map.map4);
+    panel.map4Suggestion = static_cast<int>(std::min_element(panel.map.map4.begin(), panel.map.map4.end()) - panel.map.map4.begin());
     panel.ekcReference = EkcReferences(panel.parallel.observed, request.cases);
     panel.ekcSuggestion = EkcSuggestion(panel.parallel.observed, panel.ekcReference);
 

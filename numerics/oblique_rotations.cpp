@@ -67,6 +67,7 @@ struct ZeroTarget {
 
 struct Start {
   MatrixXd t;  // k × k, unit columns
+  MatrixXd t0;  // where the iteration started
   double f = 0.0;
   double gradientNorm = 0.0;
   int iterations = 0;
@@ -207,6 +208,7 @@ Start BestOfStarts(const MatrixXd& a, const Criterion& criterion, int randomStar
   for (int start = 0; start <= randomStarts; ++start) {
     const MatrixXd t0 = start == 0 ? MatrixXd::Identity(k, k) : RandomOrthogonal(generator, k);
     runs.push_back(Iterate(a, t0, criterion, poll));
+    runs.back().t0 = t0;
     poll.done += runs.back().iterations;
     if (runs.back().aborted) break;
   }
@@ -292,6 +294,7 @@ bool ObliqueRotate(ObliqueKind kind, const std::vector<double>& a, int p, int k,
     out.gradientNorm = best.gradientNorm;
     out.iterations = best.iterations;
     out.converged = best.converged;
+    out.start = ToRowMajor(best.t0);
     pattern = am * best.t.inverse().transpose();
     phi = best.t.transpose() * best.t;
   }

@@ -33,6 +33,7 @@ struct ObliqueResult {
   bool aborted = false;
   int starts = 1;               // starts run
   int startsAtBest = 1;         // starts that reached the best criterion
+  std::vector<double> start;    // k × k row-major: the start T0 of the best solution (before the columns are ordered)
 };
 
 // The 0/1 target of a loading matrix: 1 where |λ| ≥ threshold, else 0 (p × k, row-major).

@@ -66,14 +66,6 @@ void summarise(const std::vector<double>& values, int reps, std::size_t n, doubl
   }
 }
 
-// The leading values above their reference.
-int leadingAbove(const std::vector<double>& observed, const std::vector<double>& reference) {
-  int count = 0;
-  while (static_cast<std::size_t>(count) < observed.size() &&
-         observed[static_cast<std::size_t>(count)] > reference[static_cast<std::size_t>(count)])
-    ++count;
-  return count;
-}
 
 ParallelOutcome runReplications(const std::vector<double>& r, int p, const ParallelRequest& request,
                                 ParallelResult& out, const ParallelPoll& poll) {
@@ -124,11 +116,11 @@ ParallelOutcome runReplications(const std::vector<double>& r, int p, const Paral
   ParallelResult result;
   result.observed = EigenvaluesDescending(r, p);
   summarise(values, reps, n, request.percentile, result.mean, result.quantile);
-  result.suggestion = leadingAbove(result.observed, result.quantile);
+  result.suggestion = LeadingAbove(result.observed, result.quantile);
   if (request.factors) {
     result.observedReduced = ReducedEigenvalues(r, p);
     summarise(reduced, reps, n, request.percentile, result.meanReduced, result.quantileReduced);
-    result.suggestionReduced = leadingAbove(result.observedReduced, result.quantileReduced);
+    result.suggestionReduced = LeadingAbove(result.observedReduced, result.quantileReduced);
   }
   out = std::move(result);
   return ParallelOutcome::Done;
@@ -148,6 +140,14 @@ std::vector<double> ReducedEigenvalues(const std::vector<double>& r, int p) {
   const std::vector<double> smc = SquaredMultipleCorrelations(r, p);
   for (int i = 0; i < p; ++i) reduced[static_cast<std::size_t>(i * p + i)] = smc[static_cast<std::size_t>(i)];
   return EigenvaluesDescending(reduced, p);
+}
+
+int LeadingAbove(const std::vector<double>& observed, const std::vector<double>& reference) {
+  int count = 0;
+  while (static_cast<std::size_t>(count) < observed.size() &&
+         observed[static_cast<std::size_t>(count)] > reference[static_cast<std::size_t>(count)])
+    ++count;
+  return count;
 }
 
 double SortedQuantile(const std::vector<double>& sorted, double q) {

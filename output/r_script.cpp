@@ -15,6 +15,7 @@
 #include "dataset/data_source.h"
 #include "dataset/journal.h"
 #include "dataset/run_state.h"
+#include "output/r_chain.h"
 #include "platform/calendar.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -31,6 +32,7 @@ struct Plan {
   std::string startFile;  // the file name beside the script (no directory)
   std::string startText;  // its contents; for the cases, written as the source is read again
   bool casesLost = false; // the source no longer gave its cases: the correlations stand in
+  bool surveyMatrix = false; // polychoric or pairwise: base R does not form it, the program's matrix stands in
   bool covariance = false;
   bool rotation = false;  // live = L0[origin, ·] · T holds
   // A CSV text table: the script reads the file itself (NAME_daten.csv stays the fallback).
@@ -165,7 +167,8 @@ Plan makePlan(const RunState& run, std::string_view base, bool casesLost = false
   plan.casesLost = casesLost;
   const AnalysisSet& s = *run.set;
   const std::int64_t cases = s.caseCount;
-  const bool values = !casesLost && SourceHasCases(src) && cases > 0 && src.varCount == f.rows0;
+  plan.surveyMatrix = src.matrixInfo.survey && !src.correlation.empty();
+  const bool values = !casesLost && !plan.surveyMatrix && SourceHasCases(src) && cases > 0 && src.varCount == f.rows0;
   const bool correlation = !src.correlation.empty() && src.varCount == f.rows0 && src.kind != SourceKind::SystemFile;
   if (values) {
     plan.start = Start::Values;
@@ -274,6 +277,12 @@ std::string startSteps(const Plan& plan) {
         r += "# gelesen hat (geändert oder nicht mehr vorhanden); das Skript beginnt deshalb mit der\n";
         r += "# Matrix, die das Programm beim Laden gebildet hat.\n";
       }
+      if (plan.surveyMatrix) {
+        r += "# Das Programm hat diese Matrix nicht als Pearson-Korrelationen vollständiger Fälle gebildet\n";
+        r += "# (polychorisch oder mit paarweisem Ausschluss, eventuell geglättet); R rechnet sie mit seinen\n";
+        r += "# Grundfunktionen nicht nach. Das Skript beginnt deshalb mit der Matrix des Programms.\n";
+        r += "cat(\"Hinweis: die Korrelationen sind die des Programms (nicht mit cor() gebildet).\\n\")\n";
+      }
       r += "# 1./2. Die Korrelationsmatrix, die das Programm gelesen oder gebildet hat.\n";
       r += "R <- as.matrix(read.csv(file.path(ordner, " + rString(plan.startFile) +
            "), row.names = 1, check.names = FALSE))\n\n";
@@ -326,6 +335,32 @@ MarkedPart markedPart(const RunState& run) {
   return m;
 }
 
+// A sub-analysis: the chain of its levels from R and L0, or the shown matrix itself where the
+// chain cannot be rebuilt.
+std::string subAnalysisSteps(const RunState& run, const Plan& plan, const MarkedPart& m) {
+  const AnalysisSet& s = *run.set;
+  const AxisFrame& f = run.frame;
+  ChainInput in;
+  in.journal = &run.journal;
+  in.level = s.level;
+  in.names0 = f.names0;
+  in.rows0 = f.rows0;
+  in.axes0 = f.axes0;
+  in.first = f.first;
+  in.haveR = plan.start != Start::Loadings;
+  in.cases = plan.cases > 0 ? plan.cases : s.caseCount;
+  in.rowNames = m.rowNames;
+  for (int a : m.axes) in.axes.push_back(a);
+  const std::size_t rows = m.rowNames.size(), columns = m.axes.size();
+  for (std::size_t i = 0; i < rows; ++i)
+    for (std::size_t j = 0; j < columns; ++j) in.shown.push_back(m.shown[j * rows + i]);
+  const ChainScript chain = ChainSteps(in);
+  if (chain.rebuilt) return "# 5. Die Subanalyse (Ebene " + std::to_string(s.level) + ") Schritt für Schritt.\n" + chain.text;
+  return "# 5. " + chain.why + ";\n#    das Skript enthält deshalb die gezeigte Matrix selbst.\n"
+         "cat(\"Die Matrix dieser Ebene ist aus dem Protokoll nicht nachzurechnen.\\n\")\n"
+         "L <- gezeigt\n\n";
+}
+
 std::string scriptText(const RunState& run, std::string_view base, const Plan& plan) {
   const AnalysisSet& s = *run.set;
   const AxisFrame& f = run.frame;
@@ -344,7 +379,9 @@ std::string scriptText(const RunState& run, std::string_view base, const Plan& p
        std::to_string(m.axes.size()) + " Achsen), wie das Programm sie zeigt.\n";
   r += "gezeigt <- matrix(" + rVector(m.shown) + ",\n  nrow = " + std::to_string(m.rows.size()) +
        ", dimnames = list(" + rStrings(m.rowNames) + ", " + rStrings(m.axisNames) + "))\n\n";
-  if (plan.rotation) {
+  if (s.level > 1) {
+    r += subAnalysisSteps(run, plan, m);
+  } else if (plan.rotation) {
     r += "# 5. Die seit dem Laden aufgelaufene orthogonale Transformation T der Achsen\n";
     r += "#    (jede Rotation, Handdrehung und Drehung im Plot hat T multipliziert), 17 Stellen.\n";
     r += "T <- matrix(" + rVector(f.t) + ",\n  nrow = " + std::to_string(f.axes0) + ")\n";
@@ -364,7 +401,7 @@ std::string scriptText(const RunState& run, std::string_view base, const Plan& p
     r += "cat(\"Die Matrix ist nicht mehr als Rotation der ersten Ladungen darstellbar.\\n\")\n";
     r += "L <- gezeigt\n\n";
   }
-  r += plan.rotation ? "# 8." : "# 6.";
+  r += s.level > 1 ? "# 6." : plan.rotation ? "# 8." : "# 6.";
   r += " Vergleich mit den gezeigten Ladungen.\n";
   r += "abweichung <- max(abs(L - gezeigt))\n";
   r += "print(round(L, 4))\n";

@@ -35,6 +35,12 @@ namespace {
 using key::kEsc;
 using key::kBackspace;
 
+// The window's height when the last resize was handled.
+int& knownWindowLines() {
+  static int lines = 0;
+  return lines;
+}
+
 // The line a status line stood on before the terminal grew: a row of the table, or of the empty
 // work area when no data set is loaded.
 void clearOldStatusLine(int line) {
@@ -162,8 +168,18 @@ void RegisterMainMenus() {
     tui::ShowHelpFile(topic == tui::HelpTopic::Menus ? st.menuHelpFile : st.optionsHelpFile);
   });
   tui::setColourKeyHook(tui::SetColours);
-  // After a resize the status line moves to the new bottom line.
-  tui::SetScreenResizeHook([](int) { tui::RedrawStatusLineAfterResize(clearOldStatusLine); });
+  // After a resize the status line moves to the new bottom line; a grown table gets its new
+  // rows at once, and the next draw takes the new height everywhere.
+  knownWindowLines() = tui::WindowLines();
+  tui::SetScreenResizeHook([](int) {
+    int& known = knownWindowLines();
+    const int before = known;
+    known = tui::WindowLines();
+    tui::RedrawStatusLineAfterResize(clearOldStatusLine);
+    AnalysisSet& s = analysisSet();
+    s.display.redraw = true;
+    if (s.loaded && known > before) DrawTableRowsFrom(s.loadings, before);
+  });
   iteration::UseToolkitEngineUi();
   numerics::engineUi().redrawTable = [] {
     AnalysisSet& s = analysisSet();

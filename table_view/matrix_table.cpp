@@ -196,6 +196,20 @@ void DrawTable(const LoadingMatrix& loadings) {
   d.redraw = false;
 }
 
+void DrawTableRowsFrom(const LoadingMatrix& loadings, int firstLine) {
+  AnalysisSet& s = analysisSet();
+  DisplayState& d = s.display;
+  d.redraw = true;  // the next DrawTable draws the whole table at the new height
+  if (!s.loaded || !d.displayReady) return;
+  const int lines = tui::WindowLines();
+  if (lines - d.tableTop <= 2) return;
+  const int columns = std::max(0, std::min(d.visibleCols, s.axisCount - d.axisScroll));
+  d.visibleRows = std::max(0, std::min(lines - d.tableTop - 3, s.varCount - d.varScroll));
+  for (int r = 1; r <= d.visibleRows; ++r)
+    if (d.tableTop + 2 + r >= firstLine) drawVariableRow(s, loadings, d.tableTop + 2 + r, d.varScroll + r, columns);
+  for (int row = std::max(firstLine, d.tableTop + d.visibleRows + 3); row <= lines - 1; ++row) ClearTableRow(row);
+}
+
 void ClearTableRow(int row) {
   const tui::TableColours& c = tui::tableColours();
   const int labelExtra = analysisSet().display.labelExtra;

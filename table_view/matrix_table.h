@@ -14,6 +14,10 @@ namespace zk {
 // Draws or refreshes the table of the live set; does nothing when neither the scroll position
 // changed nor a redraw is due.
 void DrawTable(const LoadingMatrix& loadings);
+// After the terminal grew: draws the rows of the table from screen line firstLine down to the
+// new last table line (lines a pull-down placed before cannot cover) and blanks the rest, with
+// the visible row count of the new height; the next DrawTable redraws the whole table.
+void DrawTableRowsFrom(const LoadingMatrix& loadings, int firstLine);
 // Blanks one screen row as the table's empty rows below its last variable are blanked.
 void ClearTableRow(int row);
 // Recomputes visibleCols and keeps the cursor axis visible; sets redraw.

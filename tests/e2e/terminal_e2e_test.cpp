@@ -224,6 +224,86 @@ TEST(Terminal, AfterTheTerminalGrowsTheStatusLineIsOnItsNewLastLine) {
   }
 }
 
+// 40 variables do not fit 25 lines: when the terminal grows to 45 lines, the new rows are drawn
+// at once, and End in the matrix view puts the cursor on the last variable, drawn.
+TEST(Terminal, AfterTheTerminalGrowsTheTableGrowsWithIt) {
+  if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
+  const std::string dir = scratchDir("tmux-table-grow");
+  if (FILE* f = std::fopen((dir + "forty.csv").c_str(), "w")) {
+    for (int j = 1; j <= 40; ++j) std::fprintf(f, "%sw%d", j > 1 ? "," : "", j);
+    std::fprintf(f, "\n");
+    unsigned state = 7;
+    for (int i = 0; i < 120; ++i) {
+      for (int j = 1; j <= 40; ++j) {
+        state = state * 1103515245u + 12345u;
+        std::fprintf(f, "%s%u", j > 1 ? "," : "", (state >> 8) % 1000);
+      }
+      std::fprintf(f, "\n");
+    }
+    std::fclose(f);
+  }
+  Tmux t("cd " + dir + " && env -u ZK_DISPLAY TERM=xterm-256color " + programPath("zelkoran") + " forty.csv");
+  t.waitFor("Meldung");
+  t.keys("Enter");
+  t.waitFor("Version");
+  t.keys("Enter");
+  std::string s = t.waitFor("Faktor:");
+  ASSERT_NE(s.find("     w20 "), std::string::npos) << s;
+  ASSERT_EQ(s.find("     w21 "), std::string::npos) << "20 rows fit 25 lines\n" << s;
+  t.resize(80, 45);
+  s = t.waitFor("     w40 ");
+  EXPECT_NE(s.find("     w40 "), std::string::npos) << "the new rows are drawn\n" << s;
+  t.keys("Escape");  // the matrix view
+  t.waitFor("F1-Hilfe");
+  t.keys("End");
+  std::vector<std::string> lines;
+  for (int i = 0; i < 60; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    lines = linesOf(t.screen());
+    if (lines.size() >= 45 && lines[43].find("     w40 ") == 0 && lines[44].find("F1-Hilfe") == 0) break;
+  }
+  ASSERT_GE(lines.size(), 45u) << t.screen();
+  EXPECT_EQ(lines[43].find("     w40 "), 0u) << t.screen();
+  EXPECT_EQ(lines[4].find("      w1 "), 0u) << "no scrolling needed: all 40 fit\n" << t.screen();
+}
+
+// Without a display the scree plot writes its picture beside the data and names it, instead of
+// the graphics failure; an existing picture is replaced only after the question.
+TEST(Terminal, TheScreePlotWithoutADisplayWritesItsPicture) {
+  if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
+  const std::string dir = copySampleTo("tmux-scree");
+  Tmux t("cd " + dir + " && env -u ZK_DISPLAY -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER TERM=xterm-256color " +
+         programPath("zelkoran") + " ,HOLZ9");
+  startOnSample(t);
+  t.keys("t");
+  t.waitFor("Screeplot");
+  t.keys("s");
+  std::string s = t.waitFor("HOLZ9_scree.png");
+  EXPECT_NE(s.find("Keine Grafikanzeige"), std::string::npos) << s;
+  EXPECT_EQ(s.find("Grafikfehler"), std::string::npos) << s;
+  const std::string png = readFile(dir + "HOLZ9_scree.png");
+  ASSERT_GE(png.size(), 8u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  // Again over a file of the user's: "n" keeps it, "j" replaces it.
+  if (FILE* f = std::fopen((dir + "HOLZ9_scree.png").c_str(), "w")) {
+    std::fputs("mine", f);
+    std::fclose(f);
+  }
+  t.keys("Enter");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  t.keys("s");
+  s = t.waitFor("vorhanden");
+  EXPECT_NE(s.find("Datei ist bereits vorhanden."), std::string::npos) << s;
+  t.keys("n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(readFile(dir + "HOLZ9_scree.png"), "mine");
+  t.keys("s");
+  t.waitFor("vorhanden");
+  t.keys("j");
+  t.waitFor("Keine Grafikanzeige");
+  EXPECT_EQ(readFile(dir + "HOLZ9_scree.png").substr(1, 3), "PNG");
+}
+
 TEST(Terminal, AfterTheGraphicsFailureTheDisplayMenuIsWholeAndSoIsTheStatusLine) {
   if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
   // Without a display the plot cannot open its window.
