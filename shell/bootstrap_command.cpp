@@ -147,6 +147,12 @@ bool chainHere(Chain& out) {
     note(cp("Die Daten wurden als Korrelationsmatrix oder Systemfile geladen: \\ es gibt keine Fälle zum Ziehen."));
     return false;
   }
+  if (dataSource().matrixInfo.survey) {
+    // The resamples would need the load's own estimator (polychoric, pairwise) on each of them.
+    note(cp("Die Korrelationen des Ladens sind polychorisch oder paarweise: \\ die Stichproben werden nur für"
+            " Pearson-Korrelationen \\ vollständiger Fälle nachgerechnet."));
+    return false;
+  }
   if (oblique && !model) {
     if (!principalAxesChain(*oblique, out)) return false;
   } else if (!model || !modelEntry) {

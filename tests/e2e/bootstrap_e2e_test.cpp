@@ -73,6 +73,17 @@ TEST(BootstrapProgram, EscapeDuringTheResamplingOpensNothing) {
 TEST(BootstrapProgram, ALevelWithoutARepeatableChainSaysWhy) {
   RunResult r = run("boot_top", ":" + kEnter + kEnter + "t.b.");
   EXPECT_NE(r.screen.find("Nur die Lösung eines Faktorenmodells"), std::string::npos) << r.screen;
+  // A polychoric load: its estimator is not rerun on resamples.
+  {
+    const std::string dir = scratchDir("boot_poly");
+    std::ofstream(dir + "likert12.csv", std::ios::binary)
+        << platform::readWholeFile(sourcePath("tests/reference/likert12.csv")).value_or("");
+    RunOptions o;
+    o.workDir = dir;
+    o.keys = kMlOblimin + "t.b.\n";
+    r = runProgram(programPath("zelkoran"), {"T=likert12.csv,KORRELATION=POLY"}, o);
+    EXPECT_NE(r.screen.find("polychorisch oder paarweise"), std::string::npos) << r.screen;
+  }
   // A hand turn at the Oblimin level (the "*" key in the matrix view).
   r = run("boot_turned", kMlOblimin + kEsc + "*." + kEsc + "t.b.");
   EXPECT_NE(r.screen.find("Die Matrix wurde seit der Lösung verändert"), std::string::npos) << r.screen;
