@@ -101,7 +101,8 @@ TEST(ParallelAnalysis, StopsWhenThePollSaysSo) {
   ParallelResult out;
   out.suggestion = -1;
   int polls = 0;
-  EXPECT_EQ(RunParallelAnalysis(HolzingerCorrelation(), 9, request, out, [&](int) { return ++polls < 3; }),
+  // The first poll says stop: on all cores the replications may be done before a later one.
+  EXPECT_EQ(RunParallelAnalysis(HolzingerCorrelation(), 9, request, out, [&](int) { return ++polls < 1; }),
             ParallelOutcome::Stopped);
   EXPECT_EQ(out.suggestion, -1) << "out unchanged";
   for (const ParallelRequest bad : {ParallelRequest{0, 95.0, 301, 0}, ParallelRequest{10, 100.0, 301, 0},
