@@ -52,6 +52,15 @@ struct BootstrapResult {
   std::vector<double> phiLower, phiUpper, phiSe;  // k × k, oblique chains only
 };
 
+// How the chain ended on a correlation matrix.
+enum class ChainOutcome { Solved, NotConverged, Heywood, NoRotation };
+
+// The chain once on the p × p correlation matrix r: the loadings or pattern (p × k) and, after
+// an oblique rotation, Φ (k × k; empty otherwise). What each resample runs, and what the
+// command runs on the load's matrix to see that a chain gives the solution shown.
+ChainOutcome RunChain(const BootstrapChain& chain, const std::vector<double>& r, int p, std::vector<double>& loadings,
+                      std::vector<double>& phi);
+
 // Called between groups of resamples with the number done; true cancels (nothing is returned).
 using BootstrapProgress = std::function<bool(int done, int total)>;
 

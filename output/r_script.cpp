@@ -32,6 +32,7 @@ struct Plan {
   std::string startFile;  // the file name beside the script (no directory)
   std::string startText;  // its contents; for the cases, written as the source is read again
   bool casesLost = false; // the source no longer gave its cases: the correlations stand in
+  bool surveyMatrix = false; // polychoric or pairwise: base R does not form it, the program's matrix stands in
   bool covariance = false;
   bool rotation = false;  // live = L0[origin, ·] · T holds
   // A CSV text table: the script reads the file itself (NAME_daten.csv stays the fallback).
@@ -166,7 +167,8 @@ Plan makePlan(const RunState& run, std::string_view base, bool casesLost = false
   plan.casesLost = casesLost;
   const AnalysisSet& s = *run.set;
   const std::int64_t cases = s.caseCount;
-  const bool values = !casesLost && SourceHasCases(src) && cases > 0 && src.varCount == f.rows0;
+  plan.surveyMatrix = src.matrixInfo.survey && !src.correlation.empty();
+  const bool values = !casesLost && !plan.surveyMatrix && SourceHasCases(src) && cases > 0 && src.varCount == f.rows0;
   const bool correlation = !src.correlation.empty() && src.varCount == f.rows0 && src.kind != SourceKind::SystemFile;
   if (values) {
     plan.start = Start::Values;
@@ -274,6 +276,12 @@ std::string startSteps(const Plan& plan) {
         r += "# Die Quelldatei ergab beim Schreiben dieses Skripts nicht mehr die Fälle, die das Programm\n";
         r += "# gelesen hat (geändert oder nicht mehr vorhanden); das Skript beginnt deshalb mit der\n";
         r += "# Matrix, die das Programm beim Laden gebildet hat.\n";
+      }
+      if (plan.surveyMatrix) {
+        r += "# Das Programm hat diese Matrix nicht als Pearson-Korrelationen vollständiger Fälle gebildet\n";
+        r += "# (polychorisch oder mit paarweisem Ausschluss, eventuell geglättet); R rechnet sie mit seinen\n";
+        r += "# Grundfunktionen nicht nach. Das Skript beginnt deshalb mit der Matrix des Programms.\n";
+        r += "cat(\"Hinweis: die Korrelationen sind die des Programms (nicht mit cor() gebildet).\\n\")\n";
       }
       r += "# 1./2. Die Korrelationsmatrix, die das Programm gelesen oder gebildet hat.\n";
       r += "R <- as.matrix(read.csv(file.path(ordner, " + rString(plan.startFile) +

@@ -199,6 +199,15 @@ void checkReport(bool english) {
   const std::string html = r.file("_bericht.html");
   EXPECT_EQ(htmlRows(html, "loadings"), expected) << html;
   EXPECT_NE(html.find("<meta charset=\"utf-8\">"), std::string::npos);
+  // Under the table the SS loadings of correlated factors, diag(Φ·PᵀP), as Varianzaufklärung gives them.
+  std::string ssRow = "<tr><td class=\"stub\">" + std::string(english ? "SS loadings" : "SS-Ladungen") + "</td>";
+  for (int j = 0; j < 3; ++j) {
+    double ss = 0.0;
+    for (int a = 0; a < 3; ++a)
+      for (const auto& row : pattern) ss += phi[j][a] * row[a] * row[j];
+    ssRow += "<td>" + apa(ss, 2, false, english) + "</td>";
+  }
+  EXPECT_NE(html.find(ssRow), std::string::npos) << ssRow << "\n" << html;
   const auto phiRows = htmlRows(html, "phi");
   ASSERT_EQ(phiRows.size(), 3u) << html;
   for (int a = 0; a < 3; ++a)
