@@ -16,6 +16,7 @@
 #include "dataset/journal.h"
 #include "dataset/run_state.h"
 #include "output/r_chain.h"
+#include "output/r_text.h"
 #include "platform/calendar.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -42,22 +43,6 @@ struct Plan {
   long long cases = 0;
 };
 
-std::string number(double x) {
-  if (!std::isfinite(x)) return "NA";
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.17g", x);
-  return buf;
-}
-
-std::string rString(std::string_view cp437) {
-  std::string out = "\"";
-  for (const char c : toUtf8(cp437)) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "\"";
-}
-
 std::string csvField(std::string_view cp437) {
   std::string u = toUtf8(cp437), out = "\"";
   for (const char c : u) {
@@ -72,20 +57,8 @@ std::string rVector(const std::vector<double>& values) {
   std::string out = "c(";
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (i > 0) out += (i % 4 == 0) ? ",\n  " : ", ";
-    out += number(values[i]);
+    out += RNumber(values[i]);
   }
-  return out + ")";
-}
-
-std::string rStrings(const std::vector<std::string>& names) {
-  std::string out = "c(";
-  for (std::size_t i = 0; i < names.size(); ++i) out += (i ? ", " : "") + rString(names[i]);
-  return out + ")";
-}
-
-std::string rIntegers(const std::vector<int>& values) {
-  std::string out = "c(";
-  for (std::size_t i = 0; i < values.size(); ++i) out += (i ? ", " : "") + std::to_string(values[i]);
   return out + ")";
 }
 
@@ -145,7 +118,7 @@ std::string namedCsv(const std::vector<std::string>& rowNames, const std::vector
   out += "\n";
   for (std::size_t r = 0; r < rowNames.size(); ++r) {
     out += csvField(rowNames[r]);
-    for (std::size_t c = 0; c < colNames.size(); ++c) out += "," + number(value(r, c));
+    for (std::size_t c = 0; c < colNames.size(); ++c) out += "," + RNumber(value(r, c));
     out += "\n";
   }
   return out;
@@ -211,7 +184,7 @@ std::string filled(std::string text, std::initializer_list<std::pair<const char*
 std::string csvSteps(const Plan& plan) {
   const bool comma = plan.delimiter == ';';
   const std::string sep = plan.delimiter == '\t' ? "\\t" : std::string(1, plan.delimiter);
-  const std::string columns = rIntegers(plan.columns);
+  const std::string columns = RIntegers(plan.columns);
   return filled(R"(# 1. Die Rohdaten aus der Tabelle, die das Programm gelesen hat: Trennzeichen "@SEP@"@COMMA@;
 #    die Variablen stehen in den Spalten @COLUMNS@. Leere Zellen, "NA" und "." fehlen;
 #    eine Zelle, die keine Dezimalzahl ist, zählt ebenfalls als fehlend.
@@ -243,8 +216,8 @@ if (nrow(daten) != @N@) {
                  {"@COMMA@", comma ? ", Dezimalkomma" : ""},
                  {"@COLUMNS@", columns.substr(2, columns.size() - 3)},
                  {"@DECIMAL@", comma ? "\n  x <- sub(\",\", \".\", x, fixed = TRUE)" : ""},
-                 {"@CASES@", rString(plan.startFile)},
-                 {"@TABLE@", rString(plan.csvFile)},
+                 {"@CASES@", RString(plan.startFile)},
+                 {"@TABLE@", RString(plan.csvFile)},
                  {"@N@", std::to_string(plan.cases)}});
 }
 
@@ -259,7 +232,7 @@ std::string startSteps(const Plan& plan) {
         r += csvSteps(plan);
       } else {
         r += "# 1. Die Rohdaten, wie das Programm sie gelesen hat (die vollständigen Fälle).\n";
-        r += "daten <- read.csv(file.path(ordner, " + rString(plan.startFile) + "), check.names = FALSE)\n";
+        r += "daten <- read.csv(file.path(ordner, " + RString(plan.startFile) + "), check.names = FALSE)\n";
         r += "# Fälle mit fehlenden Werten fallen ganz heraus (listenweise), wie im Programm.\n";
         r += "daten <- na.omit(daten)\n\n";
       }
@@ -284,12 +257,12 @@ std::string startSteps(const Plan& plan) {
         r += "cat(\"Hinweis: die Korrelationen sind die des Programms (nicht mit cor() gebildet).\\n\")\n";
       }
       r += "# 1./2. Die Korrelationsmatrix, die das Programm gelesen oder gebildet hat.\n";
-      r += "R <- as.matrix(read.csv(file.path(ordner, " + rString(plan.startFile) +
+      r += "R <- as.matrix(read.csv(file.path(ordner, " + RString(plan.startFile) +
            "), row.names = 1, check.names = FALSE))\n\n";
       break;
     case Start::Loadings:
       r += "# 1./2. Die Ladungen, wie sie aus der Systemdatei geladen wurden.\n";
-      r += "L0 <- as.matrix(read.csv(file.path(ordner, " + rString(plan.startFile) +
+      r += "L0 <- as.matrix(read.csv(file.path(ordner, " + RString(plan.startFile) +
            "), row.names = 1, check.names = FALSE))\n\n";
       return r;
   }
@@ -378,7 +351,7 @@ std::string scriptText(const RunState& run, std::string_view base, const Plan& p
   r += "# 4. Die gezeigten Ladungen des markierten Teils am Ende (" + std::to_string(m.rows.size()) + " Variablen, " +
        std::to_string(m.axes.size()) + " Achsen), wie das Programm sie zeigt.\n";
   r += "gezeigt <- matrix(" + rVector(m.shown) + ",\n  nrow = " + std::to_string(m.rows.size()) +
-       ", dimnames = list(" + rStrings(m.rowNames) + ", " + rStrings(m.axisNames) + "))\n\n";
+       ", dimnames = list(" + RStrings(m.rowNames) + ", " + RStrings(m.axisNames) + "))\n\n";
   if (s.level > 1) {
     r += subAnalysisSteps(run, plan, m);
   } else if (plan.rotation) {
@@ -390,8 +363,8 @@ std::string scriptText(const RunState& run, std::string_view base, const Plan& p
     r += "L <- L0 %*% T\n\n";
     r += "# 7. Nur die am Ende markierten Variablen (in der gezeigten Reihenfolge, gelöschte\n";
     r += "#    fallen heraus) und Achsen.\n";
-    r += "zeilen <- " + rIntegers(m.rows) + "\n";
-    r += "achsen <- " + rIntegers(m.axes) + "\n";
+    r += "zeilen <- " + RIntegers(m.rows) + "\n";
+    r += "achsen <- " + RIntegers(m.axes) + "\n";
     r += "L <- L[zeilen, achsen, drop = FALSE]\n";
     r += "dimnames(L) <- dimnames(gezeigt)\n\n";
   } else {
