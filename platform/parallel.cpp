@@ -18,23 +18,13 @@ int WorkerThreads(int threads) {
 }
 
 void ParallelFor(int count, int threads, const std::function<void(int index)>& work) {
-  if (count <= 0) return;
-  const int n = std::min(WorkerThreads(threads), count);
-  std::atomic<int> next{0};
-  auto loop = [&] {
-    for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1)) work(i);
-  };
-  std::vector<std::thread> helpers;
-  helpers.reserve(static_cast<std::size_t>(n - 1));
-  for (int t = 1; t < n; ++t) {
-    try {
-      helpers.emplace_back(loop);
-    } catch (const std::system_error&) {
-      break;  // no more threads to be had: the ones started and this one do the rest
-    }
-  }
-  loop();
-  for (std::thread& h : helpers) h.join();
+  ParallelForPolled(
+      count, threads,
+      [&](int i, int) {
+        work(i);
+        return true;
+      },
+      {});
 }
 
 bool ParallelForPolled(int count, int threads, const std::function<bool(int index, int worker)>& work,
