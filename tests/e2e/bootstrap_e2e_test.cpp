@@ -50,6 +50,17 @@ TEST(BootstrapProgram, PrincipalAxesThenObliminAreResampledToo) {
   EXPECT_NE(r.screen.find("1000 Stichproben, 1000 verwendet; 95%-Intervalle."), std::string::npos) << r.screen;
 }
 
+// Varimax of the model's three axes is repeated on each resample; another rotation command
+// after the model (principal axes) is named as what cannot be repeated.
+TEST(BootstrapProgram, VarimaxAfterTheModelIsRepeated) {
+  const std::string ml = ":" + kEnter + kEnter + "m." + kRight + kRight + kEsc + "a.>.r.f.m.\r." + kEnter;
+  RunResult r = run("boot_varimax", ml + "r.v." + kEsc + "t.b." + kEnter + kEnter);
+  EXPECT_NE(r.screen.find("ML 3 Faktoren, Varimax"), std::string::npos) << r.screen;
+  EXPECT_NE(r.screen.find("1000 Stichproben, "), std::string::npos) << r.screen;
+  r = run("boot_axes_after_model", ml + "r.h." + kEsc + "t.b.");
+  EXPECT_NE(r.screen.find("lassen sich nur Varimax und Quartimax"), std::string::npos) << r.screen;
+}
+
 TEST(BootstrapProgram, TheQuestionsTakeOtherCountsAndLevels) {
   const std::string clear = kBackspace + kBackspace + kBackspace + kBackspace;
   RunResult r = run("boot_settings", kMlOblimin + "t.b." + clear + "2.0.0." + kEnter + kBackspace + kBackspace + "9.0." + kEnter);
