@@ -615,19 +615,29 @@ bool LevelFactorCorrelations(std::vector<double>& phi, bool& dropped) {
   return !dropped;
 }
 
-std::string LevelTitle() {
-  const AnalysisSet& s = analysisSet();
-  std::string title = s.title.str();
+namespace {
+
+// How this level's pattern stands to its Φ; the first time Φ no longer applies, a status note.
+numerics::PatternChange notedPatternChange() {
   ObliqueContext* oblique = obliqueContextHere();
-  if (!oblique) return title;
+  if (!oblique) return numerics::PatternChange::Unchanged;
   const numerics::PatternChange change = carriedPhi(*oblique).change;
-  if (change == numerics::PatternChange::Rotated) title += " weitergedreht";
   if (change != numerics::PatternChange::NotARotation) {
     oblique->dropNoted = false;
   } else if (!oblique->dropNoted) {
     oblique->dropNoted = true;
     tui::PostStatusNote(cp(" Φ verworfen: das Muster ist nicht nur gedreht worden (Strg+Z: zurück) "));
   }
+  return change;
+}
+
+}  // namespace
+
+void NoteDroppedPhi() { notedPatternChange(); }
+
+std::string LevelTitle() {
+  std::string title = analysisSet().title.str();
+  if (notedPatternChange() == numerics::PatternChange::Rotated) title += " weitergedreht";
   return title;
 }
 

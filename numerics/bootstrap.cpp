@@ -101,6 +101,7 @@ ChainOutcome RunChain(const BootstrapChain& c, const std::vector<double>& r, int
     if (!model.heywood.empty()) return Outcome::Heywood;
     loadings = std::move(model.loadings);
   }
+  for (const BootstrapChain::Orthogonal& o : c.orthogonal) Orthomax(loadings, p, c.k, o.gamma, o.kaiser);
   phi.clear();
   if (c.oblique) {
     ObliqueResult rotated;

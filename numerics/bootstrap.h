@@ -22,6 +22,13 @@ struct BootstrapChain {
   bool principalAxes = false;       // the first k principal axes instead of a model
   FactorMethod method = FactorMethod::Ml;
   int k = 0;
+  // Orthogonal rotations of all k axes after the model, in order: Orthomax γ (1 Varimax,
+  // 0 Quartimax) and whether rows are Kaiser-normalised.
+  struct Orthogonal {
+    double gamma = 1.0;
+    bool kaiser = false;
+  };
+  std::vector<Orthogonal> orthogonal;
   bool oblique = false;             // an oblique rotation follows
   ObliqueKind kind = ObliqueKind::Oblimin;
   ObliqueSettings settings;

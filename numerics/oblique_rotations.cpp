@@ -328,12 +328,14 @@ std::vector<double> StructureMatrix(const std::vector<double>& pattern, const st
   return ToRowMajor(FromRowMajor(pattern, p, k) * FromRowMajor(phi, k, k));
 }
 
-void KaiserVarimax(std::vector<double>& a, int p, int k) {
+void KaiserVarimax(std::vector<double>& a, int p, int k) { Orthomax(a, p, k, 1.0, true); }
+
+void Orthomax(std::vector<double>& a, int p, int k, double gamma, bool kaiser) {
   Eigen::Map<RowMajorMatrix> l(a.data(), p, k);
-  VectorXd h = l.rowwise().norm();
+  VectorXd h = kaiser ? VectorXd(l.rowwise().norm()) : VectorXd::Ones(p);
   for (int i = 0; i < p; ++i)
     if (h[i] > 0.0) l.row(i) /= h[i];
-  // Kaiser's angle for each pair: tan 4φ = (D − 2AB/p) / (C − (A² − B²)/p).
+  // The angle for each pair: tan 4φ = (D − γ·2AB/p) / (C − γ·(A² − B²)/p) (Kaiser's for γ = 1).
   for (int sweep = 0; sweep < 1000; ++sweep) {
     double largest = 0.0;
     for (int j = 0; j < k - 1; ++j)
@@ -347,7 +349,7 @@ void KaiserVarimax(std::vector<double>& a, int p, int k) {
           sc += u * u - v * v;
           sd += 2.0 * u * v;
         }
-        const double phi = 0.25 * std::atan2(sd - 2.0 * sa * sb / p, sc - (sa * sa - sb * sb) / p);
+        const double phi = 0.25 * std::atan2(sd - gamma * 2.0 * sa * sb / p, sc - gamma * (sa * sa - sb * sb) / p);
         largest = std::max(largest, std::fabs(phi));
         const double c = std::cos(phi), s = std::sin(phi);
         for (int i = 0; i < p; ++i) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "output/r_text.h"
 #include "platform/cp437.h"
 
 namespace zk {
@@ -21,38 +22,6 @@ struct Level {
   std::vector<double> values;
   std::string variable;  // its R name ("L0", "M2", …)
 };
-
-std::string number(double x) {
-  if (!std::isfinite(x)) return "NA";
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.17g", x);
-  return buf;
-}
-
-std::string rString(const std::string& cp437) {
-  std::string out = "\"";
-  for (const char c : toUtf8(cp437)) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "\"";
-}
-
-std::string rStrings(const std::vector<std::string>& names) {
-  std::string out = "c(";
-  for (std::size_t i = 0; i < names.size(); ++i) out += (i ? ", " : "") + rString(names[i]);
-  return out + ")";
-}
-
-// A row-major rows × columns matrix as R's matrix(…, byrow = TRUE).
-std::string rMatrix(const std::vector<double>& values, int rows, int columns) {
-  std::string out = "matrix(c(";
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) out += (columns > 0 && i % static_cast<std::size_t>(columns) == 0) ? ",\n  " : ", ";
-    out += number(values[i]);
-  }
-  return out + "), nrow = " + std::to_string(rows) + ", ncol = " + std::to_string(columns) + ", byrow = TRUE)";
-}
 
 std::vector<std::string> splitNames(const std::string& text) {
   std::vector<std::string> names;
@@ -274,7 +243,7 @@ ChainScript ChainSteps(const ChainInput& in) {
 
   std::string r = kFunctions;
   r += "# Die Variablen heißen wie im Programm.\n";
-  r += "namen0 <- " + rStrings(in.names0) + "\n";
+  r += "namen0 <- " + RStrings(in.names0) + "\n";
   if (in.haveR) r += "dimnames(R) <- list(namen0, namen0)\n";
   r += "rownames(L0) <- namen0\n\n";
 
@@ -309,14 +278,14 @@ ChainScript ChainSteps(const ChainInput& in) {
       }
       r += "# Ebene " + std::to_string(level) + ": " + toUtf8(e->text) + " (" + std::to_string(names.size()) +
            " Variablen).\n";
-      r += "namen" + std::to_string(level) + " <- " + rStrings(names) + "\n";
+      r += "namen" + std::to_string(level) + " <- " + RStrings(names) + "\n";
       r += "R" + std::to_string(level) + " <- R[namen" + std::to_string(level) + ", namen" + std::to_string(level) +
            ", drop = FALSE]\n";
       const std::string fit = method == "ML" ? "ml" : method == "PAF" ? "paf" : "minres";
       r += var + " <- ordnen(" + fit + "(R" + std::to_string(level) + ", " + std::to_string(k) + "))$L\n";
       r += "rownames(" + var + ") <- namen" + std::to_string(level) + "\n";
       r += "cat(\"Ebene " + std::to_string(level) + ", Abweichung von den Ladungen des Programms:\", format(max(abs(" + var +
-           " - " + rMatrix(loadings->numbers, loadings->rows, loadings->columns) + "))), \"\\n\")\n\n";
+           " - " + RMatrixByRows(loadings->numbers, loadings->rows, loadings->columns) + "))), \"\\n\")\n\n";
       previous = Level{names, k, loadings->numbers, var};
       modelR = "R" + std::to_string(level);
       modelMethod = method;
@@ -344,13 +313,13 @@ ChainScript ChainSteps(const ChainInput& in) {
     r += "# Ebene " + std::to_string(level) + ": " + toUtf8(e->text) + ".\n";
     r += "# Ihre Eingabe: die markierten Variablen und Achsen der Ebene davor nach deren Drehungen,\n";
     r += "# " + previous.variable + " mal G (G aus den vollen Stellen des Programms).\n";
-    r += "namen" + std::to_string(level) + " <- " + rStrings(names) + "\n";
-    r += "G" + std::to_string(level) + " <- " + rMatrix(g, previous.columns, input->columns) + "\n";
+    r += "namen" + std::to_string(level) + " <- " + RStrings(names) + "\n";
+    r += "G" + std::to_string(level) + " <- " + RMatrixByRows(g, previous.columns, input->columns) + "\n";
     r += "A" + std::to_string(level) + " <- " + previous.variable + "[namen" + std::to_string(level) + ", , drop = FALSE] %*% G" +
          std::to_string(level) + "\n";
     const std::string a = "A" + std::to_string(level);
     if (kind == "Promax") {
-      r += "rot <- promax_wie_programm(" + a + ", " + number(value(*e, "m")) + ")\n";
+      r += "rot <- promax_wie_programm(" + a + ", " + RNumber(value(*e, "m")) + ")\n";
     } else {
       const JournalValue* start = e->find("Beste Startmatrix");
       if (!start) {
@@ -359,37 +328,37 @@ ChainScript ChainSteps(const ChainInput& in) {
       }
       std::string criterion;
       if (kind == "Oblimin") {
-        criterion = "oblimin(" + number(value(*e, "Gamma")) + ")";
+        criterion = "oblimin(" + RNumber(value(*e, "Gamma")) + ")";
       } else if (kind == "Geomin") {
-        criterion = "geomin(" + number(value(*e, "Epsilon")) + ")";
+        criterion = "geomin(" + RNumber(value(*e, "Epsilon")) + ")";
       } else {
         const JournalValue* target = e->find("Zielmatrix");
         if (!target) {
           out.why = "Das Protokoll enthält die Zielmatrix nicht";
           return out;
         }
-        r += "ziel" + std::to_string(level) + " <- " + rMatrix(target->numbers, target->rows, target->columns) + "\n";
+        r += "ziel" + std::to_string(level) + " <- " + RMatrixByRows(target->numbers, target->rows, target->columns) + "\n";
         criterion = "ziel(1 - ziel" + std::to_string(level) + ")";
       }
-      r += "# Der Start, von dem das Programm seinen besten Wert erreichte (von " + number(value(*e, "Starts")) +
+      r += "# Der Start, von dem das Programm seinen besten Wert erreichte (von " + RNumber(value(*e, "Starts")) +
            " Starts).\n";
-      r += "start" + std::to_string(level) + " <- " + rMatrix(start->numbers, start->rows, start->columns) + "\n";
+      r += "start" + std::to_string(level) + " <- " + RMatrixByRows(start->numbers, start->rows, start->columns) + "\n";
       r += "rot <- schief(" + a + ", start" + std::to_string(level) + ", " + criterion + ", " + (kaiser ? "TRUE" : "FALSE") +
            ")\n";
     }
     r += var + " <- rot$L\nPhi" + std::to_string(level) + " <- rot$Phi\n";
     r += "rownames(" + var + ") <- namen" + std::to_string(level) + "\n";
     r += "cat(\"Ebene " + std::to_string(level) + ", Abweichung vom Muster des Programms:\", format(max(abs(" + var + " - " +
-         rMatrix(pattern->numbers, pattern->rows, pattern->columns) + "))), \"\\n\")\n\n";
+         RMatrixByRows(pattern->numbers, pattern->rows, pattern->columns) + "))), \"\\n\")\n\n";
     // The closing comparison: the standard tools on the model's R, rotated alike.
     if (!modelR.empty() && previous.variable == modelLevelVariable) {
       std::string rotation;
-      if (kind == "Promax") rotation = "unclass(stats::promax(U, m = " + number(value(*e, "m")) + ")$loadings)";
+      if (kind == "Promax") rotation = "unclass(stats::promax(U, m = " + RNumber(value(*e, "m")) + ")$loadings)";
       else if (kind == "Oblimin")
-        rotation = "unclass(GPArotation::oblimin(U, gam = " + number(value(*e, "Gamma")) + ", normalize = " +
+        rotation = "unclass(GPArotation::oblimin(U, gam = " + RNumber(value(*e, "Gamma")) + ", normalize = " +
                    (kaiser ? "TRUE" : "FALSE") + ", Tmat = start" + std::to_string(level) + ", eps = 1e-6, maxit = 10000)$loadings)";
       else if (kind == "Geomin")
-        rotation = "unclass(GPArotation::geominQ(U, delta = " + number(value(*e, "Epsilon")) + ", normalize = " +
+        rotation = "unclass(GPArotation::geominQ(U, delta = " + RNumber(value(*e, "Epsilon")) + ", normalize = " +
                    (kaiser ? "TRUE" : "FALSE") + ", Tmat = start" + std::to_string(level) + ", eps = 1e-6, maxit = 10000)$loadings)";
       else
         rotation = "unclass(GPArotation::pstQ(U, W = 1 - ziel" + std::to_string(level) +
@@ -410,8 +379,8 @@ ChainScript ChainSteps(const ChainInput& in) {
   }
   r += "# Die gezeigte Ebene: ihre Drehungen (Handdrehungen, Rotationen) und Markierungen als eine\n";
   r += "# Matrix G aus den vollen Stellen des Programms; die markierten Variablen nach Namen.\n";
-  r += "zeilen <- " + rStrings(in.rowNames) + "\n";
-  r += "G <- " + rMatrix(g, previous.columns, m) + "\n";
+  r += "zeilen <- " + RStrings(in.rowNames) + "\n";
+  r += "G <- " + RMatrixByRows(g, previous.columns, m) + "\n";
   r += "L <- " + previous.variable + "[zeilen, , drop = FALSE] %*% G\n";
   r += "dimnames(L) <- dimnames(gezeigt)\n\n";
 

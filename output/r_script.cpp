@@ -16,6 +16,7 @@
 #include "dataset/journal.h"
 #include "dataset/run_state.h"
 #include "output/r_chain.h"
+#include "output/r_text.h"
 #include "platform/calendar.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -32,6 +33,8 @@ struct Plan {
   std::string startFile;  // the file name beside the script (no directory)
   std::string startText;  // its contents; for the cases, written as the source is read again
   bool casesLost = false; // the source no longer gave its cases: the correlations stand in
+  bool surveyMatrix = false; // polychoric or pairwise: base R does not form it, the program's matrix stands in
+  SourceMatrixInfo survey;   // how the program formed it (surveyMatrix)
   bool covariance = false;
   bool rotation = false;  // live = L0[origin, ·] · T holds
   // A CSV text table: the script reads the file itself (NAME_daten.csv stays the fallback).
@@ -40,22 +43,6 @@ struct Plan {
   std::vector<int> columns;
   long long cases = 0;
 };
-
-std::string number(double x) {
-  if (!std::isfinite(x)) return "NA";
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.17g", x);
-  return buf;
-}
-
-std::string rString(std::string_view cp437) {
-  std::string out = "\"";
-  for (const char c : toUtf8(cp437)) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "\"";
-}
 
 std::string csvField(std::string_view cp437) {
   std::string u = toUtf8(cp437), out = "\"";
@@ -71,20 +58,8 @@ std::string rVector(const std::vector<double>& values) {
   std::string out = "c(";
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (i > 0) out += (i % 4 == 0) ? ",\n  " : ", ";
-    out += number(values[i]);
+    out += RNumber(values[i]);
   }
-  return out + ")";
-}
-
-std::string rStrings(const std::vector<std::string>& names) {
-  std::string out = "c(";
-  for (std::size_t i = 0; i < names.size(); ++i) out += (i ? ", " : "") + rString(names[i]);
-  return out + ")";
-}
-
-std::string rIntegers(const std::vector<int>& values) {
-  std::string out = "c(";
-  for (std::size_t i = 0; i < values.size(); ++i) out += (i ? ", " : "") + std::to_string(values[i]);
   return out + ")";
 }
 
@@ -144,7 +119,7 @@ std::string namedCsv(const std::vector<std::string>& rowNames, const std::vector
   out += "\n";
   for (std::size_t r = 0; r < rowNames.size(); ++r) {
     out += csvField(rowNames[r]);
-    for (std::size_t c = 0; c < colNames.size(); ++c) out += "," + number(value(r, c));
+    for (std::size_t c = 0; c < colNames.size(); ++c) out += "," + RNumber(value(r, c));
     out += "\n";
   }
   return out;
@@ -166,7 +141,17 @@ Plan makePlan(const RunState& run, std::string_view base, bool casesLost = false
   plan.casesLost = casesLost;
   const AnalysisSet& s = *run.set;
   const std::int64_t cases = s.caseCount;
-  const bool values = !casesLost && SourceHasCases(src) && cases > 0 && src.varCount == f.rows0;
+  plan.surveyMatrix = src.matrixInfo.survey && !src.correlation.empty();
+  if (plan.surveyMatrix) {
+    plan.survey = src.matrixInfo;
+    // A CSV text table is read again by the script to recompute the matrix (surveyCheck).
+    if (src.kind == SourceKind::Table && src.csvDelimiter != 0 && static_cast<int>(src.csvColumns.size()) == f.rows0) {
+      plan.csvFile = toUtf8(fileNameOf(src.path));
+      plan.delimiter = src.csvDelimiter;
+      plan.columns = src.csvColumns;
+    }
+  }
+  const bool values = !casesLost && !plan.surveyMatrix && SourceHasCases(src) && cases > 0 && src.varCount == f.rows0;
   const bool correlation = !src.correlation.empty() && src.varCount == f.rows0 && src.kind != SourceKind::SystemFile;
   if (values) {
     plan.start = Start::Values;
@@ -209,7 +194,7 @@ std::string filled(std::string text, std::initializer_list<std::pair<const char*
 std::string csvSteps(const Plan& plan) {
   const bool comma = plan.delimiter == ';';
   const std::string sep = plan.delimiter == '\t' ? "\\t" : std::string(1, plan.delimiter);
-  const std::string columns = rIntegers(plan.columns);
+  const std::string columns = RIntegers(plan.columns);
   return filled(R"(# 1. Die Rohdaten aus der Tabelle, die das Programm gelesen hat: Trennzeichen "@SEP@"@COMMA@;
 #    die Variablen stehen in den Spalten @COLUMNS@. Leere Zellen, "NA" und "." fehlen;
 #    eine Zelle, die keine Dezimalzahl ist, zählt ebenfalls als fehlend.
@@ -241,9 +226,41 @@ if (nrow(daten) != @N@) {
                  {"@COMMA@", comma ? ", Dezimalkomma" : ""},
                  {"@COLUMNS@", columns.substr(2, columns.size() - 3)},
                  {"@DECIMAL@", comma ? "\n  x <- sub(\",\", \".\", x, fixed = TRUE)" : ""},
-                 {"@CASES@", rString(plan.startFile)},
-                 {"@TABLE@", rString(plan.csvFile)},
+                 {"@CASES@", RString(plan.startFile)},
+                 {"@TABLE@", RString(plan.csvFile)},
                  {"@N@", std::to_string(plan.cases)}});
+}
+
+// After the program's polychoric or pairwise matrix R: the same matrix recomputed from the table
+// by R (psych::polychoric with correct = 0 and thresholds from each variable's own values, or
+// cor(use = "pairwise")) and the largest difference printed. Only a CSV text table is read
+// again; the program's smoothing of an indefinite matrix shows in the difference.
+std::string surveyCheck(const Plan& plan) {
+  const SourceMatrixInfo& s = plan.survey;
+  const bool poly = s.correlation == CorrelationKind::Polychoric;
+  const bool pairwise = s.missing == MissingHandling::Pairwise;
+  std::string r = std::string("# Die Matrix des Programms: ") + (poly ? "polychorische (tetrachorische) Korrelationen" : "Pearson-Korrelationen") +
+                  (pairwise ? ", paarweiser Ausschluss fehlender Werte" : ", nur vollständige Fälle") +
+                  (s.smoothed ? ", geglättet (nicht positiv definit)" : "") + ".\n";
+  if (plan.csvFile.empty()) return r + "# Die Quelle ist keine CSV-Tabelle; das Skript rechnet die Matrix nicht nach.\n\n";
+  const std::string sep = plan.delimiter == '\t' ? "\\t" : std::string(1, plan.delimiter);
+  const std::string columns = RIntegers(plan.columns);
+  std::string codes;
+  for (double c : s.missingCodes) codes += (codes.empty() ? "" : ", ") + RNumber(c);
+  r += "tabelle <- file.path(ordner, " + RString(plan.csvFile) + ")\n";
+  r += std::string("if (file.exists(tabelle)") + (poly ? " && requireNamespace(\"psych\", quietly = TRUE)" : "") + ") {\n";
+  r += "  roh <- read.table(tabelle, header = TRUE, sep = \"" + sep + "\", quote = \"\\\"\", check.names = FALSE,\n";
+  r += "                    na.strings = c(\"\", \"NA\", \".\"), strip.white = TRUE, comment.char = \"\", fill = TRUE" +
+       std::string(plan.delimiter == ';' ? ", dec = \",\"" : "") + ")\n";
+  r += "  roh <- as.data.frame(lapply(roh[" + columns + "], function(x) suppressWarnings(as.numeric(x))))\n";
+  if (!codes.empty()) r += "  roh[sapply(roh, function(x) x %in% c(" + codes + "))] <- NA  # die Kodes für fehlende Werte\n";
+  if (!pairwise) r += "  roh <- roh[complete.cases(roh), ]\n";
+  r += poly ? "  neu <- psych::polychoric(roh, correct = 0, smooth = FALSE, global = TRUE)$rho\n"
+            : "  neu <- cor(roh, use = \"pairwise\")\n";
+  r += std::string("  cat(\"Größte Abweichung der Matrix des Programms von ") +
+       (poly ? "psych::polychoric" : "cor(use = \\\"pairwise\\\")") + ":\", format(max(abs(neu - R)), digits = 3), \"\\n\")\n";
+  r += "}\n\n";
+  return r;
 }
 
 std::string startSteps(const Plan& plan) {
@@ -257,7 +274,7 @@ std::string startSteps(const Plan& plan) {
         r += csvSteps(plan);
       } else {
         r += "# 1. Die Rohdaten, wie das Programm sie gelesen hat (die vollständigen Fälle).\n";
-        r += "daten <- read.csv(file.path(ordner, " + rString(plan.startFile) + "), check.names = FALSE)\n";
+        r += "daten <- read.csv(file.path(ordner, " + RString(plan.startFile) + "), check.names = FALSE)\n";
         r += "# Fälle mit fehlenden Werten fallen ganz heraus (listenweise), wie im Programm.\n";
         r += "daten <- na.omit(daten)\n\n";
       }
@@ -275,13 +292,20 @@ std::string startSteps(const Plan& plan) {
         r += "# gelesen hat (geändert oder nicht mehr vorhanden); das Skript beginnt deshalb mit der\n";
         r += "# Matrix, die das Programm beim Laden gebildet hat.\n";
       }
+      if (plan.surveyMatrix) {
+        r += "# Das Programm hat diese Matrix nicht als Pearson-Korrelationen vollständiger Fälle gebildet\n";
+        r += "# (polychorisch oder mit paarweisem Ausschluss, eventuell geglättet); R rechnet sie mit seinen\n";
+        r += "# Grundfunktionen nicht nach. Das Skript beginnt deshalb mit der Matrix des Programms.\n";
+        r += "cat(\"Hinweis: die Korrelationen sind die des Programms (nicht mit cor() gebildet).\\n\")\n";
+      }
       r += "# 1./2. Die Korrelationsmatrix, die das Programm gelesen oder gebildet hat.\n";
-      r += "R <- as.matrix(read.csv(file.path(ordner, " + rString(plan.startFile) +
+      r += "R <- as.matrix(read.csv(file.path(ordner, " + RString(plan.startFile) +
            "), row.names = 1, check.names = FALSE))\n\n";
+      if (plan.surveyMatrix) r += surveyCheck(plan);
       break;
     case Start::Loadings:
       r += "# 1./2. Die Ladungen, wie sie aus der Systemdatei geladen wurden.\n";
-      r += "L0 <- as.matrix(read.csv(file.path(ordner, " + rString(plan.startFile) +
+      r += "L0 <- as.matrix(read.csv(file.path(ordner, " + RString(plan.startFile) +
            "), row.names = 1, check.names = FALSE))\n\n";
       return r;
   }
@@ -370,7 +394,7 @@ std::string scriptText(const RunState& run, std::string_view base, const Plan& p
   r += "# 4. Die gezeigten Ladungen des markierten Teils am Ende (" + std::to_string(m.rows.size()) + " Variablen, " +
        std::to_string(m.axes.size()) + " Achsen), wie das Programm sie zeigt.\n";
   r += "gezeigt <- matrix(" + rVector(m.shown) + ",\n  nrow = " + std::to_string(m.rows.size()) +
-       ", dimnames = list(" + rStrings(m.rowNames) + ", " + rStrings(m.axisNames) + "))\n\n";
+       ", dimnames = list(" + RStrings(m.rowNames) + ", " + RStrings(m.axisNames) + "))\n\n";
   if (s.level > 1) {
     r += subAnalysisSteps(run, plan, m);
   } else if (plan.rotation) {
@@ -382,8 +406,8 @@ std::string scriptText(const RunState& run, std::string_view base, const Plan& p
     r += "L <- L0 %*% T\n\n";
     r += "# 7. Nur die am Ende markierten Variablen (in der gezeigten Reihenfolge, gelöschte\n";
     r += "#    fallen heraus) und Achsen.\n";
-    r += "zeilen <- " + rIntegers(m.rows) + "\n";
-    r += "achsen <- " + rIntegers(m.axes) + "\n";
+    r += "zeilen <- " + RIntegers(m.rows) + "\n";
+    r += "achsen <- " + RIntegers(m.axes) + "\n";
     r += "L <- L[zeilen, achsen, drop = FALSE]\n";
     r += "dimnames(L) <- dimnames(gezeigt)\n\n";
   } else {

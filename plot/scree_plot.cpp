@@ -142,7 +142,8 @@ namespace {
 
 // Without a display: the picture as a PNG file beside the data, named in a message.
 void writeScreePicture(const std::vector<double>& eigenvalues, const std::vector<double>& curve, double percentile,
-                       const std::string& pictureBase, const std::vector<std::string>& sourceFiles) {
+                       const std::string& pictureBase, const std::vector<std::string>& sourceFiles,
+                       const std::string& usedData) {
   std::string path = ScreePicturePath(pictureBase);
   if (!tui::AskToWriteFile(path, sourceFiles)) return;
   GraphicsSurface g;
@@ -155,18 +156,19 @@ void writeScreePicture(const std::vector<double>& eigenvalues, const std::vector
     return;
   }
   tui::ShowText(cp(" Screeplot \\ \\ Keine Grafikanzeige: das Bild steht in \\ \"") + tui::Verbatim(path) +
-                cp("\" \\ (640 × 480 Punkte, PNG). \\"));
+                cp("\" \\ (640 × 480 Punkte, PNG). \\ ") + usedData + " \\");
 }
 
 }  // namespace
 
 void RunScreePlot(const std::vector<double>& eigenvalues, const std::vector<double>& curve, double percentile,
-                  const std::string& pictureBase, const std::vector<std::string>& sourceFiles) {
+                  const std::string& pictureBase, const std::vector<std::string>& sourceFiles,
+                  const std::string& usedData) {
   tui::PushScreen();
   std::string noDisplay;
   if (!platform::openGraphics(noDisplay)) {
     tui::PopScreen();
-    writeScreePicture(eigenvalues, curve, percentile, pictureBase, sourceFiles);
+    writeScreePicture(eigenvalues, curve, percentile, pictureBase, sourceFiles, usedData);
     return;
   }
   tui::SaveKeyMode();

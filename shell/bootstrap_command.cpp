@@ -113,6 +113,43 @@ bool obliqueStep(numerics::BootstrapChain& c, std::string& words) {
   return true;
 }
 
+// The Varimax and Quartimax commands of all k axes and p variables at the model's level, in
+// order; false after a note for any other rotation command there.
+bool orthogonalSteps(int modelLevel, int p, numerics::BootstrapChain& c, std::string& words) {
+  const std::vector<JournalEntry>& j = journal();
+  for (int i : JournalChain(analysisSet().level)) {
+    const JournalEntry& e = j[static_cast<std::size_t>(i)];
+    if (e.level != modelLevel || e.kind != journal_kind::kRotation || e.undone) continue;
+    const std::string name = e.setting("Rotation");
+    const bool whole = e.setting("Achsen") == "1-" + std::to_string(c.k) && e.number("Variablen") == p &&
+                       e.setting(cp("Gewichtung mit Std.-Abw.")) != "ja";
+    if ((name != "Varimax" && name != "Quartimax") || !whole) {
+      note(cp("Nach dem Modell lassen sich nur Varimax und Quartimax aller \\ Achsen und Variablen nachrechnen, nicht ") +
+           tui::Verbatim(name) + cp(" (Achsen ") + tui::Verbatim(e.setting("Achsen")) + ").");
+      return false;
+    }
+    c.orthogonal.push_back({name == "Varimax" ? 1.0 : 0.0, e.setting("Kaiser-Normierung") == "ja"});
+    words += ", " + name;
+  }
+  return true;
+}
+
+// Whether the chain rerun on the load's correlations gives `shown` (p × k) up to the order and
+// signs of its columns.
+bool chainGives(const numerics::BootstrapChain& c, const std::vector<std::string>& names, const std::vector<double>& shown) {
+  std::vector<double> r, sd, pattern, phi;
+  std::vector<int> index;
+  std::string missing;
+  const int p = static_cast<int>(names.size());
+  if (!numerics::SourceCorrelationOf(dataSource(), names, r, sd, index, missing) ||
+      numerics::RunChain(c, r, p, pattern, phi) != numerics::ChainOutcome::Solved)
+    return false;
+  numerics::ApplyAlignment(numerics::AlignColumns(shown, pattern, p, c.k), pattern, p, phi);
+  for (std::size_t e = 0; e < pattern.size(); ++e)
+    if (!(std::fabs(pattern[e] - shown[e]) <= kSameChain)) return false;
+  return true;
+}
+
 // Without a model, an oblique rotation of principal axes: the chain is that when it gives the
 // solution shown from the load's correlations.
 bool principalAxesChain(const ObliqueContext& oblique, Chain& out) {
@@ -123,16 +160,7 @@ bool principalAxesChain(const ObliqueContext& oblique, Chain& out) {
   out.pattern = oblique.pattern;
   out.words = cp("Hauptachsen, ") + std::to_string(c.k) + (c.k == 1 ? " Faktor" : " Faktoren");
   if (!obliqueStep(c, out.words)) return false;
-  std::vector<double> r, sd, pattern, phi;
-  std::vector<int> index;
-  std::string missing;
-  const int p = static_cast<int>(out.names.size());
-  bool same = numerics::SourceCorrelationOf(dataSource(), out.names, r, sd, index, missing) &&
-              numerics::RunChain(c, r, p, pattern, phi) == numerics::ChainOutcome::Solved;
-  if (same) {
-    numerics::ApplyAlignment(numerics::AlignColumns(out.pattern, pattern, p, c.k), pattern, p, phi);
-    for (std::size_t e = 0; same && e < pattern.size(); ++e) same = std::fabs(pattern[e] - out.pattern[e]) <= kSameChain;
-  }
+  const bool same = chainGives(c, out.names, out.pattern);
   if (!same) note(kNoChain);
   return same;
 }
@@ -147,6 +175,12 @@ bool chainHere(Chain& out) {
     note(cp("Die Daten wurden als Korrelationsmatrix oder Systemfile geladen: \\ es gibt keine Fälle zum Ziehen."));
     return false;
   }
+  if (dataSource().matrixInfo.survey) {
+    // The resamples would need the load's own estimator (polychoric, pairwise) on each of them.
+    note(cp("Die Korrelationen des Ladens sind polychorisch oder paarweise: \\ die Stichproben werden nur für"
+            " Pearson-Korrelationen \\ vollständiger Fälle nachgerechnet."));
+    return false;
+  }
   if (oblique && !model) {
     if (!principalAxesChain(*oblique, out)) return false;
   } else if (!model || !modelEntry) {
@@ -159,6 +193,7 @@ bool chainHere(Chain& out) {
     c.k = static_cast<int>(modelEntry->number("Faktoren"));
     out.names = model->names;
     out.words = modelEntry->setting("Methode") + " " + std::to_string(c.k) + (c.k == 1 ? " Faktor" : " Faktoren");
+    if (!orthogonalSteps(oblique ? s.level - 1 : s.level, static_cast<int>(out.names.size()), c, out.words)) return false;
   }
   const int p = static_cast<int>(out.names.size());
   if (c.principalAxes) {
@@ -171,6 +206,13 @@ bool chainHere(Chain& out) {
     }
     if (!obliqueStep(c, out.words)) return false;
     out.pattern = oblique->pattern;
+  } else if (!c.orthogonal.empty()) {
+    // The rotated loadings as the level shows them, in the order of the model's variables.
+    out.pattern.assign(static_cast<std::size_t>(p) * static_cast<std::size_t>(c.k), 0.0);
+    for (int v = 1; v <= s.varCount; ++v)
+      for (int row = 0; row < p; ++row)
+        if (out.names[static_cast<std::size_t>(row)] == s.varNames[v].str())
+          for (int a = 1; a <= c.k && a <= s.axisCount; ++a) out.pattern[static_cast<std::size_t>(row * c.k + a - 1)] = s.loadings[a][v];
   } else {
     const JournalValue* loadings = modelEntry->find("Ladungen");
     if (!loadings || loadings->rows != p || loadings->columns != c.k) return false;
@@ -186,6 +228,8 @@ bool chainHere(Chain& out) {
     for (int a = 1; same && a <= c.k; ++a)
       same = std::fabs(s.loadings[a][v] - out.pattern[static_cast<std::size_t>(row * c.k + a - 1)]) <= kSameSolution;
   }
+  // After orthogonal rotations the solution is the chain's only when a rerun gives it.
+  if (same && !c.orthogonal.empty() && !c.oblique) same = chainGives(c, out.names, out.pattern);
   if (!same) {
     note(cp("Die Matrix wurde seit der Lösung verändert (Handdrehung, \\ Änderung oder Löschen einer Achse): diese"
             " Kette \\ läßt sich nicht nachrechnen."));

@@ -128,8 +128,20 @@ report::Input LiveReportInput(const LoadingMatrix& loadings, Language language) 
   in.cases = s.caseCount;
   in.casesFromRawData = SourceHasCases(source);
   in.dataVariables = source.varCount > 0 ? source.varCount : s.varCount;
-  if (source.kind != SourceKind::SystemFile)
-    in.correlationType = source.covariance ? (german ? "Kovarianzen" : "covariances") : (german ? "Pearson" : "Pearson");
+  in.choleskyStart = source.kind != SourceKind::SystemFile && source.kind != SourceKind::None;
+  if (source.kind != SourceKind::SystemFile) {
+    const SourceMatrixInfo& info = source.matrixInfo;
+    if (source.covariance && !info.survey) in.correlationType = german ? "Kovarianzen" : "covariances";
+    else if (info.survey && info.correlation == CorrelationKind::Polychoric) in.correlationType = german ? "polychorisch" : "polychoric";
+    else in.correlationType = "Pearson";
+    if (info.survey && info.missing == MissingHandling::Pairwise) {
+      in.casesFromRawData = false;  // not listwise: the sentence below says how
+      in.correlationType += german ? ", fehlende Werte paarweise ausgeschlossen (kleinste Paarzahl " : ", pairwise deletion of missing values (smallest pair count ";
+      in.correlationType += std::to_string(info.smallestPairCount) + ")";
+    }
+    if (info.survey && info.smoothed)
+      in.correlationType += german ? ", geglättet (nicht positiv definit)" : ", smoothed (not positive definite)";
+  }
   in.p = s.markedVarCount;
   in.k = s.markedAxisCount;
   for (int i = 1; i <= in.p; ++i) {

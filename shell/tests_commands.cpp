@@ -312,7 +312,7 @@ void RunScreePlot(LoadingMatrix&) {
   const LastParallel& last = lastParallel();
   const std::vector<double> none;
   plot::RunScreePlot(numerics::EigenvaluesDescending(r, p), last.r == r ? last.quantile : none, last.percentile,
-                     analysisSet().fileBase.str(), SourceFiles());
+                     analysisSet().fileBase.str(), SourceFiles(), UsedDataText(p, KnownCaseCount()));
 }
 
 void RunExplainedVariance(LoadingMatrix&) {

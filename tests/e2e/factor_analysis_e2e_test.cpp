@@ -63,6 +63,11 @@ TEST(FactorAnalysis, MlShowsItsFitThenOpensTheSubAnalysis) {
   RunResult r = RunWithThreeAxes("mlfit", "r.f.m.\r.");
   EXPECT_NE(r.screen.find("ML 3 Faktoren"), std::string::npos) << r.screen;
   EXPECT_NE(r.screen.find("Chi² = 22.38   df = 12   p = 0.0335"), std::string::npos) << r.screen;
+  // ESC closes the fit alone: no model level opens (the Rotationen pull-down is back).
+  r = RunWithThreeAxes("mlesc", "r.f.m.\r." + kEsc);
+  EXPECT_EQ(r.screenLines()[0].substr(0, 3), "(1)") << r.screen;
+  EXPECT_EQ(r.screen.find("ML 3 Faktoren"), std::string::npos) << r.screen;
+  EXPECT_NE(r.screen.find("Anzeige :Faktorladungen"), std::string::npos) << r.screen;
   r = RunWithThreeAxes("mlsub", "r.f.m.\r." + kEnter);
   EXPECT_EQ(r.screenLines()[0].substr(0, 3), "(2)") << r.screen;
   EXPECT_NE(r.screenLines()[24].find("ML 3 Faktoren"), std::string::npos) << r.screen;
@@ -104,6 +109,21 @@ TEST(FactorAnalysis, ObliminThenItsFactorCorrelationsFromTheTestsMenu) {
   EXPECT_EQ(r.screenLines()[0].substr(0, 3), "(3)") << r.screen;
   EXPECT_NE(r.screen.find("Faktorkorrelationen"), std::string::npos) << r.screen;
   EXPECT_NE(r.screen.find("      F1    1.00"), std::string::npos) << r.screen;
+}
+
+// A hand turn of the Oblimin pattern in the matrix view carries Φ along: the status line says
+// the pattern was rotated further, and Ctrl+Z takes the title back with the pattern.
+TEST(FactorAnalysis, AHandTurnOfAnObliquePatternIsNamedInTheTitle) {
+  RunResult r = RunWithThreeAxes("turned", "r.f.o." + kEnter + kEsc + "*." + kEsc);
+  auto lines = r.screenLines();
+  ASSERT_EQ(lines.size(), 25u) << r.screen;
+  EXPECT_NE(lines[24].find("Anzeige :Oblimin-Muster (Gamma=0) weitergedreht"), std::string::npos) << r.screen;
+  // Undone, and the status line drawn again (Tests opened and closed) after the undo's note.
+  r = RunWithThreeAxes("turnedback", "r.f.o." + kEnter + kEsc + "*." + kEsc + "^Z" + "t." + kEsc);
+  lines = r.screenLines();
+  ASSERT_EQ(lines.size(), 25u) << r.screen;
+  EXPECT_NE(lines[24].find("Anzeige :Oblimin-Muster (Gamma=0)"), std::string::npos) << r.screen;
+  EXPECT_EQ(r.screen.find("weitergedreht"), std::string::npos) << r.screen;
 }
 
 TEST(FactorAnalysis, SettingsChangeTheTitleOfTheNextSolution) {

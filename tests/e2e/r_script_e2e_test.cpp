@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -350,6 +351,36 @@ TEST(ReproductionScript, EveryLevelOfAModelAndItsRotationIsRebuilt) {
     EXPECT_GE(printedValue(run.rOut, "Größte Abweichung von psych/GPArotation: "), 0.0) << c.name << "\n" << run.rOut;
     EXPECT_LT(printedValue(run.rOut, "Größte Abweichung von psych/GPArotation: "), 0.05) << c.name << "\n" << run.rOut;
   }
+}
+
+// Polychoric correlations (ordinal data cut from the sample into five categories): base R does
+// not form them, so the script starts from the program's matrix, says so, and still rebuilds
+// ML and Oblimin on it.
+TEST(ReproductionScript, APolychoricMatrixIsTheProgramsWithANote) {
+  if (!haveR()) GTEST_SKIP() << "Rscript is not installed";
+  const std::string dir = scratchDir("poly");
+  std::ifstream in(sourcePath("data/holzinger9.csv"));
+  std::string line;
+  std::getline(in, line);
+  std::ofstream out(dir + "ord.csv", std::ios::binary);
+  out << line << "\n";
+  for (int row = 0; std::getline(in, line); ++row) {
+    std::stringstream cells(line);
+    std::string cell;
+    for (int j = 0; std::getline(cells, cell, ','); ++j) out << (j ? "," : "") << 1 + ((row * 7 + j * 3) % 5 + static_cast<int>(std::stod(cell))) % 5;
+    out << "\n";
+  }
+  out.close();
+  const std::string keys = ":" + kEnter + kEnter + "r.h." + kEsc + kEsc + "\n:" + kRight + kRight + "^A>." + kEsc +
+                           "\n:r.f.m." + kEnter + kEnter + "r.f.o." + kEnter + "\n" + protokoll('r');
+  const ScriptRun run = runInDir(dir, {"ord.csv,KORRELATION=POLY"}, keys, "ord.R");
+  ASSERT_EQ(run.program.exitCode, 0) << run.program.out;
+  ASSERT_EQ(run.rExit, 0) << run.rOut;
+  EXPECT_NE(run.rOut.find("Hinweis: die Korrelationen sind die des Programms"), std::string::npos) << run.rOut;
+  EXPECT_TRUE(platform::fileExists(dir + "ord_korrelation.csv"));
+  const double diff = printedDifference(run.rOut);
+  EXPECT_GE(diff, 0.0) << run.rOut;
+  EXPECT_LT(diff, 1e-6) << run.rOut;
 }
 
 }  // namespace

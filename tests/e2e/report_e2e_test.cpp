@@ -292,6 +292,23 @@ TEST(Report, TheSettingsToggleAndTheThresholdAsksForItsValue) {
   EXPECT_EQ(rows[0][3], "0,00") << md;
 }
 
+// A report that is there already is replaced only after the question.
+TEST(Report, AnExistingReportIsReplacedOnlyAfterTheQuestion) {
+  const std::string dir = scratchDir("again");
+  copySample(dir);
+  ASSERT_TRUE(platform::writeFileAtomic(dir + "HOLZ9_bericht.md", "alt\n"));
+  RunOptions o;
+  o.workDir = dir;
+  o.keys = ":" + kEnter + kEnter + "\n:^Ue.m.\n";
+  RunResult r = runProgram(programPath("zelkoran"), {",HOLZ9"}, o);
+  EXPECT_NE(r.screen.find("Datei ist bereits vorhanden."), std::string::npos) << r.screen;
+  EXPECT_NE(r.screen.find("Überschreiben?"), std::string::npos) << r.screen;
+  EXPECT_EQ(platform::readWholeFile(dir + "HOLZ9_bericht.md").value_or(""), "alt\n");
+  o.keys = ":" + kEnter + kEnter + "\n:^Ue.m.j." + kEnter + "\n";
+  r = runProgram(programPath("zelkoran"), {",HOLZ9"}, o);
+  EXPECT_NE(platform::readWholeFile(dir + "HOLZ9_bericht.md").value_or("").find("| Variable |"), std::string::npos) << r.screen;
+}
+
 // Variablen → "Sortieren nach Hauptfaktor" after Varimax on three axes: the groups of the three
 // factors, each by descending size; Ctrl+Z gives back the order. Darstellung → "Schwelle kleiner
 // Werte": the blanks follow the threshold, the status line shows it, 0 shows every value again.
