@@ -24,9 +24,11 @@ std::vector<double> SelectVariables(const std::vector<double>& r, int p, const s
   return out;
 }
 
-std::string UsedDataText(int variables, long long cases) {
+std::string UsedDataText(int variables, long long cases, const SourceMatrixInfo& matrix) {
   std::string text = std::to_string(variables) + (variables == 1 ? " Variable" : " Variablen");
   if (cases > 0) text += ", " + std::to_string(cases) + (cases == 1 ? cp(" Fall") : cp(" Fälle"));
+  // Every test and model works on the load's matrix: its kind is named with its cases.
+  if (cases > 0) text += MatrixKindText(matrix);
   return text;
 }
 

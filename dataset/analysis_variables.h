@@ -4,6 +4,8 @@
 // name it with UsedDataText — so a test and a model on the same marks see the same matrix.
 #pragma once
 
+#include "dataset/data_source.h"
+
 #include <string>
 #include <vector>
 
@@ -22,6 +24,8 @@ std::vector<double> SelectVariables(const std::vector<double>& r, int p, const s
 
 // What a result message says it used (CP437): "24 Variablen, 780 Fälle"; without a known case
 // count (cases ≤ 0) only "24 Variablen".
+std::string UsedDataText(int variables, long long cases, const SourceMatrixInfo& matrix);
+// The same for the program's run: its source's matrix (the live form, live_run.cpp).
 std::string UsedDataText(int variables, long long cases);
 
 }  // namespace zk

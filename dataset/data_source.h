@@ -58,6 +58,10 @@ struct DataSource {
 // A raw-data reader's account of how it formed its matrix, waiting here until the load is
 // finished and the source record is filled.
 SourceMatrixInfo& PendingMatrixInfo();
+// How the matrix was formed, as the messages of the tests and models name it after their count
+// of cases: "" for listwise Pearson, else e.g. " (harmonisches Mittel der Paarzahlen); polychorisch,
+// paarweise" (CP437).
+std::string MatrixKindText(const SourceMatrixInfo& info);
 // Whether the source has case values that can be read again (a definition/raw-data pair, a dBase
 // table, a CSV or statistics-package table); a system file and a correlation matrix have none.
 bool SourceHasCases(const DataSource& source);

@@ -35,6 +35,7 @@ inline constexpr std::string_view kOblique = "oblique";   // Promax, Oblimin, Ge
 inline constexpr std::string_view kRotation = "rotation"; // an orthogonal rotation command
 inline constexpr std::string_view kCaseScores = "scores";      // factor scores per case written
 inline constexpr std::string_view kReliability = "reliability"; // alpha, omegas, Schmid–Leiman
+inline constexpr std::string_view kBootstrap = "bootstrap";     // intervals of loadings and Φ
 }  // namespace journal_kind
 
 struct JournalEntry {

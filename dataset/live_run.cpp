@@ -3,6 +3,7 @@
 // journal, the frame or the run they work on; these forward the program's own to them. No core
 // file calls these forms (tests/layering checks it).
 #include "dataset/analysis_set.h"
+#include "dataset/analysis_variables.h"
 #include "dataset/axis_frame.h"
 #include "dataset/data_source.h"
 #include "dataset/history.h"
@@ -51,6 +52,10 @@ bool InsertAxis() { return InsertAxis(live()); }
 
 CriterionPart LiveCriterionPart() { return CriterionPartOf(live()); }
 CriterionValues LiveCriteria() { return CriteriaOf(live()); }
+
+std::string UsedDataText(int variables, long long cases) {
+  return UsedDataText(variables, cases, runState().source.matrixInfo);
+}
 
 // --- the axis frame -----------------------------------------------------------------------
 

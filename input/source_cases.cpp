@@ -166,6 +166,9 @@ bool readTable(const DataSource& source, std::int64_t loadCases, const CaseSink&
     problem = changed(source.path, cp("die Variablen stehen in anderen Spalten."));
     return false;
   }
+  // A polychoric or pairwise matrix is no Pearson matrix of the complete cases, and its case
+  // count is not theirs: the cases are checked by their fingerprint alone.
+  if (source.matrixInfo.survey) return sameOrder(source, t.sums, source.path, problem);
   return sameCount(loadCases, t.validCases, source.path, problem) && sameValues(source, t.sums, source.path, problem) &&
          sameOrder(source, t.sums, source.path, problem);
 }

@@ -54,6 +54,7 @@ bool FormLoadStatistics(const CaseSums& sums, const SurveySums& survey, const Ra
   bool ok = false;
   if (raw.table.needsPairSums()) {
     ok = FormSurveyMatrix(sums, survey, raw.table, covariance, raw.estimators, load, out);
+    load.caseFingerprint = sums.fingerprint();
   } else {
     out = SurveyOutcome();
     const StatsStatus status = ComputeStatistics(sums, covariance, rule, load);

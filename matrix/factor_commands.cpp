@@ -326,6 +326,13 @@ std::string methodName(FactorMethod method) {
   return method == FactorMethod::Paf ? "PAF" : method == FactorMethod::Ml ? "ML" : "Minres";
 }
 
+// The marked variables' names, one blank between them (names hold no blanks).
+std::string variableNamesText() {
+  std::string names;
+  for (const std::string& n : markedVariableNames()) names += (names.empty() ? "" : " ") + n;
+  return names;
+}
+
 // The model with its fit and convergence, at full precision, on the journal of the level it
 // was fitted at.
 void recordModel(const std::string& title, FactorMethod method, int p, const numerics::FactorModelResult& model,
@@ -349,18 +356,15 @@ void recordModel(const std::string& title, FactorMethod method, int p, const num
   std::string heywood;
   for (int v : model.heywood) heywood += (heywood.empty() ? "" : ", ") + analysisSet().varNames[analysisSet().markedVars[v + 1]].str();
   if (!heywood.empty()) r.setting("Heywood-Fall", heywood);
-  r.setting("Variablennamen", [] {
-    std::string names;
-    for (const std::string& n : markedVariableNames()) names += (names.empty() ? "" : " ") + n;
-    return names;
-  }());
+  r.setting("Variablennamen", variableNamesText());
   r.matrix("Ladungen", model.loadings, p, model.k).matrix("Uniqueness", model.uniqueness, 1, p);
   RecordResult(std::move(r));
 }
 
 // The oblique rotation with its settings, criterion, starts and convergence.
 void recordOblique(const std::string& title, ObliqueKind kind, const numerics::ObliqueSettings& settings,
-                   const numerics::ObliqueResult& result) {
+                   const numerics::ObliqueResult& result, const std::vector<double>& input,
+                   const std::vector<double>& target) {
   JournalResult r(journal_kind::kOblique, "Schiefwinklige Rotation: " + title);
   r.setting("Rotation", obliqueName(kind)).flag("Kaiser-Normierung", settings.kaiser);
   switch (kind) {
@@ -377,6 +381,10 @@ void recordOblique(const std::string& title, ObliqueKind kind, const numerics::O
     r.value("Startwert des Zufallsgenerators", static_cast<double>(numerics::kRandomStartSeed));
   }
   r.matrix("Muster", result.pattern, result.p, result.k).matrix("Phi", result.phi, result.k, result.k);
+  r.matrix("Eingabe", input, result.p, result.k);
+  if (!result.start.empty()) r.matrix("Beste Startmatrix", result.start, result.k, result.k);
+  if (kind == ObliqueKind::Target) r.matrix("Zielmatrix", target, result.p, result.k);
+  r.setting("Variablennamen", variableNamesText());
   RecordResult(std::move(r));
 }
 
@@ -492,7 +500,7 @@ void RunObliqueRotation(ObliqueKind kind) {
   }
   if (result.aborted) return;
   const std::string title = ObliqueTitle(kind, settings);
-  recordOblique(title, kind, settings, result);
+  recordOblique(title, kind, settings, result, a, target);
   if (kind != ObliqueKind::Promax) tui::ShowMessage(obliqueText(title, result), "", "");
   ObliqueContext context{s.level + 1, k, result.phi, result.pattern, markedVariableNames(), {}, false};
   // The correlations the pattern reproduces, for its residuals: the model's, else the live ones.
@@ -607,19 +615,29 @@ bool LevelFactorCorrelations(std::vector<double>& phi, bool& dropped) {
   return !dropped;
 }
 
-std::string LevelTitle() {
-  const AnalysisSet& s = analysisSet();
-  std::string title = s.title.str();
+namespace {
+
+// How this level's pattern stands to its Φ; the first time Φ no longer applies, a status note.
+numerics::PatternChange notedPatternChange() {
   ObliqueContext* oblique = obliqueContextHere();
-  if (!oblique) return title;
+  if (!oblique) return numerics::PatternChange::Unchanged;
   const numerics::PatternChange change = carriedPhi(*oblique).change;
-  if (change == numerics::PatternChange::Rotated) title += " weitergedreht";
   if (change != numerics::PatternChange::NotARotation) {
     oblique->dropNoted = false;
   } else if (!oblique->dropNoted) {
     oblique->dropNoted = true;
     tui::PostStatusNote(cp(" Φ verworfen: das Muster ist nicht nur gedreht worden (Strg+Z: zurück) "));
   }
+  return change;
+}
+
+}  // namespace
+
+void NoteDroppedPhi() { notedPatternChange(); }
+
+std::string LevelTitle() {
+  std::string title = analysisSet().title.str();
+  if (notedPatternChange() == numerics::PatternChange::Rotated) title += " weitergedreht";
   return title;
 }
 

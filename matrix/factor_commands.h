@@ -36,6 +36,8 @@ bool LevelFactorCorrelations(std::vector<double>& phi, bool& dropped);
 // The level's title for the status line: an oblique pattern rotated further gains
 // " weitergedreht". The first time its Φ no longer applies, a status note says so.
 std::string LevelTitle();
+// After a command in the matrix view: that status note, without the title.
+void NoteDroppedPhi();
 // Φ (k × k, row-major) of the oblique solution whose sub-analysis the present level is, carried
 // through the rotations of its pattern (the rotation's own Φ once it no longer applies); false
 // at any other level (an orthogonal one: Φ = I).

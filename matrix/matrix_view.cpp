@@ -6,6 +6,7 @@
 #include "matrix/axis_ops.h"
 #include "matrix/calculator.h"
 #include "matrix/complex_test.h"
+#include "matrix/factor_commands.h"
 #include "matrix/mark_commands.h"
 #include "matrix/number_text.h"
 #include "matrix/rotation_keys.h"
@@ -266,6 +267,7 @@ char MatrixViewKey(LoadingMatrix& loadings, std::uint16_t rawKey, bool fromMenu)
   }
   PostHandTurnNote();
   PostHistoryCapNote();
+  NoteDroppedPhi();
   if (s.varCount > 0 && s.axisCount > 0) KeepCursorVisible();
   return 0;
 }

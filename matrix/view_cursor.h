@@ -1,6 +1,6 @@
 // The cursor of the matrix view: moving it by the cursor keys and pages, keeping it inside the
 // visible part of the table (scrolling as needed), and where its cell lies on the screen. The
-// table itself is drawn by output/matrix_table.*.
+// table itself is drawn by table_view/matrix_table.*.
 #pragma once
 
 #include <cstdint>

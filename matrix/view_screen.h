@@ -1,6 +1,6 @@
 // What the matrix view draws besides the table: the status line with the cursor cell's value
 // and the mouse symbols, the highlight of the cursor cell, and the table redraw after a command.
-// The table is output/matrix_table.*; the keys are view_input.* / view_keys.h.
+// The table is table_view/matrix_table.*; the keys are view_input.* / view_keys.h.
 #pragma once
 
 #include <string_view>

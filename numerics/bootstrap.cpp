@@ -16,7 +16,7 @@ namespace zk::numerics {
 
 namespace {
 
-enum class Outcome : unsigned char { Used, NotConverged, Heywood, NoRotation };
+using Outcome = ChainOutcome;
 
 std::uint64_t splitMix(std::uint64_t x) {
   x += 0x9E3779B97F4A7C15ULL;
@@ -58,27 +58,9 @@ Outcome runResample(const BootstrapRequest& q, int b, std::vector<double>& loadi
   std::uniform_int_distribution<std::int64_t> pick(0, q.n - 1);
   std::vector<std::int64_t> draw(static_cast<std::size_t>(q.n));
   for (std::int64_t& d : draw) d = pick(random);
-  const std::vector<double> r = resampleCorrelation(*q.cases, q.n, q.p, draw);
-  for (double e : r)
-    if (!std::isfinite(e)) return Outcome::NotConverged;  // a variable constant in the resample
-  if (c.principalAxes) {
-    loadings = principalAxes(r, q.p, c.k);
-  } else {
-    FactorModelResult model;
-    if (!FitFactorModel(c.method, r, q.p, c.k, model) || !model.converged) return Outcome::NotConverged;
-    if (!model.heywood.empty()) return Outcome::Heywood;
-    loadings = std::move(model.loadings);
-  }
-  phi.clear();
-  if (c.oblique) {
-    ObliqueResult rotated;
-    if (!ObliqueRotate(c.kind, loadings, q.p, c.k, c.settings, c.target, rotated) || !rotated.converged)
-      return Outcome::NoRotation;
-    loadings = std::move(rotated.pattern);
-    phi = std::move(rotated.phi);
-  }
-  if (q.align) ApplyAlignment(AlignColumns(q.pattern, loadings, q.p, c.k), loadings, q.p, phi);
-  return Outcome::Used;
+  const Outcome outcome = RunChain(c, resampleCorrelation(*q.cases, q.n, q.p, draw), q.p, loadings, phi);
+  if (outcome == Outcome::Solved && q.align) ApplyAlignment(AlignColumns(q.pattern, loadings, q.p, c.k), loadings, q.p, phi);
+  return outcome;
 }
 
 // Percentile interval and standard error of each of `count` entries over the used resamples.
@@ -91,7 +73,7 @@ void summarise(const std::vector<std::vector<double>>& values, const std::vector
   for (std::size_t e = 0; e < count; ++e) {
     column.clear();
     for (std::size_t b = 0; b < values.size(); ++b)
-      if (outcome[b] == Outcome::Used) column.push_back(values[b][e]);
+      if (outcome[b] == Outcome::Solved) column.push_back(values[b][e]);
     if (column.size() < 2) continue;
     std::sort(column.begin(), column.end());
     lower[e] = SortedQuantile(column, (1.0 - level) / 2.0);
@@ -106,6 +88,30 @@ void summarise(const std::vector<std::vector<double>>& values, const std::vector
 }
 
 }  // namespace
+
+ChainOutcome RunChain(const BootstrapChain& c, const std::vector<double>& r, int p, std::vector<double>& loadings,
+                      std::vector<double>& phi) {
+  for (double e : r)
+    if (!std::isfinite(e)) return Outcome::NotConverged;  // a variable constant in a resample
+  if (c.principalAxes) {
+    loadings = principalAxes(r, p, c.k);
+  } else {
+    FactorModelResult model;
+    if (!FitFactorModel(c.method, r, p, c.k, model) || !model.converged) return Outcome::NotConverged;
+    if (!model.heywood.empty()) return Outcome::Heywood;
+    loadings = std::move(model.loadings);
+  }
+  for (const BootstrapChain::Orthogonal& o : c.orthogonal) Orthomax(loadings, p, c.k, o.gamma, o.kaiser);
+  phi.clear();
+  if (c.oblique) {
+    ObliqueResult rotated;
+    if (!ObliqueRotate(c.kind, loadings, p, c.k, c.settings, c.target, rotated) || !rotated.converged)
+      return Outcome::NoRotation;
+    loadings = std::move(rotated.pattern);
+    phi = std::move(rotated.phi);
+  }
+  return Outcome::Solved;
+}
 
 bool RunBootstrap(const BootstrapRequest& q, BootstrapResult& result, const BootstrapProgress& progress) {
   result = BootstrapResult{};
@@ -133,7 +139,7 @@ bool RunBootstrap(const BootstrapRequest& q, BootstrapResult& result, const Boot
   }
   for (Outcome o : outcome) {
     switch (o) {
-      case Outcome::Used: ++result.used; break;
+      case Outcome::Solved: ++result.used; break;
       case Outcome::NotConverged: ++result.notConverged; break;
       case Outcome::Heywood: ++result.heywood; break;
       case Outcome::NoRotation: ++result.noRotation; break;

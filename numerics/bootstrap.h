@@ -22,6 +22,13 @@ struct BootstrapChain {
   bool principalAxes = false;       // the first k principal axes instead of a model
   FactorMethod method = FactorMethod::Ml;
   int k = 0;
+  // Orthogonal rotations of all k axes after the model, in order: Orthomax γ (1 Varimax,
+  // 0 Quartimax) and whether rows are Kaiser-normalised.
+  struct Orthogonal {
+    double gamma = 1.0;
+    bool kaiser = false;
+  };
+  std::vector<Orthogonal> orthogonal;
   bool oblique = false;             // an oblique rotation follows
   ObliqueKind kind = ObliqueKind::Oblimin;
   ObliqueSettings settings;
@@ -51,6 +58,15 @@ struct BootstrapResult {
   std::vector<double> lower, upper, se;           // p × k
   std::vector<double> phiLower, phiUpper, phiSe;  // k × k, oblique chains only
 };
+
+// How the chain ended on a correlation matrix.
+enum class ChainOutcome { Solved, NotConverged, Heywood, NoRotation };
+
+// The chain once on the p × p correlation matrix r: the loadings or pattern (p × k) and, after
+// an oblique rotation, Φ (k × k; empty otherwise). What each resample runs, and what the
+// command runs on the load's matrix to see that a chain gives the solution shown.
+ChainOutcome RunChain(const BootstrapChain& chain, const std::vector<double>& r, int p, std::vector<double>& loadings,
+                      std::vector<double>& phi);
 
 // Called between groups of resamples with the number done; true cancels (nothing is returned).
 using BootstrapProgress = std::function<bool(int done, int total)>;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "numerics/parallel_analysis.h"
+
 namespace zk::numerics {
 
 std::vector<double> EkcReferences(const std::vector<double>& eigenvalues, long long cases) {
@@ -19,11 +21,7 @@ std::vector<double> EkcReferences(const std::vector<double>& eigenvalues, long l
 }
 
 int EkcSuggestion(const std::vector<double>& eigenvalues, const std::vector<double>& references) {
-  int count = 0;
-  while (static_cast<std::size_t>(count) < eigenvalues.size() &&
-         eigenvalues[static_cast<std::size_t>(count)] > references[static_cast<std::size_t>(count)])
-    ++count;
-  return count;
+  return LeadingAbove(eigenvalues, references);
 }
 
 }  // namespace zk::numerics

@@ -1,6 +1,7 @@
 // The panel of factor-number methods; see factor_number_panel.h. The parallel analysis draws
-// components and factors from the same replications; the ML models are fitted one after the
-// other from k = 1 up, each with its fit against the independence model.
+// components and factors from the same replications; the ML models are fitted side by side on
+// all cores, each from factanal's start as the ML command fits it (so a row of the panel and
+// the model of that k agree), each with its fit against the independence model.
 #include "numerics/factor_number_panel.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "numerics/ekc.h"
 #include "numerics/factor_models.h"
 #include "numerics/model_fit.h"
+#include "platform/parallel.h"
 
 namespace zk::numerics {
 
@@ -17,13 +19,6 @@ namespace {
 
 constexpr double kTestLevel = 0.05;
 constexpr double kRmseaBound = 0.05;
-
-int smallestAt(const std::vector<double>& values) {
-  int best = 0;
-  for (int m = 1; m < static_cast<int>(values.size()); ++m)
-    if (values[static_cast<std::size_t>(m)] < values[static_cast<std::size_t>(best)]) best = m;
-  return best;
-}
 
 SequentialFit independenceModel(const std::vector<double>& r, int p, long long cases) {
   SequentialFit fit;
@@ -142,15 +137,22 @@ PanelOutcome RunFactorPanel(const std::vector<double>& r, int p, const PanelRequ
       case ParallelOutcome::BadRequest: return PanelOutcome::BadRequest;
     }
     if (!ComputeMap(r, p, panel.map)) return PanelOutcome::Singular;
-    panel.map4Suggestion = smallestAt(panel.map.map4);
+    panel.map4Suggestion = static_cast<int>(std::min_element(panel.map.map4.begin(), panel.map.map4.end()) - panel.map.map4.begin());
     panel.ekcReference = EkcReferences(panel.parallel.observed, request.cases);
     panel.ekcSuggestion = EkcSuggestion(panel.parallel.observed, panel.ekcReference);
 
-    panel.fits.push_back(independenceModel(r, p, request.cases));
-    for (int k = 1; k <= panel.kmax; ++k) {
-      if (poll && !poll(request.replications + k - 1, total)) return PanelOutcome::Stopped;
-      panel.fits.push_back(mlModel(r, p, k, request.cases));
-    }
+    // The models are independent: fitted on all cores, each into its own row.
+    panel.fits.assign(static_cast<std::size_t>(panel.kmax + 1), SequentialFit{});
+    panel.fits[0] = independenceModel(r, p, request.cases);
+    const bool fitted = platform::ParallelForPolled(
+        panel.kmax, request.threads,
+        [&](int i, int) {
+          panel.fits[static_cast<std::size_t>(i + 1)] = mlModel(r, p, i + 1, request.cases);
+          return true;
+        },
+        poll ? std::function<bool(int)>([&](int done) { return poll(request.replications + done, total); })
+             : std::function<bool(int)>());
+    if (!fitted) return PanelOutcome::Stopped;
     deriveIndices(panel.fits, request.cases);
     panel.hullLast = std::min(panel.parallel.suggestionReduced + 1, panel.kmax);
     runHull(panel);

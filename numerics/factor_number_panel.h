@@ -68,8 +68,9 @@ enum class PanelOutcome {
   Singular,     // R is not positive definite: MAP, the SMCs and ML are not defined
 };
 
-// poll(done, total) about every 20 ms during the replications and once before each ML model
-// (done counts replications, then models); false stops the run. Only Done changes out.
+// poll(done, total) about every 20 ms during the replications and again while the ML models are
+// fitted on all cores (done counts replications, then models); false stops the run. Only Done
+// changes out.
 using PanelPoll = std::function<bool(int done, int total)>;
 PanelOutcome RunFactorPanel(const std::vector<double>& r, int p, const PanelRequest& request, FactorPanel& out,
                             const PanelPoll& poll = {});

@@ -67,6 +67,7 @@ struct ZeroTarget {
 
 struct Start {
   MatrixXd t;  // k × k, unit columns
+  MatrixXd t0;  // where the iteration started
   double f = 0.0;
   double gradientNorm = 0.0;
   int iterations = 0;
@@ -207,6 +208,7 @@ Start BestOfStarts(const MatrixXd& a, const Criterion& criterion, int randomStar
   for (int start = 0; start <= randomStarts; ++start) {
     const MatrixXd t0 = start == 0 ? MatrixXd::Identity(k, k) : RandomOrthogonal(generator, k);
     runs.push_back(Iterate(a, t0, criterion, poll));
+    runs.back().t0 = t0;
     poll.done += runs.back().iterations;
     if (runs.back().aborted) break;
   }
@@ -292,6 +294,7 @@ bool ObliqueRotate(ObliqueKind kind, const std::vector<double>& a, int p, int k,
     out.gradientNorm = best.gradientNorm;
     out.iterations = best.iterations;
     out.converged = best.converged;
+    out.start = ToRowMajor(best.t0);
     pattern = am * best.t.inverse().transpose();
     phi = best.t.transpose() * best.t;
   }
@@ -325,12 +328,14 @@ std::vector<double> StructureMatrix(const std::vector<double>& pattern, const st
   return ToRowMajor(FromRowMajor(pattern, p, k) * FromRowMajor(phi, k, k));
 }
 
-void KaiserVarimax(std::vector<double>& a, int p, int k) {
+void KaiserVarimax(std::vector<double>& a, int p, int k) { Orthomax(a, p, k, 1.0, true); }
+
+void Orthomax(std::vector<double>& a, int p, int k, double gamma, bool kaiser) {
   Eigen::Map<RowMajorMatrix> l(a.data(), p, k);
-  VectorXd h = l.rowwise().norm();
+  VectorXd h = kaiser ? VectorXd(l.rowwise().norm()) : VectorXd::Ones(p);
   for (int i = 0; i < p; ++i)
     if (h[i] > 0.0) l.row(i) /= h[i];
-  // Kaiser's angle for each pair: tan 4φ = (D − 2AB/p) / (C − (A² − B²)/p).
+  // The angle for each pair: tan 4φ = (D − γ·2AB/p) / (C − γ·(A² − B²)/p) (Kaiser's for γ = 1).
   for (int sweep = 0; sweep < 1000; ++sweep) {
     double largest = 0.0;
     for (int j = 0; j < k - 1; ++j)
@@ -344,7 +349,7 @@ void KaiserVarimax(std::vector<double>& a, int p, int k) {
           sc += u * u - v * v;
           sd += 2.0 * u * v;
         }
-        const double phi = 0.25 * std::atan2(sd - 2.0 * sa * sb / p, sc - (sa * sa - sb * sb) / p);
+        const double phi = 0.25 * std::atan2(sd - gamma * 2.0 * sa * sb / p, sc - gamma * (sa * sa - sb * sb) / p);
         largest = std::max(largest, std::fabs(phi));
         const double c = std::cos(phi), s = std::sin(phi);
         for (int i = 0; i < p; ++i) {

@@ -33,6 +33,7 @@ struct ObliqueResult {
   bool aborted = false;
   int starts = 1;               // starts run
   int startsAtBest = 1;         // starts that reached the best criterion
+  std::vector<double> start;    // k × k row-major: the start T0 of the best solution (before the columns are ordered)
 };
 
 // The 0/1 target of a loading matrix: 1 where |λ| ≥ threshold, else 0 (p × k, row-major).
@@ -53,7 +54,10 @@ double ObliqueCriterionValue(ObliqueKind kind, const std::vector<double>& patter
 // Structure S = P·Φ (p × k).
 std::vector<double> StructureMatrix(const std::vector<double>& pattern, const std::vector<double>& phi, int p, int k);
 
-// Kaiser-normalised Varimax of A by plane rotations to angles below 1e-15 (p × k, in place).
+// The orthomax rotation of A (p × k, in place) by plane rotations to angles below 1e-15: γ = 1
+// Varimax, γ = 0 Quartimax; with `kaiser` the rows scaled to unit length while rotating.
+void Orthomax(std::vector<double>& a, int p, int k, double gamma, bool kaiser);
+// Kaiser-normalised Varimax: Orthomax(a, p, k, 1, true).
 void KaiserVarimax(std::vector<double>& a, int p, int k);
 
 }  // namespace zk::numerics

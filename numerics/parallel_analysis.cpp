@@ -5,16 +5,15 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <new>
-#include <thread>
 
 #include <Eigen/Eigenvalues>
 
 #include "numerics/factor_models.h"
 #include "numerics/symmetric_eigen.h"
+#include "platform/parallel.h"
 
 namespace zk::numerics {
 
@@ -46,11 +45,6 @@ void sampleEigenvalues(SampleSpace& w, long long cases, int p, std::uint64_t see
   descendingValues(w, p, reduced);
 }
 
-int threadCount(const ParallelRequest& request) {
-  const int threads = request.threads > 0 ? request.threads : static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(threads, 1, std::max(1, request.replications));
-}
-
 // Mean and percentile by rank of reps × p values (replication-major).
 void summarise(const std::vector<double>& values, int reps, std::size_t n, double percentile,
                std::vector<double>& mean, std::vector<double>& quantile) {
@@ -66,14 +60,6 @@ void summarise(const std::vector<double>& values, int reps, std::size_t n, doubl
   }
 }
 
-// The leading values above their reference.
-int leadingAbove(const std::vector<double>& observed, const std::vector<double>& reference) {
-  int count = 0;
-  while (static_cast<std::size_t>(count) < observed.size() &&
-         observed[static_cast<std::size_t>(count)] > reference[static_cast<std::size_t>(count)])
-    ++count;
-  return count;
-}
 
 ParallelOutcome runReplications(const std::vector<double>& r, int p, const ParallelRequest& request,
                                 ParallelResult& out, const ParallelPoll& poll) {
@@ -81,54 +67,34 @@ ParallelOutcome runReplications(const std::vector<double>& r, int p, const Paral
   const int reps = request.replications;
   std::vector<double> values(static_cast<std::size_t>(reps) * n);
   std::vector<double> reduced(request.factors ? values.size() : 0);
-  std::atomic<int> next{0}, done{0};
-  std::atomic<bool> stop{false}, exhausted{false};
-  // A worker that cannot have its work space stops them all.
-  auto work = [&] {
-    try {
-      SampleSpace w;
-      for (int k = next++; k < reps && !stop; k = next++) {
-        const std::size_t at = static_cast<std::size_t>(k) * n;
-        sampleEigenvalues(w, request.cases, p, ReplicationSeed(request.seed, k), &values[at],
-                          request.factors ? &reduced[at] : nullptr);
-        ++done;
-      }
-    } catch (const std::bad_alloc&) {
-      exhausted = true;
-      stop = true;
-    }
-  };
-  // With a poll this thread only watches; without one, or when no thread can be started, it
-  // is one of the workers.
-  const int threads = threadCount(request);
-  std::vector<std::thread> workers;
-  for (int t = poll ? 0 : 1; t < threads; ++t) {
-    try {
-      workers.emplace_back(work);
-    } catch (const std::exception&) {
-      break;
-    }
-  }
-  if (!poll || workers.empty()) work();
-  // At least one poll, so an ESC typed before the start is seen however fast the run is.
-  if (poll) {
-    do {
-      if (!poll(done)) stop = true;
-      else if (done < reps) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    } while (done < reps && !stop);
-  }
-  for (std::thread& t : workers) t.join();
+  // One work space per worker; a worker that cannot have its work space stops them all.
+  std::vector<SampleSpace> spaces(static_cast<std::size_t>(platform::WorkerThreads(request.threads)));
+  std::atomic<bool> exhausted{false};
+  const bool ran = platform::ParallelForPolled(
+      reps, request.threads,
+      [&](int k, int worker) {
+        try {
+          const std::size_t at = static_cast<std::size_t>(k) * n;
+          sampleEigenvalues(spaces[static_cast<std::size_t>(worker)], request.cases, p, ReplicationSeed(request.seed, k),
+                            &values[at], request.factors ? &reduced[at] : nullptr);
+          return true;
+        } catch (const std::bad_alloc&) {
+          exhausted = true;
+          return false;
+        }
+      },
+      poll);
   if (exhausted) return ParallelOutcome::OutOfMemory;
-  if (stop) return ParallelOutcome::Stopped;
+  if (!ran) return ParallelOutcome::Stopped;
 
   ParallelResult result;
   result.observed = EigenvaluesDescending(r, p);
   summarise(values, reps, n, request.percentile, result.mean, result.quantile);
-  result.suggestion = leadingAbove(result.observed, result.quantile);
+  result.suggestion = LeadingAbove(result.observed, result.quantile);
   if (request.factors) {
     result.observedReduced = ReducedEigenvalues(r, p);
     summarise(reduced, reps, n, request.percentile, result.meanReduced, result.quantileReduced);
-    result.suggestionReduced = leadingAbove(result.observedReduced, result.quantileReduced);
+    result.suggestionReduced = LeadingAbove(result.observedReduced, result.quantileReduced);
   }
   out = std::move(result);
   return ParallelOutcome::Done;
@@ -148,6 +114,14 @@ std::vector<double> ReducedEigenvalues(const std::vector<double>& r, int p) {
   const std::vector<double> smc = SquaredMultipleCorrelations(r, p);
   for (int i = 0; i < p; ++i) reduced[static_cast<std::size_t>(i * p + i)] = smc[static_cast<std::size_t>(i)];
   return EigenvaluesDescending(reduced, p);
+}
+
+int LeadingAbove(const std::vector<double>& observed, const std::vector<double>& reference) {
+  int count = 0;
+  while (static_cast<std::size_t>(count) < observed.size() &&
+         observed[static_cast<std::size_t>(count)] > reference[static_cast<std::size_t>(count)])
+    ++count;
+  return count;
 }
 
 double SortedQuantile(const std::vector<double>& sorted, double q) {

@@ -55,6 +55,10 @@ std::vector<double> RandomSampleEigenvalues(long long cases, int p, int index);
 // The eigenvalues, descending, of R with the squared multiple correlations on its diagonal.
 std::vector<double> ReducedEigenvalues(const std::vector<double>& r, int p);
 
+// The number of leading values above their reference (observed[k] > reference[k] for every k
+// before it): the retention rule of the parallel analysis and of EKC.
+int LeadingAbove(const std::vector<double>& observed, const std::vector<double>& reference);
+
 // R's quantile of type 7 of the sorted values at probability q (0..1).
 double SortedQuantile(const std::vector<double>& sorted, double q);
 

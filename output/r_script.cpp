@@ -15,6 +15,8 @@
 #include "dataset/data_source.h"
 #include "dataset/journal.h"
 #include "dataset/run_state.h"
+#include "output/r_chain.h"
+#include "output/r_text.h"
 #include "platform/calendar.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -31,6 +33,7 @@ struct Plan {
   std::string startFile;  // the file name beside the script (no directory)
   std::string startText;  // its contents; for the cases, written as the source is read again
   bool casesLost = false; // the source no longer gave its cases: the correlations stand in
+  bool surveyMatrix = false; // polychoric or pairwise: base R does not form it, the program's matrix stands in
   bool covariance = false;
   bool rotation = false;  // live = L0[origin, ·] · T holds
   // A CSV text table: the script reads the file itself (NAME_daten.csv stays the fallback).
@@ -39,22 +42,6 @@ struct Plan {
   std::vector<int> columns;
   long long cases = 0;
 };
-
-std::string number(double x) {
-  if (!std::isfinite(x)) return "NA";
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.17g", x);
-  return buf;
-}
-
-std::string rString(std::string_view cp437) {
-  std::string out = "\"";
-  for (const char c : toUtf8(cp437)) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "\"";
-}
 
 std::string csvField(std::string_view cp437) {
   std::string u = toUtf8(cp437), out = "\"";
@@ -70,20 +57,8 @@ std::string rVector(const std::vector<double>& values) {
   std::string out = "c(";
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (i > 0) out += (i % 4 == 0) ? ",\n  " : ", ";
-    out += number(values[i]);
+    out += RNumber(values[i]);
   }
-  return out + ")";
-}
-
-std::string rStrings(const std::vector<std::string>& names) {
-  std::string out = "c(";
-  for (std::size_t i = 0; i < names.size(); ++i) out += (i ? ", " : "") + rString(names[i]);
-  return out + ")";
-}
-
-std::string rIntegers(const std::vector<int>& values) {
-  std::string out = "c(";
-  for (std::size_t i = 0; i < values.size(); ++i) out += (i ? ", " : "") + std::to_string(values[i]);
   return out + ")";
 }
 
@@ -143,7 +118,7 @@ std::string namedCsv(const std::vector<std::string>& rowNames, const std::vector
   out += "\n";
   for (std::size_t r = 0; r < rowNames.size(); ++r) {
     out += csvField(rowNames[r]);
-    for (std::size_t c = 0; c < colNames.size(); ++c) out += "," + number(value(r, c));
+    for (std::size_t c = 0; c < colNames.size(); ++c) out += "," + RNumber(value(r, c));
     out += "\n";
   }
   return out;
@@ -165,7 +140,8 @@ Plan makePlan(const RunState& run, std::string_view base, bool casesLost = false
   plan.casesLost = casesLost;
   const AnalysisSet& s = *run.set;
   const std::int64_t cases = s.caseCount;
-  const bool values = !casesLost && SourceHasCases(src) && cases > 0 && src.varCount == f.rows0;
+  plan.surveyMatrix = src.matrixInfo.survey && !src.correlation.empty();
+  const bool values = !casesLost && !plan.surveyMatrix && SourceHasCases(src) && cases > 0 && src.varCount == f.rows0;
   const bool correlation = !src.correlation.empty() && src.varCount == f.rows0 && src.kind != SourceKind::SystemFile;
   if (values) {
     plan.start = Start::Values;
@@ -208,7 +184,7 @@ std::string filled(std::string text, std::initializer_list<std::pair<const char*
 std::string csvSteps(const Plan& plan) {
   const bool comma = plan.delimiter == ';';
   const std::string sep = plan.delimiter == '\t' ? "\\t" : std::string(1, plan.delimiter);
-  const std::string columns = rIntegers(plan.columns);
+  const std::string columns = RIntegers(plan.columns);
   return filled(R"(# 1. Die Rohdaten aus der Tabelle, die das Programm gelesen hat: Trennzeichen "@SEP@"@COMMA@;
 #    die Variablen stehen in den Spalten @COLUMNS@. Leere Zellen, "NA" und "." fehlen;
 #    eine Zelle, die keine Dezimalzahl ist, zählt ebenfalls als fehlend.
@@ -240,8 +216,8 @@ if (nrow(daten) != @N@) {
                  {"@COMMA@", comma ? ", Dezimalkomma" : ""},
                  {"@COLUMNS@", columns.substr(2, columns.size() - 3)},
                  {"@DECIMAL@", comma ? "\n  x <- sub(\",\", \".\", x, fixed = TRUE)" : ""},
-                 {"@CASES@", rString(plan.startFile)},
-                 {"@TABLE@", rString(plan.csvFile)},
+                 {"@CASES@", RString(plan.startFile)},
+                 {"@TABLE@", RString(plan.csvFile)},
                  {"@N@", std::to_string(plan.cases)}});
 }
 
@@ -256,7 +232,7 @@ std::string startSteps(const Plan& plan) {
         r += csvSteps(plan);
       } else {
         r += "# 1. Die Rohdaten, wie das Programm sie gelesen hat (die vollständigen Fälle).\n";
-        r += "daten <- read.csv(file.path(ordner, " + rString(plan.startFile) + "), check.names = FALSE)\n";
+        r += "daten <- read.csv(file.path(ordner, " + RString(plan.startFile) + "), check.names = FALSE)\n";
         r += "# Fälle mit fehlenden Werten fallen ganz heraus (listenweise), wie im Programm.\n";
         r += "daten <- na.omit(daten)\n\n";
       }
@@ -274,13 +250,19 @@ std::string startSteps(const Plan& plan) {
         r += "# gelesen hat (geändert oder nicht mehr vorhanden); das Skript beginnt deshalb mit der\n";
         r += "# Matrix, die das Programm beim Laden gebildet hat.\n";
       }
+      if (plan.surveyMatrix) {
+        r += "# Das Programm hat diese Matrix nicht als Pearson-Korrelationen vollständiger Fälle gebildet\n";
+        r += "# (polychorisch oder mit paarweisem Ausschluss, eventuell geglättet); R rechnet sie mit seinen\n";
+        r += "# Grundfunktionen nicht nach. Das Skript beginnt deshalb mit der Matrix des Programms.\n";
+        r += "cat(\"Hinweis: die Korrelationen sind die des Programms (nicht mit cor() gebildet).\\n\")\n";
+      }
       r += "# 1./2. Die Korrelationsmatrix, die das Programm gelesen oder gebildet hat.\n";
-      r += "R <- as.matrix(read.csv(file.path(ordner, " + rString(plan.startFile) +
+      r += "R <- as.matrix(read.csv(file.path(ordner, " + RString(plan.startFile) +
            "), row.names = 1, check.names = FALSE))\n\n";
       break;
     case Start::Loadings:
       r += "# 1./2. Die Ladungen, wie sie aus der Systemdatei geladen wurden.\n";
-      r += "L0 <- as.matrix(read.csv(file.path(ordner, " + rString(plan.startFile) +
+      r += "L0 <- as.matrix(read.csv(file.path(ordner, " + RString(plan.startFile) +
            "), row.names = 1, check.names = FALSE))\n\n";
       return r;
   }
@@ -326,6 +308,32 @@ MarkedPart markedPart(const RunState& run) {
   return m;
 }
 
+// A sub-analysis: the chain of its levels from R and L0, or the shown matrix itself where the
+// chain cannot be rebuilt.
+std::string subAnalysisSteps(const RunState& run, const Plan& plan, const MarkedPart& m) {
+  const AnalysisSet& s = *run.set;
+  const AxisFrame& f = run.frame;
+  ChainInput in;
+  in.journal = &run.journal;
+  in.level = s.level;
+  in.names0 = f.names0;
+  in.rows0 = f.rows0;
+  in.axes0 = f.axes0;
+  in.first = f.first;
+  in.haveR = plan.start != Start::Loadings;
+  in.cases = plan.cases > 0 ? plan.cases : s.caseCount;
+  in.rowNames = m.rowNames;
+  for (int a : m.axes) in.axes.push_back(a);
+  const std::size_t rows = m.rowNames.size(), columns = m.axes.size();
+  for (std::size_t i = 0; i < rows; ++i)
+    for (std::size_t j = 0; j < columns; ++j) in.shown.push_back(m.shown[j * rows + i]);
+  const ChainScript chain = ChainSteps(in);
+  if (chain.rebuilt) return "# 5. Die Subanalyse (Ebene " + std::to_string(s.level) + ") Schritt für Schritt.\n" + chain.text;
+  return "# 5. " + chain.why + ";\n#    das Skript enthält deshalb die gezeigte Matrix selbst.\n"
+         "cat(\"Die Matrix dieser Ebene ist aus dem Protokoll nicht nachzurechnen.\\n\")\n"
+         "L <- gezeigt\n\n";
+}
+
 std::string scriptText(const RunState& run, std::string_view base, const Plan& plan) {
   const AnalysisSet& s = *run.set;
   const AxisFrame& f = run.frame;
@@ -343,8 +351,10 @@ std::string scriptText(const RunState& run, std::string_view base, const Plan& p
   r += "# 4. Die gezeigten Ladungen des markierten Teils am Ende (" + std::to_string(m.rows.size()) + " Variablen, " +
        std::to_string(m.axes.size()) + " Achsen), wie das Programm sie zeigt.\n";
   r += "gezeigt <- matrix(" + rVector(m.shown) + ",\n  nrow = " + std::to_string(m.rows.size()) +
-       ", dimnames = list(" + rStrings(m.rowNames) + ", " + rStrings(m.axisNames) + "))\n\n";
-  if (plan.rotation) {
+       ", dimnames = list(" + RStrings(m.rowNames) + ", " + RStrings(m.axisNames) + "))\n\n";
+  if (s.level > 1) {
+    r += subAnalysisSteps(run, plan, m);
+  } else if (plan.rotation) {
     r += "# 5. Die seit dem Laden aufgelaufene orthogonale Transformation T der Achsen\n";
     r += "#    (jede Rotation, Handdrehung und Drehung im Plot hat T multipliziert), 17 Stellen.\n";
     r += "T <- matrix(" + rVector(f.t) + ",\n  nrow = " + std::to_string(f.axes0) + ")\n";
@@ -353,8 +363,8 @@ std::string scriptText(const RunState& run, std::string_view base, const Plan& p
     r += "L <- L0 %*% T\n\n";
     r += "# 7. Nur die am Ende markierten Variablen (in der gezeigten Reihenfolge, gelöschte\n";
     r += "#    fallen heraus) und Achsen.\n";
-    r += "zeilen <- " + rIntegers(m.rows) + "\n";
-    r += "achsen <- " + rIntegers(m.axes) + "\n";
+    r += "zeilen <- " + RIntegers(m.rows) + "\n";
+    r += "achsen <- " + RIntegers(m.axes) + "\n";
     r += "L <- L[zeilen, achsen, drop = FALSE]\n";
     r += "dimnames(L) <- dimnames(gezeigt)\n\n";
   } else {
@@ -364,7 +374,7 @@ std::string scriptText(const RunState& run, std::string_view base, const Plan& p
     r += "cat(\"Die Matrix ist nicht mehr als Rotation der ersten Ladungen darstellbar.\\n\")\n";
     r += "L <- gezeigt\n\n";
   }
-  r += plan.rotation ? "# 8." : "# 6.";
+  r += s.level > 1 ? "# 6." : plan.rotation ? "# 8." : "# 6.";
   r += " Vergleich mit den gezeigten Ladungen.\n";
   r += "abweichung <- max(abs(L - gezeigt))\n";
   r += "print(round(L, 4))\n";

@@ -204,6 +204,46 @@ std::string adequacySentence(const JournalEntry& a, const Words& w) {
   return s + ". ";
 }
 
+// The bootstrap's interval of variable `name` (UTF-8) on factor j as "[.41, .63]"; "" when the
+// bootstrap did not cover it.
+std::string bootstrapInterval(const Input& in, const std::string& name, int j, Language l) {
+  if (!in.bootstrap) return "";
+  const JournalValue* lower = in.bootstrap->find("unten");
+  const JournalValue* upper = in.bootstrap->find("oben");
+  if (!lower || !upper || lower->columns != in.k || upper->columns != in.k) return "";
+  const std::string names = toUtf8(in.bootstrap->setting("Variablennamen"));
+  int row = 0;
+  for (std::size_t start = 0;; ++row) {
+    const std::size_t end = names.find('\t', start);
+    if (names.substr(start, end == std::string::npos ? std::string::npos : end - start) == name) break;
+    if (end == std::string::npos) return "";
+    start = end + 1;
+  }
+  if (row >= lower->rows) return "";
+  const auto e = static_cast<std::size_t>(row * in.k + j);
+  return "[" + Number(lower->numbers[e], kDecimals, true, l) + ", " + Number(upper->numbers[e], kDecimals, true, l) + "]";
+}
+
+std::string bootstrapSentence(const JournalEntry& b, const Words& w) {
+  const std::string level = fixed(value(b, "Niveau") * 100.0, 0);
+  return w("Die Intervalle der Ladungen sind Perzentil-Intervalle (", "The intervals of the loadings are percentile intervals (") +
+         level + w(" %) aus ", "%) from ") + whole(value(b, "Stichproben")) +
+         w(" Bootstrap-Stichproben der Fälle (", " bootstrap resamples of the cases (") + whole(value(b, "verwendet")) +
+         w(" verwendet; jede Lösung nach Spaltenfolge und Vorzeichen größter Kongruenz auf die gezeigte ausgerichtet). ",
+           " used; each solution aligned to the one shown by the column order and signs of largest congruence). ");
+}
+
+std::string reliabilitySentence(const JournalEntry& r, const Words& w) {
+  const Language l = w.language;
+  std::string s = w("Reliabilität: Cronbachs α = ", "Reliability: Cronbach's α = ") + Number(value(r, "Alpha"), kDecimals, true, l) +
+                  w(" (standardisiert ", " (standardised ") + Number(value(r, "Alpha standardisiert"), kDecimals, true, l) + ")";
+  if (has(r, "Omega_h"))
+    s += w("; aus der Schmid-Leiman-Lösung ω_h = ", "; from the Schmid–Leiman solution ω_h = ") +
+         Number(value(r, "Omega_h"), kDecimals, true, l) + ", ω_t = " + Number(value(r, "Omega_t"), kDecimals, true, l) +
+         ", ECV = " + Number(value(r, "ECV"), kDecimals, true, l);
+  return s + ". ";
+}
+
 std::vector<std::string> factorHeader(const Input& in) {
   std::vector<std::string> h;
   for (int j = 0; j < in.k; ++j)
@@ -240,7 +280,12 @@ Table loadingsTable(const Input& in, const Settings& settings, const Words& w) {
     if (labels) row.push_back(in.labels[static_cast<std::size_t>(i)]);
     for (int j = 0; j < in.k; ++j) {
       const double x = at(in.loadings, in.k, i, j);
-      row.push_back(BelowThreshold(x, kDecimals, settings.cutoff) ? std::string() : Number(x, kDecimals, true, l));
+      if (BelowThreshold(x, kDecimals, settings.cutoff)) {
+        row.emplace_back();
+        continue;
+      }
+      const std::string interval = bootstrapInterval(in, in.names[static_cast<std::size_t>(i)], j, l);
+      row.push_back(Number(x, kDecimals, true, l) + (interval.empty() ? "" : " " + interval));
     }
     const double h = h2[static_cast<std::size_t>(i)];
     row.push_back(Number(h, kDecimals, true, l));
@@ -403,11 +448,13 @@ Document BuildReport(const Input& in, const Settings& settings) {
   std::string methods = dataSentence(in, w) + modelSentence(in, w) + rotationsSentence(in, w);
   if (in.oblique) methods += obliqueSentence(*in.oblique, w);
   methods += retentionSentence(in, w);
+  if (in.bootstrap) methods += bootstrapSentence(*in.bootstrap, w);
   methods += w("Berechnet mit Zelkoran", "Computed with Zelkoran") + (in.version.empty() ? std::string() : " " + in.version) + ".";
   d.blocks.push_back(paragraph(methods));
 
   d.blocks.push_back(heading(w("Ergebnisse", "Results")));
   if (in.adequacy) d.blocks.push_back(paragraph(adequacySentence(*in.adequacy, w)));
+  if (in.reliability) d.blocks.push_back(paragraph(reliabilitySentence(*in.reliability, w)));
   d.blocks.push_back(tableBlock(loadingsTable(in, settings, w)));
   int number = 2;
   const auto caption = [&] { return std::string(w("Tabelle ", "Table ")) + std::to_string(number++); };

@@ -39,6 +39,8 @@ struct Input {
   std::vector<double> ssLoadings, percent, cumulative;
   // The journal's results on the level's chain; empty where none was computed.
   std::optional<JournalEntry> model, oblique, adequacy, parallel, map, factorPanel;
+  // The bootstrap intervals of the level's loadings and the reliability of its variables.
+  std::optional<JournalEntry> bootstrap, reliability;
   std::vector<JournalEntry> rotations;  // orthogonal rotation commands on the chain, oldest first
   std::string version;           // the program's version text
 };

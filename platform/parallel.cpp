@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -17,23 +18,56 @@ int WorkerThreads(int threads) {
 }
 
 void ParallelFor(int count, int threads, const std::function<void(int index)>& work) {
-  if (count <= 0) return;
-  const int n = std::min(WorkerThreads(threads), count);
-  std::atomic<int> next{0};
-  auto loop = [&] {
-    for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1)) work(i);
+  ParallelForPolled(
+      count, threads,
+      [&](int i, int) {
+        work(i);
+        return true;
+      },
+      {});
+}
+
+bool ParallelForPolled(int count, int threads, const std::function<bool(int index, int worker)>& work,
+                       const std::function<bool(int done)>& poll) {
+  const int n = std::max(1, std::min(WorkerThreads(threads), count));
+  std::atomic<int> next{0}, done{0};
+  std::atomic<bool> stop{false};
+  // pollsHere: the calling thread working alone polls between its indices.
+  auto loop = [&](int worker, bool pollsHere) {
+    for (int i = next.fetch_add(1); i < count && !stop; i = next.fetch_add(1)) {
+      if (!work(i, worker)) {
+        stop = true;
+        return;
+      }
+      ++done;
+      if (pollsHere && !poll(done)) stop = true;
+    }
   };
   std::vector<std::thread> helpers;
-  helpers.reserve(static_cast<std::size_t>(n - 1));
-  for (int t = 1; t < n; ++t) {
+  helpers.reserve(static_cast<std::size_t>(n));
+  // With a poll the calling thread watches, so the helpers are workers 0 … n − 1; without, it is
+  // worker 0 itself.
+  for (int t = poll ? 0 : 1; t < n; ++t) {
     try {
-      helpers.emplace_back(loop);
+      helpers.emplace_back(loop, t, false);
     } catch (const std::system_error&) {
-      break;  // no more threads to be had: the ones started and this one do the rest
+      break;
     }
   }
-  loop();
+  if (!poll) {
+    loop(0, false);
+  } else if (helpers.empty()) {
+    if (!poll(0)) stop = true;
+    loop(0, true);
+  } else {
+    // At least one poll, so a stop asked for before the start is seen however fast the work is.
+    do {
+      if (!poll(done)) stop = true;
+      else if (done < count) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (done < count && !stop);
+  }
   for (std::thread& h : helpers) h.join();
+  return !stop && done == count;
 }
 
 }  // namespace zk::platform

@@ -15,4 +15,14 @@ int WorkerThreads(int threads = 0);
 // work must not throw. With one thread (or one index) everything runs on the calling thread.
 void ParallelFor(int count, int threads, const std::function<void(int index)>& work);
 
+// The same for work that can be stopped, with a caller that watches it: work(index, worker) runs
+// on up to `threads` threads, `worker` (0 … WorkerThreads(threads) − 1) naming the thread so the
+// caller can keep a work space per worker. The calling thread calls poll(done) at once and then
+// about every 20 ms with the number of finished indices; when poll or a work returns false, no
+// further index is started and the call returns false once the running ones are done. Without a
+// poll, or when no thread can be started, the calling thread works too (then it polls between
+// indices). True when every index ran. work must not throw.
+bool ParallelForPolled(int count, int threads, const std::function<bool(int index, int worker)>& work,
+                       const std::function<bool(int done)>& poll);
+
 }  // namespace zk::platform

@@ -8,6 +8,10 @@
 
 #include "platform/cp437.h"
 #include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/png_writer.h"
+#include "tui/file_questions.h"
+#include "tui/menu_text.h"
 #include "tui/key_input.h"
 #include "tui/messages.h"
 #include "tui/stacks.h"
@@ -132,8 +136,41 @@ void DrawScreePlot(GraphicsSurface& g, const std::vector<double>& eigenvalues, c
   drawLegend(g, !curve.empty(), percentile);
 }
 
-void RunScreePlot(const std::vector<double>& eigenvalues, const std::vector<double>& curve, double percentile) {
-  if (!tui::EnterGraphicsScreen()) return;
+std::string ScreePicturePath(const std::string& pictureBase) { return pictureBase + "_scree.png"; }
+
+namespace {
+
+// Without a display: the picture as a PNG file beside the data, named in a message.
+void writeScreePicture(const std::vector<double>& eigenvalues, const std::vector<double>& curve, double percentile,
+                       const std::string& pictureBase, const std::vector<std::string>& sourceFiles,
+                       const std::string& usedData) {
+  std::string path = ScreePicturePath(pictureBase);
+  if (!tui::AskToWriteFile(path, sourceFiles)) return;
+  GraphicsSurface g;
+  DrawScreePlot(g, eigenvalues, curve, percentile);
+  std::string png, error;
+  if (!platform::encodeIndexedPng(GraphicsSurface::kWidth, GraphicsSurface::kHeight, g.pixels(), g.palette(), png,
+                                  &error) ||
+      !platform::writeFileAtomic(path, png, &error)) {
+    tui::ShowWriteFailure(path, error);
+    return;
+  }
+  tui::ShowText(cp(" Screeplot \\ \\ Keine Grafikanzeige: das Bild steht in \\ \"") + tui::Verbatim(path) +
+                cp("\" \\ (640 × 480 Punkte, PNG). \\ ") + usedData + " \\");
+}
+
+}  // namespace
+
+void RunScreePlot(const std::vector<double>& eigenvalues, const std::vector<double>& curve, double percentile,
+                  const std::string& pictureBase, const std::vector<std::string>& sourceFiles,
+                  const std::string& usedData) {
+  tui::PushScreen();
+  std::string noDisplay;
+  if (!platform::openGraphics(noDisplay)) {
+    tui::PopScreen();
+    writeScreePicture(eigenvalues, curve, percentile, pictureBase, sourceFiles, usedData);
+    return;
+  }
   tui::SaveKeyMode();
   tui::ForceNormalMode();
   DrawScreePlot(platform::graphics(), eigenvalues, curve, percentile);

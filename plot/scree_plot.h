@@ -30,8 +30,15 @@ inline constexpr int kScreeLineColour = 14, kScreePointColour = 15, kScreeOneCol
 void DrawScreePlot(platform::GraphicsSurface& g, const std::vector<double>& eigenvalues,
                    const std::vector<double>& curve, double percentile);
 
-// Opens graphics, draws, waits for any key and returns to the text screen (restored). Shows
-// the "Grafikfehler" message when graphics cannot be started.
-void RunScreePlot(const std::vector<double>& eigenvalues, const std::vector<double>& curve, double percentile);
+// Opens graphics, draws, waits for any key and returns to the text screen (restored). Without
+// a display the picture goes to pictureBase + "_scree.png" instead (beside the data; asked
+// before a file is replaced, never the data file), and a message names it and what the plot
+// used (usedData, CP437: "24 Variablen, 780 Fälle"); sourceFiles are the files the data set was
+// read from.
+void RunScreePlot(const std::vector<double>& eigenvalues, const std::vector<double>& curve, double percentile,
+                  const std::string& pictureBase, const std::vector<std::string>& sourceFiles,
+                  const std::string& usedData);
+// The file the picture goes to without a display.
+std::string ScreePicturePath(const std::string& pictureBase);
 
 }  // namespace zk::plot

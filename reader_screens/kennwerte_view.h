@@ -1,7 +1,7 @@
 // The "Kennwerte" debug display of a pair load: a one-line menu over the intermediate matrices
 // (Σ(X*Y), (ΣX*ΣY)/N, their difference, the correlations), each shown as a scrollable table
-// with its title on the last line. raw_pair calls it with the debug option; the interactive
-// matrix view can take it over through setKennwerteDisplay.
+// with its title on the last line. The pair and table loads call it with the debug option; the
+// interactive matrix view can take it over through setKennwerteDisplay.
 #pragma once
 
 #include <functional>

@@ -1,7 +1,8 @@
 // What the raw-data readers draw while they work: running text in a window of the screen, the
 // record map with the echo of each raw record and the count of valid cases, status lines, and a
 // saved copy of the screen to put back. Draws straight into the platform's text cells; the
-// readers (raw_pair, dbase_reader, coordinates, kennwerte_view) call only this file for output.
+// loads with their screens (pair_load, dbase_load, table_load, coordinates_screen) and the
+// Kennwerte view call only this file for output.
 #pragma once
 
 #include <cstdint>

@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "input/source_cases.h"
 #include "iteration/iteration_window.h"
 #include "matrix/factor_commands.h"
+#include "numerics/alignment.h"
 #include "numerics/bootstrap.h"
 #include "numerics/correlation_source.h"
 #include "numerics/engine_ui.h"
@@ -32,8 +32,10 @@ constexpr double kMaxCaseBytes = 2.0 * 1024 * 1024 * 1024;
 // A loading counts as salient above this size; the message names the salient ones whose
 // interval reaches down to it.
 constexpr double kSalient = 0.30;
-// How far the matrix shown may lie from the solution the chain gave (rounding only).
+// How far the matrix shown may lie from the solution the chain gave (rounding only), and a
+// solution rerun from the load's correlations from the one shown (the searches' tolerances).
 constexpr double kSameSolution = 1e-9;
+constexpr double kSameChain = 1e-6;
 
 // The Φ intervals of a bootstrap sub-analysis while it runs.
 struct PhiIntervals {
@@ -47,6 +49,10 @@ std::vector<PhiIntervals>& phiIntervals() {
 }
 
 void note(const std::string& text) { tui::ShowNote(" " + cp(kTitle) + " \\ " + text + " "); }
+
+const std::string kNoChain = cp("Nur die Lösung eines Faktorenmodells (PAF, ML, Minres), eine \\ schiefwinklige Rotation"
+                                " davon oder von Hauptachsen läßt sich \\ nachrechnen: diese Ebene stammt aus keiner solchen"
+                                " Kette.");
 
 std::string number(double x, const char* format) {
   char text[64];
@@ -88,47 +94,125 @@ const ObliqueContext* obliqueAt(int level) {
   return !obliques.empty() && obliques.back().level == level ? &obliques.back() : nullptr;
 }
 
+// The oblique rotation that opened the present level, with its settings as the journal kept
+// them; false after a note.
+bool obliqueStep(numerics::BootstrapChain& c, std::string& words) {
+  const JournalEntry* entry = SourceOnChain(journal_kind::kOblique, analysisSet().level);
+  if (!entry || !obliqueKindOf(entry->setting("Rotation"), c.kind)) {
+    note(cp("Die Zielrotation hängt an ihrer Zielmatrix und läßt sich \\ nicht nachrechnen."));
+    return false;
+  }
+  c.oblique = true;
+  c.settings = factorSettings();
+  c.settings.promaxPower = entry->number("m", c.settings.promaxPower);
+  c.settings.gamma = entry->number("Gamma", c.settings.gamma);
+  c.settings.epsilon = entry->number("Epsilon", c.settings.epsilon);
+  c.settings.randomStarts = static_cast<int>(entry->number("Zufallsstarts", c.settings.randomStarts));
+  c.settings.kaiser = entry->setting("Kaiser-Normierung") == "ja";
+  words += ", " + ObliqueTitle(c.kind, c.settings);
+  return true;
+}
+
+// The Varimax and Quartimax commands of all k axes and p variables at the model's level, in
+// order; false after a note for any other rotation command there.
+bool orthogonalSteps(int modelLevel, int p, numerics::BootstrapChain& c, std::string& words) {
+  const std::vector<JournalEntry>& j = journal();
+  for (int i : JournalChain(analysisSet().level)) {
+    const JournalEntry& e = j[static_cast<std::size_t>(i)];
+    if (e.level != modelLevel || e.kind != journal_kind::kRotation || e.undone) continue;
+    const std::string name = e.setting("Rotation");
+    const bool whole = e.setting("Achsen") == "1-" + std::to_string(c.k) && e.number("Variablen") == p &&
+                       e.setting(cp("Gewichtung mit Std.-Abw.")) != "ja";
+    if ((name != "Varimax" && name != "Quartimax") || !whole) {
+      note(cp("Nach dem Modell lassen sich nur Varimax und Quartimax aller \\ Achsen und Variablen nachrechnen, nicht ") +
+           tui::Verbatim(name) + cp(" (Achsen ") + tui::Verbatim(e.setting("Achsen")) + ").");
+      return false;
+    }
+    c.orthogonal.push_back({name == "Varimax" ? 1.0 : 0.0, e.setting("Kaiser-Normierung") == "ja"});
+    words += ", " + name;
+  }
+  return true;
+}
+
+// Whether the chain rerun on the load's correlations gives `shown` (p × k) up to the order and
+// signs of its columns.
+bool chainGives(const numerics::BootstrapChain& c, const std::vector<std::string>& names, const std::vector<double>& shown) {
+  std::vector<double> r, sd, pattern, phi;
+  std::vector<int> index;
+  std::string missing;
+  const int p = static_cast<int>(names.size());
+  if (!numerics::SourceCorrelationOf(dataSource(), names, r, sd, index, missing) ||
+      numerics::RunChain(c, r, p, pattern, phi) != numerics::ChainOutcome::Solved)
+    return false;
+  numerics::ApplyAlignment(numerics::AlignColumns(shown, pattern, p, c.k), pattern, p, phi);
+  for (std::size_t e = 0; e < pattern.size(); ++e)
+    if (!(std::fabs(pattern[e] - shown[e]) <= kSameChain)) return false;
+  return true;
+}
+
+// Without a model, an oblique rotation of principal axes: the chain is that when it gives the
+// solution shown from the load's correlations.
+bool principalAxesChain(const ObliqueContext& oblique, Chain& out) {
+  numerics::BootstrapChain& c = out.chain;
+  c.principalAxes = true;
+  c.k = oblique.k;
+  out.names = oblique.names;
+  out.pattern = oblique.pattern;
+  out.words = cp("Hauptachsen, ") + std::to_string(c.k) + (c.k == 1 ? " Faktor" : " Faktoren");
+  if (!obliqueStep(c, out.words)) return false;
+  const bool same = chainGives(c, out.names, out.pattern);
+  if (!same) note(kNoChain);
+  return same;
+}
+
 // The chain of the present level; false after a note saying why it cannot be repeated.
 bool chainHere(Chain& out) {
   const AnalysisSet& s = analysisSet();
   const ObliqueContext* oblique = obliqueAt(s.level);
   const ModelContext* model = modelAt(oblique ? s.level - 1 : s.level);
   const JournalEntry* modelEntry = SourceOnChain(journal_kind::kModel, s.level);
-  if (!model || !modelEntry) {
-    note(cp("Nur die Lösung eines Faktorenmodells (PAF, ML, Minres) oder \\ eine schiefwinklige Rotation davon läßt"
-            " sich nachrechnen: \\ diese Ebene stammt aus keinem solchen Modell."));
-    return false;
-  }
   if (!SourceHasCases(dataSource())) {
     note(cp("Die Daten wurden als Korrelationsmatrix oder Systemfile geladen: \\ es gibt keine Fälle zum Ziehen."));
     return false;
   }
+  if (dataSource().matrixInfo.survey) {
+    // The resamples would need the load's own estimator (polychoric, pairwise) on each of them.
+    note(cp("Die Korrelationen des Ladens sind polychorisch oder paarweise: \\ die Stichproben werden nur für"
+            " Pearson-Korrelationen \\ vollständiger Fälle nachgerechnet."));
+    return false;
+  }
+  if (oblique && !model) {
+    if (!principalAxesChain(*oblique, out)) return false;
+  } else if (!model || !modelEntry) {
+    note(kNoChain);
+    return false;
+  }
   numerics::BootstrapChain& c = out.chain;
-  if (!methodOf(modelEntry->setting("Methode"), c.method)) return false;
-  c.k = static_cast<int>(modelEntry->number("Faktoren"));
-  out.names = model->names;
-  out.words = modelEntry->setting("Methode") + " " + std::to_string(c.k) + (c.k == 1 ? " Faktor" : " Faktoren");
+  if (!c.principalAxes) {
+    if (!methodOf(modelEntry->setting("Methode"), c.method)) return false;
+    c.k = static_cast<int>(modelEntry->number("Faktoren"));
+    out.names = model->names;
+    out.words = modelEntry->setting("Methode") + " " + std::to_string(c.k) + (c.k == 1 ? " Faktor" : " Faktoren");
+    if (!orthogonalSteps(oblique ? s.level - 1 : s.level, static_cast<int>(out.names.size()), c, out.words)) return false;
+  }
   const int p = static_cast<int>(out.names.size());
-  if (oblique) {
-    const JournalEntry* entry = SourceOnChain(journal_kind::kOblique, s.level);
-    if (!entry || !obliqueKindOf(entry->setting("Rotation"), c.kind)) {
-      note(cp("Die Zielrotation hängt an ihrer Zielmatrix und läßt sich \\ nicht nachrechnen."));
-      return false;
-    }
+  if (c.principalAxes) {
+    // principalAxesChain compared the rerun with the solution shown
+  } else if (oblique) {
     if (oblique->k != c.k || oblique->names != model->names) {
       note(cp("Die Rotation galt nur einem Teil des Modells (markierte Variablen \\ oder Achsen): das läßt sich nicht"
               " nachrechnen."));
       return false;
     }
-    c.oblique = true;
-    c.settings = factorSettings();
-    c.settings.promaxPower = entry->number("m", c.settings.promaxPower);
-    c.settings.gamma = entry->number("Gamma", c.settings.gamma);
-    c.settings.epsilon = entry->number("Epsilon", c.settings.epsilon);
-    c.settings.randomStarts = static_cast<int>(entry->number("Zufallsstarts", c.settings.randomStarts));
-    c.settings.kaiser = entry->setting("Kaiser-Normierung") == "ja";
+    if (!obliqueStep(c, out.words)) return false;
     out.pattern = oblique->pattern;
-    out.words += ", " + ObliqueTitle(c.kind, c.settings);
+  } else if (!c.orthogonal.empty()) {
+    // The rotated loadings as the level shows them, in the order of the model's variables.
+    out.pattern.assign(static_cast<std::size_t>(p) * static_cast<std::size_t>(c.k), 0.0);
+    for (int v = 1; v <= s.varCount; ++v)
+      for (int row = 0; row < p; ++row)
+        if (out.names[static_cast<std::size_t>(row)] == s.varNames[v].str())
+          for (int a = 1; a <= c.k && a <= s.axisCount; ++a) out.pattern[static_cast<std::size_t>(row * c.k + a - 1)] = s.loadings[a][v];
   } else {
     const JournalValue* loadings = modelEntry->find("Ladungen");
     if (!loadings || loadings->rows != p || loadings->columns != c.k) return false;
@@ -144,6 +228,8 @@ bool chainHere(Chain& out) {
     for (int a = 1; same && a <= c.k; ++a)
       same = std::fabs(s.loadings[a][v] - out.pattern[static_cast<std::size_t>(row * c.k + a - 1)]) <= kSameSolution;
   }
+  // After orthogonal rotations the solution is the chain's only when a rerun gives it.
+  if (same && !c.orthogonal.empty() && !c.oblique) same = chainGives(c, out.names, out.pattern);
   if (!same) {
     note(cp("Die Matrix wurde seit der Lösung verändert (Handdrehung, \\ Änderung oder Löschen einer Achse): diese"
             " Kette \\ läßt sich nicht nachrechnen."));
@@ -188,14 +274,9 @@ bool readCases(const std::vector<std::string>& names, std::vector<double>& cases
     for (int i : index) cases.push_back(x[i]);
   };
   sink.restart = [&] { cases.clear(); };
+  // A sink that runs out of memory is caught there and reported as a problem.
   std::string problem;
-  bool ok = false;
-  try {
-    ok = input::ReadSourceCases(dataSource(), analysisSet().caseCount, sink, problem);
-  } catch (const std::bad_alloc&) {
-    problem = cp("Nicht genügend Speicher für die Fälle.");
-  }
-  if (!ok) {
+  if (!input::ReadSourceCases(dataSource(), analysisSet().caseCount, sink, problem)) {
     note(problem);
     return false;
   }
@@ -281,23 +362,35 @@ void RunBootstrapIntervals(LoadingMatrix&) {
   }
   if (!salient.empty()) text += " " + tui::Verbatim(names) + " ";
 
-  JournalResult j("bootstrap", cp("Bootstrap: ") + std::to_string(resamples) + " Stichproben, " +
+  // The intervals in the order of the level's variables (the table's and the report's rows).
+  std::vector<double> lower, upper, se;
+  std::string rowNamesText;
+  for (int v = 1; v <= s.varCount; ++v) {
+    rowNamesText += (v == 1 ? "" : "\t") + s.varNames[v].str();
+    for (int a = 0; a < k; ++a) {
+      const auto e = static_cast<std::size_t>(rowOf[static_cast<std::size_t>(v - 1)] * k + a);
+      lower.push_back(b.lower[e]);
+      upper.push_back(b.upper[e]);
+      se.push_back(b.se[e]);
+    }
+  }
+  JournalResult j(journal_kind::kBootstrap, cp("Bootstrap: ") + std::to_string(resamples) + " Stichproben, " +
                                    std::to_string(b.used) + " verwendet, " + percent + "%-Intervalle");
-  j.setting("Kette", chain.words).value("Stichproben", resamples).value("Niveau", level);
+  j.setting("Kette", chain.words).setting("Methode", "Perzentil").value("Stichproben", resamples).value("Niveau", level);
   j.value("Startwert des Zufallsgenerators", static_cast<double>(q.seed)).value("verwendet", b.used);
   j.value("nicht konvergiert", b.notConverged).value(cp("Heywood-Fälle"), b.heywood).value("ohne Rotationslösung", b.noRotation);
-  j.matrix("unten", b.lower, p, k).matrix("oben", b.upper, p, k).matrix("Standardfehler", b.se, p, k);
+  j.setting("Variablennamen", rowNamesText);
+  j.matrix("unten", lower, s.varCount, k).matrix("oben", upper, s.varCount, k).matrix("Standardfehler", se, s.varCount, k);
   if (chain.chain.oblique) j.matrix(cp("Φ unten"), b.phiLower, k, k).matrix(cp("Φ oben"), b.phiUpper, k, k);
   RecordResult(std::move(j));
   if (!tui::ShowResultMessage(text)) return;
 
   std::vector<std::vector<double>> rows;
-  for (int v = 1; v <= s.varCount; ++v) {
+  for (int v = 0; v < s.varCount; ++v) {
     std::vector<double> row;
     for (int a = 0; a < k; ++a) {
-      const auto e = static_cast<std::size_t>(rowOf[static_cast<std::size_t>(v - 1)] * k + a);
-      row.push_back(b.lower[e]);
-      row.push_back(b.upper[e]);
+      row.push_back(lower[static_cast<std::size_t>(v * k + a)]);
+      row.push_back(upper[static_cast<std::size_t>(v * k + a)]);
     }
     rows.push_back(std::move(row));
   }

@@ -76,6 +76,11 @@ std::string FactorPanelMessage(const numerics::FactorPanel& panel) {
             " (Median) \\";
   text += cp(" Perzentil ") + percentText(panel.percentile) + ", MAP4: " + std::to_string(panel.map4Suggestion) +
           cp(", Hull über k = 0 bis ") + std::to_string(panel.hullLast) + " \\";
+  // Models whose search stopped short or failed: their row is less sure or empty.
+  std::string unsure;
+  for (const numerics::SequentialFit& fit : panel.fits)
+    if (fit.k > 0 && (!fit.fitted || !fit.converged)) unsure += (unsure.empty() ? "" : ", ") + std::to_string(fit.k);
+  if (!unsure.empty()) text += " ML nicht konvergiert bei k = " + unsure + " \\";
   text += " " + std::to_string(panel.replications) + " Wiederholungen, Startwert " + std::to_string(panel.seed) + " \\";
   return text + UsedDataLine(panel.p, panel.cases);
 }

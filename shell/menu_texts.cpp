@@ -76,12 +76,14 @@ std::string TabellenText(int tableFormat, bool tableAppend) {
 std::string IoText(bool loaded, int level) {
   if (!loaded)
     return cp(" Input/Output (^I) \\ #Rohdaten lesen ...  \\   (SPSSPC+ WRITE CASES-Format)\\ #Dbase III-Format \\"
-              " #Tabelle lesen (CSV, SPSS, Stata, SAS) ... \\"
+              " #Tabelle lesen (CSV, SPSS, Stata, SAS) ... \\ Tabellen-#Optionen ... \\"
+              " Fehlende-Werte-#Kodes ... \\"
               "───────────────────── \\ Systemfile #lesen ... \\──────────────────────────────────\\ "
               "#? - Info            \\");
   if (level <= 1)
     return cp(" Input/Output (^I) \\ #Rohdaten lesen ...  \\   (SPSSPC+ WRITE CASES-Format)\\ #Dbase III-Format \\"
-              " #Tabelle lesen (CSV, SPSS, Stata, SAS) ... \\"
+              " #Tabelle lesen (CSV, SPSS, Stata, SAS) ... \\ Tabellen-#Optionen ... \\"
+              " Fehlende-Werte-#Kodes ... \\"
               "──────────────────────────────────\\") +
            cp(" Systemfile ... ( .zks) \\    #lesen ... \\    #schreiben ... \\    #Info ... \\ Datensatz s#chließen \\"
               "──────────────────────────────────\\") +
@@ -176,6 +178,12 @@ std::string RawDataOptionsText() {
             "#Debug-Option          √nein \\ \\") +
          cp(" Benutzung der \\   #R-Korrelationsmatrix  √V-Kovarianzmatrix \\") + rule(51) +
          cp(" \\    Enter:akzeptieren  ESC:Abbruch ");
+}
+
+std::string TableOptionsText() {
+  return cp(" Optionen für Tabellen \\ \\ Korrelationen:   #Pearson       √polychorisch \\"
+            " Fehlende Werte:  #listenweise   √paarweise \\") +
+         rule(47) + cp(" \\    Enter:akzeptieren  ESC:Abbruch ");
 }
 
 }  // namespace zk::menus

@@ -33,6 +33,11 @@ std::string QuitQuestionText();
 std::string RotationOptionsText();
 std::string DisplayOptionsText();
 std::string RawDataOptionsText();
+// "Optionen für Tabellen": the lines Korrelationen and Fehlende Werte, whose label letters K and
+// F are hot keys besides the alternatives' (record line and column of each label letter below).
+std::string TableOptionsText();
+inline constexpr int kTableOptionsFirstLine = 3, kTableOptionsLabelColumn = 2;
+inline constexpr const char* kTableOptionsLineKeys = "KF";
 
 // The version text shown in the info box and the test message.
 std::string VersionText();

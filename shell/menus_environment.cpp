@@ -63,6 +63,12 @@ bool ioCommand(char key, menus::MenuSlot& slot, LoadingMatrix& loadings) {
       s.resetPending = true;
       return LoadTableSet(path);
     }
+    case 'O':
+      TableOptions(slot.row + slot.current + 2, slot.column + 5);
+      return false;
+    case 'K':
+      AskMissingCodes(slot.row + slot.current + 2);
+      return false;
     case 'L':
       if (!tui::AskExisting(name, "*.ZKS")) return false;
       return LoadSystemFileSet(chosenBase(name));

@@ -73,10 +73,6 @@ void writeJournalFile() {
 }
 
 void writeScript() {
-  if (analysisSet().level > 1) {
-    tui::ShowText(cp(" Das R-Skript baut die Matrix der Ebene 1 nach: \\ bitte erst die Subanalyse verlassen. "));
-    return;
-  }
   ScriptFiles files;
   std::string error;
   const SourceCaseReader readCases = [](const CaseSink& sink, std::string& problem) {

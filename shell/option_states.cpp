@@ -79,4 +79,13 @@ void ApplyRawDataOptions(const std::string& state) {
   o.rawCovariance = state.size() > 1 && state[1] == '2';
 }
 
+std::string TableOptionsState(const TableChoices& choices) {
+  return {flag(choices.correlation == CorrelationKind::Polychoric), flag(choices.missing == MissingHandling::Pairwise)};
+}
+
+void ApplyTableOptions(const std::string& state, TableChoices& choices) {
+  choices.correlation = state.size() > 0 && state[0] == '2' ? CorrelationKind::Polychoric : CorrelationKind::Pearson;
+  choices.missing = state.size() > 1 && state[1] == '2' ? MissingHandling::Pairwise : MissingHandling::Listwise;
+}
+
 }  // namespace zk

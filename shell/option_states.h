@@ -3,6 +3,8 @@
 // The dialogs that show and run them are in option_dialogs.*.
 #pragma once
 
+#include "dataset/table_choices.h"
+
 #include <string>
 
 namespace zk {
@@ -16,6 +18,11 @@ void ApplyDisplayOptions(const std::string& state, const std::string& before);
 
 std::string RawDataOptionsState();
 void ApplyRawDataOptions(const std::string& state);
+
+// The table choices of the run: correlation (1 Pearson, 2 polychoric), missing values (1
+// listwise, 2 pairwise).
+std::string TableOptionsState(const TableChoices& choices);
+void ApplyTableOptions(const std::string& state, TableChoices& choices);
 
 // valueMode shown through the three value lines: 1 -> "111", 2 -> "221", 3 -> "211", 4 -> "222".
 std::string ValueModeState(int valueMode);

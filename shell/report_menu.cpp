@@ -6,6 +6,7 @@
 #include "dataset/data_source.h"
 #include "dataset/history.h"
 #include "dataset/journal.h"
+#include "matrix/factor_commands.h"
 #include "numerics/engine_ui.h"
 #include "numerics/explained_variance.h"
 #include "export_screens/file_writes.h"
@@ -127,8 +128,19 @@ report::Input LiveReportInput(const LoadingMatrix& loadings, Language language) 
   in.cases = s.caseCount;
   in.casesFromRawData = SourceHasCases(source);
   in.dataVariables = source.varCount > 0 ? source.varCount : s.varCount;
-  if (source.kind != SourceKind::SystemFile)
-    in.correlationType = source.covariance ? (german ? "Kovarianzen" : "covariances") : (german ? "Pearson" : "Pearson");
+  if (source.kind != SourceKind::SystemFile) {
+    const SourceMatrixInfo& info = source.matrixInfo;
+    if (source.covariance && !info.survey) in.correlationType = german ? "Kovarianzen" : "covariances";
+    else if (info.survey && info.correlation == CorrelationKind::Polychoric) in.correlationType = german ? "polychorisch" : "polychoric";
+    else in.correlationType = "Pearson";
+    if (info.survey && info.missing == MissingHandling::Pairwise) {
+      in.casesFromRawData = false;  // not listwise: the sentence below says how
+      in.correlationType += german ? ", fehlende Werte paarweise ausgeschlossen (kleinste Paarzahl " : ", pairwise deletion of missing values (smallest pair count ";
+      in.correlationType += std::to_string(info.smallestPairCount) + ")";
+    }
+    if (info.survey && info.smoothed)
+      in.correlationType += german ? ", geglättet (nicht positiv definit)" : ", smoothed (not positive definite)";
+  }
   in.p = s.markedVarCount;
   in.k = s.markedAxisCount;
   for (int i = 1; i <= in.p; ++i) {
@@ -153,8 +165,6 @@ report::Input LiveReportInput(const LoadingMatrix& loadings, Language language) 
     const JournalEntry& e = j[static_cast<std::size_t>(o.source)];
     if (e.kind == journal_kind::kOblique && l == level) {
       in.oblique = e;
-      const JournalValue* phi = e.find("Phi");
-      if (phi && phi->rows == in.k && phi->columns == in.k) in.phi = phi->numbers;
     } else if (e.kind == journal_kind::kModel) {
       in.model = e;
       after = o.opening;
@@ -168,9 +178,20 @@ report::Input LiveReportInput(const LoadingMatrix& loadings, Language language) 
   if (const JournalEntry* e = LastOnChain(journal_kind::kAdequacy, level)) in.adequacy = *e;
   if (const JournalEntry* e = LastOnChain(journal_kind::kParallel, level)) in.parallel = *e;
   if (const JournalEntry* e = LastOnChain(journal_kind::kMap, level)) in.map = *e;
+  if (const JournalEntry* e = LastOnChain(journal_kind::kBootstrap, level); e && e->level == level) in.bootstrap = *e;
+  if (const JournalEntry* e = LastOnChain(journal_kind::kReliability, level); e && e->level == level) in.reliability = *e;
   if (const JournalEntry* e = LastOnChain(journal_kind::kFactorPanel, level)) in.factorPanel = *e;
 
-  const numerics::ExplainedVariance variance = numerics::ComputeExplainedVariance(s);
+  // Φ of the level's correlated factors, carried through the rotations of the pattern since, as
+  // "Faktorkorrelationen" and "Varianzaufklärung" take it.
+  std::vector<double> phi;
+  bool dropped = false;
+  const bool correlated = LevelFactorCorrelations(phi, dropped);
+  if (correlated)
+    for (int a = 1; a <= in.k; ++a)
+      for (int b = 1; b <= in.k; ++b)
+        in.phi.push_back(phi[static_cast<std::size_t>((s.markedAxes[a] - 1) * s.axisCount + (s.markedAxes[b] - 1))]);
+  const numerics::ExplainedVariance variance = numerics::ComputeExplainedVariance(s, correlated ? &phi : nullptr);
   in.ssLoadings = variance.sumSq;
   in.percent = variance.percent;
   in.cumulative = variance.cumulative;

@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -162,14 +161,9 @@ bool readCases(const std::vector<int>& index, exports::CaseScoresTable& table, s
     if (x)
       for (int i : index) values.push_back(x[i]);
   };
+  // A sink that runs out of memory is caught there and reported as a problem.
   std::string problem;
-  bool ok = false;
-  try {
-    ok = input::ReadSourceCases(dataSource(), analysisSet().caseCount, sink, problem);
-  } catch (const std::bad_alloc&) {
-    problem = cp("Nicht genügend Speicher für die Fälle.");
-  }
-  if (!ok) {
+  if (!input::ReadSourceCases(dataSource(), analysisSet().caseCount, sink, problem)) {
     note(kScoresTitle, problem);
     return false;
   }

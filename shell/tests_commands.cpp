@@ -311,7 +311,8 @@ void RunScreePlot(LoadingMatrix&) {
   if (!CorrelationForTest(r, p, 2)) return;
   const LastParallel& last = lastParallel();
   const std::vector<double> none;
-  plot::RunScreePlot(numerics::EigenvaluesDescending(r, p), last.r == r ? last.quantile : none, last.percentile);
+  plot::RunScreePlot(numerics::EigenvaluesDescending(r, p), last.r == r ? last.quantile : none, last.percentile,
+                     analysisSet().fileBase.str(), SourceFiles(), UsedDataText(p, KnownCaseCount()));
 }
 
 void RunExplainedVariance(LoadingMatrix&) {
@@ -335,6 +336,40 @@ void RunExplainedVariance(LoadingMatrix&) {
   std::vector<std::vector<double>> rows;
   for (std::size_t k = 0; k < e.axes.size(); ++k) rows.push_back({e.sumSq[k], e.percent[k], e.cumulative[k]});
   OpenResultTable(rows, cp("Varianzaufklärung"), {RowNaming::MarkedAxes, {}, {"SS-Ladung", "% Varianz", "kumuliert %"}});
+}
+
+void RunPairCounts(LoadingMatrix&) {
+  const AnalysisSet& s = analysisSet();
+  const DataSource& src = runState().source;
+  const SourceMatrixInfo& info = src.matrixInfo;
+  const auto p = static_cast<std::size_t>(src.varCount);
+  if (!s.loaded || !info.survey || info.pairCounts.size() != p * p) {
+    tui::ShowNote(cp(" Paarzahlen \\ \\ Paarzahlen gibt es nach dem Laden von Rohdaten mit \\"
+                     " polychorischen Korrelationen oder paarweisem Ausschluss \\"
+                     " (Datensatz I/O → Tabellen-Optionen). \\"));
+    return;
+  }
+  // The live variables in the load's order of the counts.
+  std::vector<std::size_t> at;
+  for (int v = 1; v <= s.varCount; ++v) {
+    std::size_t k = 0;
+    while (k < p && src.varNames[k] != s.varNames[v].str()) ++k;
+    if (k == p || s.level > 1) {
+      tui::ShowNote(cp(" Paarzahlen \\ \\ Die Variablen sind nicht mehr die des Ladens. \\"));
+      return;
+    }
+    at.push_back(k);
+  }
+  std::vector<std::vector<double>> rows;
+  std::vector<std::string> columns;
+  for (std::size_t i = 0; i < at.size(); ++i) {
+    rows.emplace_back();
+    for (std::size_t j = 0; j < at.size(); ++j) rows.back().push_back(static_cast<double>(info.pairCounts[at[i] * p + at[j]]));
+    columns.push_back(s.varNames[static_cast<int>(i) + 1].str());
+  }
+  tui::ShowText(cp(" Paarzahlen: kleinste ") + std::to_string(info.smallestPairCount) + cp(", harmonisches Mittel ") +
+                std::to_string(s.caseCount) + " ");
+  OpenResultTable(rows, cp("Paarzahlen"), {RowNaming::AllVariables, {}, columns, 0});
 }
 
 }  // namespace zk

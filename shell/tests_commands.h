@@ -18,6 +18,8 @@ void RunParallelAnalysis(LoadingMatrix& loadings);
 void RunMapTest(LoadingMatrix& loadings);
 void RunScreePlot(LoadingMatrix& loadings);
 void RunExplainedVariance(LoadingMatrix& loadings);
+// "Paarzahlen": the cases complete on each pair of variables of the load, as a sub-analysis.
+void RunPairCounts(LoadingMatrix& loadings);
 
 // Steps every test command shares (also those of the factor models):
 // the live correlation matrix with at least minVars variables; false after a note.

@@ -28,6 +28,7 @@ constexpr std::array kLines = {
     TestsMenuLine{"#Anzahl Faktoren (Übersicht) ...", 'A', RunFactorNumberPanel},
     TestsMenuLine{"#Screeplot", 'S', RunScreePlot},
     TestsMenuLine{"#Varianzaufklärung", 'V', RunExplainedVariance},
+    TestsMenuLine{"Paar#zahlen", 'Z', RunPairCounts},
     TestsMenuLine{"─", 0, nullptr},
     TestsMenuLine{"Modell#güte", 'G', ShowModelFit},
     TestsMenuLine{"#Residuen", 'R', RunResiduals},

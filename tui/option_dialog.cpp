@@ -63,7 +63,13 @@ void PlaceOptions(MenuRef& ref, int& row, int& column, const std::string& state)
   PlaceMenu(ref, row, column);
 }
 
-char RunOptions(MenuRef& ref, int row, int column, int& current, std::string& state) {
+void MarkLabelKey(MenuRef& ref, int line, int column) {
+  if (!ref || line < 1 || line > ref->height || column < 1 || column > ref->width) return;
+  std::uint16_t& cell = ref->cell(line, column);
+  cell = static_cast<std::uint16_t>(cell + colourWords().hotKeyDelta);
+}
+
+char RunOptions(MenuRef& ref, int row, int column, int& current, std::string& state, std::string_view lineKeys) {
   if (!ref) return kEsc;
   MenuRecord& m = *ref;
   const std::string entry = state;
@@ -121,6 +127,10 @@ char RunOptions(MenuRef& ref, int row, int column, int& current, std::string& st
     if (k.ch == kEnter || k.ch == kEsc) {
       code = k.ch;
     } else if (k.ch == ' ' && n > 0) {
+      state[cur - 1] = toggled(state[cur - 1]);
+    } else if (const auto label = lineKeys.find(germanUpCase(k.ch));
+               label != std::string_view::npos && static_cast<int>(label) < n) {
+      cur = static_cast<int>(label) + 1;
       state[cur - 1] = toggled(state[cur - 1]);
     } else {
       const auto at = m.hotKeys.find(germanUpCase(k.ch));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "tui/menu_text.h"
 
@@ -16,6 +17,9 @@ void ShowOptionState(MenuRef& ref, const std::string& state);
 void PlaceOptions(MenuRef& ref, int& row, int& column, const std::string& state);
 // One pass of the dialog: 13 for Enter (or a left click outside), 27 for ESC (or another click
 // outside), with `state` given back as it was on entry. The caller closes with CloseMenu.
-char RunOptions(MenuRef& ref, int row, int column, int& current, std::string& state);
+// lineKeys[i], when given, is a further hot key of line i + 1 (the letter of its label).
+char RunOptions(MenuRef& ref, int row, int column, int& current, std::string& state, std::string_view lineKeys = {});
+// Shows the label letter at record line `line` (1-based), record column `column` as a hot key.
+void MarkLabelKey(MenuRef& ref, int line, int column);
 
 }  // namespace zk::tui

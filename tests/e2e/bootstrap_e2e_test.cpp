@@ -42,6 +42,25 @@ TEST(BootstrapProgram, TheMessageThenTheIntervalsThenThoseOfPhi) {
   EXPECT_NE(r.screen.find("      F1     1.00     1.00"), std::string::npos) << r.screen;
 }
 
+// Principal axes of the load's correlations, three kept, then Oblimin: that chain too.
+TEST(BootstrapProgram, PrincipalAxesThenObliminAreResampledToo) {
+  const RunResult r = run("boot_axes", ":" + kEnter + kEnter + "r.h." + kEsc + kEsc + "\n:" + kRight + kRight + "^A>." + kEsc +
+                                           "\n:r.f.o." + kEnter + "t.b." + kEnter + kEnter);
+  EXPECT_NE(r.screen.find("Hauptachsen, 3 Faktoren, Oblimin-Muster (Gamma=0)"), std::string::npos) << r.screen;
+  EXPECT_NE(r.screen.find("1000 Stichproben, 1000 verwendet; 95%-Intervalle."), std::string::npos) << r.screen;
+}
+
+// Varimax of the model's three axes is repeated on each resample; another rotation command
+// after the model (principal axes) is named as what cannot be repeated.
+TEST(BootstrapProgram, VarimaxAfterTheModelIsRepeated) {
+  const std::string ml = ":" + kEnter + kEnter + "m." + kRight + kRight + kEsc + "a.>.r.f.m.\r." + kEnter;
+  RunResult r = run("boot_varimax", ml + "r.v." + kEsc + "t.b." + kEnter + kEnter);
+  EXPECT_NE(r.screen.find("ML 3 Faktoren, Varimax"), std::string::npos) << r.screen;
+  EXPECT_NE(r.screen.find("1000 Stichproben, "), std::string::npos) << r.screen;
+  r = run("boot_axes_after_model", ml + "r.h." + kEsc + "t.b.");
+  EXPECT_NE(r.screen.find("lassen sich nur Varimax und Quartimax"), std::string::npos) << r.screen;
+}
+
 TEST(BootstrapProgram, TheQuestionsTakeOtherCountsAndLevels) {
   const std::string clear = kBackspace + kBackspace + kBackspace + kBackspace;
   RunResult r = run("boot_settings", kMlOblimin + "t.b." + clear + "2.0.0." + kEnter + kBackspace + kBackspace + "9.0." + kEnter);
@@ -65,6 +84,17 @@ TEST(BootstrapProgram, EscapeDuringTheResamplingOpensNothing) {
 TEST(BootstrapProgram, ALevelWithoutARepeatableChainSaysWhy) {
   RunResult r = run("boot_top", ":" + kEnter + kEnter + "t.b.");
   EXPECT_NE(r.screen.find("Nur die Lösung eines Faktorenmodells"), std::string::npos) << r.screen;
+  // A polychoric load: its estimator is not rerun on resamples.
+  {
+    const std::string dir = scratchDir("boot_poly");
+    std::ofstream(dir + "likert12.csv", std::ios::binary)
+        << platform::readWholeFile(sourcePath("tests/reference/likert12.csv")).value_or("");
+    RunOptions o;
+    o.workDir = dir;
+    o.keys = kMlOblimin + "t.b.\n";
+    r = runProgram(programPath("zelkoran"), {"T=likert12.csv,KORRELATION=POLY"}, o);
+    EXPECT_NE(r.screen.find("polychorisch oder paarweise"), std::string::npos) << r.screen;
+  }
   // A hand turn at the Oblimin level (the "*" key in the matrix view).
   r = run("boot_turned", kMlOblimin + kEsc + "*." + kEsc + "t.b.");
   EXPECT_NE(r.screen.find("Die Matrix wurde seit der Lösung verändert"), std::string::npos) << r.screen;

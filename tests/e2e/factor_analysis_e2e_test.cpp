@@ -114,6 +114,21 @@ TEST(FactorAnalysis, ObliminThenItsFactorCorrelationsFromTheTestsMenu) {
   EXPECT_NE(r.screen.find("      F1    1.00"), std::string::npos) << r.screen;
 }
 
+// A hand turn of the Oblimin pattern in the matrix view carries Φ along: the status line says
+// the pattern was rotated further, and Ctrl+Z takes the title back with the pattern.
+TEST(FactorAnalysis, AHandTurnOfAnObliquePatternIsNamedInTheTitle) {
+  RunResult r = RunWithThreeAxes("turned", "r.f.o." + kEnter + kEsc + "*." + kEsc);
+  auto lines = r.screenLines();
+  ASSERT_EQ(lines.size(), 25u) << r.screen;
+  EXPECT_NE(lines[24].find("Anzeige :Oblimin-Muster (Gamma=0) weitergedreht"), std::string::npos) << r.screen;
+  // Undone, and the status line drawn again (Tests opened and closed) after the undo's note.
+  r = RunWithThreeAxes("turnedback", "r.f.o." + kEnter + kEsc + "*." + kEsc + "^Z" + "t." + kEsc);
+  lines = r.screenLines();
+  ASSERT_EQ(lines.size(), 25u) << r.screen;
+  EXPECT_NE(lines[24].find("Anzeige :Oblimin-Muster (Gamma=0)"), std::string::npos) << r.screen;
+  EXPECT_EQ(r.screen.find("weitergedreht"), std::string::npos) << r.screen;
+}
+
 TEST(FactorAnalysis, SettingsChangeTheTitleOfTheNextSolution) {
   // Einstellungen, m: "3", Enter, ESC; then Promax.
   const RunResult r = RunWithThreeAxes("settings", "r.f.e.m." + kBackspace + "3." + kEnter + kEsc + "p.");

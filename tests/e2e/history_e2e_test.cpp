@@ -97,11 +97,14 @@ TEST(HistoryProgram, AHandTurnShowsTheCriteriaOfTheMarkedPart) {
   EXPECT_EQ(lines[24].substr(0, 70), " Handrotation Achsen 1/2 um +10°   Varimax 4.71675  Quartimax 5.91819") << lines[24];
 }
 
-TEST(HistoryProgram, TheRScriptInASubAnalysisAsksToLeaveItFirst) {
-  // KMO and its MSA sub-analysis; there Umgebung, Protokoll, R-Skript: a note, no script.
+TEST(HistoryProgram, TheRScriptOfAResultTableCarriesItsMatrix) {
+  // KMO and its MSA sub-analysis; there Umgebung, Protokoll, R-Skript: the script is written and,
+  // since a result table is no model or rotation, carries the table itself with a note.
   const RunResult r = runOnSample("rsub", ":\r.\r.t.k.\r.\n:^Up.r.\n");
-  EXPECT_NE(r.screen.find("Das R-Skript baut die Matrix der Ebene 1 nach: ║"), std::string::npos) << r.screen;
-  EXPECT_NE(r.screen.find("bitte erst die Subanalyse verlassen."), std::string::npos) << r.screen;
+  EXPECT_NE(r.screen.find("R-Skript geschrieben"), std::string::npos) << r.screen;
+  const std::string script = platform::readWholeFile(scratchDirPath("rsub") + "HOLZ9.R").value_or("");
+  EXPECT_NE(script.find("ist weder ein Faktorenmodell noch eine schiefwinklige Rotation"), std::string::npos) << script;
+  EXPECT_NE(script.find("L <- gezeigt"), std::string::npos) << script;
 }
 
 TEST(HistoryProgram, TheWrittenJournalNamesTheSubAnalysisOfATest) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -302,6 +303,84 @@ TEST(ReproductionScript, ACorrelationMatrixInputIsWrittenBesideTheScript) {
                                  "cor.R");
   expectReproduced(run);
   EXPECT_TRUE(platform::fileExists(dir + "cor_korrelation.csv"));
+}
+
+// Every level: the Holzinger table, principal axes, three axes kept, then a model and a
+// rotation; the script written at the rotation's level rebuilds it through the chain (data,
+// correlations, model, rotation from the program's best start, the level's turns and marks) and
+// finds the shown matrix to below 1e-6; its closing block runs psych and GPArotation.
+struct ChainCase {
+  const char* name;
+  std::string keys;       // from the bar after the three axes were kept
+  const char* inScript;   // a step the script must hold
+};
+
+double printedValue(const std::string& rOut, const std::string& label) {
+  const std::size_t at = rOut.find(label);
+  if (at == std::string::npos) return -1.0;
+  return std::stod(rOut.substr(at + label.size()));
+}
+
+TEST(ReproductionScript, EveryLevelOfAModelAndItsRotationIsRebuilt) {
+  if (!haveR()) GTEST_SKIP() << "Rscript is not installed";
+  const std::string oblimin = "r.f.o." + kEnter, hand = kEsc + "*." + kEsc;
+  const std::vector<ChainCase> cases = {
+      {"ml", "r.f.m." + kEnter + kEnter, "ml(R2, 3)"},
+      {"mloblimin", "r.f.m." + kEnter + kEnter + oblimin, "oblimin(0)"},
+      {"mlvarimaxoblimin", "r.f.m." + kEnter + kEnter + "r.v." + kEsc + "\n:" + oblimin, "G3 <- matrix("},
+      {"pafpromax", "r.f.h." + kEnter + kEnter + "r.f.p.", "promax_wie_programm(A3, 4)"},
+      {"minresgeomin", "r.f.u." + kEnter + kEnter + "r.f.g." + kEnter, "geomin(0.01"},
+      {"mltarget", "r.f.m." + kEnter + kEnter + "r.f.z." + kEsc + kEnter, "ziel(1 - ziel3)"},
+      {"obliminturned", "r.f.m." + kEnter + kEnter + oblimin + hand, "G <- matrix(c(0.984807753012208"},  // cos 10°
+  };
+  for (const ChainCase& c : cases) {
+    const std::string dir = scratchDir(c.name);
+    const auto csv = platform::readWholeFile(sourcePath("data/holzinger9.csv"));
+    ASSERT_TRUE(platform::writeFileAtomic(dir + "holzinger9.csv", *csv));
+    const std::string keys = ":" + kEnter + kEnter + "r.h." + kEsc + kEsc + "\n:" + kRight + kRight + "^A>." + kEsc + "\n:" +
+                             c.keys + "\n" + protokoll('r');
+    const ScriptRun run = runInDir(dir, {"holzinger9.csv"}, keys, "holzinger9.R");
+    ASSERT_EQ(run.program.exitCode, 0) << c.name << run.program.out;
+    ASSERT_EQ(run.rExit, 0) << c.name << "\n" << run.rOut;
+    const double diff = printedDifference(run.rOut);
+    EXPECT_GE(diff, 0.0) << c.name << "\n" << run.rOut;
+    EXPECT_LT(diff, 1e-6) << c.name << "\n" << run.rOut;
+    const std::string script = platform::readWholeFile(dir + "holzinger9.R").value_or("");
+    EXPECT_NE(script.find(c.inScript), std::string::npos) << c.name << "\n" << script;
+    EXPECT_EQ(script.find("nicht nachzurechnen"), std::string::npos) << c.name << "\n" << script;
+    EXPECT_GE(printedValue(run.rOut, "Größte Abweichung von psych/GPArotation: "), 0.0) << c.name << "\n" << run.rOut;
+    EXPECT_LT(printedValue(run.rOut, "Größte Abweichung von psych/GPArotation: "), 0.05) << c.name << "\n" << run.rOut;
+  }
+}
+
+// Polychoric correlations (ordinal data cut from the sample into five categories): base R does
+// not form them, so the script starts from the program's matrix, says so, and still rebuilds
+// ML and Oblimin on it.
+TEST(ReproductionScript, APolychoricMatrixIsTheProgramsWithANote) {
+  if (!haveR()) GTEST_SKIP() << "Rscript is not installed";
+  const std::string dir = scratchDir("poly");
+  std::ifstream in(sourcePath("data/holzinger9.csv"));
+  std::string line;
+  std::getline(in, line);
+  std::ofstream out(dir + "ord.csv", std::ios::binary);
+  out << line << "\n";
+  for (int row = 0; std::getline(in, line); ++row) {
+    std::stringstream cells(line);
+    std::string cell;
+    for (int j = 0; std::getline(cells, cell, ','); ++j) out << (j ? "," : "") << 1 + ((row * 7 + j * 3) % 5 + static_cast<int>(std::stod(cell))) % 5;
+    out << "\n";
+  }
+  out.close();
+  const std::string keys = ":" + kEnter + kEnter + "r.h." + kEsc + kEsc + "\n:" + kRight + kRight + "^A>." + kEsc +
+                           "\n:r.f.m." + kEnter + kEnter + "r.f.o." + kEnter + "\n" + protokoll('r');
+  const ScriptRun run = runInDir(dir, {"ord.csv,KORRELATION=POLY"}, keys, "ord.R");
+  ASSERT_EQ(run.program.exitCode, 0) << run.program.out;
+  ASSERT_EQ(run.rExit, 0) << run.rOut;
+  EXPECT_NE(run.rOut.find("Hinweis: die Korrelationen sind die des Programms"), std::string::npos) << run.rOut;
+  EXPECT_TRUE(platform::fileExists(dir + "ord_korrelation.csv"));
+  const double diff = printedDifference(run.rOut);
+  EXPECT_GE(diff, 0.0) << run.rOut;
+  EXPECT_LT(diff, 1e-6) << run.rOut;
 }
 
 }  // namespace

@@ -199,6 +199,15 @@ void checkReport(bool english) {
   const std::string html = r.file("_bericht.html");
   EXPECT_EQ(htmlRows(html, "loadings"), expected) << html;
   EXPECT_NE(html.find("<meta charset=\"utf-8\">"), std::string::npos);
+  // Under the table the SS loadings of correlated factors, diag(Φ·PᵀP), as Varianzaufklärung gives them.
+  std::string ssRow = "<tr><td class=\"stub\">" + std::string(english ? "SS loadings" : "SS-Ladungen") + "</td>";
+  for (int j = 0; j < 3; ++j) {
+    double ss = 0.0;
+    for (int a = 0; a < 3; ++a)
+      for (const auto& row : pattern) ss += phi[j][a] * row[a] * row[j];
+    ssRow += "<td>" + apa(ss, 2, false, english) + "</td>";
+  }
+  EXPECT_NE(html.find(ssRow), std::string::npos) << ssRow << "\n" << html;
   const auto phiRows = htmlRows(html, "phi");
   ASSERT_EQ(phiRows.size(), 3u) << html;
   for (int a = 0; a < 3; ++a)
@@ -281,6 +290,23 @@ TEST(Report, TheSettingsToggleAndTheThresholdAsksForItsValue) {
   EXPECT_EQ(rows[0][0], "x1");
   EXPECT_EQ(rows[0][2], "1,00") << md;  // label column, then the first factor
   EXPECT_EQ(rows[0][3], "0,00") << md;
+}
+
+// A report that is there already is replaced only after the question.
+TEST(Report, AnExistingReportIsReplacedOnlyAfterTheQuestion) {
+  const std::string dir = scratchDir("again");
+  copySample(dir);
+  ASSERT_TRUE(platform::writeFileAtomic(dir + "HOLZ9_bericht.md", "alt\n"));
+  RunOptions o;
+  o.workDir = dir;
+  o.keys = ":" + kEnter + kEnter + "\n:^Ue.m.\n";
+  RunResult r = runProgram(programPath("zelkoran"), {",HOLZ9"}, o);
+  EXPECT_NE(r.screen.find("Datei ist bereits vorhanden."), std::string::npos) << r.screen;
+  EXPECT_NE(r.screen.find("Überschreiben?"), std::string::npos) << r.screen;
+  EXPECT_EQ(platform::readWholeFile(dir + "HOLZ9_bericht.md").value_or(""), "alt\n");
+  o.keys = ":" + kEnter + kEnter + "\n:^Ue.m.j." + kEnter + "\n";
+  r = runProgram(programPath("zelkoran"), {",HOLZ9"}, o);
+  EXPECT_NE(platform::readWholeFile(dir + "HOLZ9_bericht.md").value_or("").find("| Variable |"), std::string::npos) << r.screen;
 }
 
 // Variablen → "Sortieren nach Hauptfaktor" after Varimax on three axes: the groups of the three

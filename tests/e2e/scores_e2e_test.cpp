@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,6 +41,15 @@ RunResult run(const std::string& dir, const std::string& file, const std::string
   o.keys = keys + "\n";
   o.env = env;
   return runProgram(programPath("zelkoran"), {file}, o);
+}
+
+// The rows of a score file that hold scores, and all its rows.
+std::pair<int, int> scoredRows(const std::string& text) {
+  int scored = 0, rows = -1;  // the header is no row
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line); ++rows)
+    if (line.find(",,") == std::string::npos && rows >= 0) ++scored;
+  return {scored, rows};
 }
 
 // The score file's rows as numbers (empty cells NaN), after its header; the first `skip`
@@ -142,6 +152,18 @@ TEST(CaseScores, RegressionAndBartlettScoresReadByRAreTheReferenceScoresInTheirR
   const std::string dir = dataDir("scores_count", "likert12.csv");
   const RunResult r = run(dir, "likert12.csv", kMlOblimin + "u.d.w.r.");
   EXPECT_NE(r.screen.find("3 Faktoren, 396 Fälle bewertet (600 Zeilen)"), std::string::npos) << r.screen;
+}
+
+// A polychoric or a pairwise load has its own R; the file read again is checked by its cases,
+// and the complete cases are scored in their rows.
+TEST(CaseScores, PolychoricAndPairwiseLoadsAreScoredWithTheirMatrix) {
+  for (const char* choice : {"KORRELATION=POLY", "FEHLEND=PAARWEISE"}) {
+    SCOPED_TRACE(choice);
+    const std::string dir = dataDir(std::string("scores_") + choice, "likert12.csv");
+    const RunResult r = run(dir, std::string("T=likert12.csv,") + choice, kMlOblimin + "u.d.w.r.");
+    EXPECT_NE(r.screen.find("3 Faktoren, 396 Fälle bewertet (600 Zeilen)"), std::string::npos) << r.screen;
+    EXPECT_EQ(scoredRows(readAll(dir + "likert12_faktorwerte.csv")), std::make_pair(396, 600));
+  }
 }
 
 // A first text column of the CSV table identifies the rows in the score file.

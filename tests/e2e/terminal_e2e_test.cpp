@@ -267,6 +267,44 @@ TEST(Terminal, AfterTheTerminalGrowsTheTableGrowsWithIt) {
   EXPECT_EQ(lines[4].find("      w1 "), 0u) << "no scrolling needed: all 40 fit\n" << t.screen();
 }
 
+// Without a display the scree plot writes its picture beside the data and names it, instead of
+// the graphics failure; an existing picture is replaced only after the question.
+TEST(Terminal, TheScreePlotWithoutADisplayWritesItsPicture) {
+  if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
+  const std::string dir = copySampleTo("tmux-scree");
+  Tmux t("cd " + dir + " && env -u ZK_DISPLAY -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER TERM=xterm-256color " +
+         programPath("zelkoran") + " ,HOLZ9");
+  startOnSample(t);
+  t.keys("t");
+  t.waitFor("Screeplot");
+  t.keys("s");
+  std::string s = t.waitFor("HOLZ9_scree.png");
+  EXPECT_NE(s.find("Keine Grafikanzeige"), std::string::npos) << s;
+  EXPECT_NE(s.find("9 Variablen, 301 Fälle"), std::string::npos) << s;
+  EXPECT_EQ(s.find("Grafikfehler"), std::string::npos) << s;
+  const std::string png = readFile(dir + "HOLZ9_scree.png");
+  ASSERT_GE(png.size(), 8u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  // Again over a file of the user's: "n" keeps it, "j" replaces it.
+  if (FILE* f = std::fopen((dir + "HOLZ9_scree.png").c_str(), "w")) {
+    std::fputs("mine", f);
+    std::fclose(f);
+  }
+  t.keys("Enter");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  t.keys("s");
+  s = t.waitFor("vorhanden");
+  EXPECT_NE(s.find("Datei ist bereits vorhanden."), std::string::npos) << s;
+  t.keys("n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(readFile(dir + "HOLZ9_scree.png"), "mine");
+  t.keys("s");
+  t.waitFor("vorhanden");
+  t.keys("j");
+  t.waitFor("Keine Grafikanzeige");
+  EXPECT_EQ(readFile(dir + "HOLZ9_scree.png").substr(1, 3), "PNG");
+}
+
 TEST(Terminal, AfterTheGraphicsFailureTheDisplayMenuIsWholeAndSoIsTheStatusLine) {
   if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
   // Without a display the plot cannot open its window.

@@ -13,6 +13,8 @@
 #include "input/pair_tables.h"
 #include "input/survey_load.h"
 #include "input/table_data.h"
+#include "numerics/adequacy.h"
+#include "numerics/factor_models.h"
 #include "numerics/polychoric.h"
 #include "shell/survey_estimators.h"
 #include "platform/cp437.h"
@@ -252,6 +254,29 @@ TEST(SurveyLoad, SummaryWording) {
   EXPECT_EQ(SurveySummary(c, 25, 0, 2739, 2761),
             "Korrelationen: polychorisch (25 ordinale Variablen, 0 Pearson-Paare);\\ fehlende Werte: paarweise "
             "(kleinste Paarzahl 2739, harmonisches Mittel 2761)");
+}
+
+// KMO and the ML uniquenesses (factanal, k = 3) on the listwise polychoric matrix. psych's
+// matrix lies up to 3e-5 from the likelihood's maximum, so its KMO and uniquenesses do too.
+TEST(SurveyLoad, KmoAndMlOnThePolychoricMatrixAgreeWithR) {
+  Formed f;
+  form(reference("likert12.csv"), choicesOf(CorrelationKind::Polychoric, MissingHandling::Listwise), f);
+  ASSERT_TRUE(f.ok);
+  std::vector<double> r(144);
+  for (int i = 1; i <= 12; ++i)
+    for (int j = 1; j <= 12; ++j) r[static_cast<std::size_t>((i - 1) * 12 + j - 1)] = f.load.corrMatrix[i][j];
+  numerics::SamplingAdequacy a;
+  ASSERT_TRUE(numerics::ComputeSamplingAdequacy(r, 12, a));
+  EXPECT_NEAR(a.kmo, test::referenceTable("likert12_poly_tests.csv")[0][0], 5e-5);
+  numerics::FactorModelResult m;
+  ASSERT_TRUE(numerics::FitFactorModel(numerics::FactorMethod::Ml, r, 12, 3, m));
+  // factanal on R's tightly maximised matrix (poly_exact.R), and on psych's.
+  const Table exact = test::referenceTable("likert12_poly_exact_ml_u2.csv");
+  const Table u2 = test::referenceTable("likert12_poly_ml_u2.csv");
+  for (std::size_t i = 0; i < 12; ++i) {
+    EXPECT_NEAR(m.uniqueness[i], exact[i][0], 1e-6) << i;
+    EXPECT_NEAR(m.uniqueness[i], u2[i][0], 1e-4) << i;
+  }
 }
 
 // Two chunks of the cases, merged, give the tables and sums of the whole file to the last bit.

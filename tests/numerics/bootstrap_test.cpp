@@ -217,3 +217,19 @@ TEST(Alignment, TheHungarianMethodFindsWhatTheEnumerationFinds) {
 
 }  // namespace
 }  // namespace zk::numerics::testing
+
+namespace zk::numerics::testing {
+namespace {
+
+// The orthomax rotations the bootstrap repeats after a model reach R's raw Varimax and
+// Quartimax of the first three principal components.
+TEST(Orthomax, RawVarimaxAndQuartimaxAreThoseOfR) {
+  for (const auto& [gamma, file] : {std::pair{1.0, "holzinger9_varimax_raw.csv"}, std::pair{0.0, "holzinger9_quartimax_raw.csv"}}) {
+    std::vector<double> a = Flatten(ReadCsv(DataPath("holzinger9_pca_loadings.csv"), true), 3);
+    Orthomax(a, 9, 3, gamma, false);
+    ExpectSameColumns(Unflatten(a, 9, 3), ReadCsv(DataPath(file), true), 1e-10);
+  }
+}
+
+}  // namespace
+}  // namespace zk::numerics::testing

@@ -100,9 +100,11 @@ TEST(ParallelAnalysis, StopsWhenThePollSaysSo) {
   request.replications = 100000;
   ParallelResult out;
   out.suggestion = -1;
+  // The replications are quick enough to end before a third poll: the first one says stop.
   int polls = 0;
-  EXPECT_EQ(RunParallelAnalysis(HolzingerCorrelation(), 9, request, out, [&](int) { return ++polls < 3; }),
+  EXPECT_EQ(RunParallelAnalysis(HolzingerCorrelation(), 9, request, out, [&](int) { return ++polls > 1; }),
             ParallelOutcome::Stopped);
+  EXPECT_EQ(polls, 1);
   EXPECT_EQ(out.suggestion, -1) << "out unchanged";
   for (const ParallelRequest bad : {ParallelRequest{0, 95.0, 301, 0}, ParallelRequest{10, 100.0, 301, 0},
                                     ParallelRequest{10, 95.0, 1, 0}})

@@ -22,6 +22,24 @@ inline std::vector<double> HolzingerCorrelation() {
   return r;
 }
 
+// The Pearson correlation matrix (row-major) of n cases of p variables held case by case in x.
+inline std::vector<double> CorrelationOfCases(const std::vector<double>& x, long long n, int p) {
+  const std::size_t q = static_cast<std::size_t>(p);
+  std::vector<double> mean(q, 0.0), r(q * q, 0.0);
+  for (long long i = 0; i < n; ++i)
+    for (std::size_t j = 0; j < q; ++j) mean[j] += x[static_cast<std::size_t>(i) * q + j] / static_cast<double>(n);
+  for (long long i = 0; i < n; ++i)
+    for (std::size_t j = 0; j < q; ++j)
+      for (std::size_t k = 0; k < q; ++k)
+        r[j * q + k] += (x[static_cast<std::size_t>(i) * q + j] - mean[j]) * (x[static_cast<std::size_t>(i) * q + k] - mean[k]);
+  std::vector<double> sd(q);
+  for (std::size_t j = 0; j < q; ++j) sd[j] = std::sqrt(r[j * q + j]);
+  for (std::size_t j = 0; j < q; ++j)
+    for (std::size_t k = 0; k < q; ++k) r[j * q + k] /= sd[j] * sd[k];
+  for (std::size_t j = 0; j < q; ++j) r[j * q + j] = 1.0;
+  return r;
+}
+
 // The Pearson correlation matrix (row-major) of the cases of a comma-separated table with a
 // heading line that have no empty cell (listwise deletion, as R's use = "complete.obs").
 inline std::vector<double> CompleteCasesCorrelation(const std::string& path, int& p, long long& n) {
@@ -29,8 +47,8 @@ inline std::vector<double> CompleteCasesCorrelation(const std::string& path, int
   std::string line;
   std::getline(in, line);
   p = static_cast<int>(std::count(line.begin(), line.end(), ',')) + 1;
-  const std::size_t q = static_cast<std::size_t>(p);
-  std::vector<std::vector<double>> cases;
+  std::vector<double> x;
+  n = 0;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::vector<double> row;
@@ -41,21 +59,11 @@ inline std::vector<double> CompleteCasesCorrelation(const std::string& path, int
       if (cell.empty()) complete = false;
       else row.push_back(std::stod(cell));
     }
-    if (complete && row.size() == q) cases.push_back(row);
+    if (!complete || row.size() != static_cast<std::size_t>(p)) continue;
+    x.insert(x.end(), row.begin(), row.end());
+    ++n;
   }
-  n = static_cast<long long>(cases.size());
-  std::vector<double> mean(q, 0.0), r(q * q, 0.0);
-  for (const auto& c : cases)
-    for (std::size_t j = 0; j < q; ++j) mean[j] += c[j] / static_cast<double>(n);
-  for (const auto& c : cases)
-    for (std::size_t j = 0; j < q; ++j)
-      for (std::size_t k = 0; k < q; ++k) r[j * q + k] += (c[j] - mean[j]) * (c[k] - mean[k]);
-  std::vector<double> sd(q);
-  for (std::size_t j = 0; j < q; ++j) sd[j] = std::sqrt(r[j * q + j]);
-  for (std::size_t j = 0; j < q; ++j)
-    for (std::size_t k = 0; k < q; ++k) r[j * q + k] /= sd[j] * sd[k];
-  for (std::size_t j = 0; j < q; ++j) r[j * q + j] = 1.0;
-  return r;
+  return CorrelationOfCases(x, n, p);
 }
 
 // The correlation matrix (row-major) of n cases of p correlated normal variables.
@@ -67,18 +75,7 @@ inline std::vector<double> RandomCorrelation(std::mt19937& gen, int p, int n) {
     const double common = normal(gen);
     for (std::size_t j = 0; j < q; ++j) x[static_cast<std::size_t>(i) * q + j] = 0.6 * common + normal(gen);
   }
-  std::vector<double> mean(q, 0.0), r(q * q, 0.0);
-  for (int i = 0; i < n; ++i)
-    for (std::size_t j = 0; j < q; ++j) mean[j] += x[static_cast<std::size_t>(i) * q + j] / n;
-  for (int i = 0; i < n; ++i)
-    for (std::size_t j = 0; j < q; ++j)
-      for (std::size_t k = 0; k < q; ++k)
-        r[j * q + k] += (x[static_cast<std::size_t>(i) * q + j] - mean[j]) * (x[static_cast<std::size_t>(i) * q + k] - mean[k]);
-  std::vector<double> sd(q);
-  for (std::size_t j = 0; j < q; ++j) sd[j] = std::sqrt(r[j * q + j]);
-  for (std::size_t j = 0; j < q; ++j)
-    for (std::size_t k = 0; k < q; ++k) r[j * q + k] /= sd[j] * sd[k];
-  return r;
+  return CorrelationOfCases(x, n, p);
 }
 
 }  // namespace zk::numerics::testing

@@ -5,9 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
-#include "numerics/criteria.h"
 #include "iteration/iteration_window.h"
+#include "numerics/criteria.h"
 #include "numerics/rotation_kinds.h"
 #include "numerics/sweep.h"
 #include "numerics_fixture.h"
@@ -240,6 +241,76 @@ TEST_F(NumericsTest, IterationWindowMovesLeftToFitAndSplitsATwoLineTitle) {
   OpenIterationWindow(wide, set().options);
   EXPECT_EQ(iterationWindowLeft(), 81 - 62);
   CloseIterationWindow();
+}
+
+// The whole screen with the window open, its counters written: one golden per case, the lines
+// of the window in UTF-8 and every other line blank.
+TEST_F(NumericsTest, IterationWindowGoldens) {
+  struct Case {
+    const char* what;
+    const char* title;  // UTF-8
+    bool kaiser, sdLength;
+    int column;                      // of the frame's left edge; its top is on line 10
+    std::vector<std::string> lines;  // the window, UTF-8, from its top down
+  } cases[] = {
+      {"one-line title, Kaiser weights", " Hauptachsen ", true, false, 30,
+       {"╔═════════════════════════╗",
+        "║ Hauptachsen             ║",
+        "║                         ║",
+        "║ Iteration :    42       ║",
+        "║   max. α   -12.5000     ║",
+        "║   akt. α     0.2500     ║",
+        "╟─────────────────────────╢",
+        "║ (√) Kaiser-Norm.        ║",
+        "║ (-) Rel.Länge (Cov)     ║",
+        "║       Abbruch: ESC      ║",
+        "╚═════════════════════════╝"}},
+      {"two-line title, SD weights", " Gleiche Kommunalitäten :\\ Suche Hauptachsen", false, true, 30,
+       {"╔═════════════════════════╗",
+        "║ Gleiche Kommunalitäten :║",
+        "║ Suche Hauptachsen       ║",
+        "║ Iteration :    42       ║",
+        "║   max. α   -12.5000     ║",
+        "║   akt. α     0.2500     ║",
+        "╟─────────────────────────╢",
+        "║ (-) Kaiser-Norm.        ║",
+        "║ (√) Rel.Länge (Cov)     ║",
+        "║       Abbruch: ESC      ║",
+        "╚═════════════════════════╝"}},
+      {"a wide title moves the window left", " Zwei Blöcke/Hauptachsen und noch viel mehr Titel dazu ", false, false,
+       24,
+       {"╔═══════════════════════════════════════════════════════╗",
+        "║ Zwei Blöcke/Hauptachsen und noch viel mehr Titel dazu ║",
+        "║                                                       ║",
+        "║ Iteration :    42                                     ║",
+        "║   max. α   -12.5000                                   ║",
+        "║   akt. α     0.2500                                   ║",
+        "╟───────────────────────────────────────────────────────╢",
+        "║ (-) Kaiser-Norm.                                      ║",
+        "║ (-) Rel.Länge (Cov)                                   ║",
+        "║       Abbruch: ESC                                    ║",
+        "╚═══════════════════════════════════════════════════════╝"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::screen().fill(0x0720);
+    set().options.rotKaiser = c.kaiser;
+    set().options.rotSdLength = c.sdLength;
+    OpenIterationWindow(cp(c.title), set().options);
+    ShowIteration(42);
+    rotationState().sweepMax = -12.5;
+    rotationState().stepMax = 0.25;
+    ShowAngles();
+    for (int line = 1; line <= platform::screen().lines(); ++line) {
+      const std::size_t k = static_cast<std::size_t>(line - 10);
+      const std::string want =
+          line >= 10 && k < c.lines.size() ? std::string(static_cast<std::size_t>(c.column - 1), ' ') + c.lines[k] : "";
+      std::string got = toUtf8(ScreenText(line, 1, 80));
+      while (!got.empty() && got.back() == ' ') got.pop_back();
+      EXPECT_EQ(got, want) << "line " << line;
+    }
+    CloseIterationWindow();
+  }
 }
 
 TEST_F(NumericsTest, NothingMarkedMeansNoWindowAndNoChange) {

@@ -11,6 +11,7 @@
 #include "numerics/factor_models.h"
 #include "numerics/symmetric_eigen.h"
 #include "numerics/wishart.h"
+#include "statistics_fixture.h"
 
 namespace zk::numerics {
 namespace {
@@ -43,24 +44,10 @@ struct Moments {
 void SampleByCases(int p, int cases, int reps, Moments& r12, Moments& largest) {
   std::mt19937_64 gen(20270103);
   std::normal_distribution<double> normal;
-  std::vector<double> x(static_cast<std::size_t>(cases * p)), r(static_cast<std::size_t>(p * p));
+  std::vector<double> x(static_cast<std::size_t>(cases * p));
   for (int rep = 0; rep < reps; ++rep) {
     for (double& v : x) v = normal(gen);
-    std::vector<double> mean(static_cast<std::size_t>(p), 0.0);
-    for (int c = 0; c < cases; ++c)
-      for (int j = 0; j < p; ++j) mean[static_cast<std::size_t>(j)] += x[static_cast<std::size_t>(c * p + j)] / cases;
-    for (int i = 0; i < p; ++i)
-      for (int j = 0; j < p; ++j) {
-        double s = 0.0;
-        for (int c = 0; c < cases; ++c)
-          s += (x[static_cast<std::size_t>(c * p + i)] - mean[static_cast<std::size_t>(i)]) *
-               (x[static_cast<std::size_t>(c * p + j)] - mean[static_cast<std::size_t>(j)]);
-        r[static_cast<std::size_t>(i * p + j)] = s;
-      }
-    std::vector<double> d(static_cast<std::size_t>(p));
-    for (int i = 0; i < p; ++i) d[static_cast<std::size_t>(i)] = std::sqrt(r[static_cast<std::size_t>(i * p + i)]);
-    for (int i = 0; i < p; ++i)
-      for (int j = 0; j < p; ++j) r[static_cast<std::size_t>(i * p + j)] /= d[static_cast<std::size_t>(i)] * d[static_cast<std::size_t>(j)];
+    const std::vector<double> r = testing::CorrelationOfCases(x, cases, p);
     r12.x.push_back(r[1]);
     largest.x.push_back(EigenvaluesDescending(r, p)[0]);
   }
@@ -88,7 +75,7 @@ TEST(Wishart, MomentsAgreeWithSamplingTheCases) {
   constexpr int kReps = 8000;
   // Few cases, a moderate number, and fewer cases than variables (a singular R).
   for (const Shape shape : {Shape{5, 12}, Shape{3, 60}, Shape{6, 4}}) {
-    SCOPED_TRACE(testing::Message() << "p = " << shape.p << ", N = " << shape.cases);
+    SCOPED_TRACE(::testing::Message() << "p = " << shape.p << ", N = " << shape.cases);
     Moments wr, wl, sr, sl;
     SampleByWishart(shape.p, shape.cases, kReps, wr, wl);
     SampleByCases(shape.p, shape.cases, kReps, sr, sl);

@@ -122,6 +122,45 @@ TEST(ReportFormats, EscapeTheCharactersTheReportUses) {
 namespace zk::report {
 namespace {
 
+// A bootstrap on the level puts each shown loading's interval beside it and its method into the
+// methods paragraph; a reliability result becomes a sentence of the results.
+TEST(ReportResults, BootstrapIntervalsAndReliabilityFromTheJournal) {
+  Input in;
+  in.p = 2;
+  in.k = 2;
+  in.names = {"a", "b"};
+  in.labels = {"", ""};
+  in.loadings = {0.52, 0.05, 0.10, 0.71};
+  JournalResult boot("bootstrap", "Bootstrap");
+  boot.setting("Variablennamen", "b\ta").value("Stichproben", 1000).value("verwendet", 997).value("Niveau", 0.95);
+  boot.matrix("unten", {0.0, 0.62, 0.41, -0.1}, 2, 2).matrix("oben", {0.2, 0.80, 0.63, 0.1}, 2, 2);
+  JournalEntry b;
+  b.results = boot.values;
+  in.bootstrap = b;
+  JournalResult rel("reliability", "Reliabilität");
+  rel.value("Alpha", 0.7605).value("Alpha standardisiert", 0.7604).value("Omega_h", 0.4531).value("Omega_t", 0.8507).value("ECV", 0.3001);
+  JournalEntry r;
+  r.results = rel.values;
+  in.reliability = r;
+  Settings settings;
+  settings.language = Language::English;
+  settings.sortByMainFactor = false;
+  const Document d = BuildReport(in, settings);
+  std::string text;
+  const Table* loadings = nullptr;
+  for (const Block& block : d.blocks) {
+    text += block.text + "\n";
+    if (block.kind == Block::Kind::Table && block.table.id == "loadings") loadings = &block.table;
+  }
+  ASSERT_NE(loadings, nullptr);
+  EXPECT_EQ(loadings->rows[0][1], ".52 [.41, .63]");  // row a is the bootstrap's second row
+  EXPECT_EQ(loadings->rows[0][2], "");                 // below the cutoff: neither value nor interval
+  EXPECT_EQ(loadings->rows[1][2], ".71 [.62, .80]");
+  EXPECT_NE(text.find("percentile intervals (95%) from 1000 bootstrap resamples of the cases (997 used"), std::string::npos) << text;
+  EXPECT_NE(text.find("Cronbach's α = .76 (standardised .76); from the Schmid–Leiman solution ω_h = .45, ω_t = .85, ECV = .30."),
+            std::string::npos) << text;
+}
+
 std::string AllParagraphs(const Document& d) {
   std::string all;
   for (const Block& b : d.blocks)

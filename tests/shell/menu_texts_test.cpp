@@ -31,6 +31,17 @@ TEST(MenuTexts, TabellenMarksFollowTheChoice) {
   EXPECT_NE(t.find("Unterst\xFCtzung"), std::string::npos);  // byte 252 as the text has it
 }
 
+// Both variants of the I/O menu of a loaded set offer the scores per case under "Ausgaben".
+TEST(MenuTexts, TheScoresPerCaseAreInBothLoadedVariants) {
+  for (int level : {1, 2}) {
+    const std::string t = IoText(true, level);
+    const std::size_t outputs = t.find("Ausgaben ...");
+    ASSERT_NE(outputs, std::string::npos) << level;
+    EXPECT_NE(t.find("Faktor#werte je Fall (CSV) ...", outputs), std::string::npos) << level;
+  }
+  EXPECT_EQ(IoText(false, 1).find("Faktor#werte"), std::string::npos);
+}
+
 // The widest item line sets the pull-down's width; ending in a blank, it keeps the text off the
 // right frame as the other lines are.
 TEST(MenuTexts, TheTabelleLesenLineKeepsABlankBeforeTheFrame) {

@@ -320,6 +320,32 @@ TEST_F(TestsCommands, FactorPanelPromptsVerdictJournalAndTable) {
   ExpectShown("ML 3 Faktoren");
 }
 
+// The verdict of two-digit suggestions still fits the box line by line; a model whose search
+// did not converge is named.
+TEST(FactorPanelMessage, LinesFitAndUnconvergedModelsAreNamed) {
+  numerics::FactorPanel panel;
+  panel.p = 60;
+  panel.cases = 1000;
+  panel.replications = 500;
+  panel.kmax = 3;
+  panel.suggestion = {12, 15, 11, 12, -1, 18, 20, 13};
+  numerics::PanelVerdict(panel.suggestion, panel.low, panel.high, panel.median);
+  panel.fits.resize(4);
+  for (int k = 0; k < 4; ++k) {
+    panel.fits[static_cast<std::size_t>(k)].k = k;
+    panel.fits[static_cast<std::size_t>(k)].fitted = panel.fits[static_cast<std::size_t>(k)].converged = true;
+  }
+  panel.fits[2].converged = false;
+  panel.fits[3].fitted = false;
+  const std::string text = FactorPanelMessage(panel);
+  std::size_t from = 0;
+  for (std::size_t at; (at = text.find('\\', from)) != std::string::npos; from = at + 1)
+    EXPECT_LE(at - from, 74u) << text.substr(from, at - from);
+  EXPECT_NE(text.find(cp("Hull: 13 — Spannweite 11–20, Median 13")), std::string::npos) << text;
+  EXPECT_NE(text.find("ML nicht konvergiert bei k = 2, 3"), std::string::npos) << text;
+  EXPECT_NE(text.find(cp("60 Variablen, 1000 Fälle")), std::string::npos) << text;
+}
+
 TEST_F(TestsCommands, FactorPanelRefusals) {
   LoadHolzinger(9);
   RunFactorNumberPanel(live());

@@ -32,7 +32,8 @@ TEST(TestsMenu, TextHoldsTheLinesInOrder) {
   for (const char* want : {"#KMO und Bartlett", "#Parallelanalyse ...", "#MAP-Test (Velicer)",
                            "#Anzahl Faktoren (Übersicht) ...", "#Screeplot",
                            "#Varianzaufklärung", "─", "Modell#güte", "#Residuen", "#Faktorkorrelationen",
-                           "S#trukturmatrix", "─", "#? - Info"}) {
+                           "S#trukturmatrix", "Re#liabilität (Alpha, Omega)", "#Bootstrap-Intervalle ...", "─",
+                           "#? - Info"}) {
     const std::size_t found = text.find(cp(want), at);
     ASSERT_NE(found, std::string::npos) << want;
     at = found;
