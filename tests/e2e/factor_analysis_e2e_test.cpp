@@ -104,6 +104,14 @@ TEST(FactorAnalysis, TheFitOfAModelEndsWithItsDataSet) {
   EXPECT_NE(r.screen.find("Chi² = 22.38   df = 12"), std::string::npos) << r.screen;
 }
 
+// Quit Subanalyse ends the solution of the level it leaves: Φ of the Oblimin level is not the
+// parent's.
+TEST(FactorAnalysis, QuitSubanalyseEndsTheObliqueSolutionOfItsLevel) {
+  const RunResult r = RunWithThreeAxes("phiquit", "r.f.o." + kEnter + "u.q.t.f.");
+  EXPECT_EQ(r.screenLines()[0].substr(0, 3), "(1)") << r.screen;
+  EXPECT_NE(r.screen.find("gehört zu einer schiefwinkligen Lösung"), std::string::npos) << r.screen;
+}
+
 TEST(FactorAnalysis, ObliminThenItsFactorCorrelationsFromTheTestsMenu) {
   const RunResult r = RunWithThreeAxes("phi", "r.f.o." + kEnter + "t.f.");
   EXPECT_EQ(r.screenLines()[0].substr(0, 3), "(3)") << r.screen;
