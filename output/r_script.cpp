@@ -34,6 +34,7 @@ struct Plan {
   std::string startText;  // its contents; for the cases, written as the source is read again
   bool casesLost = false; // the source no longer gave its cases: the correlations stand in
   bool surveyMatrix = false; // polychoric or pairwise: base R does not form it, the program's matrix stands in
+  SourceMatrixInfo survey;   // how the program formed it (surveyMatrix)
   bool covariance = false;
   bool rotation = false;  // live = L0[origin, ·] · T holds
   // A CSV text table: the script reads the file itself (NAME_daten.csv stays the fallback).
@@ -141,6 +142,15 @@ Plan makePlan(const RunState& run, std::string_view base, bool casesLost = false
   const AnalysisSet& s = *run.set;
   const std::int64_t cases = s.caseCount;
   plan.surveyMatrix = src.matrixInfo.survey && !src.correlation.empty();
+  if (plan.surveyMatrix) {
+    plan.survey = src.matrixInfo;
+    // A CSV text table is read again by the script to recompute the matrix (surveyCheck).
+    if (src.kind == SourceKind::Table && src.csvDelimiter != 0 && static_cast<int>(src.csvColumns.size()) == f.rows0) {
+      plan.csvFile = toUtf8(fileNameOf(src.path));
+      plan.delimiter = src.csvDelimiter;
+      plan.columns = src.csvColumns;
+    }
+  }
   const bool values = !casesLost && !plan.surveyMatrix && SourceHasCases(src) && cases > 0 && src.varCount == f.rows0;
   const bool correlation = !src.correlation.empty() && src.varCount == f.rows0 && src.kind != SourceKind::SystemFile;
   if (values) {
@@ -221,6 +231,38 @@ if (nrow(daten) != @N@) {
                  {"@N@", std::to_string(plan.cases)}});
 }
 
+// After the program's polychoric or pairwise matrix R: the same matrix recomputed from the table
+// by R (psych::polychoric with correct = 0 and thresholds from each variable's own values, or
+// cor(use = "pairwise")) and the largest difference printed. Only a CSV text table is read
+// again; the program's smoothing of an indefinite matrix shows in the difference.
+std::string surveyCheck(const Plan& plan) {
+  const SourceMatrixInfo& s = plan.survey;
+  const bool poly = s.correlation == CorrelationKind::Polychoric;
+  const bool pairwise = s.missing == MissingHandling::Pairwise;
+  std::string r = std::string("# Die Matrix des Programms: ") + (poly ? "polychorische (tetrachorische) Korrelationen" : "Pearson-Korrelationen") +
+                  (pairwise ? ", paarweiser Ausschluss fehlender Werte" : ", nur vollständige Fälle") +
+                  (s.smoothed ? ", geglättet (nicht positiv definit)" : "") + ".\n";
+  if (plan.csvFile.empty()) return r + "# Die Quelle ist keine CSV-Tabelle; das Skript rechnet die Matrix nicht nach.\n\n";
+  const std::string sep = plan.delimiter == '\t' ? "\\t" : std::string(1, plan.delimiter);
+  const std::string columns = RIntegers(plan.columns);
+  std::string codes;
+  for (double c : s.missingCodes) codes += (codes.empty() ? "" : ", ") + RNumber(c);
+  r += "tabelle <- file.path(ordner, " + RString(plan.csvFile) + ")\n";
+  r += std::string("if (file.exists(tabelle)") + (poly ? " && requireNamespace(\"psych\", quietly = TRUE)" : "") + ") {\n";
+  r += "  roh <- read.table(tabelle, header = TRUE, sep = \"" + sep + "\", quote = \"\\\"\", check.names = FALSE,\n";
+  r += "                    na.strings = c(\"\", \"NA\", \".\"), strip.white = TRUE, comment.char = \"\", fill = TRUE" +
+       std::string(plan.delimiter == ';' ? ", dec = \",\"" : "") + ")\n";
+  r += "  roh <- as.data.frame(lapply(roh[" + columns + "], function(x) suppressWarnings(as.numeric(x))))\n";
+  if (!codes.empty()) r += "  roh[sapply(roh, function(x) x %in% c(" + codes + "))] <- NA  # die Kodes für fehlende Werte\n";
+  if (!pairwise) r += "  roh <- roh[complete.cases(roh), ]\n";
+  r += poly ? "  neu <- psych::polychoric(roh, correct = 0, smooth = FALSE, global = TRUE)$rho\n"
+            : "  neu <- cor(roh, use = \"pairwise\")\n";
+  r += std::string("  cat(\"Größte Abweichung der Matrix des Programms von ") +
+       (poly ? "psych::polychoric" : "cor(use = \\\"pairwise\\\")") + ":\", format(max(abs(neu - R)), digits = 3), \"\\n\")\n";
+  r += "}\n\n";
+  return r;
+}
+
 std::string startSteps(const Plan& plan) {
   std::string r;
   r += "# Die Dateien liegen neben diesem Skript.\n";
@@ -259,6 +301,7 @@ std::string startSteps(const Plan& plan) {
       r += "# 1./2. Die Korrelationsmatrix, die das Programm gelesen oder gebildet hat.\n";
       r += "R <- as.matrix(read.csv(file.path(ordner, " + RString(plan.startFile) +
            "), row.names = 1, check.names = FALSE))\n\n";
+      if (plan.surveyMatrix) r += surveyCheck(plan);
       break;
     case Start::Loadings:
       r += "# 1./2. Die Ladungen, wie sie aus der Systemdatei geladen wurden.\n";

@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/text.h"
+#include "reader_screens/guarded_load.h"
 #include "reader_screens/reader_loads.h"
 #include "reader_screens/reader_screen.h"
 #include "tui/messages.h"
@@ -116,12 +117,8 @@ namespace zk {
 
 bool ReadDbase(AnalysisSet& set, std::string_view fileBase, const input::RawChoices* raw) {
   const input::RawChoices plain;
-  try {
-    return input::readDbase(set, fileBase, raw ? *raw : plain);
-  } catch (const std::bad_alloc&) {
-    tui::ShowText(cp("Nicht genügend Speicher für die DBase-Daten!"));
-    return false;
-  }
+  return GuardedLoad(cp("Nicht genügend Speicher für die DBase-Daten!"),
+                     [&] { return input::readDbase(set, fileBase, raw ? *raw : plain); });
 }
 
 }  // namespace zk

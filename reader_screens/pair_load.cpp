@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/text.h"
+#include "reader_screens/guarded_load.h"
 #include "reader_screens/kennwerte_view.h"
 #include "reader_screens/reader_loads.h"
 #include "reader_screens/reader_screen.h"
@@ -159,12 +160,8 @@ namespace zk {
 
 bool ReadDefRaw(AnalysisSet& set, std::string_view fileBase, const input::RawChoices* raw) {
   const input::RawChoices plain;
-  try {
-    return input::readPair(set, fileBase, raw ? *raw : plain);
-  } catch (const std::bad_alloc&) {
-    tui::ShowText(cp("Nicht genügend Speicher für die Rohdaten!"));
-    return false;
-  }
+  return GuardedLoad(cp("Nicht genügend Speicher für die Rohdaten!"),
+                     [&] { return input::readPair(set, fileBase, raw ? *raw : plain); });
 }
 
 }  // namespace zk

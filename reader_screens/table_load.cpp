@@ -19,6 +19,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/text.h"
+#include "reader_screens/guarded_load.h"
 #include "reader_screens/kennwerte_view.h"
 #include "reader_screens/reader_loads.h"
 #include "reader_screens/reader_screen.h"
@@ -230,12 +231,8 @@ namespace zk {
 bool ReadTable(AnalysisSet& set, std::string_view path, TableOutcome* outcome, const input::RawChoices* raw) {
   TableOutcome local;
   const input::RawChoices plain;
-  try {
-    return input::readTable(set, path, outcome ? *outcome : local, raw ? *raw : plain);
-  } catch (const std::bad_alloc&) {
-    tui::ShowText(cp(" Nicht genügend Speicher für die Tabelle! "));
-    return false;
-  }
+  return GuardedLoad(cp(" Nicht genügend Speicher für die Tabelle! "),
+                     [&] { return input::readTable(set, path, outcome ? *outcome : local, raw ? *raw : plain); });
 }
 
 }  // namespace zk

@@ -242,6 +242,12 @@ void checkReport(bool english) {
     EXPECT_NE(read.find(expected[0][1]), std::string::npos) << read;
   }
 
+  if (have("soffice")) {  // LibreOffice, where installed, reads the rows as a table too
+    ASSERT_EQ(run("cd '" + r.dir + "' && soffice --headless --convert-to html --outdir lo holzinger9_bericht.rtf > lo.out 2>&1"), 0);
+    const std::string read = platform::readWholeFile(r.dir + "lo/holzinger9_bericht.html").value_or("");
+    EXPECT_NE(read.find("<table"), std::string::npos) << read.substr(0, 400);
+  }
+
   // LaTeX: booktabs between the markers, and pdflatex compiles it.
   const std::string tex = r.file("_bericht.tex");
   const std::string begin = english ? "% Zelkoran: Table 1 begin" : "% Zelkoran: Tabelle 1 Anfang";
@@ -290,6 +296,23 @@ TEST(Report, TheSettingsToggleAndTheThresholdAsksForItsValue) {
   EXPECT_EQ(rows[0][0], "x1");
   EXPECT_EQ(rows[0][2], "1,00") << md;  // label column, then the first factor
   EXPECT_EQ(rows[0][3], "0,00") << md;
+}
+
+// A report that is there already is replaced only after the question.
+TEST(Report, AnExistingReportIsReplacedOnlyAfterTheQuestion) {
+  const std::string dir = scratchDir("again");
+  copySample(dir);
+  ASSERT_TRUE(platform::writeFileAtomic(dir + "HOLZ9_bericht.md", "alt\n"));
+  RunOptions o;
+  o.workDir = dir;
+  o.keys = ":" + kEnter + kEnter + "\n:^Ue.m.\n";
+  RunResult r = runProgram(programPath("zelkoran"), {",HOLZ9"}, o);
+  EXPECT_NE(r.screen.find("Datei ist bereits vorhanden."), std::string::npos) << r.screen;
+  EXPECT_NE(r.screen.find("Überschreiben?"), std::string::npos) << r.screen;
+  EXPECT_EQ(platform::readWholeFile(dir + "HOLZ9_bericht.md").value_or(""), "alt\n");
+  o.keys = ":" + kEnter + kEnter + "\n:^Ue.m.j." + kEnter + "\n";
+  r = runProgram(programPath("zelkoran"), {",HOLZ9"}, o);
+  EXPECT_NE(platform::readWholeFile(dir + "HOLZ9_bericht.md").value_or("").find("| Variable |"), std::string::npos) << r.screen;
 }
 
 // Variablen → "Sortieren nach Hauptfaktor" after Varimax on three axes: the groups of the three

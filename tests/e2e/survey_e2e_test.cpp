@@ -127,5 +127,33 @@ TEST(SurveyProgram, KmoAfterAPolychoricLoadIsPsychsKmoOfThatMatrix) {
   EXPECT_NEAR(csvColumn(*psych, 2)[0], 0.795284292823718, 5e-5);
 }
 
+// The R script starts from the program's matrix (NAME_korrelation.csv) and recomputes it from the
+// table: psych::polychoric (at its optimize tolerance) or cor(use = "pairwise") (to rounding).
+TEST(SurveyProgram, TheRScriptRecomputesTheMatrixAndPrintsTheDifference) {
+  if (!haveR()) GTEST_SKIP() << "R with psych is not installed";
+  const struct {
+    const char* args;
+    const char* from;
+    double tolerance;
+  } cases[] = {
+      {"likert12.csv,KORRELATION=POLY,FEHLEND=PAARWEISE", "psych::polychoric", 5e-5},
+      {"likert12.csv,FEHLEND=PAARWEISE", "cor(use = \"pairwise\")", 1e-12},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const std::string dir = withLikert("survey_rscript");
+    const RunResult r = run(dir, {c.args}, ":" + kEnter + kEnter + "\n:^Up.r." + kEnter + kEsc);
+    ASSERT_TRUE(platform::fileExists(dir + "likert12_korrelation.csv")) << r.screen;
+    const std::string cmd = "cd '" + dir + "' && Rscript --vanilla likert12.R > r.out 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << platform::readWholeFile(dir + "r.out").value_or("");
+    const std::string out = platform::readWholeFile(dir + "r.out").value_or("");
+    const std::string label = std::string("Größte Abweichung der Matrix des Programms von ") + c.from + ": ";
+    const std::size_t at = out.find(label);
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_LT(std::stod(out.substr(at + label.size())), c.tolerance) << out;
+    EXPECT_NE(out.find("Größte Abweichung von den gezeigten Ladungen: "), std::string::npos) << out;
+  }
+}
+
 }  // namespace
 }  // namespace zk::e2e

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/run_state_fixture.h"
 #include "table_view/matrix_table.h"
@@ -212,6 +213,79 @@ TEST_F(MatrixTable, LongLabels) {
   EXPECT_EQ(text(2, 1, 20), " Achse bzw. Faktor: ");
   EXPECT_EQ(text(3, 1, 20), "      LQS kumuliert:");
   EXPECT_EQ(text(5, 1, 20), "          Wortschatz");
+}
+
+// The whole screen after a draw: one golden per display setting, every line compared (UTF-8,
+// trailing blanks dropped); lines not listed are blank.
+TEST_F(MatrixTable, WholeScreenGoldens) {
+  struct Case {
+    const char* what;
+    void (*set)(AnalysisSet& s);
+    std::vector<std::string> lines;  // from line 1 down
+  } cases[] = {
+      {"numbers, two decimals", [](AnalysisSet&) {},
+       {"",
+        "Faktor:        1       2       3",
+        "Kum.LQS     0.73    1.44    1.74",
+        "LQS=Σk²     0.73    0.71    0.30",
+        "      V1     .      0.70    0.10",
+        "      V2    0.62     .      0.20",
+        "      V3   -0.50    0.12    0.30",
+        "      V4    0.31   -0.45    0.40"}},
+      {"percent rows, second axis unmarked", [](AnalysisSet& s) {
+         s.options.showPercent = true;
+         s.axisMarks[2] = 0;
+       },
+       {"",
+        "Faktor:        1       2       3",
+        "ΣΣ Var.%    0.71    0.71    1.00",
+        " Var. %     0.71    0.71    0.29",
+        "      V1     .      0.70    0.10",
+        "      V2    0.62     .      0.20",
+        "      V3   -0.50    0.12    0.30",
+        "      V4    0.31   -0.45    0.40"}},
+      {"symbol mode", [](AnalysisSet& s) {
+         s.display.symbolMode = true;
+         s.display.colWidth = 2;
+         s.display.decimals = 0;
+       },
+       {"",
+        "Faktor:  1 2 3",
+        "Kum.LQS  1 1 2",
+        "LQS=Σk²  1 1 0",
+        "      V1   ▒ ·",
+        "      V2 ░   ∙",
+        "      V3 ☻ · ♦",
+        "      V4 ♦ ♥ ♥"}},
+      {"squared values and long labels", [](AnalysisSet& s) {
+         s.display.valueMode = 2;
+         s.display.labelExtra = 12;
+         s.varLabels[2] = "Wortschatz";
+       },
+       {"",
+        " Achse bzw. Faktor:        1       2       3",
+        "      LQS kumuliert:    0.73    1.44    1.74",
+        "Ladungsquadratsumme(    0.73    0.71    0.30",
+        "                         .      0.49    0.01",
+        "          Wortschatz    0.38     .      0.04",
+        "                        0.25    0.01    0.09",
+        "                        0.10    0.20    0.16"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetRunState();
+    platform::screen().fill(0x0720);
+    load({{0.004, 0.62, -0.5, 0.31}, {0.7, 0.0, 0.12, -0.45}, {0.1, 0.2, 0.3, 0.4}});
+    c.set(analysisSet());
+    analysisSet().sumsDirty = true;
+    draw();
+    for (int line = 1; line <= platform::screen().lines(); ++line) {
+      std::string got = toUtf8(text(line), true);
+      while (!got.empty() && got.back() == ' ') got.pop_back();
+      const std::size_t k = static_cast<std::size_t>(line - 1);
+      EXPECT_EQ(got, k < c.lines.size() ? c.lines[k] : "") << "line " << line;
+    }
+  }
 }
 
 }  // namespace
