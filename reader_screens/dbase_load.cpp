@@ -1,7 +1,6 @@
 // The dBase III load with its screen: the numeric fields found, the count of valid cases and
 // the closing message; see reader_loads.h. The reading is input/dbf_file.* and
 // input/dbase_reader.*.
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>

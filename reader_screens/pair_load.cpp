@@ -1,7 +1,6 @@
 // The SPSS/PC+ pair load with its screen: the variables as the listing defines them, the record
 // map with the echo of every record, the closing message; see reader_loads.h. The reading
 // itself is input/def_listing.* and input/raw_pair.*.
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>

@@ -2,7 +2,6 @@
 // cases, the question for the number of cases of a matrix, the closing message; see
 // reader_loads.h. The reading is input/csv_reader.*, input/correlation_csv.* and
 // input/readstat_reader.*.
-#include <new>
 #include <string>
 
 #include "input/survey_load.h"
