@@ -77,44 +77,39 @@ bool writeSynthetic() {
   return written;
 }
 
-void BM_VarimaxRun(benchmark::State& state) {
+// Times whole runs on SYN200 with `keys`; with `shows`, each run's final screen must hold it.
+void timeSyntheticRuns(benchmark::State& state, const char* keyName, const char* keys, const char* shows) {
   if (!writeSynthetic()) {
     state.SkipWithError("no memory for the matrix");
     return;
   }
-  // A system file opens without a closing message: the bar, Rotationen, Varimax.
-  const std::string keys = keyFile("varimax.txt", ":^[r.v.\n");
+  const std::string keyPath = keyFile(keyName, keys);
   const std::string argument = (folder().path / "SYN200").string();
   for (auto _ : state) {
-    const double s = runSeconds(argument, keys, false);
-    if (s < 0) {
-      state.SkipWithError("zelkoran did not end cleanly");
+    const double s = runSeconds(argument, keyPath, shows != nullptr);
+    std::string screen;
+    if (shows) {
+      std::ifstream in(folder().path / "screen.txt");
+      screen.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    if (s < 0 || (shows && screen.find(shows) == std::string::npos)) {
+      state.SkipWithError("zelkoran did not end cleanly or did not show its result");
       return;
     }
     state.SetIterationTime(s);
   }
+}
+
+void BM_VarimaxRun(benchmark::State& state) {
+  // A system file opens without a closing message: the bar, Rotationen, Varimax.
+  timeSyntheticRuns(state, "varimax.txt", ":^[r.v.\n", nullptr);
   state.SetLabel("target < 60 ms");
 }
 BENCHMARK(BM_VarimaxRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_MlRun(benchmark::State& state) {
-  if (!writeSynthetic()) {
-    state.SkipWithError("no memory for the matrix");
-    return;
-  }
   // The bar, Rotationen, Faktorenanalyse, ML, "Anzahl Faktoren:" 10, the fit's message.
-  const std::string keys = keyFile("ml.txt", ":^[r.f.m.1.0.\r.\n");
-  const std::string argument = (folder().path / "SYN200").string();
-  for (auto _ : state) {
-    const double s = runSeconds(argument, keys, true);
-    std::ifstream in(folder().path / "screen.txt");
-    const std::string screen((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (s < 0 || screen.find("ML 10 Faktoren") == std::string::npos) {
-      state.SkipWithError(("the fit did not show:\n" + screen).c_str());
-      return;
-    }
-    state.SetIterationTime(s);
-  }
+  timeSyntheticRuns(state, "ml.txt", ":^[r.f.m.1.0.\r.\n", "ML 10 Faktoren");
   state.SetLabel("target < 80 ms");
 }
 BENCHMARK(BM_MlRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
