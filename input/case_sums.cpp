@@ -120,7 +120,7 @@ void CaseSums::takeCase(const double* x, bool complete, std::string_view id) {
     }
     accumulateCase(x);
   }
-  if (rowSink_) rowSink_(complete ? x + 1 : nullptr, id);
+  if (rowSink_) rowSink_(x + 1, complete, id);
 }
 
 void CaseSums::flush() {
