@@ -72,9 +72,9 @@ bool SourceHasCases(const DataSource& source);
 struct CaseSink {
   std::function<void(const double* values)> take;
   std::function<void()> restart;
-  // When set: every case of the file in its order, complete or not (values null for one left
-  // out), with its identifying text (a CSV table's first text column; "" otherwise).
-  std::function<void(const double* values, std::string_view id)> row;
+  // When set: every case of the file in its order, complete or not (a table's missing values
+  // NaN), with its identifying text (a CSV table's first text column; "" otherwise).
+  std::function<void(const double* values, bool complete, std::string_view id)> row;
 };
 // Reads the live set's source again and hands its complete cases to the sink; false with
 // `problem` (CP437) when the file is gone or no longer gives the variables and the case count

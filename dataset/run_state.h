@@ -40,7 +40,7 @@ struct ObliqueContext {
 };
 // The number of factors the last parallel analysis or MAP test suggested for a matrix at a level
 // (FactorCountSuggestion / SetFactorCountSuggestion).
-struct FactorCountSuggestion {
+struct SuggestedFactorCount {
   int level = 0;
   std::vector<double> r;  // the correlations of the variables it was computed for
   int factors = 0;
@@ -50,7 +50,7 @@ struct FactorCountSuggestion {
 struct ModelContexts {
   std::vector<ModelContext> models;
   std::vector<ObliqueContext> obliques;
-  std::vector<FactorCountSuggestion> suggestions;
+  std::vector<SuggestedFactorCount> suggestions;
   std::string lastFitText;
 };
 

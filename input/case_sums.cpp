@@ -128,7 +128,7 @@ void CaseSums::takeRow(const double* x, bool complete, std::string_view id, bool
       addDiagonal(x);
     }
   }
-  if (rowSink_) rowSink_(complete ? x + 1 : nullptr, id);
+  if (rowSink_) rowSink_(x + 1, complete, id);
 }
 
 void CaseSums::addDiagonal(const double* x) {

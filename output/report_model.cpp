@@ -73,10 +73,13 @@ std::string dataSentence(const Input& in, const Words& w) {
 
 std::string modelSentence(const Input& in, const Words& w) {
   if (!in.model) {
-    return w("Die Ladungen sind die Ausgangsladungen des Datensatzes mit den unten genannten Rotationen; "
-             "es wurde kein Faktorenmodell geschätzt. ",
-             "The loadings are the data set's initial loadings with the rotations named below; "
-             "no common-factor model was fitted. ");
+    const std::string start = in.choleskyStart
+                                  ? w(" (der untere Dreiecksfaktor der Cholesky-Zerlegung der Korrelationsmatrix)",
+                                      " (the lower triangular Cholesky factor of the correlation matrix)")
+                                  : w(" (wie aus der Systemdatei geladen)", " (as loaded from the system file)");
+    return w("Die Ladungen sind die Ausgangsladungen", "The loadings are the initial loadings") + start +
+           w(" mit den unten genannten Rotationen; es wurde kein Faktorenmodell geschätzt. ",
+             " with the rotations named below; no common-factor model was fitted. ");
   }
   const JournalEntry& m = *in.model;
   const std::string method = words(m, "Methode");

@@ -31,6 +31,7 @@ struct Input {
   bool casesFromRawData = false;  // the correlations were computed from cases (listwise deletion)
   int dataVariables = 0;       // variables of the data set
   std::string correlationType; // "Pearson", a covariance, …
+  bool choleskyStart = false;  // the first loadings are the Cholesky factor of R (not loadings of a system file)
   std::vector<std::string> names, labels, factors;  // p names and labels, k axis headings
   int p = 0, k = 0;
   std::vector<double> loadings;  // p × k row-major: the pattern of an oblique solution

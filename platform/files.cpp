@@ -113,14 +113,28 @@ std::string followLinks(std::string native) {
   return {};
 }
 
-// Reads a whole native file; empty optional when it cannot be read.
+bool sameStamp(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// Reads a whole native file; empty optional when it cannot be read, or when it changed while it
+// was read (its size, modification time or inode, of the open file or under its name).
 std::optional<std::string> readNative(const std::string& native) {
-  std::ifstream in(native, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return ss.str();
+  std::FILE* f = std::fopen(native.c_str(), "rb");
+  if (!f) return std::nullopt;
+  struct stat before{}, after{}, named{};
+  const bool stamped = ::fstat(::fileno(f), &before) == 0;
+  std::string bytes;
+  char block[65536];
+  std::size_t got = 0;
+  while ((got = std::fread(block, 1, sizeof block, f)) > 0) bytes.append(block, got);
+  const bool failed = std::ferror(f) != 0;
+  const bool same = stamped && ::fstat(::fileno(f), &after) == 0 && ::stat(native.c_str(), &named) == 0 &&
+                    sameStamp(before, after) && sameStamp(before, named);
+  std::fclose(f);
+  if (failed || !same) return std::nullopt;
+  return bytes;
 }
 
 bool isRegularNative(const std::string& native) {

@@ -52,7 +52,8 @@ bool changedSince(const FileStamp& before, std::FILE* file, std::string_view pat
 // The message of a reader that refuses such a file.
 std::string changedWhileReadText();
 
-// Reads a whole file (found case-insensitively). Empty optional when it cannot be read.
+// Reads a whole file (found case-insensitively). Empty optional when it cannot be read, or when
+// it changed while it was read.
 std::optional<std::string> readWholeFile(std::string_view path);
 // Opens a regular file (found case-insensitively) for reading bytes; nullptr when it cannot.
 std::FILE* openForReading(std::string_view path);

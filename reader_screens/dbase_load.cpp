@@ -1,7 +1,6 @@
 // The dBase III load with its screen: the numeric fields found, the count of valid cases and
 // the closing message; see reader_loads.h. The reading is input/dbf_file.* and
 // input/dbase_reader.*.
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/text.h"
+#include "reader_screens/guarded_load.h"
 #include "reader_screens/reader_loads.h"
 #include "reader_screens/reader_screen.h"
 #include "tui/messages.h"
@@ -116,12 +116,8 @@ namespace zk {
 
 bool ReadDbase(AnalysisSet& set, std::string_view fileBase, const input::RawChoices* raw) {
   const input::RawChoices plain;
-  try {
-    return input::readDbase(set, fileBase, raw ? *raw : plain);
-  } catch (const std::bad_alloc&) {
-    tui::ShowText(cp("Nicht genügend Speicher für die DBase-Daten!"));
-    return false;
-  }
+  return GuardedLoad(cp("Nicht genügend Speicher für die DBase-Daten!"),
+                     [&] { return input::readDbase(set, fileBase, raw ? *raw : plain); });
 }
 
 }  // namespace zk

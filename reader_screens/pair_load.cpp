@@ -1,7 +1,6 @@
 // The SPSS/PC+ pair load with its screen: the variables as the listing defines them, the record
 // map with the echo of every record, the closing message; see reader_loads.h. The reading
 // itself is input/def_listing.* and input/raw_pair.*.
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/text.h"
+#include "reader_screens/guarded_load.h"
 #include "reader_screens/kennwerte_view.h"
 #include "reader_screens/reader_loads.h"
 #include "reader_screens/reader_screen.h"
@@ -159,12 +159,8 @@ namespace zk {
 
 bool ReadDefRaw(AnalysisSet& set, std::string_view fileBase, const input::RawChoices* raw) {
   const input::RawChoices plain;
-  try {
-    return input::readPair(set, fileBase, raw ? *raw : plain);
-  } catch (const std::bad_alloc&) {
-    tui::ShowText(cp("Nicht genügend Speicher für die Rohdaten!"));
-    return false;
-  }
+  return GuardedLoad(cp("Nicht genügend Speicher für die Rohdaten!"),
+                     [&] { return input::readPair(set, fileBase, raw ? *raw : plain); });
 }
 
 }  // namespace zk

@@ -2,7 +2,6 @@
 // cases, the question for the number of cases of a matrix, the closing message; see
 // reader_loads.h. The reading is input/csv_reader.*, input/correlation_csv.* and
 // input/readstat_reader.*.
-#include <new>
 #include <string>
 
 #include "input/survey_load.h"
@@ -19,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/text.h"
+#include "reader_screens/guarded_load.h"
 #include "reader_screens/kennwerte_view.h"
 #include "reader_screens/reader_loads.h"
 #include "reader_screens/reader_screen.h"
@@ -230,12 +230,8 @@ namespace zk {
 bool ReadTable(AnalysisSet& set, std::string_view path, TableOutcome* outcome, const input::RawChoices* raw) {
   TableOutcome local;
   const input::RawChoices plain;
-  try {
-    return input::readTable(set, path, outcome ? *outcome : local, raw ? *raw : plain);
-  } catch (const std::bad_alloc&) {
-    tui::ShowText(cp(" Nicht genügend Speicher für die Tabelle! "));
-    return false;
-  }
+  return GuardedLoad(cp(" Nicht genügend Speicher für die Tabelle! "),
+                     [&] { return input::readTable(set, path, outcome ? *outcome : local, raw ? *raw : plain); });
 }
 
 }  // namespace zk

@@ -128,6 +128,7 @@ report::Input LiveReportInput(const LoadingMatrix& loadings, Language language) 
   in.cases = s.caseCount;
   in.casesFromRawData = SourceHasCases(source);
   in.dataVariables = source.varCount > 0 ? source.varCount : s.varCount;
+  in.choleskyStart = source.kind != SourceKind::SystemFile && source.kind != SourceKind::None;
   if (source.kind != SourceKind::SystemFile) {
     const SourceMatrixInfo& info = source.matrixInfo;
     if (source.covariance && !info.survey) in.correlationType = german ? "Kovarianzen" : "covariances";

@@ -3,11 +3,14 @@
 //   once with ZK_SCREEN: the screen text is made only when the program ends, so the two must
 //   differ by less than 10 %;
 // - the raw Varimax of a 200 × 200 matrix (the triangular factor of a correlation matrix with ten
-//   common factors) read from a system file: start, read, rotate, idle end, under 60 ms.
+//   common factors) read from a system file: start, read, rotate, idle end, under 60 ms;
+// - ML with ten factors on the same matrix: start, read, fit with its message, idle end, under
+//   80 ms.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -61,28 +64,55 @@ void BM_HeadlessRun(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessRun)->ArgName("screen")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_VarimaxRun(benchmark::State& state) {
-  zk::InitAnalysisSet();
-  if (!zk::test::LoadTestRows(zk::numerics::testing::FactorStart(200, 10))) {
+// The system file SYN200 of the synthetic 200 × 200 matrix; false when it cannot be made.
+bool writeSynthetic() {
+  static const bool written = [] {
+    zk::InitAnalysisSet();
+    if (!zk::test::LoadTestRows(zk::numerics::testing::FactorStart(200, 10))) return false;
+    zk::analysisSet().caseCount = 1000;
+    std::ofstream(folder().path / "SYN200.ZKS", std::ios::binary)
+        << zk::EncodeSystemFile(zk::analysisSet(), zk::analysisSet().loadings);
+    return true;
+  }();
+  return written;
+}
+
+// Times whole runs on SYN200 with `keys`; with `shows`, each run's final screen must hold it.
+void timeSyntheticRuns(benchmark::State& state, const char* keyName, const char* keys, const char* shows) {
+  if (!writeSynthetic()) {
     state.SkipWithError("no memory for the matrix");
     return;
   }
-  const std::filesystem::path file = folder().path / "SYN200.ZKS";
-  std::ofstream(file, std::ios::binary) << zk::EncodeSystemFile(zk::analysisSet(), zk::analysisSet().loadings);
-  // A system file opens without a closing message: the bar, Rotationen, Varimax.
-  const std::string keys = keyFile("varimax.txt", ":^[r.v.\n");
+  const std::string keyPath = keyFile(keyName, keys);
   const std::string argument = (folder().path / "SYN200").string();
   for (auto _ : state) {
-    const double s = runSeconds(argument, keys, false);
-    if (s < 0) {
-      state.SkipWithError("zelkoran did not end cleanly");
+    const double s = runSeconds(argument, keyPath, shows != nullptr);
+    std::string screen;
+    if (shows) {
+      std::ifstream in(folder().path / "screen.txt");
+      screen.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    if (s < 0 || (shows && screen.find(shows) == std::string::npos)) {
+      state.SkipWithError("zelkoran did not end cleanly or did not show its result");
       return;
     }
     state.SetIterationTime(s);
   }
+}
+
+void BM_VarimaxRun(benchmark::State& state) {
+  // A system file opens without a closing message: the bar, Rotationen, Varimax.
+  timeSyntheticRuns(state, "varimax.txt", ":^[r.v.\n", nullptr);
   state.SetLabel("target < 60 ms");
 }
 BENCHMARK(BM_VarimaxRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_MlRun(benchmark::State& state) {
+  // The bar, Rotationen, Faktorenanalyse, ML, "Anzahl Faktoren:" 10, the fit's message.
+  timeSyntheticRuns(state, "ml.txt", ":^[r.f.m.1.0.\r.\n", "ML 10 Faktoren");
+  state.SetLabel("target < 80 ms");
+}
+BENCHMARK(BM_MlRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -63,6 +63,11 @@ TEST(FactorAnalysis, MlShowsItsFitThenOpensTheSubAnalysis) {
   RunResult r = RunWithThreeAxes("mlfit", "r.f.m.\r.");
   EXPECT_NE(r.screen.find("ML 3 Faktoren"), std::string::npos) << r.screen;
   EXPECT_NE(r.screen.find("Chi² = 22.38   df = 12   p = 0.0335"), std::string::npos) << r.screen;
+  // ESC closes the fit alone: no model level opens (the Rotationen pull-down is back).
+  r = RunWithThreeAxes("mlesc", "r.f.m.\r." + kEsc);
+  EXPECT_EQ(r.screenLines()[0].substr(0, 3), "(1)") << r.screen;
+  EXPECT_EQ(r.screen.find("ML 3 Faktoren"), std::string::npos) << r.screen;
+  EXPECT_NE(r.screen.find("Anzeige :Faktorladungen"), std::string::npos) << r.screen;
   r = RunWithThreeAxes("mlsub", "r.f.m.\r." + kEnter);
   EXPECT_EQ(r.screenLines()[0].substr(0, 3), "(2)") << r.screen;
   EXPECT_NE(r.screenLines()[24].find("ML 3 Faktoren"), std::string::npos) << r.screen;
@@ -97,6 +102,14 @@ TEST(FactorAnalysis, TheFitOfAModelEndsWithItsDataSet) {
   // Without a new load the fit of the last model stays what "Modellgüte" shows.
   const RunResult r = RunWithThreeAxes("fitkept", "r.f.m.\r." + kEnter + "u.q." + "t.g.");
   EXPECT_NE(r.screen.find("Chi² = 22.38   df = 12"), std::string::npos) << r.screen;
+}
+
+// Quit Subanalyse ends the solution of the level it leaves: Φ of the Oblimin level is not the
+// parent's.
+TEST(FactorAnalysis, QuitSubanalyseEndsTheObliqueSolutionOfItsLevel) {
+  const RunResult r = RunWithThreeAxes("phiquit", "r.f.o." + kEnter + "u.q.t.f.");
+  EXPECT_EQ(r.screenLines()[0].substr(0, 3), "(1)") << r.screen;
+  EXPECT_NE(r.screen.find("gehört zu einer schiefwinkligen Lösung"), std::string::npos) << r.screen;
 }
 
 TEST(FactorAnalysis, ObliminThenItsFactorCorrelationsFromTheTestsMenu) {

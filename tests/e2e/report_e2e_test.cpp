@@ -242,6 +242,12 @@ void checkReport(bool english) {
     EXPECT_NE(read.find(expected[0][1]), std::string::npos) << read;
   }
 
+  if (have("soffice")) {  // LibreOffice, where installed, reads the rows as a table too
+    ASSERT_EQ(run("cd '" + r.dir + "' && soffice --headless --convert-to html --outdir lo holzinger9_bericht.rtf > lo.out 2>&1"), 0);
+    const std::string read = platform::readWholeFile(r.dir + "lo/holzinger9_bericht.html").value_or("");
+    EXPECT_NE(read.find("<table"), std::string::npos) << read.substr(0, 400);
+  }
+
   // LaTeX: booktabs between the markers, and pdflatex compiles it.
   const std::string tex = r.file("_bericht.tex");
   const std::string begin = english ? "% Zelkoran: Table 1 begin" : "% Zelkoran: Tabelle 1 Anfang";

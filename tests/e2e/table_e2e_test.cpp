@@ -214,6 +214,10 @@ TEST(TableLoad, FortyThousandCasesAreCountedWholeAndKeptInTheSystemFile) {
   ASSERT_TRUE(platform::fileExists(dir + "big.ZKS"));
   o.keys = keys({kEnter, "t.", "k."});
   expectWhole(runProgram(programPath("zelkoran"), {"big"}, o));
+  // ML on the first two axes again (the question for the number of factors offers them).
+  o.keys = keys({kEnter, "m.", "\xFAM", "^[", "a.", ">.", "r.", "f.", "m.", kEnter});
+  const RunResult reloaded = runProgram(programPath("zelkoran"), {"big"}, o);
+  EXPECT_NE(reloaded.screen.find("BIC = -40.51"), std::string::npos) << reloaded.screen;
 }
 
 }  // namespace

@@ -355,7 +355,9 @@ TEST_F(TableReaderTest, ASingularMatrixIsNamedAtLoad) {
     ASSERT_TRUE(readTableFile(c.name, c.text, log)) << log.all();
     ASSERT_TRUE(ComputeCoordinates(analysisSet()));
     for (const char* note : c.notes) EXPECT_TRUE(log.contains(note)) << log.all();
-    if (c.notes.empty()) EXPECT_FALSE(log.contains("singul")) << log.all();
+    if (c.notes.empty()) {
+      EXPECT_FALSE(log.contains("singul")) << log.all();
+    }
   }
 }
 

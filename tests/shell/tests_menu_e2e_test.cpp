@@ -105,6 +105,11 @@ TEST(TestsMenuE2e, EscClosesAResultMessageWithoutItsTable) {
     EXPECT_NE(lines[24].find("Anzeige :Faktorladungen"), std::string::npos) << test << "\n" << r.screen;
     EXPECT_FALSE(Shows(r, "Meldung")) << test << "\n" << r.screen;
   }
+  // The MSA table: no sum rows.
+  r = RunTestsMenu(scratchDir("kmo-table"), ":K.\r.\n");
+  EXPECT_TRUE(Shows(r, "Faktor:      MSA")) << r.screen;
+  EXPECT_FALSE(Shows(r, "Kum.LQS")) << r.screen;
+  EXPECT_FALSE(Shows(r, "LQS=")) << r.screen;
   r = RunTestsMenu(scratchDir("kmo-quit"), ":K.\r.U.Q.\n");
   const auto lines = r.screenLines();
   ASSERT_GE(lines.size(), 25u) << r.screen;
