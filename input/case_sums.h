@@ -27,6 +27,10 @@ class CaseSums {
   // One case of the file in its order: added when complete, counted as a row either way and
   // mixed into the fingerprint; `id` is the row's identifying text ("" without one).
   void takeCase(const double* x, bool complete, std::string_view id = {});
+  // The same with only Σx and the diagonal of Σxxᵀ summed (so count, sumDev and the variances
+  // hold, the co-deviations of two variables do not): for a load whose matrix comes from other
+  // sums (pairwise deletion), which need not pay for the whole product.
+  void countCase(const double* x, bool complete, std::string_view id = {});
   // Hands every case taken (its varCount values as read — a table reader's missing values NaN —,
   // whether it is complete, and its id) to `sink` in file order, so a re-read can number them by
   // row. Stays through start().
@@ -67,6 +71,9 @@ class CaseSums {
   double sumXY(int i, int j) const;
 
  private:
+  void takeRow(const double* x, bool complete, std::string_view id, bool sum);
+  void addDiagonal(const double* x);
+
   int vars_ = 0;
   int stride_ = 0;  // vars_ rounded up to the kernel width; the pad columns stay 0
   int blockCases_ = 0;
