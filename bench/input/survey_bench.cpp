@@ -76,22 +76,6 @@ std::string makeScores(bool gaps) {
   return path;
 }
 
-// Peak resident memory in MB since the last reset (Linux: VmHWM, reset by clear_refs 5).
-void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
-double peakMemoryMb() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  while (status >> key) {
-    if (key == "VmHWM:") {
-      double kb = 0;
-      status >> kb;
-      return kb / 1024.0;
-    }
-    status.ignore(1 << 12, '\n');
-  }
-  return 0;
-}
-
 // One whole load of path under the choices, factored; false when it failed.
 bool load(const std::string& path, const zk::TableChoices& choices) {
   zk::InitAnalysisSet();
@@ -113,12 +97,12 @@ void polychoricLoad(benchmark::State& state, zk::MissingHandling missing) {
   zk::bench::QuietStart(std::string(), std::string(), 25);
   double peak = 0;
   for (auto _ : state) {
-    resetPeakMemory();
+    zk::bench::ResetPeakMemory();
     if (!load(path, choices(zk::CorrelationKind::Polychoric, missing))) {
       state.SkipWithError("load failed");
       break;
     }
-    peak = std::max(peak, peakMemoryMb());
+    peak = std::max(peak, zk::bench::PeakMemoryMb());
   }
   zk::tui::setMessageObserver(nullptr);
   state.counters["peak_MB"] = peak;
