@@ -243,7 +243,11 @@ void checkReport(bool english) {
   }
 
   if (have("soffice")) {  // LibreOffice, where installed, reads the rows as a table too
-    ASSERT_EQ(run("cd '" + r.dir + "' && soffice --headless --convert-to html --outdir lo holzinger9_bericht.rtf > lo.out 2>&1"), 0);
+    // A profile of its own: two LibreOffice runs at once (the German and the English test) on
+    // the shared default profile make the second one fail.
+    ASSERT_EQ(run("cd '" + r.dir + "' && soffice -env:UserInstallation=file://" + r.dir +
+                  "lo-profile --headless --convert-to html --outdir lo holzinger9_bericht.rtf > lo.out 2>&1"),
+              0);
     const std::string read = platform::readWholeFile(r.dir + "lo/holzinger9_bericht.html").value_or("");
     EXPECT_NE(read.find("<table"), std::string::npos) << read.substr(0, 400);
   }
