@@ -59,7 +59,7 @@ struct DataSource {
 // finished and the source record is filled.
 SourceMatrixInfo& PendingMatrixInfo();
 // How the matrix was formed, as the messages of the tests and models name it after their count
-// of cases: "" for listwise Pearson, else e.g. " (harmonisches Mittel der Paarzahlen); polychorisch,
+// of cases: "" for listwise Pearson, else e.g. " (harmonisches Mittel); polychorisch,
 // paarweise" (CP437).
 std::string MatrixKindText(const SourceMatrixInfo& info);
 // Whether the source has case values that can be read again (a definition/raw-data pair, a dBase
@@ -72,9 +72,9 @@ bool SourceHasCases(const DataSource& source);
 struct CaseSink {
   std::function<void(const double* values)> take;
   std::function<void()> restart;
-  // When set: every case of the file in its order, complete or not (values null for one left
-  // out), with its identifying text (a CSV table's first text column; "" otherwise).
-  std::function<void(const double* values, std::string_view id)> row;
+  // When set: every case of the file in its order, complete or not (a table's missing values
+  // NaN), with its identifying text (a CSV table's first text column; "" otherwise).
+  std::function<void(const double* values, bool complete, std::string_view id)> row;
 };
 // Reads the live set's source again and hands its complete cases to the sink; false with
 // `problem` (CP437) when the file is gone or no longer gives the variables and the case count

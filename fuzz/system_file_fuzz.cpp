@@ -21,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int a = 1; a <= set.axisCount; ++a)
       for (int v = 1; v <= set.varCount; ++v) sum += loadings[a][v];
     fuzz::Check(sum == sum, "loadings are numbers");
+    // The header's 16-bit count, or a trailer's count above it.
+    fuzz::Check(set.caseCount >= -32768, "case count");
   } else {
     fuzz::Check(set.varCount == 0 && set.axisCount == 0, "failed decode changed the set");
   }

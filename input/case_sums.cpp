@@ -107,7 +107,11 @@ void CaseSums::accumulateCase(const double* x) {
   if (++filled_ == blockCases_) flush();
 }
 
-void CaseSums::takeCase(const double* x, bool complete, std::string_view id) {
+void CaseSums::takeCase(const double* x, bool complete, std::string_view id) { takeRow(x, complete, id, true); }
+
+void CaseSums::countCase(const double* x, bool complete, std::string_view id) { takeRow(x, complete, id, false); }
+
+void CaseSums::takeRow(const double* x, bool complete, std::string_view id, bool sum) {
   ++rows_;
   fingerprint_ = fingerprint_ * kFingerprintBase + (complete ? 1U : 2U);
   fingerprintScale_ *= kFingerprintBase;
@@ -118,9 +122,27 @@ void CaseSums::takeCase(const double* x, bool complete, std::string_view id) {
       fingerprint_ = fingerprint_ * kFingerprintBase + bits;
       fingerprintScale_ *= kFingerprintBase;
     }
-    accumulateCase(x);
+    if (sum) {
+      accumulateCase(x);
+    } else {
+      addDiagonal(x);
+    }
   }
-  if (rowSink_) rowSink_(complete ? x + 1 : nullptr, id);
+  if (rowSink_) rowSink_(x + 1, complete, id);
+}
+
+void CaseSums::addDiagonal(const double* x) {
+  if (count_ == 0 && filled_ == 0 && !originFixed_)
+    for (int i = 0; i < vars_; ++i) origin_[static_cast<std::size_t>(i)] = x[i + 1];
+  const auto s = static_cast<std::size_t>(stride_);
+  for (int i = 0; i < vars_; ++i) {
+    const auto u = static_cast<std::size_t>(i);
+    const double d = x[i + 1] - origin_[u];
+    sum1_[u] += d;
+    sum2_[u * s + u] += d * d;
+  }
+  ++count_;
+  if (sink_) sink_(x + 1);
 }
 
 void CaseSums::flush() {

@@ -27,9 +27,15 @@ class CaseSums {
   // One case of the file in its order: added when complete, counted as a row either way and
   // mixed into the fingerprint; `id` is the row's identifying text ("" without one).
   void takeCase(const double* x, bool complete, std::string_view id = {});
-  // Hands every case taken (its values, null when incomplete, and its id) to `sink` in file
-  // order, complete or not, so a re-read can number them by row. Stays through start().
-  void setRowSink(std::function<void(const double* values, std::string_view id)> sink) { rowSink_ = std::move(sink); }
+  // The same with only Σx and the diagonal of Σxxᵀ summed (so count, sumDev and the variances
+  // hold, the co-deviations of two variables do not): for a load whose matrix comes from other
+  // sums (pairwise deletion), which need not pay for the whole product.
+  void countCase(const double* x, bool complete, std::string_view id = {});
+  // Hands every case taken (its varCount values as read — a table reader's missing values NaN —,
+  // whether it is complete, and its id) to `sink` in file order, so a re-read can number them by
+  // row. Stays through start().
+  using RowSink = std::function<void(const double* values, bool complete, std::string_view id)>;
+  void setRowSink(RowSink sink) { rowSink_ = std::move(sink); }
   // Adds the cases still waiting in the block; call before reading the sums.
   void flush();
   // Hands every added case (varCount values) to `sink` as well, so a source read again can be
@@ -48,7 +54,7 @@ class CaseSums {
   // same file read again gives the same fingerprint, one with rows reordered another.
   std::int64_t rows() const { return rows_; }
   bool handsOnRows() const { return static_cast<bool>(rowSink_); }
-  const std::function<void(const double*, std::string_view)>& rowSink() const { return rowSink_; }
+  const RowSink& rowSink() const { return rowSink_; }
   std::uint64_t fingerprint() const { return fingerprint_; }
   int varCount() const { return vars_; }
 
@@ -65,6 +71,9 @@ class CaseSums {
   double sumXY(int i, int j) const;
 
  private:
+  void takeRow(const double* x, bool complete, std::string_view id, bool sum);
+  void addDiagonal(const double* x);
+
   int vars_ = 0;
   int stride_ = 0;  // vars_ rounded up to the kernel width; the pad columns stay 0
   int blockCases_ = 0;
@@ -77,7 +86,7 @@ class CaseSums {
   std::vector<double> sum2_;   // stride_ × stride_, upper triangle (j ≥ i) valid
   std::vector<double> block_;  // blockCases_ × stride_, one case per row, origin subtracted
   std::function<void(const double*)> sink_;
-  std::function<void(const double*, std::string_view)> rowSink_;
+  RowSink rowSink_;
 };
 
 }  // namespace zk::input

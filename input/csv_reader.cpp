@@ -7,6 +7,7 @@
 #include "input/csv_reader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <functional>
@@ -174,7 +175,8 @@ class TablePass {
  public:
   TablePass(RecordStream& rows, TableRead& out, const std::vector<std::string>& headers, bool decimalComma)
       : rows_(rows), out_(out), headers_(headers), decimalComma_(decimalComma),
-        numbers_(headers.size(), 0), texts_(headers.size(), 0) {}
+        numbers_(headers.size(), 0), texts_(headers.size(), 0),
+        firstValues_(headers.size(), std::numeric_limits<double>::quiet_NaN()) {}
 
   // Reads rows after the header (at most `limit`, all when negative). varOfColumn[c] is the
   // variable of column c (0: none). False with out.error on a bad row.
@@ -219,6 +221,7 @@ class TablePass {
         const int k = std::max(varOfColumn[c], 0);
         if (kind == CellKind::Number) {
           ++numbers_[c];
+          if (std::isnan(firstValues_[c])) firstValues_[c] = v;
           if (k) x[static_cast<std::size_t>(k)] = v;
           continue;
         }
@@ -239,6 +242,8 @@ class TablePass {
 
   long long rowsSeen() const { return rowsSeen_; }
   const std::vector<long long>& numbers() const { return numbers_; }
+  // Each column's first number seen (NaN before one): the origins of the pairwise sums.
+  const std::vector<double>& firstValues() const { return firstValues_; }
   const std::vector<long long>& texts() const { return texts_; }
 
   std::vector<int> variableColumns(int& extra) const { return VariableColumns(headers_, numbers_, texts_, extra); }
@@ -264,6 +269,7 @@ class TablePass {
   const std::vector<std::string>& headers_;
   bool decimalComma_;
   std::vector<long long> numbers_, texts_;
+  std::vector<double> firstValues_;
   long long rowsSeen_ = 0;
 };
 
@@ -358,6 +364,7 @@ void readPart(std::string_view bytes, long long firstLine, char delimiter, const
     return;
   }
   part.read.choices = whole.choices;
+  part.read.surveyOrigins = whole.surveyOrigins;
   part.read.keepSurveyBlock = true;
   part.read.surveyFailed = false;
   part.read.sums.setCaseSink(handOn ? whole.sums.caseSink() : nullptr);
@@ -434,6 +441,8 @@ bool fullPass(RecordStream& rows, ByteSource& src, TableRead& out, const std::ve
     out.error = cp("Nicht genügend Speicher für die Paartabellen!");
     return false;
   }
+  if (out.survey.pairwiseOn() && out.surveyOrigins.size() == static_cast<std::size_t>(out.varCount))
+    out.survey.pairwise.fixOrigins(out.surveyOrigins.data());
   std::vector<char> window;
   std::vector<CsvPart> parts;
   std::vector<std::size_t> starts;
@@ -592,6 +601,12 @@ bool readCsvTable(ByteSource& src, TableRead& out, const TableProgress& progress
     if (round > 0 && progress.restart) progress.restart();
     if (!rows.restart() || !readHeader(rows, headers, out)) return false;
     if (!takeVariables(out, headers, varOf, extra, progress)) return false;
+    // The first numbers of the first look are the origins of every part's pairwise sums, so that
+    // the parts merge without shifting.
+    out.surveyOrigins.assign(static_cast<std::size_t>(out.varCount), std::numeric_limits<double>::quiet_NaN());
+    for (int k = 1; k <= out.varCount; ++k)
+      out.surveyOrigins[static_cast<std::size_t>(k - 1)] =
+          pass.firstValues()[static_cast<std::size_t>(out.columnOfVar[static_cast<std::size_t>(k)] - 1)];
     long long rowsSeen = 0;
     if (!fullPass(rows, src, out, headers, varOf, progress, split, numbers, texts, rowsSeen)) return false;
     int extraNow = 0;

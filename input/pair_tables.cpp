@@ -215,6 +215,7 @@ void PairTables::table(int i, int j, std::vector<std::int64_t>& out) const {
 bool PairwiseSums::start(int varCount) {
   vars_ = varCount;
   cases_ = 0;
+  missingSeen_ = false;
   try {
     const auto p = static_cast<std::size_t>(varCount);
     origin_.assign(p, 0.0);
@@ -240,6 +241,7 @@ bool PairwiseSums::start(int varCount) {
 
 void PairwiseSums::fixOrigins(const double* c) {
   for (int i = 0; i < vars_; ++i) {
+    if (std::isnan(c[i])) continue;
     origin_[static_cast<std::size_t>(i)] = c[i];
     hasOrigin_[static_cast<std::size_t>(i)] = 1;
   }
@@ -267,6 +269,7 @@ void PairwiseSums::addCase(const double* x) {
     sum2_[k] += d * d;
   }
   products_.accumulateCase(dev_.data());
+  if (!missingList_.empty()) missingSeen_ = true;
   // Row j of the correction sums: over the cases with j missing (a missing i adds 0).
   const auto p = static_cast<std::size_t>(vars_);
   for (int j : missingList_) {
@@ -298,31 +301,42 @@ void PairwiseSums::merge(const PairwiseSums& other) {
     }
     shift[i] = other.origin_[i] - origin_[i];
   }
-  const auto otherMissing = [&](std::size_t j) { return other.cases_ - other.valid_[j]; };
-  for (std::size_t j = 0; j < p; ++j)
-    for (std::size_t i = 0; i < p; ++i) {
-      const std::size_t k = j * p + i;  // over the cases with j missing, of variable i
-      const double n = static_cast<double>(otherMissing(j) - other.bothMissing_[k]);
-      const double s = shift[i];
-      devWhereMissing_[k] += other.devWhereMissing_[k] + n * s;
-      dev2WhereMissing_[k] += other.dev2WhereMissing_[k] + 2 * s * other.devWhereMissing_[k] + n * s * s;
+  const bool shifted = std::any_of(shift.begin(), shift.end(), [](double s) { return s != 0.0; });
+  std::vector<double> otherMissing(p);
+  for (std::size_t j = 0; j < p; ++j) otherMissing[j] = static_cast<double>(other.cases_ - other.valid_[j]);
+  if (other.missingSeen_) {
+    missingSeen_ = true;
+    for (std::size_t j = 0; j < p; ++j) {
+      const std::size_t row = j * p;  // over the cases with j missing, of each variable i
+      for (std::size_t i = 0; i < p; ++i) {
+        const double n = otherMissing[j] - static_cast<double>(other.bothMissing_[row + i]);
+        const double s = shift[i], e = other.devWhereMissing_[row + i];
+        devWhereMissing_[row + i] += e + n * s;
+        dev2WhereMissing_[row + i] += other.dev2WhereMissing_[row + i] + 2 * s * e + n * s * s;
+      }
     }
-  for (int i = 1; i <= vars_; ++i)
-    for (int j = 1; j <= vars_; ++j) {
-      const std::size_t a = static_cast<std::size_t>(i - 1), b = static_cast<std::size_t>(j - 1);
-      const double n = static_cast<double>(other.pairCount(i, j));
-      const double ei = other.sum1_[a] - other.devWhereMissing_[b * p + a];  // Σe_i over the pair
-      const double ej = other.sum1_[b] - other.devWhereMissing_[a * p + b];
-      productShift_[at(i, j)] +=
-          other.productShift_[at(i, j)] + shift[a] * ej + shift[b] * ei + n * shift[a] * shift[b];
+    for (std::size_t k = 0; k < bothMissing_.size(); ++k) bothMissing_[k] += other.bothMissing_[k];
+  }
+  // The pair (a, b) holds n = cases − missing_a − missing_b + both missing cases (a = b too).
+  const double cases = static_cast<double>(other.cases_);
+  for (std::size_t a = 0; a < p && !shifted; ++a)
+    for (std::size_t b = 0; b < p; ++b) productShift_[a * p + b] += other.productShift_[a * p + b];
+  for (std::size_t a = 0; a < p && shifted; ++a) {
+    const std::size_t row = a * p;
+    for (std::size_t b = 0; b < p; ++b) {
+      const bool gaps = other.missingSeen_;
+      const double n = cases - otherMissing[a] - otherMissing[b] + (gaps ? static_cast<double>(other.bothMissing_[row + b]) : 0.0);
+      const double ea = other.sum1_[a] - (gaps ? other.devWhereMissing_[b * p + a] : 0.0);  // Σe_a over the pair
+      const double eb = other.sum1_[b] - (gaps ? other.devWhereMissing_[row + b] : 0.0);
+      productShift_[row + b] += other.productShift_[row + b] + shift[a] * eb + shift[b] * ea + n * shift[a] * shift[b];
     }
+  }
   for (std::size_t i = 0; i < p; ++i) {
     const double n = static_cast<double>(other.valid_[i]), s = shift[i];
     sum2_[i] += other.sum2_[i] + 2 * s * other.sum1_[i] + n * s * s;
     sum1_[i] += other.sum1_[i] + n * s;
     valid_[i] += other.valid_[i];
   }
-  for (std::size_t k = 0; k < bothMissing_.size(); ++k) bothMissing_[k] += other.bothMissing_[k];
   cases_ += other.cases_;
   products_.merge(other.products_);
 }
@@ -418,7 +432,9 @@ bool TakeSurveyCase(double* x, int varCount, const std::vector<double>& codes, C
         break;
       }
   }
-  sums.takeCase(x, complete, id);
+  // Under pairwise deletion the pairwise sums are the matrix: the complete cases are only counted.
+  if (survey.pairwiseOn()) sums.countCase(x, complete, id);
+  else sums.takeCase(x, complete, id);
   if (survey.active()) survey.addCase(x, complete);
   return complete;
 }

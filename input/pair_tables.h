@@ -85,8 +85,8 @@ class PairTables {
 class PairwiseSums {
  public:
   bool start(int varCount);  // false when memory is exhausted
-  // Fixes the origins (c[0..varCount−1]) before the first case; chunks that are to be merged
-  // need the same origins.
+  // Fixes the origins (c[0..varCount−1]; a NaN leaves that one to the first value) before the
+  // first case: chunks with the same origins merge by plain addition.
   void fixOrigins(const double* c);
   void addCase(const double* x);  // x[1..varCount], NaN for a missing value
   void flush();
@@ -116,6 +116,7 @@ class PairwiseSums {
 
   int vars_ = 0;
   std::int64_t cases_ = 0;
+  bool missingSeen_ = false;  // the correction sums below are not all zero
   std::vector<double> origin_;
   std::vector<char> hasOrigin_;
   std::vector<std::int64_t> valid_;

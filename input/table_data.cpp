@@ -32,6 +32,8 @@ namespace {
 // The survey sums start with the first case of a pass (a second pass starts them again).
 void startSurvey(TableRead& out) {
   if (out.choices.needsPairSums() && !out.survey.start(out.varCount, out.choices, out.threads)) out.surveyFailed = true;
+  else if (out.survey.pairwiseOn() && out.surveyOrigins.size() == static_cast<std::size_t>(out.varCount))
+    out.survey.pairwise.fixOrigins(out.surveyOrigins.data());
 }
 }  // namespace
 

@@ -28,6 +28,7 @@ struct TableRead {
   int threads = 1;                     // for the pair tables
   bool surveyFailed = false;           // memory for the survey sums was exhausted
   bool keepSurveyBlock = false;        // a part of a threaded read: its tables' block is merged
+  std::vector<double> surveyOrigins;   // [k − 1]: origin of variable k's pairwise sums (NaN: its first value)
   long long casesRead = 0, validCases = 0;
   long long shortRows = 0;             // rows with fewer fields than the header
   long long strayCount = 0;            // text cells in numeric columns, counted as missing

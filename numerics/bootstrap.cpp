@@ -58,7 +58,13 @@ Outcome runResample(const BootstrapRequest& q, int b, std::vector<double>& loadi
   std::uniform_int_distribution<std::int64_t> pick(0, q.n - 1);
   std::vector<std::int64_t> draw(static_cast<std::size_t>(q.n));
   for (std::int64_t& d : draw) d = pick(random);
-  const Outcome outcome = RunChain(c, resampleCorrelation(*q.cases, q.n, q.p, draw), q.p, loadings, phi);
+  std::vector<double> r;
+  if (!q.correlation) {
+    r = resampleCorrelation(*q.cases, q.n, q.p, draw);
+  } else if (!q.correlation(*q.cases, q.p, draw, r) || r.size() != static_cast<std::size_t>(q.p) * static_cast<std::size_t>(q.p)) {
+    return Outcome::NotConverged;
+  }
+  const Outcome outcome = RunChain(c, r, q.p, loadings, phi);
   if (outcome == Outcome::Solved && q.align) ApplyAlignment(AlignColumns(q.pattern, loadings, q.p, c.k), loadings, q.p, phi);
   return outcome;
 }

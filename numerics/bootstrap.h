@@ -49,6 +49,11 @@ struct BootstrapRequest {
   std::uint64_t seed = kBootstrapSeed;
   int threads = 0;              // 0: every core
   bool align = true;            // false only to show what alignment is for
+  // The correlations of the drawn rows (draw[i] indexes the rows of *cases) as the load formed
+  // its matrix (polychoric, pairwise); empty: Pearson of the rows. False when the resample gives
+  // no matrix (counted as not converged). Called on the worker threads.
+  std::function<bool(const std::vector<double>& cases, int p, const std::vector<std::int64_t>& draw, std::vector<double>& r)>
+      correlation;
 };
 
 struct BootstrapResult {

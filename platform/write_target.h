@@ -2,7 +2,8 @@
 // what a write of a path would meet — nothing, a file that is there, the file the data set was
 // read from (by device and inode, whatever name or link leads there), a folder, pipe or device,
 // or a link leading out of the folder — with the German reason the screen shows. The asking
-// built on it is tui::AskToWrite (tui/file_questions.h); the write itself is files.h.
+// built on it is tui::AskToWriteSet / tui::AskToWriteFile (tui/file_questions.h); the write
+// itself is files.h.
 #pragma once
 
 #include <string>

@@ -10,6 +10,8 @@
 #include "dataset/journal.h"
 #include "dataset/run_state.h"
 #include "input/source_cases.h"
+#include "input/survey_load.h"
+#include "input/table_data.h"
 #include "iteration/iteration_window.h"
 #include "matrix/factor_commands.h"
 #include "numerics/alignment.h"
@@ -18,6 +20,7 @@
 #include "numerics/engine_ui.h"
 #include "output/table_csv.h"
 #include "platform/cp437.h"
+#include "shell/survey_estimators.h"
 #include "shell/tests_commands.h"
 #include "tui/menu_text.h"
 #include "tui/messages.h"
@@ -175,10 +178,9 @@ bool chainHere(Chain& out) {
     note(cp("Die Daten wurden als Korrelationsmatrix oder Systemfile geladen: \\ es gibt keine Fälle zum Ziehen."));
     return false;
   }
-  if (dataSource().matrixInfo.survey) {
-    // The resamples would need the load's own estimator (polychoric, pairwise) on each of them.
-    note(cp("Die Korrelationen des Ladens sind polychorisch oder paarweise: \\ die Stichproben werden nur für"
-            " Pearson-Korrelationen \\ vollständiger Fälle nachgerechnet."));
+  if (dataSource().matrixInfo.survey && dataSource().kind != SourceKind::Table) {
+    note(cp("Polychorische oder paarweise Korrelationen werden nur für \\ Tabellen (CSV, SPSS, Stata, SAS) auf"
+            " Stichproben nachgerechnet."));
     return false;
   }
   if (oblique && !model) {
@@ -254,7 +256,43 @@ bool askSettings(int& resamples, double& level) {
   return true;
 }
 
-// The cases of the chain's variables, read once more with the load's reader.
+// The correlations of drawn rows as a polychoric or pairwise load formed them: the rows go
+// through the table reader's case step with the load's choices, then its statistics step.
+bool surveyCorrelation(const TableChoices& choices, const std::vector<double>& cases, int p,
+                       const std::vector<std::int64_t>& draw, std::vector<double>& r) {
+  input::TableRead t;
+  t.varCount = p;
+  t.choices = choices;
+  if (!t.sums.start(p)) return false;
+  std::vector<double> x(static_cast<std::size_t>(p) + 1);
+  const input::TableProgress none;
+  for (std::int64_t row : draw) {
+    bool complete = true;
+    for (int v = 0; v < p; ++v) {
+      x[static_cast<std::size_t>(v) + 1] = cases[static_cast<std::size_t>(row * p + v)];
+      complete = complete && !std::isnan(x[static_cast<std::size_t>(v) + 1]);
+    }
+    input::TakeCase(t, x.data(), complete, none);
+  }
+  input::FinishCases(t, none);
+  if (t.surveyFailed) return false;
+  input::RawChoices raw;
+  raw.table = choices;
+  raw.estimators = NumericSurveyEstimators();
+  input::RawLoad load;
+  load.varCount = p;
+  input::SurveyOutcome outcome;
+  if (!input::FormLoadStatistics(t.sums, t.survey, raw, false, input::CellRule::Plain, load, outcome) ||
+      static_cast<int>(outcome.kept.size()) != p)
+    return false;  // a variable without spread in the resample
+  r.assign(static_cast<std::size_t>(p) * static_cast<std::size_t>(p), 0.0);
+  for (int i = 1; i <= p; ++i)
+    for (int j = 1; j <= p; ++j) r[static_cast<std::size_t>((i - 1) * p + j - 1)] = load.corrMatrix[i][j];
+  return true;
+}
+
+// The cases of the chain's variables, read once more with the load's reader: the complete
+// ones, or for a pairwise load every row (missing values NaN).
 bool readCases(const std::vector<std::string>& names, std::vector<double>& cases, std::int64_t& n) {
   std::vector<double> r, sd;
   std::vector<int> index;
@@ -269,9 +307,12 @@ bool readCases(const std::vector<std::string>& names, std::vector<double>& cases
          cp(" GB Speicher; mehr als 2 GB \\ werden nicht gezogen."));
     return false;
   }
+  const bool everyRow = dataSource().matrixInfo.survey && dataSource().matrixInfo.missing == MissingHandling::Pairwise;
   CaseSink sink;
-  sink.take = [&](const double* x) {
-    for (int i : index) cases.push_back(x[i]);
+  sink.take = [](const double*) {};
+  sink.row = [&](const double* x, bool complete, std::string_view) {
+    if (complete || everyRow)
+      for (int i : index) cases.push_back(x[i]);
   };
   sink.restart = [&] { cases.clear(); };
   // A sink that runs out of memory is caught there and reported as a problem.
@@ -314,6 +355,15 @@ void RunBootstrapIntervals(LoadingMatrix&) {
   q.pattern = chain.pattern;
   q.resamples = resamples;
   q.level = level;
+  if (dataSource().matrixInfo.survey) {
+    const SourceMatrixInfo& info = dataSource().matrixInfo;
+    TableChoices choices;
+    choices.correlation = info.correlation;
+    choices.missing = info.missing;
+    choices.missingCodes = info.missingCodes;
+    q.correlation = [choices](const std::vector<double>& rows, int vars, const std::vector<std::int64_t>& draw,
+                              std::vector<double>& r) { return surveyCorrelation(choices, rows, vars, draw, r); };
+  }
   numerics::BootstrapResult b;
   iteration::OpenIterationWindow(cp(" Bootstrap "), s.options);
   const bool ran = numerics::RunBootstrap(q, b, [](int done, int) {

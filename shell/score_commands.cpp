@@ -153,12 +153,12 @@ bool readCases(const std::vector<int>& index, exports::CaseScoresTable& table, s
     table.rows.clear(), table.ids.clear(), table.scored.clear(), values.clear();
     anyId = false;
   };
-  sink.row = [&](const double* x, std::string_view id) {
+  sink.row = [&](const double* x, bool complete, std::string_view id) {
     table.rows.push_back(static_cast<long long>(table.rows.size()) + 1);
     table.ids.emplace_back(id);
     anyId = anyId || !id.empty();
-    table.scored.push_back(x != nullptr);
-    if (x)
+    table.scored.push_back(complete);
+    if (complete)
       for (int i : index) values.push_back(x[i]);
   };
   // A sink that runs out of memory is caught there and reported as a problem.

@@ -1,7 +1,8 @@
 // The main program's file-name questions: each asks with InputFileName (messages.*) until the
 // named file is suitable or the user presses ESC; a file that is not there is named in a
 // message before the next try. Files are looked up case-insensitively (platform/files.h); the
-// accepted name is written back without extension.
+// accepted name is written back without extension. Also the asking of the write guard
+// (AskToWriteSet, AskToWriteFile), which every writer calls before it writes a file.
 #pragma once
 
 #include <string>
@@ -30,8 +31,8 @@ bool AskForWrite(std::string& name, std::string_view extension, const std::vecto
 // - a folder, pipe or device is refused with a message naming it;
 // - when a file is there or a name is a link leading out of its folder, "Datei ist bereits
 //   vorhanden. Überschreiben?" is asked, once for all (the same question as for a file that is
-//   there, so a script answers both alike). With
-//   WriteMode::Append an existing file is added to without the question.
+//   there, so a script answers both alike). With WriteMode::Append an existing file is added to
+//   without the question.
 // True when the files may be written.
 enum class WriteMode { Replace, Append };
 bool AskToWriteSet(std::string& base, const std::vector<std::string>& suffixes,

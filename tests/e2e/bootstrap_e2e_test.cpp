@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "tests/e2e/run_program.h"
@@ -61,6 +62,27 @@ TEST(BootstrapProgram, VarimaxAfterTheModelIsRepeated) {
   EXPECT_NE(r.screen.find("lassen sich nur Varimax und Quartimax"), std::string::npos) << r.screen;
 }
 
+// A polychoric or pairwise load: each resample's matrix is formed the load's way, so its
+// intervals differ from those of the Pearson load of the same file.
+TEST(BootstrapProgram, PolychoricAndPairwiseLoadsResampleTheirOwnMatrix) {
+  const std::string fifty = kBackspace + kBackspace + kBackspace + kBackspace + "5.0." + kEnter + kEnter + kEnter;
+  std::vector<std::string> firstRows;
+  for (const char* choice : {"", ",KORRELATION=POLY", ",FEHLEND=PAARWEISE"}) {
+    SCOPED_TRACE(choice);
+    const std::string dir = scratchDir(std::string("boot_survey") + (*choice ? choice + 1 : ""));
+    std::ofstream(dir + "likert12.csv", std::ios::binary)
+        << platform::readWholeFile(sourcePath("tests/reference/likert12.csv")).value_or("");
+    RunOptions o;
+    o.workDir = dir;
+    o.keys = kMlOblimin + "t.b." + fifty + "\n";
+    const RunResult r = runProgram(programPath("zelkoran"), {std::string("T=likert12.csv") + choice}, o);
+    EXPECT_NE(r.screenLines()[24].find("Bootstrap 95%"), std::string::npos) << r.screen;
+    firstRows.push_back(r.screenLines()[4]);
+  }
+  EXPECT_NE(firstRows[0], firstRows[1]);
+  EXPECT_NE(firstRows[0], firstRows[2]);
+}
+
 TEST(BootstrapProgram, TheQuestionsTakeOtherCountsAndLevels) {
   const std::string clear = kBackspace + kBackspace + kBackspace + kBackspace;
   RunResult r = run("boot_settings", kMlOblimin + "t.b." + clear + "2.0.0." + kEnter + kBackspace + kBackspace + "9.0." + kEnter);
@@ -84,17 +106,6 @@ TEST(BootstrapProgram, EscapeDuringTheResamplingOpensNothing) {
 TEST(BootstrapProgram, ALevelWithoutARepeatableChainSaysWhy) {
   RunResult r = run("boot_top", ":" + kEnter + kEnter + "t.b.");
   EXPECT_NE(r.screen.find("Nur die Lösung eines Faktorenmodells"), std::string::npos) << r.screen;
-  // A polychoric load: its estimator is not rerun on resamples.
-  {
-    const std::string dir = scratchDir("boot_poly");
-    std::ofstream(dir + "likert12.csv", std::ios::binary)
-        << platform::readWholeFile(sourcePath("tests/reference/likert12.csv")).value_or("");
-    RunOptions o;
-    o.workDir = dir;
-    o.keys = kMlOblimin + "t.b.\n";
-    r = runProgram(programPath("zelkoran"), {"T=likert12.csv,KORRELATION=POLY"}, o);
-    EXPECT_NE(r.screen.find("polychorisch oder paarweise"), std::string::npos) << r.screen;
-  }
   // A hand turn at the Oblimin level (the "*" key in the matrix view).
   r = run("boot_turned", kMlOblimin + kEsc + "*." + kEsc + "t.b.");
   EXPECT_NE(r.screen.find("Die Matrix wurde seit der Lösung verändert"), std::string::npos) << r.screen;

@@ -227,7 +227,7 @@ TEST_F(SourceCases, TheRowSinkGetsEveryRowWithItsId) {
   int taken = 0;
   sink.take = [&taken](const double*) { ++taken; };
   sink.restart = [&] { ids.clear(), complete.clear(), taken = 0; };
-  sink.row = [&](const double* x, std::string_view id) { ids.emplace_back(id), complete.push_back(x != nullptr); };
+  sink.row = [&](const double*, bool whole, std::string_view id) { ids.emplace_back(id), complete.push_back(whole); };
   std::string problem;
   ASSERT_TRUE(input::ReadSourceCases(dataSource(), analysisSet().caseCount, sink, problem)) << problem;
   ASSERT_EQ(ids.size(), 301u);

@@ -84,6 +84,21 @@ TEST_F(FileQuestions, AMissingFileIsNamedAsksAgainAndEscGivesUp) {
   EXPECT_EQ(name, "ALT") << "ESC leaves the name";
 }
 
+TEST_F(FileQuestions, AFolderOfTheNameIsCalledWhatItIs) {
+  std::filesystem::create_directory("ORD.ZKS");
+  bool named = false;
+  script->onWait = [&] {
+    for (int r = 1; r <= 25; ++r)
+      named = named || screenText(r, 1, 80).find("Datei \"ORD.ZKS\" ist ein Verzeichnis, keine Datei.") != std::string::npos;
+  };
+  std::string name = "ALT";
+  answer("ORD");
+  script->keys({kEnter});
+  script->keys({kEsc});
+  EXPECT_FALSE(AskExisting(name, "*.ZKS"));
+  EXPECT_TRUE(named) << "not \"nicht gefunden\"";
+}
+
 TEST_F(FileQuestions, ANameWithUmlautsIsFoundWhateverTheirCase) {
   std::ofstream("Müller.ZKS") << "x";  // on disk in UTF-8
   std::string name;
