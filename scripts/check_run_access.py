@@ -8,7 +8,10 @@ import os
 import re
 import sys
 
-CORE = ["dataset", "numerics", "input", "output"]
+sys.dont_write_bytecode = True  # no cache folder beside the scripts
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from check_layering import CORE  # noqa: E402  (the core folders, named in one place)
+
 OWNERS = {"run_state.h", "run_state.cpp", "live_run.cpp"}
 ACCESSOR = re.compile(r"\b(runState|analysisSet|dataSource|journal|axisFrame)\(\)")
 DECLARATION = re.compile(r"^\s*[A-Za-z][\w:<>&\s]*[&*]\s*(runState|analysisSet|dataSource|journal|axisFrame)\(\);")
@@ -16,7 +19,7 @@ DECLARATION = re.compile(r"^\s*[A-Za-z][\w:<>&\s]*[&*]\s*(runState|analysisSet|d
 
 def violations(root):
     found = []
-    for folder in CORE:
+    for folder in sorted(CORE):
         top = os.path.join(root, folder)
         for here, _, files in os.walk(top):
             for name in sorted(files):
