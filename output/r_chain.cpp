@@ -23,13 +23,6 @@ struct Level {
   std::string variable;  // its R name ("L0", "M2", …)
 };
 
-std::vector<std::string> splitNames(const std::string& text) {
-  std::vector<std::string> names;
-  std::istringstream in(text);
-  for (std::string name; in >> name;) names.push_back(name);
-  return names;
-}
-
 // The rows of `from` that carry `names`, in that order; false when one is missing.
 bool rowsByName(const Level& from, const std::vector<std::string>& names, std::vector<double>& rows) {
   rows.clear();
@@ -263,7 +256,7 @@ ChainScript ChainSteps(const ChainInput& in) {
   for (const JournalEntry* e : sources) {
     ++level;
     const std::string var = "M" + std::to_string(level);
-    const std::vector<std::string> names = splitNames(e->setting("Variablennamen"));
+    const std::vector<std::string> names = JournalNameList(e->setting("Variablennamen"));
     if (e->kind == journal_kind::kModel) {
       if (!in.haveR) {
         out.why = "Ohne Korrelationsmatrix (aus einer Systemdatei) ist das Modell nicht nachzurechnen";

@@ -313,6 +313,7 @@ struct ChainCase {
   const char* name;
   std::string keys;       // from the bar after the three axes were kept
   const char* inScript;   // a step the script must hold
+  const char* header = "";  // another header line for the table ("" keeps x1..x9)
 };
 
 double printedValue(const std::string& rOut, const std::string& label) {
@@ -332,11 +333,15 @@ TEST(ReproductionScript, EveryLevelOfAModelAndItsRotationIsRebuilt) {
       {"minresgeomin", "r.f.u." + kEnter + kEnter + "r.f.g." + kEnter, "geomin(0.01"},
       {"mltarget", "r.f.m." + kEnter + kEnter + "r.f.z." + kEsc + kEnter, "ziel(1 - ziel3)"},
       {"obliminturned", "r.f.m." + kEnter + kEnter + oblimin + hand, "G <- matrix(c(0.984807753012208"},  // cos 10°
+      // Names from a header with blanks and umlauts ("item 4", "Größe in" cut from "Größe in cm").
+      {"blanknames", "r.f.m." + kEnter + kEnter + oblimin, "oblimin(0)",
+       "Größe in cm,Ärger,item 3,item 4,Muße,x 6,Lärm am Tag,Übermut,x 9"},
   };
   for (const ChainCase& c : cases) {
     const std::string dir = scratchDir(c.name);
-    const auto csv = platform::readWholeFile(sourcePath("data/holzinger9.csv"));
-    ASSERT_TRUE(platform::writeFileAtomic(dir + "holzinger9.csv", *csv));
+    std::string csv = platform::readWholeFile(sourcePath("data/holzinger9.csv")).value_or("");
+    if (*c.header) csv = c.header + csv.substr(csv.find('\n'));
+    ASSERT_TRUE(platform::writeFileAtomic(dir + "holzinger9.csv", csv));
     const std::string keys = ":" + kEnter + kEnter + "r.h." + kEsc + kEsc + "\n:" + kRight + kRight + "^A>." + kEsc + "\n:" +
                              c.keys + "\n" + protokoll('r');
     const ScriptRun run = runInDir(dir, {"holzinger9.csv"}, keys, "holzinger9.R");
