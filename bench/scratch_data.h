@@ -1,9 +1,11 @@
 // What the load benchmarks share: a scratch folder of their own, removed when the benchmark
-// ends, and the generated survey scores (one factor and noise, around 50) they write into it.
+// ends, the generated survey scores (one factor and noise, around 50) they write into it, and
+// the peak resident memory of a load.
 #pragma once
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <system_error>
@@ -49,6 +51,22 @@ inline std::string WriteOneFactorCsv(const std::filesystem::path& path, int case
   });
   std::fclose(f);
   return path.string();
+}
+
+// Peak resident memory in MB since the last reset (Linux: VmHWM, reset by clear_refs 5).
+inline void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+inline double PeakMemoryMb() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmHWM:") {
+      double kb = 0;
+      status >> kb;
+      return kb / 1024.0;
+    }
+    status.ignore(1 << 12, '\n');
+  }
+  return 0;
 }
 
 }  // namespace zk::bench

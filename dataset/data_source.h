@@ -59,7 +59,7 @@ struct DataSource {
 // finished and the source record is filled.
 SourceMatrixInfo& PendingMatrixInfo();
 // How the matrix was formed, as the messages of the tests and models name it after their count
-// of cases: "" for listwise Pearson, else e.g. " (harmonisches Mittel der Paarzahlen); polychorisch,
+// of cases: "" for listwise Pearson, else e.g. " (harmonisches Mittel); polychorisch,
 // paarweise" (CP437).
 std::string MatrixKindText(const SourceMatrixInfo& info);
 // Whether the source has case values that can be read again (a definition/raw-data pair, a dBase

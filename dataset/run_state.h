@@ -45,6 +45,13 @@ struct SuggestedFactorCount {
   std::vector<double> r;  // the correlations of the variables it was computed for
   int factors = 0;
 };
+// The percentile curve of the last parallel analysis of the data set, with the matrix it was
+// for (the scree plot draws it for that matrix).
+struct ParallelCurve {
+  std::vector<double> r;
+  std::vector<double> quantile;
+  double percentile = 95.0;
+};
 // The model contexts of the open levels, innermost last, and the fit message of the last model
 // of the data set (what "Modellgüte" shows at a level with no model of its own).
 struct ModelContexts {
@@ -52,6 +59,7 @@ struct ModelContexts {
   std::vector<ObliqueContext> obliques;
   std::vector<SuggestedFactorCount> suggestions;
   std::string lastFitText;
+  ParallelCurve lastParallel;
 };
 
 struct HistoryStore;  // the step store of every level (history.cpp)

@@ -86,8 +86,9 @@ CsvScan CsvScanner::next(std::string_view data, std::size_t& pos, bool final, st
           }
           break;
         }
-        if (c == '\n') ++breaks;
-        else if (isBadByte(c)) {
+        if (c == '\n' || c == '\r') {
+          if (EndsLine(data, i)) ++breaks;
+        } else if (isBadByte(c)) {
           badAt = i;
           return CsvScan::BadByte;
         }
@@ -131,6 +132,13 @@ CsvScan CsvScanner::next(std::string_view data, std::size_t& pos, bool final, st
     lines += breaks + 1;
     return CsvScan::Record;
   }
+}
+
+long long CountLineEnds(std::string_view data) {
+  long long ends = 0;
+  for (std::size_t i = 0; i < data.size(); ++i)
+    if (EndsLine(data, i)) ++ends;
+  return ends;
 }
 
 std::string CsvScanProblem(CsvScan st, long long line) {

@@ -44,6 +44,14 @@ struct CsvScanner {
   std::size_t badAt = 0;
 };
 
+// Whether the byte at i ends a line: a line feed, or a carriage return not followed by one (CR LF
+// ends its line once, a CR alone is the line end of CR-only files, inside quotes too).
+inline bool EndsLine(std::string_view data, std::size_t i) {
+  return data[i] == '\n' || (data[i] == '\r' && (i + 1 >= data.size() || data[i + 1] != '\n'));
+}
+// The line ends in data.
+long long CountLineEnds(std::string_view data);
+
 // Why a record starting on `line` cannot be split (BadByte or OpenQuote), CP437; "" otherwise.
 std::string CsvScanProblem(CsvScan st, long long line);
 

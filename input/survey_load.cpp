@@ -177,7 +177,13 @@ bool FormSurveyMatrix(const CaseSums& listwise, const SurveySums& survey, const 
         survey.tables.table(var(i), var(j), problem.tables.back());
       }
     OrdinalSolution solution;
-    if (!problem.pairs.empty()) estimators.polychoric(problem, solution);
+    if (!problem.pairs.empty()) {
+      if (!estimators.polychoric) {
+        out.error = cp("Polychorische Korrelationen sind hier nicht verfügbar.");
+        return false;
+      }
+      estimators.polychoric(problem, solution);
+    }
     std::vector<std::string> limits;
     for (std::size_t t = 0; t < problem.pairs.size(); ++t) {
       const auto i = static_cast<std::size_t>(problem.pairs[t].first), j = static_cast<std::size_t>(problem.pairs[t].second);
@@ -196,7 +202,7 @@ bool FormSurveyMatrix(const CaseSums& listwise, const SurveySums& survey, const 
   }
 
   bool smoothed = false;
-  if (!cov && p > 1) {
+  if (!cov && p > 1 && estimators.smooth) {
     double smallestEigen = 0.0, change = 0.0;
     smoothed = estimators.smooth(r, p, smallestEigen, change);
     if (smoothed)

@@ -326,12 +326,8 @@ std::string methodName(FactorMethod method) {
   return method == FactorMethod::Paf ? "PAF" : method == FactorMethod::Ml ? "ML" : "Minres";
 }
 
-// The marked variables' names, one blank between them (names hold no blanks).
-std::string variableNamesText() {
-  std::string names;
-  for (const std::string& n : markedVariableNames()) names += (names.empty() ? "" : " ") + n;
-  return names;
-}
+// The marked variables' names as the journal keeps them.
+std::string variableNamesText() { return JournalNames(markedVariableNames()); }
 
 // The model with its fit and convergence, at full precision, on the journal of the level it
 // was fitted at.

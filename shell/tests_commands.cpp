@@ -37,16 +37,7 @@ constexpr int kMinVariables = 3;
 constexpr int kMaxReplications = 100000;
 constexpr int kPromptColumn = 30;
 
-// The percentile curve of the last parallel analysis of this run, with the matrix it was for.
-struct LastParallel {
-  std::vector<double> r;
-  std::vector<double> quantile;
-  double percentile = 95.0;
-};
-LastParallel& lastParallel() {
-  static LastParallel last;
-  return last;
-}
+ParallelCurve& lastParallel() { return runState().contexts.lastParallel; }
 
 std::string format(const char* pattern, double value) {
   char text[64];
@@ -233,7 +224,7 @@ bool AskReplicationsAndPercentile(int& replications, double& percentile) {
 }
 
 void RememberParallelCurve(const std::vector<double>& r, const std::vector<double>& quantile, double percentile) {
-  lastParallel() = LastParallel{r, quantile, percentile};
+  lastParallel() = ParallelCurve{r, quantile, percentile};
 }
 
 void RunAdequacyTest(LoadingMatrix&) {
@@ -309,7 +300,7 @@ void RunScreePlot(LoadingMatrix&) {
   std::vector<double> r;
   int p = 0;
   if (!CorrelationForTest(r, p, 2)) return;
-  const LastParallel& last = lastParallel();
+  const ParallelCurve& last = lastParallel();
   const std::vector<double> none;
   plot::RunScreePlot(numerics::EigenvaluesDescending(r, p), last.r == r ? last.quantile : none, last.percentile,
                      analysisSet().fileBase.str(), SourceFiles(), UsedDataText(p, KnownCaseCount()));

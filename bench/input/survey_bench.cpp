@@ -1,7 +1,8 @@
 // Survey loads: polychoric correlations of Likert items (five categories, about 3 % of the
 // cells empty) read, estimated on all cores, smoothed where needed and factored — 25 items ×
 // 2 800 cases under 50 ms, 200 × 5 000 under 1 s, 200 × 100 000 under 3 s with the peak memory
-// of the load flat in the cases (compare 200 × 25 000); and pairwise Pearson of 100 000 × 200
+// of the load flat in the cases (it grows with the parts of the first read window, up to about
+// 40 MB of text, then stays: compare 200 × 25 000, 100 000 and 200 000); and pairwise Pearson of 100 000 × 200
 // scores at most 1.5 times the listwise load of the same file.
 #include <benchmark/benchmark.h>
 
@@ -76,22 +77,6 @@ std::string makeScores(bool gaps) {
   return path;
 }
 
-// Peak resident memory in MB since the last reset (Linux: VmHWM, reset by clear_refs 5).
-void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
-double peakMemoryMb() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  while (status >> key) {
-    if (key == "VmHWM:") {
-      double kb = 0;
-      status >> kb;
-      return kb / 1024.0;
-    }
-    status.ignore(1 << 12, '\n');
-  }
-  return 0;
-}
-
 // One whole load of path under the choices, factored; false when it failed.
 bool load(const std::string& path, const zk::TableChoices& choices) {
   zk::InitAnalysisSet();
@@ -113,12 +98,12 @@ void polychoricLoad(benchmark::State& state, zk::MissingHandling missing) {
   zk::bench::QuietStart(std::string(), std::string(), 25);
   double peak = 0;
   for (auto _ : state) {
-    resetPeakMemory();
+    zk::bench::ResetPeakMemory();
     if (!load(path, choices(zk::CorrelationKind::Polychoric, missing))) {
       state.SkipWithError("load failed");
       break;
     }
-    peak = std::max(peak, peakMemoryMb());
+    peak = std::max(peak, zk::bench::PeakMemoryMb());
   }
   zk::tui::setMessageObserver(nullptr);
   state.counters["peak_MB"] = peak;
@@ -132,6 +117,7 @@ BENCHMARK(BM_PolychoricLoad)
     ->Args({200, 5000})
     ->Args({200, 25000})
     ->Args({200, 100000})
+    ->Args({200, 200000})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 

@@ -57,35 +57,19 @@ std::string makeSav(int cases) {
   return path;
 }
 
-// Peak resident memory in MB since the last reset (Linux: VmHWM, reset by clear_refs 5).
-void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
-double peakMemoryMb() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  while (status >> key) {
-    if (key == "VmHWM:") {
-      double kb = 0;
-      status >> kb;
-      return kb / 1024.0;
-    }
-    status.ignore(1 << 12, '\n');
-  }
-  return 0;
-}
-
 void loadTable(benchmark::State& state, const std::string& path, const char* target, int vars = kVars) {
   const int cases = static_cast<int>(state.range(0));
   zk::bench::QuietStart(std::string(), std::string(), 25);  // the closing box does not wait
   double peak = 0;
   for (auto _ : state) {
     zk::InitAnalysisSet();
-    resetPeakMemory();
+    zk::bench::ResetPeakMemory();
     zk::AnalysisSet& set = zk::analysisSet();
     if (!zk::ReadTable(set, path) || !zk::ComputeCoordinates(set)) {
       state.SkipWithError("load failed");
       break;
     }
-    peak = std::max(peak, peakMemoryMb());
+    peak = std::max(peak, zk::bench::PeakMemoryMb());
     benchmark::DoNotOptimize(set.loadings[vars][vars]);
   }
   zk::tui::setMessageObserver(nullptr);

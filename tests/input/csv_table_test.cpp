@@ -65,6 +65,15 @@ TEST(CsvScanner, CountsLinesIncludingBreaksInsideQuotes) {
   ASSERT_EQ(w.next(), CsvScan::Record);
   EXPECT_EQ(w.lines, 4);
   EXPECT_EQ(w.next(), CsvScan::End);
+
+  // CR LF inside quotes ends one line, a CR alone one too.
+  for (const char* text : {"a,b\r\n\"1\r\n2\",3\r\nx,y\r\n", "a,b\r\"1\r2\",3\rx,y\r"}) {
+    WholeText v(text);
+    for (const long long lines : {1, 3, 4}) {
+      ASSERT_EQ(v.next(), CsvScan::Record) << testing::PrintToString(std::string(text));
+      EXPECT_EQ(v.lines, lines) << testing::PrintToString(std::string(text));
+    }
+  }
 }
 
 TEST(CsvScanner, AsksForMoreWhereARecordMayGoOn) {

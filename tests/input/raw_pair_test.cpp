@@ -10,6 +10,7 @@
 #include "input/coordinates.h"
 #include "input/def_listing.h"
 #include "input/raw_pair.h"
+#include "input/survey_load.h"
 #include "input/text_lines.h"
 #include "platform/cp437.h"
 #include "platform/headless_backend.h"
@@ -230,6 +231,32 @@ TEST_F(PairReader, FieldsAreReadAsTheListingSaysWithListwiseDeletion) {
   EXPECT_NEAR(s.corrMatrix[1][2], 1.0, 1e-15);
   const std::string screen = platform::HeadlessBackend::screenText(platform::screen());
   EXPECT_NE(screen.find("gültig:   3 von    7"), std::string::npos) << screen;
+}
+
+// Values equal to a missing-value code are missing: listwise they remove the case, pairwise
+// each pair keeps the cases complete on both and each variable its own values.
+TEST_F(PairReader, MissingValueCodesCountAsMissing) {
+  const std::string raw =
+      "         1         2\n"
+      "         2         3\n"
+      "       -99         4\n"
+      "         3         5\n"
+      "         4       -99\n";
+  const std::string base = writePair("codes", twoFieldListing(), raw);
+  AnalysisSet& s = analysisSet();
+  MessageLog log;
+  input::RawChoices choices;
+  ASSERT_TRUE(ReadDefRaw(s, base, &choices)) << log.all();
+  EXPECT_EQ(s.caseCount, 5);
+  choices.table.missingCodes = {-99};
+  ASSERT_TRUE(ReadDefRaw(s, base, &choices)) << log.all();
+  EXPECT_EQ(s.caseCount, 3);
+  EXPECT_NEAR(s.stdDevs[1], 1.0, 1e-15);
+  choices.table.missing = MissingHandling::Pairwise;
+  ASSERT_TRUE(ReadDefRaw(s, base, &choices)) << log.all();
+  EXPECT_EQ(s.caseCount, 3);
+  EXPECT_NEAR(s.stdDevs[1], std::sqrt(5.0 / 3.0), 1e-15) << "A from its own four values";
+  EXPECT_TRUE(log.contains("fehlende Werte: paarweise (kleinste Paarzahl 3, harmonisches Mittel 3)")) << log.all();
 }
 
 // A variable with one value only among the complete cases is left out with a note naming it;

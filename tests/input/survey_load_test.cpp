@@ -13,6 +13,7 @@
 #include "input/pair_tables.h"
 #include "input/survey_load.h"
 #include "input/table_data.h"
+#include "reader_screens/reader_loads.h"
 #include "numerics/adequacy.h"
 #include "numerics/factor_models.h"
 #include "numerics/polychoric.h"
@@ -277,6 +278,31 @@ TEST(SurveyLoad, KmoAndMlOnThePolychoricMatrixAgreeWithR) {
     EXPECT_NEAR(m.uniqueness[i], exact[i][0], 1e-6) << i;
     EXPECT_NEAR(m.uniqueness[i], u2[i][0], 1e-4) << i;
   }
+}
+
+class SurveyReaderTest : public test::ReaderTest {};
+
+// A refused survey load names the pair and keeps the set that was loaded; an accepted one
+// under the same choices replaces it with the survey matrix and its N.
+TEST_F(SurveyReaderTest, ARefusedLoadKeepsThePreviousSet) {
+  RawChoices raw;
+  raw.table = choicesOf(CorrelationKind::Polychoric, MissingHandling::Pairwise, {-9});
+  raw.estimators = NumericSurveyEstimators();
+  const std::string path = test::scratchPath("nopair.csv");
+  test::writeFile(path, "a,b,c\n1,-9,1\n2,-9,2\n-9,1,1\n-9,2,2\n1,-9,2\n");
+  test::loadPreviousSet();
+  const std::string before = test::setFingerprint(analysisSet());
+  {
+    test::MessageLog log;
+    EXPECT_FALSE(ReadTable(analysisSet(), path, nullptr, &raw));
+    EXPECT_TRUE(log.contains("haben keinen Fall")) << log.all();
+    EXPECT_TRUE(log.contains("nopair.csv")) << log.all();
+  }
+  EXPECT_EQ(test::setFingerprint(analysisSet()), before);
+  test::MessageLog log;
+  ASSERT_TRUE(ReadTable(analysisSet(), test::referenceDir() + "/likert12.csv", nullptr, &raw)) << log.all();
+  EXPECT_EQ(analysisSet().caseCount, 560);
+  EXPECT_TRUE(log.contains("harmonisches Mittel 560")) << log.all();
 }
 
 // Two chunks of the cases, merged, give the tables and sums of the whole file to the last bit.
