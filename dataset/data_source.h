@@ -55,9 +55,6 @@ struct DataSource {
   SourceMatrixInfo matrixInfo;
 };
 
-// A raw-data reader's account of how it formed its matrix, waiting here until the load is
-// finished and the source record is filled.
-SourceMatrixInfo& PendingMatrixInfo();
 // How the matrix was formed, as the messages of the tests and models name it after their count
 // of cases: "" for listwise Pearson, else e.g. " (harmonisches Mittel); polychorisch,
 // paarweise" (CP437).
