@@ -9,15 +9,10 @@ namespace zk {
 std::string MatrixKindText(const SourceMatrixInfo& info) {
   if (!info.survey) return {};
   const bool pairwise = info.missing == MissingHandling::Pairwise;
-  std::string text = pairwise ? " (harmonisches Mittel der Paarzahlen)" : "";
+  std::string text = pairwise ? " (harmonisches Mittel)" : "";
   text += info.correlation == CorrelationKind::Polychoric ? "; polychorisch, " : "; Pearson, ";
   text += pairwise ? "paarweise" : "listenweise";
   return text;
-}
-
-SourceMatrixInfo& PendingMatrixInfo() {
-  static SourceMatrixInfo info;
-  return info;
 }
 
 bool SourceHasCases(const DataSource& source) {

@@ -138,6 +138,23 @@ std::string FullPrecision(double x) {
   return std::string(buf, r.ptr);
 }
 
+std::string JournalNames(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& n : names) text += (text.empty() ? "" : "\t") + n;
+  return text;
+}
+
+std::vector<std::string> JournalNameList(std::string_view text) {
+  std::vector<std::string> names;
+  if (text.empty()) return names;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find('\t', start);
+    names.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (end == std::string_view::npos) return names;
+    start = end + 1;
+  }
+}
+
 std::string JournalText(const Journal& journal, std::string_view fileBase) {
   std::string out = cp("Protokoll der Analyse: ") + std::string(fileBase) + "\r\n";
   out += cp("Zeit   Ebene  Schritt") + "\r\n";

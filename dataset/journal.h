@@ -91,6 +91,11 @@ const JournalEntry* SourceOnChain(const Journal& journal, std::string_view kind,
 // A number as the journal writes results: the shortest text that reads back to the same double.
 std::string FullPrecision(double x);
 
+// Variable names as one setting of a result: separated by tabs, since names read from a table's
+// header may hold blanks ("item 4"); JournalNameList reads them back.
+std::string JournalNames(const std::vector<std::string>& names);
+std::vector<std::string> JournalNameList(std::string_view text);
+
 // The journal as CP437 text, lines ended by CR LF: a heading with the data set's name, then one
 // line per entry (criterion values on a second, indented line, results on further lines).
 std::string JournalText(const Journal& journal, std::string_view fileBase);

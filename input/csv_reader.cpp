@@ -80,7 +80,7 @@ class RecordStream {
           return RowStatus::Record;
         case CsvScan::End: return src_ && src_->failed() ? RowStatus::ReadError : RowStatus::End;
         case CsvScan::BadByte:
-          line_ = nextLine_ + std::count(base_ + pos_, base_ + scanner.badAt, '\n');
+          line_ = nextLine_ + CountLineEnds(std::string_view(base_ + pos_, scanner.badAt - pos_));
           return RowStatus::BadByte;
         case CsvScan::OpenQuote: line_ = nextLine_; return RowStatus::OpenQuote;
         case CsvScan::NeedMore: break;
@@ -252,7 +252,7 @@ class TablePass {
       }
       for (std::size_t c = present; c < columns && complete; ++c)
         if (varOfColumn[c] > 0) complete = false;
-      if (ids) id = idColumn < present ? TextToCp437(trimBlanks(FieldText(data, fields[idColumn]))) : std::string();
+      if (ids) id = idColumn < present ? TextToUtf8(trimBlanks(FieldText(data, fields[idColumn]))) : std::string();
       if (sum) TakeCase(out_, x.data(), complete, progress, id);
     }
     if (sum) FinishCases(out_, progress);

@@ -44,6 +44,14 @@ struct CsvScanner {
   std::size_t badAt = 0;
 };
 
+// Whether the byte at i ends a line: a line feed, or a carriage return not followed by one (CR LF
+// ends its line once, a CR alone is the line end of CR-only files, inside quotes too).
+inline bool EndsLine(std::string_view data, std::size_t i) {
+  return data[i] == '\n' || (data[i] == '\r' && (i + 1 >= data.size() || data[i + 1] != '\n'));
+}
+// The line ends in data.
+long long CountLineEnds(std::string_view data);
+
 // Why a record starting on `line` cannot be split (BadByte or OpenQuote), CP437; "" otherwise.
 std::string CsvScanProblem(CsvScan st, long long line);
 
@@ -66,6 +74,8 @@ CellKind ClassifyCell(std::string_view data, const CsvField& f, bool decimalComm
 // Header or cell text in code page 437: UTF-8 as it should be; a text that is not valid UTF-8
 // is read as Windows-1252 (what older spreadsheets write), so umlauts survive either way.
 std::string TextToCp437(std::string_view bytes);
+// The same text as UTF-8, every character kept (for texts written back out, such as row ids).
+std::string TextToUtf8(std::string_view bytes);
 
 // The first line of data that is not empty (the header line of a file that may open with
 // blank lines), without its line end.

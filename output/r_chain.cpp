@@ -23,13 +23,6 @@ struct Level {
   std::string variable;  // its R name ("L0", "M2", …)
 };
 
-std::vector<std::string> splitNames(const std::string& text) {
-  std::vector<std::string> names;
-  std::istringstream in(text);
-  for (std::string name; in >> name;) names.push_back(name);
-  return names;
-}
-
 // The rows of `from` that carry `names`, in that order; false when one is missing.
 bool rowsByName(const Level& from, const std::vector<std::string>& names, std::vector<double>& rows) {
   rows.clear();
@@ -257,13 +250,13 @@ ChainScript ChainSteps(const ChainInput& in) {
       previous.values.push_back(in.first[static_cast<std::size_t>(c) * static_cast<std::size_t>(in.rows0) + static_cast<std::size_t>(row)]);
 
   std::string psych;  // the closing comparison, for the last model (and its rotation)
-  std::string modelR, modelMethod, modelLevelVariable;
+  std::string modelR, modelMethod, modelLevelVariable, modelStop;
   int modelK = 0;
   int level = 1;
   for (const JournalEntry* e : sources) {
     ++level;
     const std::string var = "M" + std::to_string(level);
-    const std::vector<std::string> names = splitNames(e->setting("Variablennamen"));
+    const std::vector<std::string> names = JournalNameList(e->setting("Variablennamen"));
     if (e->kind == journal_kind::kModel) {
       if (!in.haveR) {
         out.why = "Ohne Korrelationsmatrix (aus einer Systemdatei) ist das Modell nicht nachzurechnen";
@@ -289,6 +282,8 @@ ChainScript ChainSteps(const ChainInput& in) {
       previous = Level{names, k, loadings->numbers, var};
       modelR = "R" + std::to_string(level);
       modelMethod = method;
+      // psych stops its principal axes at a change of .001 unless told the program's tolerance.
+      modelStop = method == "PAF" && e->find("Toleranz") ? ", min.err = " + RNumber(value(*e, "Toleranz")) : "";
       modelK = k;
       modelLevelVariable = var;
       psych.clear();
@@ -391,7 +386,7 @@ ChainScript ChainSteps(const ChainInput& in) {
     r += "# GPArotation (oder stats::promax), in der Spaltenordnung des Programms.\n";
     r += "if (requireNamespace(\"psych\", quietly = TRUE) && requireNamespace(\"GPArotation\", quietly = TRUE)) {\n";
     r += "  f <- psych::fa(r = " + modelR + ", nfactors = " + std::to_string(modelK) + ", fm = \"" + fm +
-         "\", rotate = \"none\", max.iter = 10000, warnings = FALSE" +
+         "\", rotate = \"none\", max.iter = 10000" + modelStop + ", warnings = FALSE" +
          (in.cases > 0 ? ", n.obs = " + std::to_string(in.cases) : std::string()) + ")\n";
     r += "  U <- ordnen(unclass(f$loadings))$L\n";
     r += psych;

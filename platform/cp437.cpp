@@ -124,6 +124,7 @@ unsigned char unicodeToCp437(char32_t c, unsigned char fallback) {
     case 0x2208: return 0xEE;  // ∈ for ε
     case 0x2013: return '-';   // – (the en dash has no PC glyph)
     case 0x2014: return '-';   // — (nor the em dash)
+    case 0x00D7: return 'x';   // × (nor the multiplication sign: "640 × 480")
     default: return fallback;
   }
 }

@@ -19,7 +19,9 @@ TIERS = [["platform"],
          ["shell"]]
 CORE = {"dataset", "numerics", "input", "output"}
 TIER_OF = {folder: level for level, folders in enumerate(TIERS) for folder in folders}
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([A-Za-z0-9_]+)/')
+# A project include in quotes or angle brackets (the source root is an include directory, so
+# <tui/messages.h> reaches the toolkit as well), also spelled from a folder's parent ("../tui/").
+INCLUDE = re.compile(r'^\s*#\s*include\s*["<](?:\.\./)*([A-Za-z0-9_]+)/')
 
 
 def problem(root, own, included):
@@ -39,34 +41,42 @@ def problem(root, own, included):
     return f"{own}/ includes {included}/ (a higher layer)"
 
 
-def violations(root):
-    found = []
-    for own in TIER_OF:
-        top = os.path.join(root, own)
-        for folder, _, files in os.walk(top):
+def source_lines(root, folders, suffixes=(".h", ".hpp", ".cpp", ".cc"), skip=()):
+    """Every line of the sources under root/FOLDER for each folder, as (folder, path, number,
+    line); files in name order, those named in skip left out."""
+    for own in folders:
+        for here, _, files in os.walk(os.path.join(root, own)):
             for name in sorted(files):
-                if not name.endswith((".h", ".hpp", ".cpp", ".cc")):
+                if not name.endswith(suffixes) or name in skip:
                     continue
-                path = os.path.join(folder, name)
+                path = os.path.join(here, name)
                 with open(path, encoding="utf-8", errors="replace") as source:
                     for number, line in enumerate(source, 1):
-                        match = INCLUDE.match(line)
-                        if not match:
-                            continue
-                        why = problem(root, own, match.group(1))
-                        if why:
-                            found.append(f"{os.path.relpath(path, root)}:{number}: {why}")
+                        yield own, path, number, line
+
+
+def violations(root):
+    found = []
+    for own, path, number, line in source_lines(root, TIER_OF):
+        match = INCLUDE.match(line)
+        if not match:
+            continue
+        why = problem(root, own, match.group(1))
+        if why:
+            found.append(f"{os.path.relpath(path, root)}:{number}: {why}")
     return found
 
 
-def main():
+def run_check(violations, summary):
+    """Runs a check over SOURCE_ROOT (the first argument, else the repository): prints each
+    finding and the summary line (summary.format(count)); exit status 1 when it found any."""
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
     found = violations(root)
     for line in found:
         print(line)
-    print(f"layering: {len(found)} include(s) against the tiers")
+    print(summary.format(len(found)))
     return 1 if found else 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_check(violations, "layering: {} include(s) against the tiers"))

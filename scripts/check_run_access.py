@@ -10,7 +10,7 @@ import sys
 
 sys.dont_write_bytecode = True  # no cache folder beside the scripts
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_layering import CORE  # noqa: E402  (the core folders, named in one place)
+from check_layering import CORE, run_check, source_lines  # noqa: E402  (the core folders and their walk, in one place)
 
 OWNERS = {"run_state.h", "run_state.cpp", "live_run.cpp"}
 ACCESSOR = re.compile(r"\b(runState|analysisSet|dataSource|journal|axisFrame)\(\)")
@@ -19,32 +19,15 @@ DECLARATION = re.compile(r"^\s*[A-Za-z][\w:<>&\s]*[&*]\s*(runState|analysisSet|d
 
 def violations(root):
     found = []
-    for folder in sorted(CORE):
-        top = os.path.join(root, folder)
-        for here, _, files in os.walk(top):
-            for name in sorted(files):
-                if not name.endswith((".h", ".cpp")) or name in OWNERS:
-                    continue
-                path = os.path.join(here, name)
-                with open(path, encoding="utf-8", errors="replace") as source:
-                    for number, line in enumerate(source, 1):
-                        code = line.split("//", 1)[0]
-                        if DECLARATION.match(code):
-                            continue  # the accessor's own declaration in its header
-                        match = ACCESSOR.search(code)
-                        if match:
-                            found.append(f"{os.path.relpath(path, root)}:{number}: the core calls {match.group(1)}()")
+    for _, path, number, line in source_lines(root, sorted(CORE), (".h", ".cpp"), OWNERS):
+        code = line.split("//", 1)[0]
+        if DECLARATION.match(code):
+            continue  # the accessor's own declaration in its header
+        match = ACCESSOR.search(code)
+        if match:
+            found.append(f"{os.path.relpath(path, root)}:{number}: the core calls {match.group(1)}()")
     return found
 
 
-def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
-    found = violations(root)
-    for line in found:
-        print(line)
-    print(f"run access: {len(found)} call(s) of the program's run in the core")
-    return 1 if found else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_check(violations, "run access: {} call(s) of the program's run in the core"))

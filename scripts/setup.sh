@@ -7,7 +7,7 @@ packages=(cmake g++ ninja-build libgtest-dev libgmock-dev libbenchmark-dev libsd
           tmux pspp unrtf python3 python3-dbf console-data console-setup-linux xvfb x11-apps
           libreadstat-dev readstat libeigen3-dev r-base-core r-cran-foreign clang libclang-rt-14-dev
           r-cran-psych r-cran-gparotation r-cran-polycor pandoc tidy texlive-latex-base
-          texlive-latex-recommended)
+          texlive-latex-recommended libreoffice-writer-nogui)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -181,9 +181,9 @@ std::string RawDataOptionsText() {
 }
 
 std::string TableOptionsText() {
-  return cp(" Optionen für Tabellen \\ \\ Korrelationen:   #Pearson       √polychorisch \\"
-            " Fehlende Werte:  #listenweise   √paarweise \\") +
-         rule(47) + cp(" \\    Enter:akzeptieren  ESC:Abbruch ");
+  return cp(" Optionen für Tabellen \\ \\ Korrelationen    #Pearson       √polychorisch \\"
+            " Fehlende Werte   #listenweise   √paarweise \\") +
+         rule(46) + cp(" \\    Enter:akzeptieren  ESC:Abbruch ");
 }
 
 }  // namespace zk::menus

@@ -97,8 +97,14 @@ void writeScript() {
 }
 
 // T (axes0 × axes0) as the live matrix of a sub-analysis, rows and columns "F1" ….
+// In a sub-analysis the live matrix is another one than the data set's: T does not apply to it.
 void rotationMatrixSubAnalysis() {
   const AxisFrame& f = axisFrame();
+  if (f.suspended > 0) {
+    tui::ShowText(cp(" Die Rotationsmatrix T gehört zu den Ladungen des Datensatzes, \\"
+                     " nicht zur Matrix dieser Subanalyse: erst Quit Subanalyse. "));
+    return;
+  }
   if (!f.representable) {
     tui::ShowText(cp(" Die Matrix ist nicht mehr als Rotation darstellbar:\\ es gibt keine Rotationsmatrix. "));
     return;

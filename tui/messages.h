@@ -26,7 +26,7 @@ void ShowNote(std::string_view text);  // first line of text is the title
 // kResultMessageKeys instead of "OK". True when the table is to open (Enter, a left click or any
 // other key), false for ESC or the right button: the message alone was wanted. With an observer
 // set it answers true.
-inline constexpr char kResultMessageKeys[] = " Enter: Tabelle  ESC: nur Meldung";
+inline constexpr char kResultMessageKeys[] = " Enter: Tabelle  ESC: nur Meldung ";  // a blank before the frame
 bool ShowResultMessage(std::string_view text);
 
 // The box for graphics that cannot be shown, with the system's reason (the plot, the viewer).

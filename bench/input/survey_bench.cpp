@@ -1,7 +1,8 @@
 // Survey loads: polychoric correlations of Likert items (five categories, about 3 % of the
 // cells empty) read, estimated on all cores, smoothed where needed and factored — 25 items ×
 // 2 800 cases under 50 ms, 200 × 5 000 under 1 s, 200 × 100 000 under 3 s with the peak memory
-// of the load flat in the cases (compare 200 × 25 000); and pairwise Pearson of 100 000 × 200
+// of the load flat in the cases (it grows with the parts of the first read window, up to about
+// 40 MB of text, then stays: compare 200 × 25 000, 100 000 and 200 000); and pairwise Pearson of 100 000 × 200
 // scores at most 1.5 times the listwise load of the same file.
 #include <benchmark/benchmark.h>
 
@@ -116,6 +117,7 @@ BENCHMARK(BM_PolychoricLoad)
     ->Args({200, 5000})
     ->Args({200, 25000})
     ->Args({200, 100000})
+    ->Args({200, 200000})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 

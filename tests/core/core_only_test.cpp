@@ -111,6 +111,20 @@ TEST_F(CoreOnly, AVarimaxRotationIsOneHistoryStepThatUndoes) {
       EXPECT_EQ(s.loadings[a][v], before[static_cast<std::size_t>((a - 1) * 9 + (v - 1))]) << a << "," << v;
 }
 
+// A load committed into a scratch set (a worker's copy, a test) carries how its matrix was
+// formed in that set and leaves the run's set alone.
+TEST_F(CoreOnly, ACommittedLoadKeepsHowItsMatrixWasFormedInItsOwnSet) {
+  input::RawLoad load = readSample();
+  load.matrixInfo.survey = true;
+  load.matrixInfo.missing = MissingHandling::Pairwise;
+  AnalysisSet scratch;
+  input::CommitRawLoad(scratch, "holzinger9", load);
+  EXPECT_TRUE(scratch.matrixInfo.survey);
+  EXPECT_EQ(scratch.matrixInfo.missing, MissingHandling::Pairwise);
+  EXPECT_FALSE(analysisSet().matrixInfo.survey);
+  FreeMatrix(scratch.corrMatrix, scratch.varCount);
+}
+
 TEST_F(CoreOnly, AFactorModelAgreesWithRAndItsPollStopsIt) {
   input::RawLoad load = readSample();
   std::vector<double> r;

@@ -107,6 +107,20 @@ TEST(HistoryProgram, TheRScriptOfAResultTableCarriesItsMatrix) {
   EXPECT_NE(script.find("L <- gezeigt"), std::string::npos) << script;
 }
 
+// T belongs to the data set's loadings: in a sub-analysis (a test's table, a model) whose matrix
+// it does not describe, the program says so instead of showing the data set's T as this level's.
+TEST(HistoryProgram, TheRotationMatrixIsRefusedInASubAnalysis) {
+  int run = 0;
+  for (const char* into : {"t.k.\r.", "r.f.m.\b.3.\r.\r.r.v.^["}) {
+    const RunResult r = runOnSample("tsub" + std::to_string(++run), std::string(":\r.\r.") + into + "\n:^Up.m.\n");
+    const auto lines = r.screenLines();
+    ASSERT_EQ(lines.size(), 25u) << into << "\n" << r.screen;
+    EXPECT_EQ(lines[0].substr(0, 3), "(2)") << into << "\n" << r.screen;
+    EXPECT_NE(r.screen.find("nicht zur Matrix dieser Subanalyse: erst Quit Subanalyse."), std::string::npos)
+        << into << "\n" << r.screen;
+  }
+}
+
 TEST(HistoryProgram, TheWrittenJournalNamesTheSubAnalysisOfATest) {
   // KMO and its MSA sub-analysis; there Umgebung, Protokoll, Protokoll schreiben.
   const RunResult r = runOnSample("journalsub", ":\r.\r.t.k.\r.\n:^Up.s.\r.\n");

@@ -313,6 +313,8 @@ struct ChainCase {
   const char* name;
   std::string keys;       // from the bar after the three axes were kept
   const char* inScript;   // a step the script must hold
+  const char* header = "";  // another header line for the table ("" keeps x1..x9)
+  double psychBound = 0.05;  // the largest difference from psych/GPArotation allowed
 };
 
 double printedValue(const std::string& rOut, const std::string& label) {
@@ -329,14 +331,20 @@ TEST(ReproductionScript, EveryLevelOfAModelAndItsRotationIsRebuilt) {
       {"mloblimin", "r.f.m." + kEnter + kEnter + oblimin, "oblimin(0)"},
       {"mlvarimaxoblimin", "r.f.m." + kEnter + kEnter + "r.v." + kEsc + "\n:" + oblimin, "G3 <- matrix("},
       {"pafpromax", "r.f.h." + kEnter + kEnter + "r.f.p.", "promax_wie_programm(A3, 4)"},
+      // Principal axes only: psych iterates to the program's tolerance and agrees closely.
+      {"paf", "r.f.h." + kEnter + kEnter, "min.err = 1e-10", "", 1e-6},
       {"minresgeomin", "r.f.u." + kEnter + kEnter + "r.f.g." + kEnter, "geomin(0.01"},
       {"mltarget", "r.f.m." + kEnter + kEnter + "r.f.z." + kEsc + kEnter, "ziel(1 - ziel3)"},
       {"obliminturned", "r.f.m." + kEnter + kEnter + oblimin + hand, "G <- matrix(c(0.984807753012208"},  // cos 10°
+      // Names from a header with blanks and umlauts ("item 4", "Größe in" cut from "Größe in cm").
+      {"blanknames", "r.f.m." + kEnter + kEnter + oblimin, "oblimin(0)",
+       "Größe in cm,Ärger,item 3,item 4,Muße,x 6,Lärm am Tag,Übermut,x 9"},
   };
   for (const ChainCase& c : cases) {
     const std::string dir = scratchDir(c.name);
-    const auto csv = platform::readWholeFile(sourcePath("data/holzinger9.csv"));
-    ASSERT_TRUE(platform::writeFileAtomic(dir + "holzinger9.csv", *csv));
+    std::string csv = platform::readWholeFile(sourcePath("data/holzinger9.csv")).value_or("");
+    if (*c.header) csv = c.header + csv.substr(csv.find('\n'));
+    ASSERT_TRUE(platform::writeFileAtomic(dir + "holzinger9.csv", csv));
     const std::string keys = ":" + kEnter + kEnter + "r.h." + kEsc + kEsc + "\n:" + kRight + kRight + "^A>." + kEsc + "\n:" +
                              c.keys + "\n" + protokoll('r');
     const ScriptRun run = runInDir(dir, {"holzinger9.csv"}, keys, "holzinger9.R");
@@ -349,7 +357,7 @@ TEST(ReproductionScript, EveryLevelOfAModelAndItsRotationIsRebuilt) {
     EXPECT_NE(script.find(c.inScript), std::string::npos) << c.name << "\n" << script;
     EXPECT_EQ(script.find("nicht nachzurechnen"), std::string::npos) << c.name << "\n" << script;
     EXPECT_GE(printedValue(run.rOut, "Größte Abweichung von psych/GPArotation: "), 0.0) << c.name << "\n" << run.rOut;
-    EXPECT_LT(printedValue(run.rOut, "Größte Abweichung von psych/GPArotation: "), 0.05) << c.name << "\n" << run.rOut;
+    EXPECT_LT(printedValue(run.rOut, "Größte Abweichung von psych/GPArotation: "), c.psychBound) << c.name << "\n" << run.rOut;
   }
 }
 

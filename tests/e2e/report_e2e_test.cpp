@@ -169,6 +169,23 @@ std::vector<std::vector<std::string>> htmlRows(const std::string& html, const st
   return rows;
 }
 
+// The shape of every table of an HTML file: the number of cells in each of its rows.
+std::vector<std::vector<std::size_t>> tableShapes(const std::string& html) {
+  std::vector<std::vector<std::size_t>> tables;
+  static const std::regex tableRe("<table[^>]*>([\\s\\S]*?)</table>", std::regex::icase),
+      rowRe("<tr[^>]*>([\\s\\S]*?)</tr>", std::regex::icase), cellRe("<t[dh][ >]", std::regex::icase);
+  for (auto t = std::sregex_iterator(html.begin(), html.end(), tableRe); t != std::sregex_iterator(); ++t) {
+    const std::string body = (*t)[1].str();
+    std::vector<std::size_t> rows;
+    for (auto r = std::sregex_iterator(body.begin(), body.end(), rowRe); r != std::sregex_iterator(); ++r) {
+      const std::string cells = (*r)[1].str();
+      rows.push_back(static_cast<std::size_t>(std::distance(std::sregex_iterator(cells.begin(), cells.end(), cellRe), std::sregex_iterator())));
+    }
+    tables.push_back(rows);
+  }
+  return tables;
+}
+
 int run(const std::string& command) {
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -242,14 +259,18 @@ void checkReport(bool english) {
     EXPECT_NE(read.find(expected[0][1]), std::string::npos) << read;
   }
 
-  if (have("soffice")) {  // LibreOffice, where installed, reads the rows as a table too
-    // A profile of its own: two LibreOffice runs at once (the German and the English test) on
-    // the shared default profile make the second one fail.
+  if (have("soffice")) {  // LibreOffice, where installed, reads the rows as tables too
+    // Its own profile folder, so that runs at the same time do not wait for each other.
     ASSERT_EQ(run("cd '" + r.dir + "' && soffice -env:UserInstallation=file://" + r.dir +
-                  "lo-profile --headless --convert-to html --outdir lo holzinger9_bericht.rtf > lo.out 2>&1"),
-              0);
+                  "lo_profile --headless --convert-to html --outdir lo holzinger9_bericht.rtf > lo.out 2>&1"),
+              0)
+        << platform::readWholeFile(r.dir + "lo.out").value_or("");
     const std::string read = platform::readWholeFile(r.dir + "lo/holzinger9_bericht.html").value_or("");
-    EXPECT_NE(read.find("<table"), std::string::npos) << read.substr(0, 400);
+    // Table 1: the heading row, a row per variable, SS, % and cumulative %; a cell per column.
+    const auto tables = tableShapes(read);
+    ASSERT_GE(tables.size(), 3u) << read.substr(0, 400);
+    EXPECT_EQ(tables[0], std::vector<std::size_t>(expected.size() + 4, expected[0].size())) << read;
+    EXPECT_EQ(tables[1], std::vector<std::size_t>(4, 4u)) << read;  // Φ: heading and three factors
   }
 
   // LaTeX: booktabs between the markers, and pdflatex compiles it.
@@ -275,6 +296,22 @@ TEST(Report, WithoutADataSetItSaysSo) {
   o.keys = ":" + kEnter + "u.e.\n";  // past the info box
   const RunResult r = runProgram(programPath("zelkoran"), {}, o);
   EXPECT_NE(r.screen.find("Kein Datensatz geladen."), std::string::npos) << r.screen;
+}
+
+// With no variable or no axis marked there is nothing to report: the message says so in full
+// lines inside 80 columns, and no file is written.
+TEST(Report, WithNothingMarkedItSaysSoAndWritesNothing) {
+  for (const char* unmark : {"v.-.", "a.-."}) {
+    const std::string dir = scratchDir(unmark[0] == 'v' ? "novariables" : "noaxes");
+    copySample(dir);
+    RunOptions o;
+    o.workDir = dir;
+    o.keys = ":" + kEnter + kEnter + "\n:" + unmark + kEsc + "\n:^Ue.h.\n";
+    const RunResult r = runProgram(programPath("zelkoran"), {",HOLZ9"}, o);
+    EXPECT_NE(r.screen.find("║ Keine markierten Variablen oder Achsen:"), std::string::npos) << unmark << "\n" << r.screen;
+    EXPECT_NE(r.screen.find("║ der Bericht zeigt den markierten Teil."), std::string::npos) << unmark << "\n" << r.screen;
+    EXPECT_FALSE(platform::fileExists(dir + "HOLZ9_bericht.html")) << unmark;
+  }
 }
 
 // The settings: the menu shows them as toggled; the threshold question takes 0 (all shown).

@@ -280,6 +280,7 @@ TEST(Terminal, TheScreePlotWithoutADisplayWritesItsPicture) {
   t.keys("s");
   std::string s = t.waitFor("HOLZ9_scree.png");
   EXPECT_NE(s.find("Keine Grafikanzeige"), std::string::npos) << s;
+  EXPECT_NE(s.find("(640 x 480 Punkte, PNG)."), std::string::npos) << s;
   EXPECT_NE(s.find("9 Variablen, 301 Fälle"), std::string::npos) << s;
   EXPECT_EQ(s.find("Grafikfehler"), std::string::npos) << s;
   const std::string png = readFile(dir + "HOLZ9_scree.png");

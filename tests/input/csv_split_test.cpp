@@ -90,23 +90,32 @@ TEST(CsvSplit, ManyPartsGiveTheStatisticsOfOnePart) {
 
 TEST(CsvSplit, MessagesNameTheLineInTheFile) {
   // Each row is one line, but every 50th has a quoted line break, so row r (0-based) starts on
-  // line 2 + r + r / 50 rounded up.
+  // line 2 + r + r / 50 rounded up, whatever the line ends: a CR alone (inside the quotes too)
+  // ends a line as LF and CR LF do.
   auto lineOfRow = [](int r) { return 2 + r + (r + 49) / 50; };
-  const std::string csv = sampleTable();
-  TableRead t;
-  ASSERT_TRUE(read(csv, {0, 512, 1}, t)) << t.error;
-  ASSERT_EQ(t.strayCount, 7);
-  EXPECT_EQ(t.strayCells.front(), "Zeile " + std::to_string(lineOfRow(4321)) + ", Spalte 3 (c): \"x?\"");
-  EXPECT_EQ(t.strayCells.back(), "Zeile " + std::to_string(lineOfRow(3 * 9000 + 4321)) + ", Spalte 3 (c): \"x?\"");
+  for (const std::string eol : {"\n", "\r\n", "\r"}) {
+    SCOPED_TRACE(testing::PrintToString(eol));
+    std::string csv;
+    for (char c : sampleTable()) csv += c == '\n' ? eol : std::string(1, c);
+    TableRead t;
+    ASSERT_TRUE(read(csv, {0, 512, 1}, t)) << t.error;
+    ASSERT_EQ(t.strayCount, 7);
+    EXPECT_EQ(t.strayCells.front(), "Zeile " + std::to_string(lineOfRow(4321)) + ", Spalte 3 (c): \"x?\"");
+    EXPECT_EQ(t.strayCells.back(), "Zeile " + std::to_string(lineOfRow(3 * 9000 + 4321)) + ", Spalte 3 (c): \"x?\"");
 
-  // A row with too many fields far into the file stops the read at its own line.
-  std::string bad = csv;
-  const std::size_t at = bad.find(",n40001\n");
-  ASSERT_NE(at, std::string::npos);
-  bad.insert(at, ",1,2");
-  TableRead b;
-  EXPECT_FALSE(read(bad, {0, 512, 1}, b));
-  EXPECT_EQ(b.error, "Zeile " + std::to_string(lineOfRow(40001)) + " hat 7 Felder, die Kopfzeile nur 5.");
+    // A row with too many fields far into the file stops the read at its own line; so does a
+    // control byte in a cell.
+    for (const std::string cells : {std::string(",1,2"), std::string(",\x01")}) {
+      std::string bad = csv;
+      const std::size_t at = bad.find(",n40001" + eol);
+      ASSERT_NE(at, std::string::npos);
+      bad.insert(at, cells);
+      TableRead b;
+      EXPECT_FALSE(read(bad, {0, 512, 1}, b));
+      const std::string where = "Zeile " + std::to_string(lineOfRow(40001)) + (cells == ",1,2" ? " hat" : ":");
+      EXPECT_EQ(b.error.substr(0, where.size()), where) << b.error;
+    }
+  }
 }
 
 }  // namespace

@@ -65,6 +65,15 @@ TEST(CsvScanner, CountsLinesIncludingBreaksInsideQuotes) {
   ASSERT_EQ(w.next(), CsvScan::Record);
   EXPECT_EQ(w.lines, 4);
   EXPECT_EQ(w.next(), CsvScan::End);
+
+  // CR LF inside quotes ends one line, a CR alone one too.
+  for (const char* text : {"a,b\r\n\"1\r\n2\",3\r\nx,y\r\n", "a,b\r\"1\r2\",3\rx,y\r"}) {
+    WholeText v(text);
+    for (const long long lines : {1, 3, 4}) {
+      ASSERT_EQ(v.next(), CsvScan::Record) << testing::PrintToString(std::string(text));
+      EXPECT_EQ(v.lines, lines) << testing::PrintToString(std::string(text));
+    }
+  }
 }
 
 TEST(CsvScanner, AsksForMoreWhereARecordMayGoOn) {
@@ -157,6 +166,19 @@ TEST(CsvTable, HeaderTextInCodePage437) {
   EXPECT_EQ(TextToCp437("a\xC3").size(), 2u) << "a cut UTF-8 sequence is read as Windows-1252";
   EXPECT_EQ(WithoutBom("\xEF\xBB\xBF" "a,b"), "a,b");
   EXPECT_EQ(WithoutBom("a,b"), "a,b");
+}
+
+// Texts written back out (the row ids of the score file) keep every character.
+TEST(CsvTable, TextKeptAsUtf8) {
+  struct Case {
+    const char* in;
+    const char* out;
+    const char* what;
+  };
+  for (const Case& c : {Case{"\xC5\x81\xC3\xB3" "d\xC5\xBA \xE2\x82\xAC", "\xC5\x81\xC3\xB3" "d\xC5\xBA \xE2\x82\xAC", "UTF-8 beyond code page 437"},
+                        Case{"Gr\xF6\xDF" "e \x80", "Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC", "Windows-1252"},
+                        Case{"P 17", "P 17", "ASCII"}})
+    EXPECT_EQ(TextToUtf8(c.in), c.out) << c.what;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "input/survey_load.h"
 #include "input/coordinates.h"
 #include "input/dbase_reader.h"
 #include "input/dbf_file.h"
@@ -255,6 +256,20 @@ TEST_F(DbaseReader, OnlyNumericFieldsOfCompleteUndeletedRecordsCount) {
   EXPECT_NEAR(s.stdDevs[1], std::sqrt(sww / 2), 1e-10);
   EXPECT_NEAR(s.corrMatrix[1][2], swa / std::sqrt(sww * saa), 1e-10);
   EXPECT_NEAR(s.corrMatrix[2][1], s.corrMatrix[1][2], 1e-15);
+}
+
+// A missing-value code counts in a dBase table as in the CSV of the same data: the value 5,
+// frequent in the sample, makes the same records incomplete.
+TEST_F(DbaseReader, MissingValueCodesCountAsInTheCsv) {
+  input::RawChoices raw;
+  raw.table.missingCodes = {5};
+  MessageLog log;
+  AnalysisSet& s = analysisSet();
+  ASSERT_TRUE(ReadTable(s, test::referenceDir() + "/holzinger9.csv", nullptr, &raw)) << log.all();
+  const std::int64_t csvCases = s.caseCount;
+  ASSERT_TRUE(ReadDbase(s, test::sourceDir() + "/data/holz9", &raw)) << log.all();
+  EXPECT_LT(csvCases, 300);
+  EXPECT_EQ(s.caseCount, csvCases);
 }
 
 // A field with one value only among the complete records is left out with a note naming it.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "input/readstat_reader.h"
+#include "input/survey_load.h"
 #include "input/table_reader.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -197,6 +198,22 @@ TEST_F(PeerFiles, AConstantAndAnAllMissingVariableAreLeftOutAndNamed) {
   EXPECT_EQ(outcome.cases, 301);
   EXPECT_TRUE(log.contains("Variable konst hat keine Streuung: \x81" "bersprungen.")) << log.all();
   EXPECT_TRUE(log.contains("Variable leer hat nur fehlende Werte: \x81" "bersprungen.")) << log.all();
+}
+
+// A missing-value code counts in the statistics files as in the CSV: the value 5, frequent in
+// the sample, makes the same cases incomplete in peer.sav and peer_na.csv.
+TEST_F(PeerFiles, MissingValueCodesCountAsInTheCsv) {
+  ASSERT_TRUE(psppOk) << test::readFile(test::scratchPath("pspp.log"));
+  RawChoices raw;
+  raw.table.missingCodes = {5};
+  MessageLog log;
+  ASSERT_TRUE(ReadTable(analysisSet(), test::scratchPath("peer_na.csv"), nullptr, &raw)) << log.all();
+  const std::int64_t csvCases = analysisSet().caseCount;
+  const double csvSd = analysisSet().stdDevs[1];
+  ASSERT_TRUE(ReadTable(analysisSet(), test::scratchPath("peer.sav"), nullptr, &raw)) << log.all();
+  EXPECT_LT(csvCases, 300);
+  EXPECT_EQ(analysisSet().caseCount, csvCases);
+  EXPECT_NEAR(analysisSet().stdDevs[1], csvSd, 1e-12);
 }
 
 // A statistics file cut while it is read (from the reader's progress report) is refused.

@@ -6,7 +6,7 @@ checker="$1"
 tree="$(mktemp -d)"
 trap 'rm -rf "$tree"' EXIT
 mkdir -p "$tree/numerics" "$tree/shell" "$tree/input" "$tree/tui" "$tree/iteration" "$tree/newscreens"
-printf '#include "dataset/analysis_set.h"\n#include "numerics/sweep.h"\n#include "platform/text.h"\n' > "$tree/numerics/a.cpp"
+printf '#include "dataset/analysis_set.h"\n#include "numerics/sweep.h"\n#include "platform/text.h"\n#include <Eigen/Dense>\n' > "$tree/numerics/a.cpp"
 printf '#include "matrix/matrix_view.h"\n' > "$tree/shell/b.cpp"
 printf '#include "dataset/analysis_set.h"\n#include "platform/platform.h"\n' > "$tree/tui/c.cpp"
 printf '#include "tui/messages.h"\n#include "numerics/engine_ui.h"\n' > "$tree/iteration/d.cpp"
@@ -23,6 +23,14 @@ printf '#include "platform/cp437.h"\n#include "tui/messages.h"\n' > "$tree/input
 if python3 "$checker" "$tree" > "$tree/out.txt"; then echo "core include of tui/ not seen"; exit 1; fi
 grep -q "input/core_toolkit.cpp:2: the core (input/) includes tui/" "$tree/out.txt" ||
   { echo "wrong report"; cat "$tree/out.txt"; exit 1; }
+rm "$tree/input/core_toolkit.cpp"
+# The same in angle brackets or spelled from the folder's parent: the compiler finds both.
+for spelling in '<tui/messages.h>' '"../tui/messages.h"'; do
+  printf '#include <vector>\n#include %s\n' "$spelling" > "$tree/input/core_toolkit.cpp"
+  if python3 "$checker" "$tree" > "$tree/out.txt"; then echo "core include $spelling not seen"; exit 1; fi
+  grep -q "input/core_toolkit.cpp:2: the core (input/) includes tui/" "$tree/out.txt" ||
+    { echo "wrong report"; cat "$tree/out.txt"; exit 1; }
+done
 rm "$tree/input/core_toolkit.cpp"
 printf '#include "newscreens/box.h"\n' > "$tree/input/core_unknown.cpp"
 if python3 "$checker" "$tree" > /dev/null; then echo "core include of an unlisted folder not seen"; exit 1; fi

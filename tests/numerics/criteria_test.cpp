@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "dataset/marked_criteria.h"
 #include "numerics/criteria.h"
 #include "numerics/rotation_kinds.h"
 #include "factor_start.h"
@@ -186,6 +187,15 @@ TEST_F(NumericsTest, VarimaxConvergesOnManyWeakDimensions) {
   for (int v = 1; v <= 30; ++v) EXPECT_NEAR(after[v], lengths[v], 1e-12);
   QuartimaxRotation(set());
   EXPECT_LT(rotationState().iteration, 40);
+}
+
+// The raw Varimax of the 200 × 200 triangular factor of a ten-factor correlation matrix reaches
+// at least the criterion Σ(Σx⁴ − (Σx²)²/n) that R's varimax(normalize = FALSE, eps = 1e-14)
+// reaches on the same matrix, 107.9474594871096.
+TEST_F(NumericsTest, VarimaxOfTwoHundredAxesReachesTheCriterionOfR) {
+  Load(testing::FactorStart(200, 10));
+  VarimaxRotation(set());
+  EXPECT_GE(CriteriaOf(set()).varimax, 107.9474594871096 - 1e-10);
 }
 
 TEST_F(NumericsTest, KaiserWeightsLetAnEmptyVariableDropOut) {

@@ -24,6 +24,7 @@ TEST(Cp437, Utf8LiteralsBecomeCp437) {
       {"─", "\xC4"},                      // separator lines
       {"►", "\x10"},
       {"5–8 — ·≤", "5-8 - \xFA\xF3"},        // the dashes have no glyph; the middle dot and ≤ have
+      {"640 × 480", "640 x 480"},         // nor has the multiplication sign: a letter x, not "?"
       {"a\r\nb\x01", "a\r\nb\x01"},        // controls pass through
   };
   for (const auto& c : cases) EXPECT_EQ(cp(c.utf8), c.cp437) << c.utf8;

@@ -64,6 +64,24 @@ TEST_F(Boxes, MessageJoinsItsThreePartsAndCentres) {
                                              "╚═════════════╝"}));
 }
 
+// A result's message: the text, a blank line and the keys line instead of OK; the keys line,
+// the widest, keeps a blank before the frame. Enter (and any other key) opens the table, ESC not.
+TEST_F(Boxes, AResultMessageNamesItsKeysAndKeepsItsFrameApart) {
+  const struct {
+    KeyCode key;
+    bool table;
+  } cases[] = {{kEnter, true}, {ch('x'), true}, {kEsc, false}};
+  for (const auto& c : cases) {
+    captureLines(10, 16, 1, 80);
+    script->keys({c.key});
+    EXPECT_EQ(ShowResultMessage(" KMO = 0.92 "), c.table) << c.key;
+    std::string keysLine;
+    for (const std::string& l : lines)
+      if (l.find("Enter: Tabelle") != std::string::npos) keysLine = l;
+    EXPECT_NE(keysLine.find("║ Enter: Tabelle  ESC: nur Meldung ║"), std::string::npos) << keysLine;
+  }
+}
+
 TEST_F(Boxes, NoteHasItsTitleItsColourAndSitsOneLineHigher) {
   // Lines: "Hinweis", "Alles gut   ", blank, OK: height 5 and width 14, so line
   // (25 - 5) / 2 = 10 (a message would be on 11) and column 33.
@@ -192,6 +210,17 @@ TEST_F(Boxes, ConfirmOverwriteIsTrueForBothJs) {
     for (KeyCode k : c.keys) script->keys({k});
     EXPECT_EQ(ConfirmOverwrite(), c.overwrite) << c.why;
   }
+}
+
+// The question before a file is replaced: its widest line keeps a blank before the frame.
+TEST_F(Boxes, ConfirmOverwriteKeepsABlankBeforeTheFrame) {
+  captureLines(1, 25, 1, 80);
+  script->keys({kEsc});
+  EXPECT_FALSE(ConfirmOverwrite());
+  std::string line;
+  for (const std::string& l : lines)
+    if (l.find("Datei ist bereits vorhanden.") != std::string::npos) line = l;
+  EXPECT_NE(line.find("║ Datei ist bereits vorhanden. ║"), std::string::npos) << line;
 }
 
 TEST_F(Boxes, ObserverStandsInForTheUser) {
