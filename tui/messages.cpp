@@ -261,7 +261,7 @@ char ConfirmWarning(std::string_view text) {
 }
 
 bool ConfirmOverwrite() {
-  return ConfirmWarning(cp("Datei ist bereits vorhanden.\\ \\─\\ \\      Überschreiben? \\ \\"
+  return ConfirmWarning(cp("Datei ist bereits vorhanden. \\ \\─\\ \\      Überschreiben? \\ \\"
                            "          #nein\\          #ja ")) == 'J';
 }
 
