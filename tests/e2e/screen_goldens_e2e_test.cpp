@@ -1,8 +1,9 @@
-// Whole-screen goldens of the program's views: the reader screens, the loading table and the matrix view with their
-// status lines, the pull-downs, a message box, the Kennwerte display and a sub-analysis with its
-// title line, each the final screen of a headless run compared line by line with a file in
-// tests/e2e/screens/. ZK_WRITE_SCREENS=1 writes the files from the program instead (then read
-// them before committing; a deliberate change of a view is committed with its new screen).
+// Whole-screen goldens of the program's views: the reader screens, the loading table and the
+// matrix view with their status lines, the pull-downs, a message box, the Kennwerte display and a
+// sub-analysis with its title line, each the final screen of a headless run compared line by
+// line with a file in tests/e2e/screens/. ZK_WRITE_SCREENS=1 writes the files from the program
+// instead (then read them before committing; a deliberate change of a view is committed with its
+// new screen).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
