@@ -70,7 +70,7 @@ struct CaseSink {
   std::function<void(const double* values)> take;
   std::function<void()> restart;
   // When set: every case of the file in its order, complete or not (a table's missing values
-  // NaN), with its identifying text (a CSV table's first text column; "" otherwise).
+  // NaN), with its identifying text (a CSV table's first text column, UTF-8; "" otherwise).
   std::function<void(const double* values, bool complete, std::string_view id)> row;
 };
 // Reads the live set's source again and hands its complete cases to the sink; false with

@@ -22,6 +22,7 @@
 #include "numerics/factor_models.h"
 #include "numerics/rotation_kinds.h"
 #include "platform/files.h"
+#include "tests/run_state_fixture.h"
 #include "tests/test_paths.h"
 
 namespace zk {
@@ -42,10 +43,8 @@ std::vector<double> referenceColumn(const std::string& file, int column) {
   return values;
 }
 
-class CoreOnly : public ::testing::Test {
+class CoreOnly : public test::RunStateTest {
  protected:
-  void SetUp() override { InitAnalysisSet(); }
-
   // The sample table read and its correlations committed to the live set.
   input::RawLoad readSample() {
     input::TableRead t;
