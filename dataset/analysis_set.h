@@ -13,6 +13,7 @@
 
 #include "platform/files.h"
 #include "platform/fixed_string.h"
+#include "dataset/data_source.h"
 #include "dataset/matrix_store.h"
 
 namespace zk {
@@ -132,6 +133,8 @@ struct AnalysisSet {
   // A raw-data load's fingerprint of its cases (input CaseSums::fingerprint), moved into the
   // source record with the correlations.
   std::uint64_t caseFingerprint = 0;
+  // How a raw-data load formed the matrix, moved into the source record with it as well.
+  SourceMatrixInfo matrixInfo;
   std::vector<AxisName> axisNames;  // empty: the axes are headed by their numbers
   MatrixTitle title = "Faktorladungen";
   // The table shows the rows of summed squares ("Kum.LQS", "LQS"): a matrix of loadings does;

@@ -15,11 +15,6 @@ std::string MatrixKindText(const SourceMatrixInfo& info) {
   return text;
 }
 
-SourceMatrixInfo& PendingMatrixInfo() {
-  static SourceMatrixInfo info;
-  return info;
-}
-
 bool SourceHasCases(const DataSource& source) {
   return source.kind == SourceKind::RawPair || source.kind == SourceKind::DbaseTable || source.kind == SourceKind::Table;
 }

@@ -55,9 +55,6 @@ struct DataSource {
   SourceMatrixInfo matrixInfo;
 };
 
-// A raw-data reader's account of how it formed its matrix, waiting here until the load is
-// finished and the source record is filled.
-SourceMatrixInfo& PendingMatrixInfo();
 // How the matrix was formed, as the messages of the tests and models name it after their count
 // of cases: "" for listwise Pearson, else e.g. " (harmonisches Mittel); polychorisch,
 // paarweise" (CP437).
@@ -73,7 +70,7 @@ struct CaseSink {
   std::function<void(const double* values)> take;
   std::function<void()> restart;
   // When set: every case of the file in its order, complete or not (a table's missing values
-  // NaN), with its identifying text (a CSV table's first text column; "" otherwise).
+  // NaN), with its identifying text (a CSV table's first text column, UTF-8; "" otherwise).
   std::function<void(const double* values, bool complete, std::string_view id)> row;
 };
 // Reads the live set's source again and hands its complete cases to the sink; false with

@@ -47,6 +47,19 @@ void EndLevel(RunState& run, int level) {
   dropFrom(run.contexts.suggestions, level);
 }
 
+void NoteVariableRenamed(RunState& run, const std::string& oldName, const std::string& newName) {
+  if (oldName != newName) run.contexts.renames.emplace_back(oldName, newName);
+}
+
+bool IsContextVariable(const RunState& run, const std::string& storedName, const std::string& liveName) {
+  std::vector<std::string> names{storedName};  // every name the variable has had since
+  for (const auto& [from, to] : run.contexts.renames)
+    if (std::find(names.begin(), names.end(), from) != names.end() &&
+        std::find(names.begin(), names.end(), to) == names.end())
+      names.push_back(to);
+  return std::find(names.begin(), names.end(), liveName) != names.end();
+}
+
 int FactorCountSuggestion(const RunState& run, int level, const std::vector<double>& r) {
   for (const auto& s : run.contexts.suggestions)
     if (s.level == level && s.r == r) return s.factors;

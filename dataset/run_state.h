@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dataset/analysis_set.h"
@@ -60,6 +61,8 @@ struct ModelContexts {
   std::vector<SuggestedFactorCount> suggestions;
   std::string lastFitText;
   ParallelCurve lastParallel;
+  // Variables renamed since the load, (old, new) in order: a context still finds its variables.
+  std::vector<std::pair<std::string, std::string>> renames;
 };
 
 struct HistoryStore;  // the step store of every level (history.cpp)
@@ -102,5 +105,11 @@ void EndLevel(RunState& run, int level);
 // factor models offer it as their default.
 int FactorCountSuggestion(const RunState& run, int level, const std::vector<double>& r);
 void SetFactorCountSuggestion(RunState& run, int level, const std::vector<double>& r, int factors);
+
+// A variable was renamed ("Name und Label für Variable"); the contexts keep the names they
+// were made with, and IsContextVariable finds the variable under its new name (an undone rename
+// under its old one) — a name is no change of a model or a pattern.
+void NoteVariableRenamed(RunState& run, const std::string& oldName, const std::string& newName);
+bool IsContextVariable(const RunState& run, const std::string& storedName, const std::string& liveName);
 
 }  // namespace zk

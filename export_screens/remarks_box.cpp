@@ -10,6 +10,7 @@
 #include "tui/menu_keys.h"
 #include "tui/screen.h"
 #include "tui/stacks.h"
+#include "platform/keys.h"
 
 namespace zk::exports {
 
@@ -44,7 +45,7 @@ void drawLines(const RemarksEditor& e) {
 RemarksEditor::Outcome RemarksEditor::key(unsigned char character, std::uint8_t scanCode) {
   std::string& text = lines[static_cast<std::size_t>(line - 1)];
   const std::size_t at = static_cast<std::size_t>(column - 1);
-  if (character == 27) return Outcome::Cancelled;
+  if (character == key::kEsc) return Outcome::Cancelled;
   if (character == 13) {
     if (line == 3) return Outcome::Accepted;
     ++line;

@@ -233,7 +233,7 @@ class TablePass {
       }
       for (std::size_t c = present; c < columns && complete; ++c)
         if (varOfColumn[c] > 0) complete = false;
-      if (ids) id = idColumn < present ? TextToCp437(trimBlanks(FieldText(data, fields[idColumn]))) : std::string();
+      if (ids) id = idColumn < present ? TextToUtf8(trimBlanks(FieldText(data, fields[idColumn]))) : std::string();
       if (sum) TakeCase(out_, x.data(), complete, progress, id);
     }
     if (sum) FinishCases(out_, progress);

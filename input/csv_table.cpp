@@ -56,6 +56,9 @@ bool validUtf8(std::string_view s) {
   return true;
 }
 
+// A byte of Windows-1252 as its character.
+char32_t fromCp1252(unsigned char b) { return b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : static_cast<char32_t>(b); }
+
 }  // namespace
 
 CsvScan CsvScanner::next(std::string_view data, std::size_t& pos, bool final, std::vector<CsvField>& fields,
@@ -191,9 +194,28 @@ std::string TextToCp437(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   for (char ch : bytes) {
-    const auto b = static_cast<unsigned char>(ch);
-    const char32_t u = b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : static_cast<char32_t>(b);
+    const char32_t u = fromCp1252(static_cast<unsigned char>(ch));
     out += static_cast<char>(unicodeToCp437(u));
+  }
+  return out;
+}
+
+std::string TextToUtf8(std::string_view bytes) {
+  if (validUtf8(bytes)) return std::string(bytes);
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (char ch : bytes) {
+    const char32_t u = fromCp1252(static_cast<unsigned char>(ch));
+    if (u < 0x80) {
+      out += static_cast<char>(u);
+    } else if (u < 0x800) {
+      out += static_cast<char>(0xC0 | (u >> 6));
+      out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (u >> 12));
+      out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (u & 0x3F));
+    }
   }
   return out;
 }

@@ -74,6 +74,8 @@ CellKind ClassifyCell(std::string_view data, const CsvField& f, bool decimalComm
 // Header or cell text in code page 437: UTF-8 as it should be; a text that is not valid UTF-8
 // is read as Windows-1252 (what older spreadsheets write), so umlauts survive either way.
 std::string TextToCp437(std::string_view bytes);
+// The same text as UTF-8, every character kept (for texts written back out, such as row ids).
+std::string TextToUtf8(std::string_view bytes);
 
 // The first line of data that is not empty (the header line of a file that may open with
 // blank lines), without its line end.

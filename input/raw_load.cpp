@@ -25,7 +25,7 @@ void CommitRawLoad(AnalysisSet& set, std::string_view fileBase, RawLoad& load) {
   }
   set.corrMatrix = std::move(load.corrMatrix);
   set.caseFingerprint = load.caseFingerprint;
-  PendingMatrixInfo() = std::move(load.matrixInfo);
+  set.matrixInfo = std::move(load.matrixInfo);
   set.options.showSdLength = false;
   set.options.rotSdLength = false;
   set.sumsDirty = true;

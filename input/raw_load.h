@@ -30,8 +30,8 @@ struct RawLoad {
 
 // Frees the set's matrices, fills it from load (fileBase, counts, names, labels, description,
 // standard deviations, correlation matrix; axisCount := varCount) and leaves it not loaded until
-// the coordinates are computed. The case count is kept at 32767 at most, the largest count the
-// set and the system file can hold.
+// the coordinates are computed. The case count is taken whole; how the matrix was formed
+// (matrixInfo) goes with the set until the load's finish keeps it in the source record.
 void CommitRawLoad(AnalysisSet& set, std::string_view fileBase, RawLoad& load);
 
 }  // namespace zk::input

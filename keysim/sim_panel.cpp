@@ -10,6 +10,7 @@
 #include "tui/key_input.h"
 #include "tui/screen.h"
 #include "tui/stacks.h"
+#include "platform/keys.h"
 
 namespace zk::keysim {
 
@@ -97,7 +98,7 @@ bool waitForPanel(const PanelLayout& p, PanelPacing& pacing) {
       pacing.factor = kPanelStartFactor;
       const char c = germanUpCase(static_cast<char>(tui::keyChar(tui::readRealKey())));
       discardRealKeys();
-      if (c == 27) return true;
+      if (c == key::kEsc) return true;
       if (c != 'H') return false;  // any other key closes the panel at once
       // Hold switched: shown before the next wait; switched off, the countdown starts again.
       pacing.hold = !pacing.hold;

@@ -79,7 +79,7 @@ CursorMode cursorModeKey(CalculatorState& c, char& command) {
     return CursorMode::Moved;
   }
   c.cursorPending = false;
-  if (ch == 'C' || ch == 'c' || ch == 27) return CursorMode::Stay;
+  if (ch == 'C' || ch == 'c' || ch == key::kEsc) return CursorMode::Stay;
   command = germanUpCase(static_cast<char>(ch));
   return CursorMode::Command;
 }
@@ -99,7 +99,7 @@ void Calculator() {
   int current = 1;
   char command = 0;
   bool moved = false;
-  while (command != 27 && command != 8 && !moved) {
+  while (command != key::kEsc && command != key::kBackspace && !moved) {
     tui::MenuRef menu;
     compileCalculatorMenu(menu, c);
     int r = row, col = column;

@@ -188,7 +188,7 @@ bool liveRowsIn(const std::vector<std::string>& names, std::vector<int>& rows) {
   std::vector<bool> used(names.size(), false);
   for (int v = 1; v <= s.varCount; ++v)
     for (std::size_t j = 0; j < names.size(); ++j)
-      if (!used[j] && names[j] == s.varNames[v].str()) {
+      if (!used[j] && IsContextVariable(runState(), names[j], s.varNames[v].str())) {
         rows[static_cast<std::size_t>(v - 1)] = static_cast<int>(j);
         used[j] = true;
         break;
@@ -206,7 +206,7 @@ bool modelCorrelationOfVariables(const ModelContext& model, const std::vector<st
   for (const std::string& name : names) {
     int found = -1;
     for (int j = 0; j < model.p && found < 0; ++j)
-      if (model.names[static_cast<std::size_t>(j)] == name &&
+      if (IsContextVariable(runState(), model.names[static_cast<std::size_t>(j)], name) &&
           std::find(variables.begin(), variables.end(), j + 1) == variables.end())
         found = j;
     if (found < 0) return false;

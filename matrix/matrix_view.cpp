@@ -112,7 +112,7 @@ bool controlKey(LoadingMatrix& loadings, KeyCode key, bool fromMenu, char& end) 
     s.display.redraw = true;
     // After a load or a close the main loop resets the display and shows the other bar.
     if (last == 'Q') end = 'Q';
-    else if (s.loaded != wasLoaded || !s.loaded || s.resetPending || s.loadCount != loadsBefore) end = 27;
+    else if (s.loaded != wasLoaded || !s.loaded || s.resetPending || s.loadCount != loadsBefore) end = key::kEsc;
   } else if (menuKey(2, 48)) {
     openMenu(m.subprozess, 6, 20, loadings);
   } else if (menuKey(13, 50)) {
@@ -132,7 +132,7 @@ bool controlKey(LoadingMatrix& loadings, KeyCode key, bool fromMenu, char& end) 
   } else if (menuKey(9, 23)) {
     const unsigned loadsBefore = s.loadCount;
     openMenu(m.io, 10, 30, loadings);
-    if (!s.loaded || s.resetPending || s.loadCount != loadsBefore) end = 27;
+    if (!s.loaded || s.resetPending || s.loadCount != loadsBefore) end = key::kEsc;
   } else if (ch == 9 && scan == key::scan::kTab) {
     ReverseAxis();
   } else if (ch == 19) {
@@ -252,7 +252,7 @@ char MatrixViewKey(LoadingMatrix& loadings, std::uint16_t rawKey, bool fromMenu)
     if (!fromMenu) openMenu(key == kAxisHeadingKey ? menus().achsen : menus().variablen, 6, 20, loadings);
     return 0;
   }
-  if (charOf(key) == 27) return 27;
+  if (charOf(key) == key::kEsc) return key::kEsc;
   if (charOf(key) == kUndoChar || charOf(key) == kRedoChar) {
     UndoRedoCommand(charOf(key) == kUndoChar);
     return 0;
@@ -274,7 +274,7 @@ char MatrixViewKey(LoadingMatrix& loadings, std::uint16_t rawKey, bool fromMenu)
 
 char MatrixView(LoadingMatrix& loadings, std::string_view commandText) {
   AnalysisSet& s = analysisSet();
-  if (!s.loaded) return 27;
+  if (!s.loaded) return key::kEsc;
   const bool fromMenu = !commandText.empty();
   KeepCursorVisible();
   // The command text first, command by command.
@@ -298,14 +298,14 @@ char MatrixView(LoadingMatrix& loadings, std::string_view commandText) {
       RedrawViewTable();
       return end;
     }
-    if (!s.loaded) return 27;
+    if (!s.loaded) return key::kEsc;
   }
   const tui::StatusLineOwner status([] {
     DrawViewStatus(statusText());
     return tui::WindowLines();
   });
   for (;;) {
-    if (!s.loaded) return 27;
+    if (!s.loaded) return key::kEsc;
     DrawTable(loadings);
     CellHighlight cursor = HighlightCursorCell();
     tui::RedrawStatusLine();

@@ -5,6 +5,7 @@
 #include "tui/menu_place.h"
 #include "tui/menu_text.h"
 #include "tui/option_dialog.h"
+#include "platform/keys.h"
 
 namespace zk {
 
@@ -21,9 +22,9 @@ void SortDialog(SortPreset preset) {
   char result = 0;
   do {
     result = tui::RunOptions(dialog, row, column, current, state);
-  } while (result != 13 && result != 27);
+  } while (result != key::kEnter && result != key::kEsc);
   tui::CloseMenu();
-  if (result != 13) return;
+  if (result != key::kEnter) return;
   sortChoices() = state;
   SortByChoices(state);
 }

@@ -11,6 +11,7 @@
 #include "platform/cp437.h"
 #include "dataset/analysis_set.h"
 #include "dataset/axis_frame.h"
+#include "dataset/run_state.h"
 #include "matrix/step_words.h"
 #include "tui/messages.h"
 
@@ -149,6 +150,7 @@ void EditNameLabel() {
   std::string label = s.varLabels[v].str();
   if (tui::InputValue(label, "und ein Label?", 40, 10, 10)) s.varLabels[v] = label;
   s.display.redraw = true;
+  NoteVariableRenamed(runState(), oldName, s.varNames[v].str());
   DescribeNameEdit(oldName, s.varNames[v].str());
 }
 

@@ -17,7 +17,7 @@ std::string CaseScoresCsvText(const CaseScoresTable& table) {
   std::size_t next = 0;  // the next scored row's scores
   for (std::size_t r = 0; r < table.rows.size(); ++r) {
     out += std::to_string(table.rows[r]);
-    if (ids) out += "," + CsvField(toUtf8(table.ids[r]));
+    if (ids) out += "," + CsvField(table.ids[r]);
     const bool scored = table.scored[r];
     for (std::size_t j = 0; j < k; ++j) out += scored ? "," + CsvNumber(table.scores[next * k + j]) : std::string(",");
     if (scored) ++next;

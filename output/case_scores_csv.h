@@ -15,7 +15,7 @@ namespace zk::exports {
 struct CaseScoresTable {
   std::vector<std::string> headings;  // one per factor, UTF-8
   std::vector<long long> rows;        // each data row's number in the file (1 = the first data row)
-  std::vector<std::string> ids;       // CP437, one per row; empty when the file has no text column
+  std::vector<std::string> ids;       // UTF-8, one per row; empty when the file has no text column
   std::vector<bool> scored;           // per row: whether the case was used (complete)
   std::vector<double> scores;         // the scored rows' scores, rows in order, k each
 };

@@ -250,7 +250,7 @@ ChainScript ChainSteps(const ChainInput& in) {
       previous.values.push_back(in.first[static_cast<std::size_t>(c) * static_cast<std::size_t>(in.rows0) + static_cast<std::size_t>(row)]);
 
   std::string psych;  // the closing comparison, for the last model (and its rotation)
-  std::string modelR, modelMethod, modelLevelVariable;
+  std::string modelR, modelMethod, modelLevelVariable, modelStop;
   int modelK = 0;
   int level = 1;
   for (const JournalEntry* e : sources) {
@@ -282,6 +282,8 @@ ChainScript ChainSteps(const ChainInput& in) {
       previous = Level{names, k, loadings->numbers, var};
       modelR = "R" + std::to_string(level);
       modelMethod = method;
+      // psych stops its principal axes at a change of .001 unless told the program's tolerance.
+      modelStop = method == "PAF" && e->find("Toleranz") ? ", min.err = " + RNumber(value(*e, "Toleranz")) : "";
       modelK = k;
       modelLevelVariable = var;
       psych.clear();
@@ -384,7 +386,7 @@ ChainScript ChainSteps(const ChainInput& in) {
     r += "# GPArotation (oder stats::promax), in der Spaltenordnung des Programms.\n";
     r += "if (requireNamespace(\"psych\", quietly = TRUE) && requireNamespace(\"GPArotation\", quietly = TRUE)) {\n";
     r += "  f <- psych::fa(r = " + modelR + ", nfactors = " + std::to_string(modelK) + ", fm = \"" + fm +
-         "\", rotate = \"none\", max.iter = 10000, warnings = FALSE" +
+         "\", rotate = \"none\", max.iter = 10000" + modelStop + ", warnings = FALSE" +
          (in.cases > 0 ? ", n.obs = " + std::to_string(in.cases) : std::string()) + ")\n";
     r += "  U <- ordnen(unclass(f$loadings))$L\n";
     r += psych;

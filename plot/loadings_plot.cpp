@@ -23,6 +23,7 @@
 #include "tui/messages.h"
 #include "tui/stacks.h"
 #include "tui/menu_text.h"
+#include "platform/keys.h"
 
 namespace zk::plot {
 
@@ -32,7 +33,6 @@ using platform::GraphicsImage;
 using platform::GraphicsSurface;
 using platform::MouseState;
 
-constexpr unsigned char kEscChar = 27;
 constexpr int kLeft = 1, kRight = 2, kBoth = kLeft | kRight;
 
 struct PlotSession {
@@ -102,7 +102,7 @@ bool WaitRelease() {
 // Keys typed while a button is held: true for ESC, every other key is dropped.
 bool EscTyped() {
   bool esc = false;
-  while (tui::keyAvailable() && !esc) esc = tui::keyChar(tui::readKeyCode()) == kEscChar;
+  while (tui::keyAvailable() && !esc) esc = tui::keyChar(tui::readKeyCode()) == key::kEsc;
   return esc;
 }
 
@@ -215,7 +215,7 @@ void RunEventLoop(PlotSession& p) {
     if (m.col != p.lastX || m.row != p.lastY || m.buttons != 0) UpdateStatus(p, m.col, m.row);
     if (tui::keyAvailable()) {
       const tui::KeyCode key = tui::readKeyCode();
-      if (tui::keyChar(key) == kEscChar) return;
+      if (tui::keyChar(key) == key::kEsc) return;
       if (const auto place = PlaceAfterKey(key, p.current, p.frame.count)) MoveToPlace(p, *place);
       continue;
     }

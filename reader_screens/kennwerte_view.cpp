@@ -8,6 +8,7 @@
 #include "platform/cp437.h"
 #include "platform/platform.h"
 #include "tui/key_input.h"
+#include "platform/keys.h"
 
 namespace zk::input {
 
@@ -145,7 +146,7 @@ void ShowKennwerte(const KennwerteData& data) {
     draw(view);
     const platform::KeyCode key = tui::readKeyCode();  // through the key input layer, as a simulation plays it
     const char c = germanUpCase(static_cast<char>(key & 0xFF));
-    if (c == 27 || c == 8) break;
+    if (c == key::kEsc || c == key::kBackspace) break;
     if (scroll(view, key)) continue;
     const KennwerteMatrix chosen = c == 'R'   ? KennwerteMatrix::Correlation
                                    : c == 'S' ? KennwerteMatrix::ProductOfSums

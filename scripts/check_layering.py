@@ -67,14 +67,16 @@ def violations(root):
     return found
 
 
-def main():
+def run_check(violations, summary):
+    """Runs a check over SOURCE_ROOT (the first argument, else the repository): prints each
+    finding and the summary line (summary.format(count)); exit status 1 when it found any."""
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
     found = violations(root)
     for line in found:
         print(line)
-    print(f"layering: {len(found)} include(s) against the tiers")
+    print(summary.format(len(found)))
     return 1 if found else 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_check(violations, "layering: {} include(s) against the tiers"))

@@ -10,7 +10,7 @@ import sys
 
 sys.dont_write_bytecode = True  # no cache folder beside the scripts
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_layering import CORE, source_lines  # noqa: E402  (the core folders and their walk, in one place)
+from check_layering import CORE, run_check, source_lines  # noqa: E402  (the core folders and their walk, in one place)
 
 OWNERS = {"run_state.h", "run_state.cpp", "live_run.cpp"}
 ACCESSOR = re.compile(r"\b(runState|analysisSet|dataSource|journal|axisFrame)\(\)")
@@ -29,14 +29,5 @@ def violations(root):
     return found
 
 
-def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
-    found = violations(root)
-    for line in found:
-        print(line)
-    print(f"run access: {len(found)} call(s) of the program's run in the core")
-    return 1 if found else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_check(violations, "run access: {} call(s) of the program's run in the core"))

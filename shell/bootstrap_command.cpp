@@ -428,7 +428,7 @@ void RunBootstrapIntervals(LoadingMatrix&) {
                                    std::to_string(b.used) + " verwendet, " + percent + "%-Intervalle");
   j.setting("Kette", chain.words).setting("Methode", "Perzentil").value("Stichproben", resamples).value("Niveau", level);
   j.value("Startwert des Zufallsgenerators", static_cast<double>(q.seed)).value("verwendet", b.used);
-  j.value("nicht konvergiert", b.notConverged).value(cp("Heywood-Fälle"), b.heywood).value("ohne Rotationslösung", b.noRotation);
+  j.value("nicht konvergiert", b.notConverged).value(cp("Heywood-Fälle"), b.heywood).value(cp("ohne Rotationslösung"), b.noRotation);
   j.setting("Variablennamen", rowNamesText);
   j.matrix("unten", lower, s.varCount, k).matrix("oben", upper, s.varCount, k).matrix("Standardfehler", se, s.varCount, k);
   if (chain.chain.oblique) j.matrix(cp("Φ unten"), b.phiLower, k, k).matrix(cp("Φ oben"), b.phiUpper, k, k);

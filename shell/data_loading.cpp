@@ -45,8 +45,8 @@ void startHistory() {
 // record and freed in the set. The readers change the set only when they succeed, so a failed
 // read keeps the old data set (and its source record).
 bool finishRawLoad(AnalysisSet& set, bool readOk, SourceKind kind, std::string_view path) {
-  SourceMatrixInfo info = std::move(PendingMatrixInfo());
-  PendingMatrixInfo() = SourceMatrixInfo();
+  SourceMatrixInfo info = std::move(set.matrixInfo);
+  set.matrixInfo = SourceMatrixInfo();
   if (!readOk) return false;
   ++set.loadCount;  // the old set is gone even when the coordinates fail
   set.loaded = ComputeCoordinates(set);

@@ -20,6 +20,7 @@
 #include "tui/screen.h"
 #include "tui/stacks.h"
 #include "tui/status_line.h"
+#include "platform/keys.h"
 
 namespace zk {
 
@@ -122,7 +123,7 @@ void KennwerteDisplay(const input::KennwerteData& data) {
     tui::ShowBar(bar, 1, 1);
     int column = 1;
     const char key = tui::RunBar(bar, 1, column, current);
-    if (key == 27 || key == 8) break;
+    if (key == key::kEsc || key == key::kBackspace) break;
     input::KennwerteMatrix which = input::KennwerteMatrix::None;
     if (kindForKey(key, which)) {
       FreeMatrix(shown, n);

@@ -12,6 +12,7 @@
 #include "tui/menu_place.h"
 #include "tui/menu_text.h"
 #include "tui/option_dialog.h"
+#include "platform/keys.h"
 
 namespace zk {
 
@@ -28,7 +29,7 @@ char runDialog(Dialog& d, int row, int column, std::string& state, std::string_v
   char key = 0;
   do {
     key = tui::RunOptions(d.record, row, column, d.current, state, lineKeys);
-  } while (key != 13 && key != 27);
+  } while (key != key::kEnter && key != key::kEsc);
   return key;
 }
 
@@ -52,7 +53,7 @@ void DisplayOptions() {
   if (!d.record) tui::CompileMenu(d.record, menus::DisplayOptionsText());
   const std::string before = DisplayOptionsState();
   std::string state = before;
-  if (runDialog(d, 12, 20, state) == 13) ApplyDisplayOptions(state, before);
+  if (runDialog(d, 12, 20, state) == key::kEnter) ApplyDisplayOptions(state, before);
   tui::CloseMenu();
 }
 

@@ -82,7 +82,7 @@ void writeReport(const LoadingMatrix& loadings, const std::string& extension) {
   AnalysisSet& s = analysisSet();
   BuildMarkedLists();
   if (s.markedVarCount < 1 || s.markedAxisCount < 1) {
-    tui::ShowText(cp(" Ergebnisbericht \\ Keine markierten Variablen und Achsen: der Bericht zeigt den markierten Teil. "));
+    tui::ShowText(cp(" Ergebnisbericht \\ Keine markierten Variablen oder Achsen: \\ der Bericht zeigt den markierten Teil. "));
     return;
   }
   const report::Settings& settings = reportSettings();

@@ -12,6 +12,7 @@
 
 #include "platform/files.h"
 #include "platform/fixed_string.h"
+#include "platform/keys.h"
 
 namespace zk::tui {
 
@@ -43,7 +44,7 @@ void InitLineEditor();
 
 struct EditResult {
   std::string text;  // valid when endKey is 13
-  char endKey = 27;  // 13 Enter, 27 ESC
+  char endKey = key::kEsc;  // key::kEnter or key::kEsc
 };
 
 // Writes the prefix at the cursor, then edits the field after it until Enter or ESC. The

@@ -4,6 +4,7 @@
 #include "tui/key_input.h"
 #include "tui/mouse.h"
 #include "tui/screen_dump.h"
+#include "platform/keys.h"
 
 namespace zk::tui {
 
@@ -103,7 +104,7 @@ MenuEvent WaitMenuEvent(MouseFollower* follower) {
 bool WaitKeyOrClick() {
   const MenuEvent e = WaitMenuEvent();
   if (e.click) return e.buttons == 1;
-  return e.key.ch == 13;
+  return e.key.ch == key::kEnter;
 }
 
 }  // namespace zk::tui

@@ -179,7 +179,7 @@ bool editOffered(std::string& text, int maxLength, bool scrolls = false) {
   const EditResult r = EditLine(kPrefix);
   set.maxLength = savedMax;
   set.scrolls = savedScrolls;
-  if (r.endKey != 13) return false;
+  if (r.endKey != key::kEnter) return false;
   text = r.text;
   return true;
 }
@@ -249,19 +249,19 @@ void ShowNote(std::string_view text) {
 char Confirm(std::string_view title, std::string_view text) {
   const std::string all = fitToScreen(std::string(title) + "\\" + std::string(text));
   notifyMessageObserver(all);
-  if (observed()) return 27;
+  if (observed()) return key::kEsc;
   return askGrid(all);
 }
 
 char ConfirmWarning(std::string_view text) {
   const std::string all = fitToScreen("Achtung!\\ \\ " + std::string(text) + cp("\\─\\ #Ja   #Nein "));
   notifyMessageObserver(all);
-  if (observed()) return 27;
+  if (observed()) return key::kEsc;
   return askGrid(all);
 }
 
 bool ConfirmOverwrite() {
-  return ConfirmWarning(cp("Datei ist bereits vorhanden.\\ \\─\\ \\      Überschreiben? \\ \\"
+  return ConfirmWarning(cp("Datei ist bereits vorhanden. \\ \\─\\ \\      Überschreiben? \\ \\"
                            "          #nein\\          #ja ")) == 'J';
 }
 
@@ -304,7 +304,7 @@ bool InputValue(std::string& text, std::string_view prompt, int width, int colum
 void WaitEnter() {
   if (observed()) return;
   while (realKeyPending()) readKeyChar();
-  while ((readKeyCode() & 0xFF) != 13) {
+  while ((readKeyCode() & 0xFF) != key::kEnter) {
   }
 }
 

@@ -101,7 +101,7 @@ class AxisSetting {
       EraseText(0, TableRowY(target), 1);
       const unsigned char c = CharOf(key);
       if (c == key::kEsc) return;
-      if (c == 13) break;
+      if (c == key::kEnter) break;
       if (c == 0 && ScanOf(key) == key::scan::kUp) target = wrapUp(target, level_.n);
       if (c == 0 && ScanOf(key) == key::scan::kDown) target = wrapDown(target, level_.n);
     }
@@ -129,7 +129,7 @@ class AxisSetting {
       cursor_ = c - '0';
       assign(letter_, cursor_);
       advanceFrom(letter_);
-    } else if (c == 13) {
+    } else if (c == key::kEnter) {
       if (cursor_ < 1 || cursor_ > n) return;
       assign(letter_, cursor_);
       advanceFrom(letter_);

@@ -36,7 +36,7 @@ class MethodChoice {
       DrawKeyLine(kMethodRow, MethodKeyLine());
       const KeyCode key = tui::readKeyCode();
       const unsigned char c = CharOf(key);
-      if (c == 27) break;
+      if (c == key::kEsc) break;
       if (c == 0) {
         if (ScanOf(key) == key::scan::kIns) AddVector(level_);
         break;
@@ -110,7 +110,7 @@ class VectorChoice {
       const KeyCode key = tui::readKeyCode();
       if (level_.n > 0) EraseText(kCursorX, LegendY(cursor_), 1);
       const unsigned char c = CharOf(key);
-      if (c == 27) break;
+      if (c == key::kEsc) break;
       if (c == 0) {
         const unsigned scan = ScanOf(key);
         if (scan == key::scan::kLeft || scan == key::scan::kRight) break;
@@ -120,7 +120,7 @@ class VectorChoice {
         if (level_.n == 0) continue;
         marks_[cursor_] = static_cast<char>(c);
         cursor_ = wrapDown(cursor_, level_.n);
-      } else if (c == 13) {
+      } else if (c == key::kEnter) {
         level_.markString = MarkString(marks_, level_.n);
         MethodChoice(level_, ui_).run();
       } else if (c == 'R' || c == 'r') {
@@ -172,7 +172,7 @@ class DimensionChoice {
       showRange();
       const KeyCode key = tui::readKeyCode();
       const unsigned char c = CharOf(key);
-      if (c == 27) break;
+      if (c == key::kEsc) break;
       if (c == 0) {
         const unsigned scan = ScanOf(key);
         if (scan == key::scan::kUp && level_.n > 0) cursor_ = wrapUp(cursor_, level_.n);
@@ -182,7 +182,7 @@ class DimensionChoice {
         VectorChoice(level_, ui_).run();
       } else if (c == 'i' || c == 'I') {
         upToCursor_ = !upToCursor_;
-      } else if (c == 13) {
+      } else if (c == key::kEnter) {
         VectorChoice(level_, ui_).run();
         break;
       }

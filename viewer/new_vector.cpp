@@ -32,9 +32,9 @@ std::string ReadVectorName() {
     showPrompt(name);
     const KeyCode key = tui::readKeyCode();
     const unsigned char c = CharOf(key);
-    if (c == 13) break;
+    if (c == key::kEnter) break;
     if (c == key::kEsc) name.clear();
-    else if (c == 8) {
+    else if (c == key::kBackspace) {
       if (!name.empty()) name.pop_back();
     } else if (c >= 32 && c != 127 && name.size() < kNameLength) {
       name += static_cast<char>(c);

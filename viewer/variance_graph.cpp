@@ -81,7 +81,7 @@ class VarianceGraphMode {
       else if (ScanOf(key) == key::scan::kIns) AddVector(level_);
       return;
     }
-    if (c == 13) {
+    if (c == key::kEnter) {
       RotateByDegrees(level_, angle_);
       RedrawPictureAndTable(level_);
       draw();

@@ -224,7 +224,7 @@ bool HandleMainKey(ViewLevel& level, ViewUi& ui, KeyCode key) {
   switch (CharOf(key)) {
     case 0: return true;  // extended keys do nothing here
     case key::kEsc: return !pauseEndsLevel();
-    case 13: makeSpinPermanent(level); return true;
+    case key::kEnter: makeSpinPermanent(level); return true;
     case '+': turnByDegrees(level, 1); return true;
     case '-': turnByDegrees(level, -1); return true;
     case '*': turnByDegrees(level, 10); return true;

@@ -22,6 +22,7 @@
 #include "numerics/factor_models.h"
 #include "numerics/rotation_kinds.h"
 #include "platform/files.h"
+#include "tests/run_state_fixture.h"
 #include "tests/test_paths.h"
 
 namespace zk {
@@ -42,10 +43,8 @@ std::vector<double> referenceColumn(const std::string& file, int column) {
   return values;
 }
 
-class CoreOnly : public ::testing::Test {
+class CoreOnly : public test::RunStateTest {
  protected:
-  void SetUp() override { InitAnalysisSet(); }
-
   // The sample table read and its correlations committed to the live set.
   input::RawLoad readSample() {
     input::TableRead t;
@@ -109,6 +108,20 @@ TEST_F(CoreOnly, AVarimaxRotationIsOneHistoryStepThatUndoes) {
   for (int a = 1; a <= 3; ++a)
     for (int v = 1; v <= 9; ++v)
       EXPECT_EQ(s.loadings[a][v], before[static_cast<std::size_t>((a - 1) * 9 + (v - 1))]) << a << "," << v;
+}
+
+// A load committed into a scratch set (a worker's copy, a test) carries how its matrix was
+// formed in that set and leaves the run's set alone.
+TEST_F(CoreOnly, ACommittedLoadKeepsHowItsMatrixWasFormedInItsOwnSet) {
+  input::RawLoad load = readSample();
+  load.matrixInfo.survey = true;
+  load.matrixInfo.missing = MissingHandling::Pairwise;
+  AnalysisSet scratch;
+  input::CommitRawLoad(scratch, "holzinger9", load);
+  EXPECT_TRUE(scratch.matrixInfo.survey);
+  EXPECT_EQ(scratch.matrixInfo.missing, MissingHandling::Pairwise);
+  EXPECT_FALSE(analysisSet().matrixInfo.survey);
+  FreeMatrix(scratch.corrMatrix, scratch.varCount);
 }
 
 TEST_F(CoreOnly, AFactorModelAgreesWithRAndItsPollStopsIt) {

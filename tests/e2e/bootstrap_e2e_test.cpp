@@ -43,6 +43,17 @@ TEST(BootstrapProgram, TheMessageThenTheIntervalsThenThoseOfPhi) {
   EXPECT_NE(r.screen.find("      F1     1.00     1.00"), std::string::npos) << r.screen;
 }
 
+// The journal (Umgebung → Protokoll → schreiben) keeps the settings, the seed and the counts,
+// each name in the journal's own characters.
+TEST(BootstrapProgram, TheJournalNamesTheCountsAndTheSeed) {
+  const RunResult r = run("boot_journal", kMlOblimin + "t.b." + kEnter + kEnter + kEsc + kEsc + "u.p.s." + kEnter);
+  const std::string journal = platform::readWholeFile(scratchDirPath("boot_journal") + "holzinger9_protokoll.txt").value_or("");
+  for (const char* line : {"Bootstrap: 1000 Stichproben, ", "Kette: ML 3 Faktoren, Oblimin-Muster (Gamma=0)",
+                           "Methode: Perzentil", "Startwert des Zufallsgenerators = ", "nicht konvergiert = ",
+                           "Heywood-Fälle = ", "ohne Rotationslösung = 0", "Φ unten = [1, "})
+    EXPECT_NE(journal.find(line), std::string::npos) << line << "\n" << journal;
+}
+
 // Principal axes of the load's correlations, three kept, then Oblimin: that chain too.
 TEST(BootstrapProgram, PrincipalAxesThenObliminAreResampledToo) {
   const RunResult r = run("boot_axes", ":" + kEnter + kEnter + "r.h." + kEsc + kEsc + "\n:" + kRight + kRight + "^A>." + kEsc +

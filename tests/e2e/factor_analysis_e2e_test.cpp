@@ -134,6 +134,28 @@ TEST(FactorAnalysis, AHandTurnOfAnObliquePatternIsNamedInTheTitle) {
   EXPECT_EQ(r.screen.find("weitergedreht"), std::string::npos) << r.screen;
 }
 
+// A new name is no change of the pattern or the model: after "Name und Label für Variable"
+// (x1 → xyz) Φ still applies, through a Varimax too, and so do the model's residuals, also after
+// the rename is undone.
+TEST(FactorAnalysis, ARenamedVariableKeepsPhiAndTheResiduals) {
+  const std::string rename = "v.n." + kBackspace + "x.y.z." + kEnter + kEnter;
+  const struct {
+    const char* name;
+    std::string keys;
+    const char* shows;
+  } cases[] = {
+      {"phi", "r.f.o." + kEnter + rename + "t.f.", "Anzeige :Faktorkorrelationen"},
+      {"phivarimax", "r.f.o." + kEnter + rename + "r.v." + kEsc + "t.f.", "Anzeige :Faktorkorrelationen"},
+      {"residuals", "r.f.m.\b.3." + kEnter + kEnter + rename + "t.r.", "Anzeige :Residuen"},
+      {"undone", "r.f.m.\b.3." + kEnter + kEnter + rename + "^Zt.r.", "Anzeige :Residuen"},
+  };
+  for (const auto& c : cases) {
+    const RunResult r = RunWithThreeAxes(std::string("renamed") + c.name, c.keys);
+    EXPECT_NE(r.screen.find(c.shows), std::string::npos) << c.name << "\n" << r.screen;
+    EXPECT_EQ(r.screen.find("verworfen"), std::string::npos) << c.name << "\n" << r.screen;
+  }
+}
+
 TEST(FactorAnalysis, SettingsChangeTheTitleOfTheNextSolution) {
   // Einstellungen, m: "3", Enter, ESC; then Promax.
   const RunResult r = RunWithThreeAxes("settings", "r.f.e.m." + kBackspace + "3." + kEnter + kEsc + "p.");

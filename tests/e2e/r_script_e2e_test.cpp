@@ -314,6 +314,7 @@ struct ChainCase {
   std::string keys;       // from the bar after the three axes were kept
   const char* inScript;   // a step the script must hold
   const char* header = "";  // another header line for the table ("" keeps x1..x9)
+  double psychBound = 0.05;  // the largest difference from psych/GPArotation allowed
 };
 
 double printedValue(const std::string& rOut, const std::string& label) {
@@ -330,6 +331,8 @@ TEST(ReproductionScript, EveryLevelOfAModelAndItsRotationIsRebuilt) {
       {"mloblimin", "r.f.m." + kEnter + kEnter + oblimin, "oblimin(0)"},
       {"mlvarimaxoblimin", "r.f.m." + kEnter + kEnter + "r.v." + kEsc + "\n:" + oblimin, "G3 <- matrix("},
       {"pafpromax", "r.f.h." + kEnter + kEnter + "r.f.p.", "promax_wie_programm(A3, 4)"},
+      // Principal axes only: psych iterates to the program's tolerance and agrees closely.
+      {"paf", "r.f.h." + kEnter + kEnter, "min.err = 1e-10", "", 1e-6},
       {"minresgeomin", "r.f.u." + kEnter + kEnter + "r.f.g." + kEnter, "geomin(0.01"},
       {"mltarget", "r.f.m." + kEnter + kEnter + "r.f.z." + kEsc + kEnter, "ziel(1 - ziel3)"},
       {"obliminturned", "r.f.m." + kEnter + kEnter + oblimin + hand, "G <- matrix(c(0.984807753012208"},  // cos 10°
@@ -354,7 +357,7 @@ TEST(ReproductionScript, EveryLevelOfAModelAndItsRotationIsRebuilt) {
     EXPECT_NE(script.find(c.inScript), std::string::npos) << c.name << "\n" << script;
     EXPECT_EQ(script.find("nicht nachzurechnen"), std::string::npos) << c.name << "\n" << script;
     EXPECT_GE(printedValue(run.rOut, "Größte Abweichung von psych/GPArotation: "), 0.0) << c.name << "\n" << run.rOut;
-    EXPECT_LT(printedValue(run.rOut, "Größte Abweichung von psych/GPArotation: "), 0.05) << c.name << "\n" << run.rOut;
+    EXPECT_LT(printedValue(run.rOut, "Größte Abweichung von psych/GPArotation: "), c.psychBound) << c.name << "\n" << run.rOut;
   }
 }
 

@@ -298,6 +298,22 @@ TEST(Report, WithoutADataSetItSaysSo) {
   EXPECT_NE(r.screen.find("Kein Datensatz geladen."), std::string::npos) << r.screen;
 }
 
+// With no variable or no axis marked there is nothing to report: the message says so in full
+// lines inside 80 columns, and no file is written.
+TEST(Report, WithNothingMarkedItSaysSoAndWritesNothing) {
+  for (const char* unmark : {"v.-.", "a.-."}) {
+    const std::string dir = scratchDir(unmark[0] == 'v' ? "novariables" : "noaxes");
+    copySample(dir);
+    RunOptions o;
+    o.workDir = dir;
+    o.keys = ":" + kEnter + kEnter + "\n:" + unmark + kEsc + "\n:^Ue.h.\n";
+    const RunResult r = runProgram(programPath("zelkoran"), {",HOLZ9"}, o);
+    EXPECT_NE(r.screen.find("║ Keine markierten Variablen oder Achsen:"), std::string::npos) << unmark << "\n" << r.screen;
+    EXPECT_NE(r.screen.find("║ der Bericht zeigt den markierten Teil."), std::string::npos) << unmark << "\n" << r.screen;
+    EXPECT_FALSE(platform::fileExists(dir + "HOLZ9_bericht.html")) << unmark;
+  }
+}
+
 // The settings: the menu shows them as toggled; the threshold question takes 0 (all shown).
 TEST(Report, TheSettingsToggleAndTheThresholdAsksForItsValue) {
   const std::string dir = scratchDir("settings");

@@ -171,13 +171,16 @@ TEST(CaseScores, AnIdColumnIsCarriedIntoTheFile) {
   const std::string dir = scratchDir("scores_id");
   std::istringstream in(readAll(sourcePath("tests/reference/holzinger9.csv")));
   std::string line, text;
-  for (int i = 0; std::getline(in, line); ++i) text += (i == 0 ? "schüler," : "\"S " + std::to_string(i) + "\",") + line + "\n";
+  // Row 2's id holds characters that code page 437 lacks: the file keeps them as they are.
+  for (int i = 0; std::getline(in, line); ++i)
+    text += (i == 0 ? "schüler," : i == 2 ? "\"€ 2 Łódź\"," : "\"S " + std::to_string(i) + "\",") + line + "\n";
   std::ofstream(dir + "holz.csv", std::ios::binary) << text;
   const RunResult r = run(dir, "holz.csv", kMlOblimin + "u.d.w.r.");
   EXPECT_EQ(r.exitCode, 0);
   const std::string scores = readAll(dir + "holz_faktorwerte.csv");
   EXPECT_EQ(scores.substr(0, scores.find('\n')), "zeile,id,F1,F2,F3\r") << scores.substr(0, 200);
   EXPECT_NE(scores.find("\r\n1,S 1,"), std::string::npos);
+  EXPECT_NE(scores.find("\r\n2,€ 2 Łódź,"), std::string::npos) << scores.substr(0, 300);
   EXPECT_NE(scores.find("\r\n301,S 301,"), std::string::npos);
 }
 

@@ -168,5 +168,18 @@ TEST(CsvTable, HeaderTextInCodePage437) {
   EXPECT_EQ(WithoutBom("a,b"), "a,b");
 }
 
+// Texts written back out (the row ids of the score file) keep every character.
+TEST(CsvTable, TextKeptAsUtf8) {
+  struct Case {
+    const char* in;
+    const char* out;
+    const char* what;
+  };
+  for (const Case& c : {Case{"\xC5\x81\xC3\xB3" "d\xC5\xBA \xE2\x82\xAC", "\xC5\x81\xC3\xB3" "d\xC5\xBA \xE2\x82\xAC", "UTF-8 beyond code page 437"},
+                        Case{"Gr\xF6\xDF" "e \x80", "Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC", "Windows-1252"},
+                        Case{"P 17", "P 17", "ASCII"}})
+    EXPECT_EQ(TextToUtf8(c.in), c.out) << c.what;
+}
+
 }  // namespace
 }  // namespace zk::input

@@ -212,6 +212,17 @@ TEST_F(Boxes, ConfirmOverwriteIsTrueForBothJs) {
   }
 }
 
+// The question before a file is replaced: its widest line keeps a blank before the frame.
+TEST_F(Boxes, ConfirmOverwriteKeepsABlankBeforeTheFrame) {
+  captureLines(1, 25, 1, 80);
+  script->keys({kEsc});
+  EXPECT_FALSE(ConfirmOverwrite());
+  std::string line;
+  for (const std::string& l : lines)
+    if (l.find("Datei ist bereits vorhanden.") != std::string::npos) line = l;
+  EXPECT_NE(line.find("║ Datei ist bereits vorhanden. ║"), std::string::npos) << line;
+}
+
 TEST_F(Boxes, ObserverStandsInForTheUser) {
   std::vector<std::string> seen;
   setMessageObserver([&](std::string_view t) { seen.emplace_back(t); });
