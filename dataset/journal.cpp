@@ -32,7 +32,11 @@ std::string criteriaLine(const JournalEntry& e) {
 
 // "Chi² = 85.305…", "Phi = [1, 0.27…; 0.27…, 1]", "Kaiser-Normierung: nein".
 std::string valueText(const JournalValue& v) {
-  if (v.rows == 0) return v.name + ": " + v.text;
+  if (v.rows == 0) {  // a list of names (tab-separated) reads with commas
+    std::string text = v.name + ": ";
+    for (const char c : v.text) text += c == '\t' ? std::string(", ") : std::string(1, c);
+    return text;
+  }
   if (v.numbers.size() == 1) return v.name + " = " + FullPrecision(v.numbers[0]);
   std::string out = v.name + " = [";
   for (std::size_t i = 0; i < v.numbers.size(); ++i) {

@@ -76,5 +76,18 @@ TEST(Journal, ResultsAreWrittenAtFullPrecision) {
   EXPECT_EQ(std::stod(FullPrecision(0.1 + 0.2)), 0.1 + 0.2);
 }
 
+// Names with blanks survive the round trip; the written journal lists them with commas.
+TEST(Journal, VariableNamesKeepTheirBlanks) {
+  ClearJournal();
+  const std::vector<std::string> names{"item 4", "x1", cp("Größe in")};
+  JournalResult r(journal_kind::kModel, "Modell: ML 1 Faktoren");
+  r.setting("Variablennamen", JournalNames(names));
+  RecordResultAt(std::move(r), 1);
+  EXPECT_EQ(JournalNameList(journal().back().setting("Variablennamen")), names);
+  EXPECT_TRUE(JournalNameList("").empty());
+  const std::string text = toUtf8(JournalText());
+  EXPECT_NE(text.find("           Variablennamen: item 4, x1, Größe in\r\n"), std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace zk
