@@ -76,7 +76,7 @@ struct TableScreen {
 };
 
 void showFailure(std::string_view path, const std::string& reason) {
-  tui::ShowText(cp(" Fehler beim Einlesen der Tabelle \\ ") + Verbatim(path) + ":\\ " + reason);
+  tui::ShowText(cp(" Fehler beim Einlesen der Tabelle \\ ") + Verbatim(path) + ": \\ " + reason);
 }
 
 // "Anzahl Fälle:" until a whole number of at least 2 is given; false on ESC.
@@ -215,7 +215,7 @@ bool readTable(AnalysisSet& set, std::string_view path, TableOutcome& outcome, c
     outcome.cases = load.validCases;
     const std::string account = ClosingAccount(load);
     CommitRawLoad(set, platform::stripExtension(path), load);
-    tui::ShowText(cp(" Tabelle ist eingelesen.\\ ") + account + cp("Bitte Enter drücken..."));
+    tui::ShowText(cp(" Tabelle ist eingelesen. \\ ") + account + cp("Bitte Enter drücken... "));
   }
   saved.restore();
   return ok;
