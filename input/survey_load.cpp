@@ -32,7 +32,7 @@ std::string format(const char* pattern, double value) {
 }  // namespace
 
 std::string ClosingAccount(const RawLoad& load) {
-  return load.matrixInfo.survey ? load.matrixInfo.summary + "\\ " : std::string();
+  return load.matrixInfo.survey ? load.matrixInfo.summary + " \\ " : std::string();
 }
 
 long long HarmonicPairMean(const std::vector<long long>& counts, int p) {
@@ -74,12 +74,16 @@ std::string SurveySummary(const TableChoices& choices, int ordinalVars, long lon
             " Pearson-Paare)";
   else
     text += "Pearson";
-  text += ";\\ fehlende Werte: ";
-  if (choices.missing == MissingHandling::Pairwise)
-    text += "paarweise (kleinste Paarzahl " + std::to_string(smallestPair) + ", harmonisches Mittel " +
-            std::to_string(cases) + ")";
-  else
-    text += cp("listenweise (") + std::to_string(cases) + cp(" vollständige Fälle)");
+  text += "; \\ fehlende Werte: ";
+  if (choices.missing == MissingHandling::Pairwise) {
+    // Each line keeps a blank before the frame of an 80-column box; large counts break the line.
+    const std::string counts = "(kleinste Paarzahl " + std::to_string(smallestPair) + ",";
+    const std::string mean = "harmonisches Mittel " + std::to_string(cases) + ")";
+    const std::size_t width = std::string(" fehlende Werte: paarweise ").size() + counts.size() + 1 + mean.size() + 1;
+    text += "paarweise " + counts + (width > 78 ? " \\ " : " ") + mean;
+  } else {
+    text += "listenweise (" + std::to_string(cases) + " vollständige Fälle)";
+  }
   return cp(text);
 }
 

@@ -1,8 +1,9 @@
-// Whole-screen goldens of the program's views: the reader screens, the loading table with its
-// status line, the pull-downs, a message box, the Kennwerte display and a sub-analysis with its
-// title line, each the final screen of a headless run compared line by line with a file in
-// tests/e2e/screens/. ZK_WRITE_SCREENS=1 writes the files from the program instead (then read
-// them before committing; a deliberate change of a view is committed with its new screen).
+// Whole-screen goldens of the program's views: the reader screens, the loading table and the
+// matrix view with their status lines, the pull-downs, a message box, the Kennwerte display and a
+// sub-analysis with its title line, each the final screen of a headless run compared line by
+// line with a file in tests/e2e/screens/. ZK_WRITE_SCREENS=1 writes the files from the program
+// instead (then read them before committing; a deliberate change of a view is committed with its
+// new screen).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -39,6 +40,9 @@ TEST(ScreenGoldens, EveryViewAsItStands) {
       {"menu_rotationen", "pair", kLoaded + "r."},
       {"menu_tests", "pair", kLoaded + "t."},
       {"menu_datensatz_io", "pair", kLoaded + "u.d."},
+      {"matrix_view_status_line", "pair", kLoaded + "m."},
+      {"menu_umgebung", "pair", kLoaded + "u."},
+      {"menu_faktorenanalyse", "pair", kLoaded + "r.f."},
       {"message_kmo_bartlett", "pair", kLoaded + "t.k."},
       {"kennwerte_display", "none", kEnter + "u.d.r.H.O.L.Z.9." + kEnter + "d." + kEnter + kEnter},
       {"kennwerte_sums_of_products", "none", kEnter + "u.d.r.H.O.L.Z.9." + kEnter + "d." + kEnter + kEnter + "x."},
