@@ -59,10 +59,10 @@ class RecordStream {
     return !src_->failed();
   }
 
-  // The first physical line of what is buffered, for finding the delimiter.
+  // The first physical line of what is buffered (to its LF or CR), for finding the delimiter.
   std::string_view firstLine() const {
     const std::string_view d = data().substr(pos_);
-    return d.substr(0, d.find('\n'));
+    return d.substr(0, d.find_first_of("\r\n"));
   }
   bool empty() const { return end_ <= pos_; }
 

@@ -513,6 +513,21 @@ TEST(CsvReader, ASpreadsheetsTrailingDelimitersAndEmptyRowsAreNoColumnsAndNoCase
   EXPECT_EQ(t.skipped, (std::vector<std::string>{"Name", "Leer"})) << "the columns without header and cells are not listed";
 }
 
+// The delimiter is judged on the header line alone whatever ends it: rows of decimal commas
+// hold more commas than semicolons, so a CR-only file judged on more than its header fails.
+TEST(CsvReader, TheDelimiterComesFromTheHeaderLineWithEveryLineEnd) {
+  for (const std::string eol : {"\n", "\r\n", "\r"}) {
+    SCOPED_TRACE(testing::PrintToString(eol));
+    std::string csv = "a;b" + eol;
+    for (int i = 0; i < 20; ++i) csv += "1,25;2,5" + eol + "3,75;4,125" + eol;
+    TableRead t;
+    ASSERT_TRUE(ReadCsvBuffer(csv, t)) << t.error;
+    EXPECT_EQ(t.varCount, 2);
+    EXPECT_EQ(t.validCases, 40);
+    EXPECT_DOUBLE_EQ(t.sums.sumX(1), 100.0);
+  }
+}
+
 TEST(CsvReader, MemoryBuffersReadLikeFiles) {
   TableRead t;
   ASSERT_TRUE(ReadCsvBuffer("a;b\n1,5;2\n2,5;4\n4;5\n", t)) << t.error;
