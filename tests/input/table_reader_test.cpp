@@ -241,6 +241,8 @@ TEST_F(TableReaderTest, BadFilesEndWithAMessageAndKeepThePreviousSet) {
       {"no_number.csv", "a,b\nx,y\nz,w\n", "keine Variable gefunden"},
       {"mixed_delimiters.csv", "a,b,c\n1;2;3\n4;5;6\n",
        "Die Kopfzeile ist durch Kommas getrennt, die Datenzeilen durch Semikolons"},
+      {"mixed_decimal_commas.csv", "a,b,c\n1,5;2,5;3,5\n4,5;5,5;6,5\n",
+       "Die Kopfzeile ist durch Kommas getrennt, die Datenzeilen durch Semikolons: \\ Zeile 2 hat 4 Felder"},
       {"ragged.csv", "a,b,c\n1,2,3\n4,5,6,7\n", "Zeile 3 hat 4 Felder, die Kopfzeile nur 3."},
       {"binary.csv", binary, "keine Textdatei"},
       {"utf16.txt", std::string("\xFF\xFE" "a\0,\0b\0\n\0" "1\0,\0" "2\0\n\0", 18), "UTF-16"},
