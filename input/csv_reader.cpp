@@ -59,10 +59,10 @@ class RecordStream {
     return !src_->failed();
   }
 
-  // The first physical line of what is buffered, for finding the delimiter.
+  // The first physical line of what is buffered (to its LF or CR), for finding the delimiter.
   std::string_view firstLine() const {
     const std::string_view d = data().substr(pos_);
-    return d.substr(0, d.find('\n'));
+    return d.substr(0, d.find_first_of("\r\n"));
   }
   bool empty() const { return end_ <= pos_; }
 
@@ -132,6 +132,22 @@ bool isBlankLine(const std::vector<CsvField>& fields) {
 }
 
 std::string lineText(long long line) { return "Zeile " + std::to_string(line); }
+
+std::string delimiterName(char d) { return d == ';' ? "Semikolons" : d == '\t' ? "Tabulatoren" : "Kommas"; }
+
+std::string mixedDelimitersText(char head, char body) {
+  return cp("Die Kopfzeile ist durch ") + delimiterName(head) + cp(" getrennt, die Datenzeilen durch ") +
+         delimiterName(body) + ":";
+}
+
+// A data row split by commas that holds semicolons or tabs under a header of commas: the rows
+// have another delimiter than the header (their decimal commas then split them too). 0 if not.
+char otherBodyDelimiter(char head, std::string_view line) {
+  if (head != ',') return 0;
+  const char body = DetectDelimiter(line);
+  if (body != ',') return body;
+  return line.find(';') != std::string_view::npos ? ';' : line.find('\t') != std::string_view::npos ? '\t' : 0;
+}
 
 std::string rowProblem(RowStatus st, long long line) {
   switch (st) {
@@ -207,6 +223,9 @@ class TablePass {
       if (fields.size() > columns && !extraFieldsEmpty(data, fields, columns)) {
         out_.error = lineText(rows_.line()) + " hat " + std::to_string(fields.size()) +
                      " Felder, die Kopfzeile nur " + std::to_string(columns) + ".";
+        if (const char body = otherBodyDelimiter(rows_.scanner.delimiter, data))
+          out_.error = mixedDelimitersText(rows_.scanner.delimiter, body) + cp("\\ ") + out_.error +
+                       cp(" \\ Bitte die Datei mit einem Trennzeichen speichern.");
         return false;
       }
       ++rowsRead;
@@ -548,8 +567,6 @@ bool NumericColumn(long long numbers, long long texts) { return numbers > 0 && t
 
 namespace {
 
-std::string delimiterName(char d) { return d == ';' ? "Semikolons" : d == '\t' ? "Tabulatoren" : "Kommas"; }
-
 // Why no column holds numbers: the usual text, or — when the first data row is split by another
 // delimiter than the header (a header of commas over rows of semicolons) — both delimiters.
 std::string noNumbersText(RecordStream& rows, std::vector<std::string>& headers, TableRead& out) {
@@ -558,8 +575,7 @@ std::string noNumbersText(RecordStream& rows, std::vector<std::string>& headers,
     const std::string_view line = rows.firstLine();
     const char body = DetectDelimiter(line);
     if (body != head && line.find(body) != std::string_view::npos)
-      return cp("Die Kopfzeile ist durch ") + delimiterName(head) + cp(" getrennt, die Datenzeilen durch ") +
-             delimiterName(body) + cp(":\\ keine Spalte enthält Zahlen. Bitte die Datei mit einem Trennzeichen speichern.");
+      return mixedDelimitersText(head, body) + cp("\\ keine Spalte enthält Zahlen. \\ Bitte die Datei mit einem Trennzeichen speichern.");
   }
   return cp("Keine Spalte enthält Zahlen: keine Variable gefunden.");
 }

@@ -36,7 +36,7 @@ std::string unreadable(std::string_view path) {
 }
 
 std::string changed(std::string_view path, const std::string& what) {
-  return cp("Die Datei ") + Verbatim(path) + cp(" hat sich seit dem Laden geändert:\\ ") + what;
+  return cp("Die Datei ") + Verbatim(path) + cp(" hat sich seit dem Laden geändert: \\ ") + what;
 }
 
 // The variables read now against those of the load, by count and names.

@@ -59,10 +59,14 @@ std::string NoVarianceText(const std::vector<std::string>& names) {
   return text;
 }
 
+std::string NoValuesText(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += cp(" Variable ") + Verbatim(name) + cp(" hat nur fehlende Werte: übersprungen. \\");
+  return text;
+}
+
 std::string TableNotes(const TableRead& t) {
-  std::string notes = NoVarianceText(t.constant);
-  for (const std::string& name : t.allMissing)
-    notes += cp(" Variable ") + Verbatim(name) + cp(" hat nur fehlende Werte: übersprungen. \\");
+  std::string notes = NoVarianceText(t.constant) + NoValuesText(t.allMissing);
   for (const TableRead::TextShare& c : t.mostlyText)
     notes += cp(" Spalte ") + Verbatim(c.name) + cp(": ") + std::to_string(c.texts) + cp(" von ") +
              std::to_string(c.numbers + c.texts) + cp(" Zellen sind Text (mehr als 10 %): übersprungen. \\");

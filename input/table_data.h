@@ -80,5 +80,7 @@ void NameVariable(VarArray<VarName>& names, VarArray<VarLabel>& labels, int k, i
 std::string TableNotes(const TableRead& t);
 // " Variable v3 hat keine Streuung: übersprungen. \" for each name.
 std::string NoVarianceText(const std::vector<std::string>& names);
+// " Variable leer hat nur fehlende Werte: übersprungen. \" for each name.
+std::string NoValuesText(const std::vector<std::string>& names);
 
 }  // namespace zk::input

@@ -255,8 +255,17 @@ std::string surveyCheck(const Plan& plan) {
   r += "  roh <- as.data.frame(lapply(roh[" + columns + "], function(x) suppressWarnings(as.numeric(x))))\n";
   if (!codes.empty()) r += "  roh[sapply(roh, function(x) x %in% c(" + codes + "))] <- NA  # die Kodes für fehlende Werte\n";
   if (!pairwise) r += "  roh <- roh[complete.cases(roh), ]\n";
-  r += poly ? "  neu <- psych::polychoric(roh, correct = 0, smooth = FALSE, global = TRUE)$rho\n"
-            : "  neu <- cor(roh, use = \"pairwise\")\n";
+  // Pearson for every pair, polychoric for the pairs of ordinal variables (whole numbers, 2 to 10
+  // values), as the program formed them; the program's smoothing of an indefinite matrix after.
+  r += "  neu <- cor(roh, use = \"pairwise\")\n";
+  if (poly) {
+    r += "  ordinal <- sapply(roh, function(x) { v <- x[!is.na(x)]; k <- length(unique(v)); all(v == round(v)) && k >= 2 && k <= 10 })\n";
+    r += "  if (sum(ordinal) >= 2)\n";
+    r += "    neu[ordinal, ordinal] <- psych::polychoric(roh[ordinal], correct = 0, smooth = FALSE, global = TRUE, max.cat = 10)$rho\n";
+  }
+  if (s.smoothed)
+    r += std::string(poly ? "" : "  if (requireNamespace(\"psych\", quietly = TRUE))\n  ") +
+         "  neu <- suppressWarnings(psych::cor.smooth(neu))\n";
   r += std::string("  cat(\"Größte Abweichung der Matrix des Programms von ") +
        (poly ? "psych::polychoric" : "cor(use = \\\"pairwise\\\")") + ":\", format(max(abs(neu - R)), digits = 3), \"\\n\")\n";
   r += "}\n\n";

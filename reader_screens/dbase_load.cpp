@@ -70,7 +70,8 @@ bool loadTable(AnalysisSet& set, std::string_view fileBase, ReaderScreen& out, R
     load.varNames[k] = field.name.view();
     load.varLabels[k] = field.name.view();
   }
-  if (!varying.dropped.empty()) tui::ShowText(NoVarianceText(varying.dropped));
+  if (!varying.dropped.empty() || !varying.empty.empty())
+    tui::ShowText(" " + Verbatim(path) + ": \\" + NoValuesText(varying.empty) + NoVarianceText(varying.dropped));
   if (load.varCount == 0) {
     dbaseError("Variablenzahl ist null.");
     return false;

@@ -122,8 +122,9 @@ bool readPair(AnalysisSet& set, std::string_view fileBase, const RawChoices& cho
     tui::ShowText(cp("Rohdatendatei ") + Verbatim(rawPath) + ":\\ " + platform::changedWhileReadText());
     return false;
   }
-  if (!varying.dropped.empty())
-    tui::ShowText(NoVarianceText(varying.dropped) + (p == 0 ? cp("Keine Variable bleibt übrig.") : std::string()));
+  if (!varying.dropped.empty() || !varying.empty.empty())
+    tui::ShowText(" " + Verbatim(rawPath) + ": \\" + NoValuesText(varying.empty) + NoVarianceText(varying.dropped) +
+                  (p == 0 ? cp(" Keine Variable bleibt übrig. ") : std::string()));
   if (p == 0) return false;
 
   RawLoad load;

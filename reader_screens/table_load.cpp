@@ -76,7 +76,7 @@ struct TableScreen {
 };
 
 void showFailure(std::string_view path, const std::string& reason) {
-  tui::ShowText(cp(" Fehler beim Einlesen der Tabelle \\ ") + Verbatim(path) + ":\\ " + reason);
+  tui::ShowText(tui::WithRightMargin(cp(" Fehler beim Einlesen der Tabelle \\ ") + Verbatim(path) + ":\\ " + reason));
 }
 
 // "Anzahl Fälle:" until a whole number of at least 2 is given; false on ESC.

@@ -69,8 +69,8 @@ Verdict judgeTargets(const std::string& base, const std::vector<std::string>& su
   for (const std::string& suffix : suffixes) targets.push_back(platform::ClassifyWriteTarget(base + suffix, sourceFiles));
   for (const platform::WriteTarget& t : targets) {
     if (t.kind != WriteTargetKind::SourceFile) continue;
-    ShowText(cp("Aus dieser Datei wurde der Datensatz gelesen:\\ ") + Verbatim(t.path) +
-             cp("\\ Bitte einen anderen Namen für die Ausgabe angeben."));
+    ShowText(cp(" Aus dieser Datei wurde der Datensatz gelesen: \\ ") + Verbatim(t.path) +
+             cp(" \\ Bitte einen anderen Namen für die Ausgabe angeben. "));
     return Verdict::OtherName;
   }
   for (const platform::WriteTarget& t : targets) {

@@ -208,6 +208,31 @@ void ShowMessage(std::string_view t1, std::string_view t2, std::string_view t3) 
 
 void ShowText(std::string_view text) { ShowMessage(text, "", ""); }
 
+std::string WithRightMargin(std::string_view text) {
+  std::string out;
+  bool verbatim = false;
+  char last = ' ';  // the last character shown on the current line
+  auto endLine = [&] {
+    if (last == ' ') return;
+    if (verbatim) out += kVerbatimMark;
+    out += ' ';
+    if (verbatim) out += kVerbatimMark;
+  };
+  for (const char c : text) {
+    if (c == kVerbatimMark) {
+      verbatim = !verbatim;
+    } else if (c == '\\' && !verbatim) {
+      endLine();
+      last = ' ';
+    } else {
+      last = c;
+    }
+    out += c;
+  }
+  endLine();
+  return out;
+}
+
 bool ShowResultMessage(std::string_view text) {
   const std::string all = fitToScreen(std::string(text) + "\\ \\" + kResultMessageKeys);
   notifyMessageObserver(all);

@@ -18,6 +18,9 @@ namespace zk::tui {
 // The three parts are joined into the box's lines between the title "Meldung" and " OK (√)".
 void ShowMessage(std::string_view text1, std::string_view text2, std::string_view text3);
 void ShowText(std::string_view text);  // ShowMessage(text, "", "")
+// The box text with a blank at the end of every line that lacks one, so that no line of a text
+// made of parts (a reader's reason, a path) runs into the right frame.
+std::string WithRightMargin(std::string_view text);
 void ShowNote(std::string_view text);  // first line of text is the title
 // The message of a result that has a table (a test, a model's fit): the text, then the line
 // kResultMessageKeys instead of "OK". True when the table is to open (Enter, a left click or any

@@ -2,8 +2,13 @@
 // lose them: a failed read, closing the set and then writing, and exports of the same name.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "input/system_file.h"
 #include "platform/files.h"
@@ -99,6 +104,56 @@ TEST(DataSafety, TheBinaryExportAsksBeforeReplacingTheComputeStatements) {
   r = runProgram(programPath("zelkoran"), {",HOLZ9"}, o);
   EXPECT_EQ(platform::readWholeFile(dir + "HOLZ9.SPS")->rfind("FILE HANDLE ZK1", 0), 0u);
   EXPECT_TRUE(platform::fileExists(dir + "HOLZ9.bin"));
+}
+
+}  // namespace
+}  // namespace zk::e2e
+
+namespace zk::e2e {
+namespace {
+
+// Inputs the table reader refuses, loaded over the sample from Datensatz I/O: the message names
+// the file and what is wrong, keeps a blank before the right frame (a line too wide would lose
+// its middle to "..."), and the sample stays loaded. A folder or a pipe is refused at the name.
+TEST(DataSafety, RefusedTablesAreNamedInBoxesThatFitAndKeepTheSet) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    bool read;  // the name is taken and the file read (after the options box)
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"semikolon.csv",  // decimal commas: split by the header's commas, a row has too many fields
+       [](const std::string& p) { std::ofstream(p) << "a,b,c\n1,5;2,5;3,5\n4,5;5,25;6,5\n2,5;1,5;3,25\n"; }, true,
+       {"Fehler beim Einlesen der Tabelle", "semikolon.csv:",
+        "Die Kopfzeile ist durch Kommas getrennt, die Datenzeilen durch Semikolons:", "Zeile 2 hat 4 Felder",
+        "Bitte die Datei mit einem Trennzeichen speichern."}},
+      {"punkte.csv",  // decimal points: every row is one text field
+       [](const std::string& p) { std::ofstream(p) << "a,b,c\n1.5;2.5;3.5\n4.5;5.25;6.5\n2.5;1.5;3.25\n"; }, true,
+       {"Fehler beim Einlesen der Tabelle", "punkte.csv:",
+        "Die Kopfzeile ist durch Kommas getrennt, die Datenzeilen durch Semikolons:", "keine Spalte enthält Zahlen.",
+        "Bitte die Datei mit einem Trennzeichen speichern."}},
+      {"ordner.csv", [](const std::string& p) { std::filesystem::create_directory(p); }, false,
+       {"Datei \"ordner.csv\" ist ein Verzeichnis, keine Datei."}},
+      {"rohr.csv", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, false,
+       {"Datei \"rohr.csv\" ist eine benannte Pipe (FIFO), keine Datei."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = scratchDir(std::string("refused-") + c.name);
+    std::filesystem::copy_file(sourcePath("data/holzinger9.csv"), dir + "survey.csv");
+    c.make(dir + c.name);
+    RunOptions o;
+    o.workDir = dir;
+    // The sample, its info box; Datensatz I/O, Tabelle lesen, the name (and the options box).
+    o.keys = keys({kEnter, kEnter}) + keys({"u.", "d.", "t.", typed(c.name), kEnter}) + (c.read ? keys({kEnter}) : "");
+    RunResult r = runProgram(programPath("zelkoran"), {"survey.csv"}, o);
+    for (const std::string& text : c.shown) EXPECT_NE(r.screen.find(text), std::string::npos) << text << "\n" << r.screen;
+    EXPECT_EQ(r.messageLinesWithoutMargin(), std::vector<std::string>{}) << r.screen;
+    o.keys += keys({kEnter}) + (c.read ? "" : keys({kEsc})) + keys({kEsc, kEsc});
+    r = runProgram(programPath("zelkoran"), {"survey.csv"}, o);
+    EXPECT_NE(r.screen.find("Datei:survey   Fälle: 301"), std::string::npos) << r.screen;
+    EXPECT_EQ(r.screenLines().at(0).substr(0, 3), "(1)") << r.screen;
+  }
 }
 
 }  // namespace

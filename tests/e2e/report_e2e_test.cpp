@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -169,19 +170,35 @@ std::vector<std::vector<std::string>> htmlRows(const std::string& html, const st
   return rows;
 }
 
-// The shape of every table of an HTML file: the number of cells in each of its rows.
+// The shape of every table of an HTML file: the number of cells in each of its rows. Plain
+// searches over a lower-case copy (std::regex recurses per character and overflows the stack on
+// a whole table under the sanitizers).
 std::vector<std::vector<std::size_t>> tableShapes(const std::string& html) {
+  std::string text = html;
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  // Occurrences of the opening tag `tag` ("<tr", "<td") in [from, to): followed by '>' or a blank.
+  auto nextTag = [&](const std::string& tag, std::size_t from, std::size_t to) {
+    for (std::size_t at = text.find(tag, from); at != std::string::npos && at < to; at = text.find(tag, at + 1)) {
+      const char after = at + tag.size() < text.size() ? text[at + tag.size()] : '\0';
+      if (after == '>' || after == ' ' || after == '\n' || after == '\t') return at;
+    }
+    return std::string::npos;
+  };
   std::vector<std::vector<std::size_t>> tables;
-  static const std::regex tableRe("<table[^>]*>([\\s\\S]*?)</table>", std::regex::icase),
-      rowRe("<tr[^>]*>([\\s\\S]*?)</tr>", std::regex::icase), cellRe("<t[dh][ >]", std::regex::icase);
-  for (auto t = std::sregex_iterator(html.begin(), html.end(), tableRe); t != std::sregex_iterator(); ++t) {
-    const std::string body = (*t)[1].str();
+  for (std::size_t t = nextTag("<table", 0, text.size()); t != std::string::npos;) {
+    const std::size_t tableEnd = text.find("</table>", t);
+    if (tableEnd == std::string::npos) break;
     std::vector<std::size_t> rows;
-    for (auto r = std::sregex_iterator(body.begin(), body.end(), rowRe); r != std::sregex_iterator(); ++r) {
-      const std::string cells = (*r)[1].str();
-      rows.push_back(static_cast<std::size_t>(std::distance(std::sregex_iterator(cells.begin(), cells.end(), cellRe), std::sregex_iterator())));
+    for (std::size_t r = nextTag("<tr", t, tableEnd); r != std::string::npos;) {
+      const std::size_t rowEnd = std::min(text.find("</tr>", r), tableEnd);
+      std::size_t cells = 0;
+      for (const char* tag : {"<td", "<th"})
+        for (std::size_t c = nextTag(tag, r, rowEnd); c != std::string::npos; c = nextTag(tag, c + 1, rowEnd)) ++cells;
+      rows.push_back(cells);
+      r = nextTag("<tr", rowEnd, tableEnd);
     }
     tables.push_back(rows);
+    t = nextTag("<table", tableEnd, text.size());
   }
   return tables;
 }

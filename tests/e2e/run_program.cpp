@@ -39,6 +39,42 @@ std::vector<std::string> RunResult::screenLines() const {
   return lines;
 }
 
+namespace {
+
+// The code points of a UTF-8 line (the screen file is UTF-8, one box character each).
+std::u32string codePoints(const std::string& line) {
+  std::u32string out;
+  for (std::size_t i = 0; i < line.size();) {
+    const auto c = static_cast<unsigned char>(line[i]);
+    const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+    for (int k = 1; k < n && i + static_cast<std::size_t>(k) < line.size(); ++k)
+      cp = (cp << 6) | (static_cast<unsigned char>(line[i + static_cast<std::size_t>(k)]) & 0x3F);
+    out.push_back(cp);
+    i += static_cast<std::size_t>(n);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> RunResult::messageLinesWithoutMargin() const {
+  const std::vector<std::string> lines = screenLines();
+  std::vector<std::string> touching;
+  std::size_t right = std::u32string::npos;
+  for (const std::string& line : lines) {
+    const std::u32string cps = codePoints(line);
+    if (right == std::u32string::npos) {
+      if (line.find("Meldung") == std::string::npos) continue;
+      right = cps.find(U'\u2557', cps.find(U'\u2554'));  // the title line's ╗
+      continue;
+    }
+    if (right >= cps.size() || cps[right] != U'\u2551') break;  // past the box's ╚
+    if (right > 0 && cps[right - 1] != U' ') touching.push_back(line);
+  }
+  return touching;
+}
+
 std::string programPath(const std::string& name) { return std::string(ZK_BINARY_DIR) + "/" + name; }
 
 std::string sourcePath(const std::string& relative) { return std::string(ZK_SOURCE_DIR) + "/" + relative; }

@@ -14,6 +14,9 @@ struct RunResult {
   std::string out;     // standard output and standard error
   std::string screen;  // ZK_SCREEN contents (UTF-8, one line per screen line)
   std::vector<std::string> screenLines() const;
+  // The text lines of the "Meldung" box on the final screen whose text runs into the box's
+  // right frame (no blank before it); empty when there are none or no such box is shown.
+  std::vector<std::string> messageLinesWithoutMargin() const;
 };
 
 struct RunOptions {

@@ -197,6 +197,25 @@ TEST(CaseScores, AFileReorderedAfterTheLoadIsRefused) {
   EXPECT_FALSE(platform::fileExists(dir + "holzinger9_faktorwerte.csv"));
 }
 
+// A value changed after the load: both commands that read the data again refuse the file, and
+// the message keeps a blank between its text and the frame; nothing is written.
+TEST(CaseScores, AFileChangedAfterTheLoadIsRefusedByBothRereadingCommands) {
+  struct Case {
+    const char* name;
+    std::string keys;
+  };
+  for (const Case& c : {Case{"scores", "u.d.w.r."}, Case{"bootstrap", kEsc + "t.b." + kEnter + kEnter}}) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = dataDir(std::string("changed_") + c.name, "holzinger9.csv");
+    std::ofstream(dir + "change.sh") << "#!/bin/sh\nsed -i '2s/^[0-9.]*,/9.5,/' holzinger9.csv\n";
+    ASSERT_EQ(std::system(("chmod +x '" + dir + "change.sh'").c_str()), 0);
+    const RunResult r = run(dir, "holzinger9.csv", kMlOblimin + "u.u." + kEnter + c.keys, {{"COMSPEC", dir + "change.sh"}});
+    EXPECT_NE(r.screen.find("hat sich seit dem Laden geändert: ║"), std::string::npos) << r.screen;
+    EXPECT_NE(r.screen.find("dieselbe Zahl Fälle, aber andere Werte."), std::string::npos) << r.screen;
+    EXPECT_FALSE(platform::fileExists(dir + "holzinger9_faktorwerte.csv"));
+  }
+}
+
 // Anderson–Rubin is refused on the oblique solution and gives uncorrelated scores of unit
 // variance on the orthogonal ML solution; ten Berge scores correlate as Φ; Enter on the
 // message opens their correlations.

@@ -127,6 +127,19 @@ TEST(SurveyProgram, KmoAfterAPolychoricLoadIsPsychsKmoOfThatMatrix) {
   EXPECT_NEAR(csvColumn(*psych, 2)[0], 0.795284292823718, 5e-5);
 }
 
+// likert12.csv with a continuous column "stetig" in front (non-whole values, one gap).
+void writeMixed(const std::string& dir) {
+  std::istringstream in(platform::readWholeFile(dir + "likert12.csv").value_or(""));
+  std::ofstream out(dir + "mixed.csv", std::ios::binary);
+  std::string line;
+  std::getline(in, line);
+  out << "stetig," << line << "\n";
+  for (int i = 0; std::getline(in, line); ++i) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out << (i == 7 ? std::string() : std::to_string((i * 37 % 101) / 7.0)) << "," << line << "\n";
+  }
+}
+
 // The R script starts from the program's matrix (NAME_korrelation.csv) and recomputes it from the
 // table: psych::polychoric (at its optimize tolerance) or cor(use = "pairwise") (to rounding).
 TEST(SurveyProgram, TheRScriptRecomputesTheMatrixAndPrintsTheDifference) {
@@ -135,16 +148,23 @@ TEST(SurveyProgram, TheRScriptRecomputesTheMatrixAndPrintsTheDifference) {
     const char* args;
     const char* from;
     double tolerance;
+    int notes = 0;  // messages of the load before its closing message
   } cases[] = {
       {"likert12.csv,KORRELATION=POLY,FEHLEND=PAARWEISE", "psych::polychoric", 5e-5},
       {"likert12.csv,FEHLEND=PAARWEISE", "cor(use = \"pairwise\")", 1e-12},
+      // A continuous column beside the items: its pairs are Pearson in the program and the script.
+      {"mixed.csv,KORRELATION=POLY,FEHLEND=PAARWEISE", "psych::polychoric", 5e-5, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
     const std::string dir = withLikert("survey_rscript");
-    const RunResult r = run(dir, {c.args}, ":" + kEnter + kEnter + "\n:^Up.r." + kEnter + kEsc);
-    ASSERT_TRUE(platform::fileExists(dir + "likert12_korrelation.csv")) << r.screen;
-    const std::string cmd = "cd '" + dir + "' && Rscript --vanilla likert12.R > r.out 2>&1";
+    writeMixed(dir);
+    std::string notes;
+    for (int i = 0; i < c.notes; ++i) notes += kEnter;
+    const RunResult r = run(dir, {c.args}, ":" + notes + kEnter + kEnter + "\n:^Up.r." + kEnter + kEsc);
+    const std::string base = std::string(c.args).substr(0, std::string(c.args).find('.'));
+    ASSERT_TRUE(platform::fileExists(dir + base + "_korrelation.csv")) << r.screen;
+    const std::string cmd = "cd '" + dir + "' && Rscript --vanilla " + base + ".R > r.out 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << platform::readWholeFile(dir + "r.out").value_or("");
     const std::string out = platform::readWholeFile(dir + "r.out").value_or("");
     const std::string label = std::string("Größte Abweichung der Matrix des Programms von ") + c.from + ": ";

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "tests/e2e/run_program.h"
@@ -78,6 +79,7 @@ TEST(WriteGuardE2e, TheWritersAgainstTheFilesAUserHas) {
         << c.name << ": the data file is never written";
     if (*c.shown) EXPECT_NE(r.screen.find(c.shown), std::string::npos) << c.name << "\n" << r.screen;
     else EXPECT_NE(r.screen.find("Datei ist bereits vorhanden."), std::string::npos) << c.name << "\n" << r.screen;
+    EXPECT_EQ(r.messageLinesWithoutMargin(), std::vector<std::string>{}) << c.name << "\n" << r.screen;
     for (const auto& [file, text] : c.files) {
       if (text == "*") EXPECT_TRUE(fs::exists(dir + file)) << c.name << ": " << file;
       else EXPECT_EQ(contents(dir + file), text) << c.name << ": " << file;

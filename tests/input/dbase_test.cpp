@@ -288,6 +288,18 @@ TEST_F(DbaseReader, AFieldWithOneValueOnlyIsLeftOutAndNamed) {
   EXPECT_TRUE(log.contains(cp("Variable GROESSE hat keine Streuung: übersprungen."))) << log.all();
 }
 
+// A field without a value in any record (-99999 throughout) is left out with a note naming it
+// and the file, instead of leaving no complete record.
+TEST_F(DbaseReader, AFieldWithoutAnyValueIsLeftOutAndNamed) {
+  MessageLog log;
+  AnalysisSet& s = analysisSet();
+  ASSERT_TRUE(ReadDbase(s, fixture("allmissing"))) << log.all();
+  EXPECT_EQ(s.varCount, 1);
+  EXPECT_EQ(s.caseCount, 3);
+  EXPECT_TRUE(log.contains(cp("Variable B hat nur fehlende Werte: übersprungen."))) << log.all();
+  EXPECT_TRUE(log.contains("allmissing.dbf")) << log.all();
+}
+
 TEST_F(DbaseReader, DamagedTablesEndWithAMessageAndKeepTheSet) {
   const std::string failure = cp("Fehler beim einlesen der DBase-Daten.\\ Bitte Enter drücken...");
   const std::string mixed = test::readFile(fixture("mixed.dbf"));
@@ -306,7 +318,6 @@ TEST_F(DbaseReader, DamagedTablesEndWithAMessageAndKeepTheSet) {
       {"no file", "nicht-da", "", {"Dbase-Fehler:Datei nicht gefunden", failure}},
       {"cut header", "", mixed.substr(0, 31), {cp("Dbase-Fehler:Fehler im DBase-Header."), failure}},
       {"no numeric field", "textonly", "", {"Dbase-Fehler:Variablenzahl ist null.", failure}},
-      {"a field -99999 in every record", "allmissing", "", {failure}},
       {"no record at all", "", mixed.substr(0, 4) + std::string(4, '\0') + mixed.substr(8, 32 + 6 * 32 + 1 - 8), {failure}},
       {"only one complete record", "", oneCase(), {cp("Nur ein vollständiger Fall"), failure}},
   };

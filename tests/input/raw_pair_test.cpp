@@ -277,6 +277,24 @@ TEST_F(PairReader, AVariableWithOneValueOnlyIsLeftOutAndNamed) {
   EXPECT_TRUE(log.contains(cp("Variable K hat keine Streuung: übersprungen."))) << log.all();
 }
 
+// A variable without a value in any case is left out with a note naming it and the file,
+// instead of leaving no complete case.
+TEST_F(PairReader, AVariableWithoutAnyValueIsLeftOutAndNamed) {
+  MessageLog log;
+  const std::string def = listing("1", {var("A", 1, 1, 10), var("LEER", 1, 11, 20), var("B", 1, 21, 30)});
+  const std::string raw =
+      "         1                   2\n"
+      "         2                   4\n"
+      "         3                   7\n";
+  AnalysisSet& s = analysisSet();
+  ASSERT_TRUE(ReadDefRaw(s, writePair("leer", def, raw))) << log.all();
+  ASSERT_EQ(s.varCount, 2);
+  EXPECT_EQ(s.varNames[2].str(), "B");
+  EXPECT_EQ(s.caseCount, 3);
+  EXPECT_TRUE(log.contains(cp("Variable LEER hat nur fehlende Werte: übersprungen."))) << log.all();
+  EXPECT_TRUE(log.contains("leer.RAW")) << log.all();
+}
+
 // Records of 80 characters and more are not padded: a field past their end is read as far as
 // the line goes (a line cut after its last digits keeps its case); shorter lines read ░.
 TEST_F(PairReader, FieldsPastTheEndOfLongAndShortLines) {
@@ -387,7 +405,7 @@ TEST_F(PairReader, DamagedInputsEndWithAMessageAndKeepTheSet) {
       {"no end line", listing("1", {var("A", 1, 1, 5)}, false), rows3, true, true, "Number of cases"},
       {"no variable", listing("1", {}), rows3, true, true, "Keine numerische Variable"},
       {"empty raw data", good, "", true, true, cp("Kein vollständiger Fall")},
-      {"no complete case", good, "         1\n         2\n", true, true, cp("Kein vollständiger Fall")},
+      {"no complete case", good, "         1\n                   2\n", true, true, cp("Kein vollständiger Fall")},
       {"only one complete case", good, "         1         2\n         2\n", true, true,
        cp("Nur ein vollständiger Fall")},
       {"one value too large for the sums", good, "         1         2\n         2     1e200\n         3         5\n",

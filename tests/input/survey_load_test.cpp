@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,9 @@ TEST(SurveyLoad, BadInputIsNamed) {
     // A variable without spread among the complete cases is dropped by the reader already.
     const std::string text = WithoutVerbatimMarks(c.ok ? TableNotes(f.read) + f.outcome.notes : f.outcome.error);
     EXPECT_NE(text.find(cp(c.text)), std::string::npos) << c.what << ": " << text;
+    // The refusal's lines keep a blank before the frame of the message box.
+    std::istringstream lines(c.ok ? std::string() : text);
+    for (std::string line; std::getline(lines, line, '\\');) EXPECT_EQ(line.back(), ' ') << c.what << ": " << text;
   }
 }
 
@@ -251,10 +255,33 @@ TEST(SurveyLoad, TableAtTheLimitGivesPointNineNineNineNine) {
 }
 
 TEST(SurveyLoad, SummaryWording) {
-  TableChoices c = choicesOf(CorrelationKind::Polychoric, MissingHandling::Pairwise);
-  EXPECT_EQ(SurveySummary(c, 25, 0, 2739, 2761),
-            "Korrelationen: polychorisch (25 ordinale Variablen, 0 Pearson-Paare);\\ fehlende Werte: paarweise "
-            "(kleinste Paarzahl 2739, harmonisches Mittel 2761)");
+  // Every line ends with a blank before the box's frame and fits 78 columns inside it.
+  const struct {
+    CorrelationKind kind;
+    MissingHandling missing;
+    long long smallest, cases;
+    const char* text;
+  } cases[] = {
+      {CorrelationKind::Polychoric, MissingHandling::Pairwise, 2739, 2761,
+       "Korrelationen: polychorisch (25 ordinale Variablen, 0 Pearson-Paare); \\ fehlende Werte: paarweise "
+       "(kleinste Paarzahl 2739, harmonisches Mittel 2761)"},
+      {CorrelationKind::Polychoric, MissingHandling::Pairwise, 99871, 99950,
+       "Korrelationen: polychorisch (25 ordinale Variablen, 0 Pearson-Paare); \\ fehlende Werte: paarweise "
+       "(kleinste Paarzahl 99871, \\ harmonisches Mittel 99950)"},
+      {CorrelationKind::Polychoric, MissingHandling::Listwise, 0, 396,
+       "Korrelationen: polychorisch (25 ordinale Variablen, 0 Pearson-Paare); \\ fehlende Werte: listenweise "
+       "(396 vollst\x84ndige F\x84lle)"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = SurveySummary(choicesOf(c.kind, c.missing), 25, 0, c.smallest, c.cases);
+    EXPECT_EQ(text, c.text);
+    // As the closing message shows it: each line after "\\ " and ending " ".
+    std::istringstream lines(" " + text + " ");
+    for (std::string line; std::getline(lines, line, '\\');) {
+      EXPECT_LE(line.size(), 78u) << line;
+      EXPECT_EQ(line.back(), ' ') << line;
+    }
+  }
 }
 
 // KMO and the ML uniquenesses (factanal, k = 3) on the listwise polychoric matrix. psych's

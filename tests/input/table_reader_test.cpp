@@ -234,6 +234,8 @@ TEST_F(TableReaderTest, BadFilesEndWithAMessageAndKeepThePreviousSet) {
       {"no_number.csv", "a,b\nx,y\nz,w\n", "keine Variable gefunden"},
       {"mixed_delimiters.csv", "a,b,c\n1;2;3\n4;5;6\n",
        "Die Kopfzeile ist durch Kommas getrennt, die Datenzeilen durch Semikolons"},
+      {"mixed_decimal_commas.csv", "a,b,c\n1,5;2,5;3,5\n4,5;5,5;6,5\n",
+       "Die Kopfzeile ist durch Kommas getrennt, die Datenzeilen durch Semikolons: \\ Zeile 2 hat 4 Felder"},
       {"ragged.csv", "a,b,c\n1,2,3\n4,5,6,7\n", "Zeile 3 hat 4 Felder, die Kopfzeile nur 3."},
       {"binary.csv", binary, "keine Textdatei"},
       {"utf16.txt", std::string("\xFF\xFE" "a\0,\0b\0\n\0" "1\0,\0" "2\0\n\0", 18), "UTF-16"},
@@ -504,6 +506,21 @@ TEST(CsvReader, ASpreadsheetsTrailingDelimitersAndEmptyRowsAreNoColumnsAndNoCase
   EXPECT_EQ(t.validCases, 3);
   EXPECT_EQ(t.casesRead, 3) << "a row of delimiters only is no case";
   EXPECT_EQ(t.skipped, (std::vector<std::string>{"Name", "Leer"})) << "the columns without header and cells are not listed";
+}
+
+// The delimiter is judged on the header line alone whatever ends it: rows of decimal commas
+// hold more commas than semicolons, so a CR-only file judged on more than its header fails.
+TEST(CsvReader, TheDelimiterComesFromTheHeaderLineWithEveryLineEnd) {
+  for (const std::string eol : {"\n", "\r\n", "\r"}) {
+    SCOPED_TRACE(testing::PrintToString(eol));
+    std::string csv = "a;b" + eol;
+    for (int i = 0; i < 20; ++i) csv += "1,25;2,5" + eol + "3,75;4,125" + eol;
+    TableRead t;
+    ASSERT_TRUE(ReadCsvBuffer(csv, t)) << t.error;
+    EXPECT_EQ(t.varCount, 2);
+    EXPECT_EQ(t.validCases, 40);
+    EXPECT_DOUBLE_EQ(t.sums.sumX(1), 100.0);
+  }
 }
 
 TEST(CsvReader, MemoryBuffersReadLikeFiles) {
