@@ -43,12 +43,12 @@ std::string StatsFailureText(StatsStatus status, const RawLoad& load) {
   switch (status) {
     case StatsStatus::NotFinite:
       return cp("Variable ") + Verbatim(load.varNames[std::clamp(load.nonFiniteVar, 1, kMaxVars)].str()) +
-             cp(": Werte zu groß,\\ Summen und Kennwerte sind nicht endlich.\\ Die Daten werden nicht übernommen.");
+             cp(": Werte zu groß, \\ Summen und Kennwerte sind nicht endlich. \\ Die Daten werden nicht übernommen. ");
     case StatsStatus::Ok: return "";
-    case StatsStatus::NoCase: return cp("Kein vollständiger Fall in den Daten.");
+    case StatsStatus::NoCase: return cp("Kein vollständiger Fall in den Daten. ");
     case StatsStatus::OneCase:
-      return cp("Nur ein vollständiger Fall:\\ Standardabweichungen und Korrelationen\\ brauchen mindestens zwei.");
-    case StatsStatus::OutOfMemory: return cp("Nicht genügend Speicher für die Korrelationsmatrix!");
+      return cp("Nur ein vollständiger Fall: \\ Standardabweichungen und Korrelationen \\ brauchen mindestens zwei. ");
+    case StatsStatus::OutOfMemory: return cp("Nicht genügend Speicher für die Korrelationsmatrix! ");
   }
   return "";
 }

@@ -94,9 +94,7 @@ bool FormSurveyMatrix(const CaseSums& listwise, const SurveySums& survey, const 
   const bool poly = choices.correlation == CorrelationKind::Polychoric;
   out = SurveyOutcome();
   if (!pairwise && listwise.count() < 2) {
-    out.error = listwise.count() == 0
-                    ? cp("Kein vollständiger Fall in den Daten.")
-                    : cp("Nur ein vollständiger Fall:\\ Standardabweichungen und Korrelationen\\ brauchen mindestens zwei.");
+    out.error = StatsFailureText(listwise.count() == 0 ? StatsStatus::NoCase : StatsStatus::OneCase, load);
     return false;
   }
 
@@ -114,7 +112,7 @@ bool FormSurveyMatrix(const CaseSums& listwise, const SurveySums& survey, const 
   out.notes += NoVarianceText(droppedNames);
   const int p = static_cast<int>(out.kept.size());
   if (p == 0) {
-    out.error = cp("Keine Variable hat mehr als einen Wert.");
+    out.error = cp("Keine Variable hat mehr als einen Wert. ");
     return false;
   }
   const auto n = static_cast<std::size_t>(p);
@@ -132,8 +130,8 @@ bool FormSurveyMatrix(const CaseSums& listwise, const SurveySums& survey, const 
     for (std::size_t j = i + 1; j < n; ++j)
       if (counts[i * n + j] < 2) {
         out.error = cp("Die Variablen ") + nameOf(load, var(i)) + " und " + nameOf(load, var(j)) +
-                    (counts[i * n + j] == 0 ? cp(" haben keinen Fall,\\ der für beide gültig ist.")
-                                            : cp(" haben nur einen Fall,\\ der für beide gültig ist."));
+                    (counts[i * n + j] == 0 ? cp(" haben keinen Fall, \\ der für beide gültig ist. ")
+                                            : cp(" haben nur einen Fall, \\ der für beide gültig ist. "));
         return false;
       }
   if (smallest < 0) smallest = counts[0];
@@ -183,7 +181,7 @@ bool FormSurveyMatrix(const CaseSums& listwise, const SurveySums& survey, const 
     OrdinalSolution solution;
     if (!problem.pairs.empty()) {
       if (!estimators.polychoric) {
-        out.error = cp("Polychorische Korrelationen sind hier nicht verfügbar.");
+        out.error = cp("Polychorische Korrelationen sind hier nicht verfügbar. ");
         return false;
       }
       estimators.polychoric(problem, solution);
@@ -230,7 +228,7 @@ bool FormSurveyMatrix(const CaseSums& listwise, const SurveySums& survey, const 
   ClearMatrix(staged.corrMatrix);
   for (int k = 1; k <= p; ++k)
     if (!staged.corrMatrix.allocSlot(k, p)) {
-      out.error = cp("Nicht genügend Speicher für die Korrelationsmatrix!");
+      out.error = StatsFailureText(StatsStatus::OutOfMemory, load);
       return false;
     }
   for (int i = 1; i <= p; ++i)

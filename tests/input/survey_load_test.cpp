@@ -239,6 +239,9 @@ TEST(SurveyLoad, BadInputIsNamed) {
     // A variable without spread among the complete cases is dropped by the reader already.
     const std::string text = WithoutVerbatimMarks(c.ok ? TableNotes(f.read) + f.outcome.notes : f.outcome.error);
     EXPECT_NE(text.find(cp(c.text)), std::string::npos) << c.what << ": " << text;
+    // The refusal's lines keep a blank before the frame of the message box.
+    std::istringstream lines(c.ok ? std::string() : text);
+    for (std::string line; std::getline(lines, line, '\\');) EXPECT_EQ(line.back(), ' ') << c.what << ": " << text;
   }
 }
 

@@ -166,7 +166,8 @@ TEST_F(TableReaderTest, MissingCellsStrayTextAndShortRowsDropTheirCases) {
   EXPECT_TRUE(log.contains("1 Zeile(n) mit zu wenigen Feldern")) << log.all();
 }
 
-// Every line of a reader's message starts with a blank, so that no text touches the box's frame.
+// Every line of a reader's message starts with a blank and its widest lines end with one, so
+// that no text touches the box's frame.
 TEST_F(TableReaderTest, TheMessagesKeepABlankInsideTheirFrame) {
   auto rows = holzingerCells();
   rows[20][3] = "abc";
@@ -177,6 +178,7 @@ TEST_F(TableReaderTest, TheMessagesKeepABlankInsideTheirFrame) {
   EXPECT_FALSE(readTableFile("margin_ragged.csv", "a,b,c\n1,2,3\n4,5,6,7\n", log));
   ASSERT_GE(log.texts.size(), 3u);
   for (const std::string& text : log.texts) {
+    std::vector<std::string> lines;
     std::size_t start = 0;
     for (std::size_t end = text.find('\\'); start < text.size(); end = text.find('\\', start)) {
       if (end == std::string::npos) end = text.size();
@@ -184,8 +186,13 @@ TEST_F(TableReaderTest, TheMessagesKeepABlankInsideTheirFrame) {
       if (!line.empty()) {
         EXPECT_EQ(line[0], ' ') << "\"" << line << "\" in " << log.all();
       }
+      lines.push_back(line);
       start = end + 1;
     }
+    std::size_t widest = 0;
+    for (const std::string& line : lines) widest = std::max(widest, line.size());
+    for (const std::string& line : lines)
+      if (line.size() == widest) EXPECT_EQ(line.back(), ' ') << "\"" << line << "\" in " << text;
   }
 }
 
