@@ -19,6 +19,9 @@ unsigned char unicodeToCp437(char32_t cp, unsigned char fallback = '?');
 // UTF-8 text (source literals, file names typed in a UTF-8 terminal) to CP437 bytes.
 std::string cp(std::string_view utf8);
 
+// Appends code point c to out as UTF-8.
+void appendUtf8(std::string& out, char32_t c);
+
 // CP437 bytes to UTF-8. With `glyphsForControls`, 0x00-0x1F and 0x7F become their PC glyphs
 // (for the screen); otherwise they pass through unchanged (for text on standard output).
 std::string toUtf8(std::string_view cp437, bool glyphsForControls = false);

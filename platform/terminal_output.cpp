@@ -47,17 +47,7 @@ std::string sgrForAttribute(std::uint8_t attr, bool blinking, const std::array<R
 }
 
 void appendGlyph(std::string& out, unsigned char c) {
-  const char32_t u = c == 0 ? U' ' : kCp437ToUnicode[c];
-  if (u < 0x80) {
-    out += static_cast<char>(u);
-  } else if (u < 0x800) {
-    out += static_cast<char>(0xC0 | (u >> 6));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (u >> 12));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  }
+  appendUtf8(out, c == 0 ? U' ' : kCp437ToUnicode[c]);
 }
 
 void ScreenRenderer::forgetTerminalState() {

@@ -215,7 +215,7 @@ bool readTable(AnalysisSet& set, std::string_view path, TableOutcome& outcome, c
     outcome.cases = load.validCases;
     const std::string account = ClosingAccount(load);
     CommitRawLoad(set, platform::stripExtension(path), load);
-    tui::ShowText(cp(" Tabelle ist eingelesen.\\ ") + account + cp("Bitte Enter drücken..."));
+    tui::ShowText(cp(" Tabelle ist eingelesen. \\ ") + account + cp("Bitte Enter drücken..."));
   }
   saved.restore();
   return ok;
