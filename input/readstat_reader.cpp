@@ -400,8 +400,7 @@ bool readWith(const std::string* path, std::string_view bytes, StatFileFormat fo
     }
   }
   if (out.varCount == 0 && (result == READSTAT_OK || result == READSTAT_ERROR_USER_ABORT)) {
-    out.error = NoVarianceText(constant);
-    for (const std::string& name : allMissing) out.error += cp(" Variable ") + Verbatim(name) + cp(" hat nur fehlende Werte. \\");
+    out.error = NoVarianceText(constant) + NoValuesText(allMissing);
     out.error += allMissing.empty() && constant.empty() ? cp("Die Datei enthält keine numerische Variable.")
                                                         : cp("Keine Variable bleibt übrig.");
     return false;

@@ -53,17 +53,43 @@ void FinishCases(TableRead& out, const TableProgress& progress) {
   if (progress.count) progress.count(out.validCases, out.casesRead);
 }
 
-std::string NoVarianceText(const std::vector<std::string>& names) {
+namespace {
+
+// One line per variable for a few ("Variable v3 hat keine Streuung: übersprungen."); for more,
+// their count and the names in lines that fit the box, so that the note stays on the screen.
+constexpr std::size_t kNamedOneByOne = 3;
+constexpr std::size_t kNameLineWidth = 74;
+constexpr int kNameLines = 8;
+
+std::string droppedVariablesText(const std::vector<std::string>& names, const char* why) {
   std::string text;
-  for (const std::string& name : names) text += cp(" Variable ") + Verbatim(name) + cp(" hat keine Streuung: übersprungen. \\");
-  return text;
+  if (names.size() <= kNamedOneByOne) {
+    for (const std::string& name : names) text += cp(" Variable ") + Verbatim(name) + cp(" hat ") + cp(why) + cp(": übersprungen. \\");
+    return text;
+  }
+  text = " " + std::to_string(names.size()) + cp(" Variablen haben ") + cp(why) + cp(", übersprungen: \\");
+  std::string line;
+  int lines = 0;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string item = names[i] + (i + 1 < names.size() ? "," : ".");
+    if (!line.empty() && line.size() + 1 + item.size() > kNameLineWidth) {
+      if (++lines == kNameLines) {
+        text += cp("  ... und ") + std::to_string(names.size() - i) + cp(" weitere. \\");
+        return text;
+      }
+      text += "  " + Verbatim(line) + " \\";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + item;
+  }
+  return text + "  " + Verbatim(line) + " \\";
 }
 
-std::string NoValuesText(const std::vector<std::string>& names) {
-  std::string text;
-  for (const std::string& name : names) text += cp(" Variable ") + Verbatim(name) + cp(" hat nur fehlende Werte: übersprungen. \\");
-  return text;
-}
+}  // namespace
+
+std::string NoVarianceText(const std::vector<std::string>& names) { return droppedVariablesText(names, "keine Streuung"); }
+
+std::string NoValuesText(const std::vector<std::string>& names) { return droppedVariablesText(names, "nur fehlende Werte"); }
 
 std::string TableNotes(const TableRead& t) {
   std::string notes = NoVarianceText(t.constant) + NoValuesText(t.allMissing);

@@ -78,9 +78,11 @@ void NameVariable(VarArray<VarName>& names, VarArray<VarLabel>& labels, int k, i
 // out for their values, columns left out for their text cells, stray text cells, rows with
 // missing fields, columns beyond the 200th.
 std::string TableNotes(const TableRead& t);
-// " Variable v3 hat keine Streuung: übersprungen. \" for each name.
+// " Variable v3 hat keine Streuung: übersprungen. \" for each of up to three names; for more,
+// " 12 Variablen haben keine Streuung, übersprungen: \" and the names in lines that fit the box
+// (at most eight, then how many more).
 std::string NoVarianceText(const std::vector<std::string>& names);
-// " Variable leer hat nur fehlende Werte: übersprungen. \" for each name.
+// The same for variables without any value: " Variable leer hat nur fehlende Werte: übersprungen. \".
 std::string NoValuesText(const std::vector<std::string>& names);
 
 }  // namespace zk::input

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "input/table_reader.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "reader_screens/reader_loads.h"
 #include "tests/input/input_test_support.h"
 
@@ -334,6 +336,40 @@ TEST_F(TableReaderTest, AConstantColumnAndAMostlyTextColumnAreLeftOutAndNamed) {
   EXPECT_TRUE(refused.contains("Variable a hat keine Streuung")) << refused.all();
   EXPECT_TRUE(refused.contains("Variable b hat keine Streuung")) << refused.all();
   EXPECT_TRUE(refused.contains("allconst.csv")) << refused.all();
+}
+
+// Many constant columns (a survey's unused items) are named in a note that stays on the
+// screen: their count, then the names in lines that fit the box, and at most eight of them.
+TEST_F(TableReaderTest, ManyConstantColumnsAreNamedInANoteThatFitsTheScreen) {
+  struct Case {
+    int constants;
+    const char* last;  // the last name shown, or how many are not
+  } cases[] = {{60, "k60."}, {180, "weitere."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.constants);
+    std::string text = "a,b,c";
+    for (int k = 1; k <= c.constants; ++k) text += ",k" + std::to_string(k);
+    text += "\n";
+    for (int r = 0; r < 30; ++r) {
+      text += std::to_string(r % 7) + "," + std::to_string((r * r) % 11) + "," + std::to_string((r * 5) % 13);
+      for (int k = 1; k <= c.constants; ++k) text += ",1";
+      text += "\n";
+    }
+    MessageLog log;
+    ASSERT_TRUE(readTableFile("viele.csv", text, log)) << log.all();
+    EXPECT_EQ(analysisSet().varCount, 3);
+    const std::string heading = std::to_string(c.constants) + " Variablen haben keine Streuung, \x81" "bersprungen:";
+    const auto note = std::find_if(log.texts.begin(), log.texts.end(),
+                                   [&](const std::string& t) { return t.find(heading) != std::string::npos; });
+    ASSERT_NE(note, log.texts.end()) << log.all();
+    const std::string shown = zk::WithoutVerbatimMarks(*note);
+    EXPECT_NE(shown.find(c.last), std::string::npos) << shown;
+    int lines = 1;
+    std::size_t from = 0;
+    for (std::size_t at; (at = shown.find('\\', from)) != std::string::npos; from = at + 1, ++lines)
+      EXPECT_LE(at - from, 78u) << shown.substr(from, at - from);
+    EXPECT_LE(lines, 16) << shown;
+  }
 }
 
 // A correlation matrix that is singular at load gets a note naming the variable: a repeated
