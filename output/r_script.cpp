@@ -210,7 +210,7 @@ tabelle <- file.path(ordner, @TABLE@)
 if (file.exists(tabelle)) {
   roh <- read.table(tabelle, header = TRUE, sep = "@SEP@", quote = "\"", colClasses = "character",
                     check.names = FALSE, na.strings = c("", "NA", "."), strip.white = TRUE,
-                    comment.char = "", fill = TRUE, fileEncoding = "latin1")
+                    comment.char = "", fill = TRUE, encoding = "latin1")
   daten <- na.omit(as.data.frame(lapply(roh[c(@COLUMNS@)], zahl)))
 } else {
   cat("Die Tabelle", @TABLE@, "liegt nicht neben dem Skript; es gelten die Fälle aus", @CASES@, "\n")

@@ -51,6 +51,27 @@ std::vector<PhiIntervals>& phiIntervals() {
   return stack;
 }
 
+// The named loadings as message lines of at most kNamesWidth characters, each name verbatim;
+// after kNamesLines lines the rest is counted (the table shows them all).
+std::string salientLines(const std::vector<std::string>& salient) {
+  constexpr std::size_t kNamesWidth = 70, kNamesLines = 8;
+  std::vector<std::string> lines(1);
+  std::size_t shown = 0;
+  for (; shown < salient.size(); ++shown) {
+    const std::string piece = salient[shown] + (shown + 1 < salient.size() ? "," : "");
+    if (!lines.back().empty() && lines.back().size() + 1 + piece.size() > kNamesWidth) {
+      if (lines.size() == kNamesLines) break;
+      lines.emplace_back();
+    }
+    lines.back() += (lines.back().empty() ? "" : " ") + piece;
+  }
+  std::string text;
+  for (const std::string& line : lines)
+    if (!line.empty()) text += (text.empty() ? " " : " \\  ") + tui::Verbatim(line) + " ";
+  if (shown < salient.size()) text += cp("\\  und ") + std::to_string(salient.size() - shown) + cp(" weitere (siehe Tabelle) ");
+  return text;
+}
+
 void note(const std::string& text) { tui::ShowNote(" " + cp(kTitle) + " \\ " + text + " "); }
 
 const std::string kNoChain = cp("Nur die Lösung eines Faktorenmodells (PAF, ML, Minres), eine \\ schiefwinklige Rotation"
@@ -405,12 +426,7 @@ void RunBootstrapIntervals(LoadingMatrix&) {
                      "%-Intervalle. \\ ";
   text += std::to_string(salient.size()) + cp(salient.size() == 1 ? " Ladung" : " Ladungen") + cp(" über 0.30 mit einem Intervall, das 0.30 einschließt") +
           (salient.empty() ? "." : ":") + " \\ ";
-  std::string names;
-  for (std::size_t i = 0; i < salient.size(); ++i) {
-    names += (i == 0 ? "" : ", ") + salient[i];
-    if (i % 6 == 5 && i + 1 < salient.size()) names += ", \\";
-  }
-  if (!salient.empty()) text += " " + tui::Verbatim(names) + " ";
+  text += salientLines(salient);
 
   // The intervals in the order of the level's variables (the table's and the report's rows).
   std::vector<double> lower, upper, se;

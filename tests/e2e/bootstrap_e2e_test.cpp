@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,33 @@ TEST(BootstrapProgram, TheJournalNamesTheCountsAndTheSeed) {
                            "Methode: Perzentil", "Startwert des Zufallsgenerators = ", "nicht konvergiert = ",
                            "Heywood-Fälle = ", "ohne Rotationslösung = 0", "Φ unten = [1, "})
     EXPECT_NE(journal.find(line), std::string::npos) << line << "\n" << journal;
+}
+
+// Many loadings whose interval reaches .30, named by eight-letter variables (the first 120 rows
+// of the Likert table, 99 %): the message names every one of them on lines of their own, with
+// no line cut short or run into the frame.
+TEST(BootstrapProgram, ManyNamedLoadingsAreWrappedIntoTheMessage) {
+  const std::string dir = scratchDir("boot_names");
+  std::istringstream in(platform::readWholeFile(sourcePath("tests/reference/likert12.csv")).value_or(""));
+  std::string text = "frage001,frage002,frage003,frage004,frage005,frage006,frage007,frage008,frage009,frage010,"
+                     "frage011,frage012\n", line;
+  std::getline(in, line);
+  for (int i = 0; i < 120 && std::getline(in, line); ++i) text += line + "\n";
+  std::ofstream(dir + "fragen.csv", std::ios::binary) << text;
+  RunOptions o;
+  o.workDir = dir;
+  o.keys = kMlOblimin + "t.b." + kEnter + kBackspace + kBackspace + "9.9." + kEnter + "\n";
+  const RunResult r = runProgram(programPath("zelkoran"), {"fragen.csv"}, o);
+  const std::string screen = r.screen;
+  EXPECT_NE(screen.find("9 Ladungen über 0.30 mit einem Intervall, das 0.30 einschließt:"), std::string::npos) << screen;
+  for (const char* name : {"frage001/F2", "frage004/F2", "frage008/F1", "frage009/F3", "frage012/F3"})
+    EXPECT_NE(screen.find(name), std::string::npos) << name << "\n" << screen;
+  for (const std::string& l : r.screenLines())
+    if (l.find("frage0") != std::string::npos && l.find("/F") != std::string::npos) {
+      EXPECT_EQ(l.find("\\"), std::string::npos) << l;
+      EXPECT_EQ(l.find("..."), std::string::npos) << l;
+      EXPECT_NE(l.find(" ║"), std::string::npos) << l;
+    }
 }
 
 // Principal axes of the load's correlations, three kept, then Oblimin: that chain too.

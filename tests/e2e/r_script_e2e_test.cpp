@@ -270,6 +270,24 @@ TEST(ReproductionScript, ACsvTableIsReadByTheScriptAsTheProgramReadIt) {
   EXPECT_GE(printedDifference(movedOut), 0.0) << movedOut;
 }
 
+// A UTF-8 table with umlauts in its header is read by the script in any locale, the plain C one
+// too (a reviewer's container often has no other).
+TEST(ReproductionScript, AUtf8TableIsReadInTheCLocaleToo) {
+  if (!haveR()) GTEST_SKIP() << "Rscript is not installed";
+  const std::string dir = scratchDir("clocale");
+  std::string csv = platform::readWholeFile(sourcePath("data/holzinger9.csv")).value_or("");
+  csv = "Größe in cm,Ärger,x3,x4,Muße,x6,Lärm,Übermut,x9" + csv.substr(csv.find('\n'));
+  ASSERT_TRUE(platform::writeFileAtomic(dir + "umlaute.csv", csv));
+  const ScriptRun run = runInDir(dir, {"umlaute.csv"}, ":" + kEnter + kEnter + "\n" + kVarimaxAndTurn + protokoll('r'), "umlaute.R");
+  expectReproduced(run);
+  ASSERT_EQ(std::system(("cd '" + dir + "' && LC_ALL=C LANG=C Rscript --vanilla umlaute.R > c.out 2>&1").c_str()), 0)
+      << platform::readWholeFile(dir + "c.out").value_or("");
+  const std::string out = platform::readWholeFile(dir + "c.out").value_or("");
+  EXPECT_EQ(out.find("Die Tabelle ergibt"), std::string::npos) << out;
+  EXPECT_LE(printedDifference(out), 1e-10) << out;
+  EXPECT_GE(printedDifference(out), 0.0) << out;
+}
+
 // A constant column is left out at the load, and the script, reading the table itself, leaves
 // out the same column; so does the program reading the cases again for NAME_daten.csv.
 TEST(ReproductionScript, AConstantColumnIsLeftOutByTheScriptToo) {
