@@ -18,6 +18,8 @@ std::string systemErrorText(int errnum) {
     case EROFS: return cp("Datenträger ist schreibgeschützt");
     case EISDIR: return cp("ist ein Verzeichnis");
     case ENAMETOOLONG: return cp("Name zu lang");
+    case ELOOP: return cp("Schleife symbolischer Verknüpfungen");
+    case ENOTDIR: return cp("ein Teil des Pfades ist kein Verzeichnis");
     default: return cp(std::strerror(errnum));
   }
 }

@@ -140,6 +140,8 @@ TEST_F(FileNames, AnAppendThatCannotBeWrittenWholeLeavesTheFileAsItWas) {
 TEST_F(FileNames, FailuresSayWhatWentWrongInGerman) {
   ASSERT_EQ(::mkdir((dir_ + "ordner").c_str(), 0755), 0);
   ASSERT_EQ(::mkdir((dir_ + "zu").c_str(), 0555), 0);
+  ASSERT_EQ(::symlink("schleife.TXT", (dir_ + "schleife.TXT").c_str()), 0);
+  std::ofstream(dir_ + "datei.TXT") << "x";
   struct Case {
     std::string name;
     std::string text;
@@ -147,6 +149,8 @@ TEST_F(FileNames, FailuresSayWhatWentWrongInGerman) {
       {"fehlt/x.TXT", cp("Datei oder Verzeichnis nicht gefunden")},
       {"ordner", cp("ist ein Verzeichnis")},
       {std::string(300, 'n') + ".TXT", cp("Name zu lang")},
+      {"schleife.TXT", cp("Schleife symbolischer Verknüpfungen")},
+      {"datei.TXT/x.TXT", cp("ein Teil des Pfades ist kein Verzeichnis")},
   };
   for (const Case& c : cases) {
     std::string error;
