@@ -198,7 +198,9 @@ std::string nativePath(std::string_view path) { return resolveNative(path); }
 
 std::string notAFileText(std::string_view path) {
   struct stat st{};
-  if (::stat(resolveNative(path).c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+  if (::stat(resolveNative(path).c_str(), &st) != 0)
+    return errno == ELOOP ? cp("ist eine Schleife symbolischer Verknüpfungen") : std::string();
+  if (S_ISREG(st.st_mode)) return {};
   if (S_ISDIR(st.st_mode)) return cp("ist ein Verzeichnis");
   if (S_ISFIFO(st.st_mode)) return cp("ist eine benannte Pipe (FIFO)");
   if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return cp("ist ein Gerät");

@@ -32,8 +32,9 @@ bool removeFile(std::string_view path);
 bool sameFile(std::string_view a, std::string_view b);
 
 // The German words for what a name is when it exists but is no regular file ("ist ein
-// Verzeichnis", "ist eine benannte Pipe (FIFO)", "ist ein Gerät", "ist ein Socket"); "" for a
-// regular file or a name that is not there. Links are followed.
+// Verzeichnis", "ist eine benannte Pipe (FIFO)", "ist ein Gerät", "ist ein Socket", "ist eine
+// Schleife symbolischer Verknüpfungen"); "" for a regular file or a name that is not there.
+// Links are followed.
 std::string notAFileText(std::string_view path);
 
 // What tells a file that changed while it was read: its device and inode (another file put in

@@ -406,13 +406,14 @@ TEST_F(TableReaderTest, ASingularMatrixIsNamedAtLoad) {
   }
 }
 
-// A name that leads to a folder, a pipe or a device is no missing file: the message says what
+// A name that leads to a folder, a pipe, a device or a loop of links is no missing file: the message says what
 // it is, and names it.
 TEST_F(TableReaderTest, AFolderPipeOrDeviceNamedAsDataIsCalledWhatItIs) {
   const std::string dir = test::scratchPath("kinds/");
   std::filesystem::create_directories(dir + "ordner.csv");
   ASSERT_EQ(::mkfifo((dir + "rohr.csv").c_str(), 0600), 0);
   std::filesystem::create_symlink("/dev/null", dir + "geraet.sav");
+  std::filesystem::create_symlink("schleife.csv", dir + "schleife.csv");
   struct Case {
     const char* name;
     const char* message;
@@ -420,6 +421,7 @@ TEST_F(TableReaderTest, AFolderPipeOrDeviceNamedAsDataIsCalledWhatItIs) {
       {"ordner.csv", "Der Name ist ein Verzeichnis, keine Datei."},
       {"rohr.csv", "Der Name ist eine benannte Pipe (FIFO), keine Datei."},
       {"geraet.sav", "Der Name ist ein Ger\x84t, keine Datei."},
+      {"schleife.csv", "Der Name ist eine Schleife symbolischer Verkn\x81pfungen, keine Datei."},
       {"fehlt.csv", "Die Datei ist nicht vorhanden."},
   };
   for (const Case& c : cases) {
