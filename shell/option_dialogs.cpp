@@ -88,7 +88,7 @@ bool AskMissingCodes(int row) {
   std::string text = MissingCodesText(choices.missingCodes);
   std::string bad;
   for (;;) {
-    const std::string shown = bad.empty() ? prompt : prompt + "\\" + cp(" keine Zahl: ") + Verbatim(bad) + " ";
+    const std::string shown = bad.empty() ? prompt : prompt + " \\" + cp(" keine Zahl: ") + Verbatim(bad) + " ";
     if (!tui::InputValue(text, shown, 20, 2, row)) return false;
     std::vector<double> codes;
     if (ParseMissingCodes(text, codes, bad)) {

@@ -69,6 +69,8 @@ TEST(SurveyProgram, TheDialogAndTheCodesHoldForTheNextLoad) {
   r = run(dir, {"likert12.csv"}, ":" + kEnter + kEnter + "u.d.k." + typed("-99, x") + kEnter);
   EXPECT_NE(r.screen.find("Kodes für fehlende Werte (z.B. -99, 999; leer = keine):"), std::string::npos) << r.screen;
   EXPECT_NE(r.screen.find("keine Zahl: x"), std::string::npos) << r.screen;
+  // Asked again, the title keeps its blank before the frame.
+  EXPECT_NE(r.screen.find("leer = keine): ╗"), std::string::npos) << r.screen;
   r = run(dir, {"likert12.csv"},
           ":" + kEnter + kEnter + "u.d.k." + typed("-99, x") + kEnter + typed("-99") + kEnter + "t." + typed("coded.csv") +
               kEnter + kEnter);
