@@ -57,7 +57,7 @@ bool loadTable(AnalysisSet& set, std::string_view fileBase, ReaderScreen& out, R
   DbfClose(file);
   // A table cut, grown or replaced while it was read gives no partial data set.
   if (platform::stampOfPath(path) != before) {
-    dbaseError(Verbatim(path) + ": " + platform::changedWhileReadText());
+    tui::ShowText(ChangedWhileReadText(cp(" Dbase-Fehler: "), path));
     return false;
   }
   if (!varying.ok) {

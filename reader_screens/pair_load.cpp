@@ -119,7 +119,7 @@ bool readPair(AnalysisSet& set, std::string_view fileBase, const RawChoices& cho
   p = static_cast<int>(layout.vars.size());
   // Raw data cut, grown or replaced while they were read give no partial data set.
   if (platform::stampOfPath(rawPath) != rawBefore) {
-    tui::ShowText(cp("Rohdatendatei ") + Verbatim(rawPath) + ":\\ " + platform::changedWhileReadText());
+    tui::ShowText(ChangedWhileReadText(cp(" Rohdatendatei "), rawPath));
     return false;
   }
   if (!varying.dropped.empty() || !varying.empty.empty())

@@ -4,7 +4,10 @@
 #include <algorithm>
 
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "platform/platform.h"
+#include "platform/text.h"
+#include "tui/messages.h"
 
 namespace zk::input {
 
@@ -33,6 +36,10 @@ std::string rightAligned(std::string_view text, int width) {
   if (static_cast<int>(text.size()) < width) out.assign(static_cast<std::size_t>(width) - text.size(), ' ');
   out += text;
   return out;
+}
+
+std::string ChangedWhileReadText(std::string_view what, std::string_view path) {
+  return tui::WithRightMargin(std::string(what) + Verbatim(path) + ": \\ " + platform::changedWhileReadText());
 }
 
 std::string rightAligned(long long v, int width) { return rightAligned(std::to_string(v), width); }

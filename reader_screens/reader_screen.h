@@ -26,6 +26,10 @@ constexpr int kSummaryLine = 25;
 // "Variablenzahl:" + varCount + " ValidN:" + n at the start of the summary line.
 void WriteSummary(int varCount, long long validCases);
 
+// The box text for the file `what` + path that changed while it was read (" Dbase-Fehler: ",
+// " Rohdatendatei "): the name on a line of its own, so that the reason keeps its words.
+std::string ChangedWhileReadText(std::string_view what, std::string_view path);
+
 // v right-aligned in `width` columns (wider when it needs more), as Pascal's Str(v:width).
 std::string rightAligned(long long v, int width);
 std::string rightAligned(std::string_view text, int width);

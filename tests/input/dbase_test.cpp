@@ -3,6 +3,7 @@
 // reference results, and damaged files that must end with a message and leave the set alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,7 +14,10 @@
 #include "input/dbf_file.h"
 #include "input/real48.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/text.h"
 #include "reader_screens/reader_loads.h"
+#include "reader_screens/reader_screen.h"
 #include "tests/input/input_test_support.h"
 
 namespace zk {
@@ -298,6 +302,31 @@ TEST_F(DbaseReader, AFieldWithoutAnyValueIsLeftOutAndNamed) {
   EXPECT_EQ(s.caseCount, 3);
   EXPECT_TRUE(log.contains(cp("Variable B hat nur fehlende Werte: übersprungen."))) << log.all();
   EXPECT_TRUE(log.contains("allmissing.dbf")) << log.all();
+}
+
+// A table or raw-data file that changed while it was read is named on a line of its own, so the
+// reason fits the box whole (on one line with the name it lost its middle to "...").
+TEST(ChangedWhileRead, TheNameAndTheReasonFitTheBox) {
+  for (const char* what : {" Dbase-Fehler: ", " Rohdatendatei "}) {
+    SCOPED_TRACE(what);
+    const std::string text = WithoutVerbatimMarks(input::ChangedWhileReadText(cp(what), "daten/umfrage_2024.dbf"));
+    EXPECT_EQ(text.rfind(cp(what) + "daten/umfrage_2024.dbf:", 0), 0u) << text;
+    std::string joined;
+    std::size_t from = 0;
+    for (std::size_t at = 0; from <= text.size(); from = at + 1) {
+      at = std::min(text.find('\\', from), text.size());
+      const std::string line = text.substr(from, at - from);
+      EXPECT_LE(line.size(), 78u) << line;
+      EXPECT_EQ(line.back(), ' ') << line;
+      joined += line;
+    }
+    std::string reason = platform::changedWhileReadText();
+    reason.erase(std::remove(reason.begin(), reason.end(), '\\'), reason.end());
+    std::string plain = joined;
+    std::erase(plain, ' ');
+    std::erase(reason, ' ');
+    EXPECT_NE(plain.find(reason), std::string::npos) << joined;
+  }
 }
 
 TEST_F(DbaseReader, DamagedTablesEndWithAMessageAndKeepTheSet) {
