@@ -267,7 +267,11 @@ void RunReliability(LoadingMatrix&) {
     keySource[static_cast<std::size_t>(i)] = omega ? sl.general[static_cast<std::size_t>(i)] : sol.pattern[static_cast<std::size_t>(i * k)];
   const std::vector<int> keys = numerics::KeysFromSigns(keySource);
 
-  bool haveSd = true;
+  // Polychoric correlations scaled by the items' standard deviations are no covariances of the
+  // items: α from the covariances needs Pearson's R; the standardised α of R is ordinal α then.
+  const SourceMatrixInfo& info = dataSource().matrixInfo;
+  const bool polychoric = info.survey && info.correlation == CorrelationKind::Polychoric;
+  bool haveSd = !polychoric;
   std::vector<double> cov(r.size());
   for (int i = 0; i < m; ++i) {
     haveSd = haveSd && sd[static_cast<std::size_t>(i)] > 0;
@@ -283,11 +287,14 @@ void RunReliability(LoadingMatrix&) {
     if (keys[static_cast<std::size_t>(i)] < 0) reversed += (reversed.empty() ? "" : ", ") + sol.names[static_cast<std::size_t>(i)];
   std::string text = " " + cp(kReliabilityTitle) + " \\ " + UsedDataText(m, analysisSet().caseCount) + " \\ \\";
   text += "  Alpha = " + fixed(alphaRaw, 4) + "   standardisiert = " + fixed(alphaStd, 4) + " \\";
+  if (polychoric) text += cp("  (polychorisch: Alpha nur aus R, ordinales Alpha) \\");
   text += cp("  Umgepolt (") + cp(omega ? "Vorzeichen der g-Ladung" : "Vorzeichen auf der 1. Achse") + "): " +
           (reversed.empty() ? cp("keine") : tui::Verbatim(reversed)) + " \\";
   JournalResult j(journal_kind::kReliability, cp("Reliabilität: Alpha ") + fixed(alphaRaw, 4) + " (standardisiert " +
                                                   fixed(alphaStd, 4) + ")");
-  j.value("Variablen", m).value("Alpha", alphaRaw).value("Alpha standardisiert", alphaStd);
+  j.value("Variablen", m);
+  if (std::isfinite(alphaRaw)) j.value("Alpha", alphaRaw);
+  j.value("Alpha standardisiert", alphaStd);
   j.setting("umgepolt", reversed.empty() ? cp("keine") : reversed);
   numerics::OmegaResult om;
   if (omega) {

@@ -239,6 +239,18 @@ TEST(CaseScores, AndersonRubinAndTenBergeKeepWhatTheyPromise) {
   EXPECT_NE(r.screen.find("      F1    1.00    0.33    0.22"), std::string::npos) << r.screen;
 }
 
+// Polychoric correlations times the standard deviations are no covariances of the items: a
+// polychoric load gives the standardised (ordinal) α only; a pairwise Pearson load gives both.
+TEST(Reliability, APolychoricLoadGivesOrdinalAlphaOnly) {
+  const std::string dir = dataDir("reliability_poly", "likert12.csv");
+  RunResult r = run(dir, "T=likert12.csv,KORRELATION=POLY", kMlOblimin + "t.l.");
+  EXPECT_NE(r.screen.find("Alpha = -   standardisiert = 0."), std::string::npos) << r.screen;
+  EXPECT_NE(r.screen.find("(polychorisch: Alpha nur aus R, ordinales Alpha)"), std::string::npos) << r.screen;
+  r = run(dir, "T=likert12.csv,FEHLEND=PAARWEISE", kMlOblimin + "t.l.");
+  EXPECT_EQ(r.screen.find("Alpha = -"), std::string::npos) << r.screen;
+  EXPECT_EQ(r.screen.find("ordinales Alpha"), std::string::npos) << r.screen;
+}
+
 TEST(Reliability, AlphaAndOmegasThenTheSchmidLeimanTable) {
   const std::string dir = dataDir("reliability", "holzinger9.csv");
   RunResult r = run(dir, "holzinger9.csv", kMlOblimin + "t.l.");
