@@ -85,6 +85,19 @@ TEST(SurveyProgram, PairCountsOpenAsASubAnalysis) {
   EXPECT_NE(r.screen.find("   Ruhe1   589.00   569.00   566.00"), std::string::npos) << r.screen;
 }
 
+// The report names the matrix, and under pairwise deletion says what its N is.
+TEST(SurveyProgram, TheReportNamesTheMatrixAndItsN) {
+  const std::string dir = withLikert("survey_report");
+  const RunResult r = run(dir, {"likert12.csv,KORRELATION=POLY,FEHLEND=PAARWEISE"}, ":" + kEnter + kEnter + "\n:^Ue.m." + kEnter);
+  const std::string report = platform::readWholeFile(dir + "likert12_bericht.md").value_or("");
+  ASSERT_FALSE(report.empty()) << r.screen;
+  EXPECT_NE(report.find("N = 560 Fälle"), std::string::npos) << report;
+  EXPECT_NE(report.find("Korrelationen: polychorisch, fehlende Werte paarweise ausgeschlossen (kleinste Paarzahl 548; "
+                        "N ist das harmonische Mittel der Paarzahlen)"),
+            std::string::npos)
+      << report;
+}
+
 bool haveR() { return std::system("Rscript -e 'library(psych)' > /dev/null 2>&1") == 0; }
 
 std::vector<double> csvColumn(const std::string& text, std::size_t column) {
