@@ -156,11 +156,15 @@ TEST(SurveyProgram, TheRScriptRecomputesTheMatrixAndPrintsTheDifference) {
       {"likert12.csv,FEHLEND=PAARWEISE", "cor(use = \"pairwise\")", 1e-12},
       // A continuous column beside the items: its pairs are Pearson in the program and the script.
       {"mixed.csv,KORRELATION=POLY,FEHLEND=PAARWEISE", "psych::polychoric", 5e-5, 1},
+      // An indefinite pairwise matrix: the script smooths as the program did (psych::cor.smooth).
+      {"nonpd4.csv,FEHLEND=PAARWEISE", "cor(use = \"pairwise\")", 1e-12, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
     const std::string dir = withLikert("survey_rscript");
     writeMixed(dir);
+    std::ofstream(dir + "nonpd4.csv", std::ios::binary)
+        << platform::readWholeFile(sourcePath("tests/reference/nonpd4.csv")).value_or("");
     std::string notes;
     for (int i = 0; i < c.notes; ++i) notes += kEnter;
     const RunResult r = run(dir, {c.args}, ":" + notes + kEnter + kEnter + "\n:^Up.r." + kEnter + kEsc);
