@@ -217,9 +217,18 @@ void RunCaseScores(LoadingMatrix&) {
                      std::to_string(sol.k) + (sol.k == 1 ? " Faktor, " : " Faktoren, ") + std::to_string(n) +
                      cp(" Fälle bewertet (") + std::to_string(table.rows.size()) + " Zeilen) \\  " +
                      UsedDataText(sol.m, n) + " \\" + cp("  Determiniertheit (Korrelation Faktor / Regressionswert): \\ ");
+  // As many factors to a line as fit, so a long axis heading never runs into the frame.
+  std::size_t width = 0;
   for (int j = 0; j < sol.k; ++j) {
+    const std::string& h = headings[static_cast<std::size_t>(j)];
     const std::string d = fixed(weights.determinacy[static_cast<std::size_t>(j)], 3);
-    text += " " + tui::Verbatim(headings[static_cast<std::size_t>(j)]) + " " + d + (j % 6 == 5 ? " \\ " : " ");
+    const std::size_t piece = 2 + h.size() + 1 + d.size();
+    if (width > 0 && width + piece > 70) {
+      text += " \\ ";
+      width = 0;
+    }
+    text += " " + tui::Verbatim(h) + " " + d + " ";
+    width += piece;
   }
   text += cp(" \\  Datei: ") + tui::Verbatim(path) + " ";
   JournalResult j(journal_kind::kCaseScores, cp("Faktorwerte je Fall: ") + cp(methodText(method)) + ", " +
