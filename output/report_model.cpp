@@ -238,8 +238,13 @@ std::string bootstrapSentence(const JournalEntry& b, const Words& w) {
 
 std::string reliabilitySentence(const JournalEntry& r, const Words& w) {
   const Language l = w.language;
-  std::string s = w("Reliabilität: Cronbachs α = ", "Reliability: Cronbach's α = ") + Number(value(r, "Alpha"), kDecimals, true, l) +
-                  w(" (standardisiert ", " (standardised ") + Number(value(r, "Alpha standardisiert"), kDecimals, true, l) + ")";
+  // A polychoric load records the standardised (ordinal) α only.
+  std::string s = has(r, "Alpha")
+                      ? w("Reliabilität: Cronbachs α = ", "Reliability: Cronbach's α = ") + Number(value(r, "Alpha"), kDecimals, true, l) +
+                            w(" (standardisiert ", " (standardised ") + Number(value(r, "Alpha standardisiert"), kDecimals, true, l) + ")"
+                      : w("Reliabilität: ordinales α = ", "Reliability: ordinal α = ") +
+                            Number(value(r, "Alpha standardisiert"), kDecimals, true, l) +
+                            w(" (aus den polychorischen Korrelationen)", " (from the polychoric correlations)");
   if (has(r, "Omega_h"))
     s += w("; aus der Schmid-Leiman-Lösung ω_h = ", "; from the Schmid–Leiman solution ω_h = ") +
          Number(value(r, "Omega_h"), kDecimals, true, l) + ", ω_t = " + Number(value(r, "Omega_t"), kDecimals, true, l) +

@@ -137,7 +137,8 @@ report::Input LiveReportInput(const LoadingMatrix& loadings, Language language) 
     if (info.survey && info.missing == MissingHandling::Pairwise) {
       in.casesFromRawData = false;  // not listwise: the sentence below says how
       in.correlationType += german ? ", fehlende Werte paarweise ausgeschlossen (kleinste Paarzahl " : ", pairwise deletion of missing values (smallest pair count ";
-      in.correlationType += std::to_string(info.smallestPairCount) + ")";
+      in.correlationType += std::to_string(info.smallestPairCount) +
+                            (german ? "; N ist das harmonische Mittel der Paarzahlen)" : "; N is the harmonic mean of the pair counts)");
     }
     if (info.survey && info.smoothed)
       in.correlationType += german ? ", geglättet (nicht positiv definit)" : ", smoothed (not positive definite)";

@@ -217,9 +217,18 @@ void RunCaseScores(LoadingMatrix&) {
                      std::to_string(sol.k) + (sol.k == 1 ? " Faktor, " : " Faktoren, ") + std::to_string(n) +
                      cp(" Fälle bewertet (") + std::to_string(table.rows.size()) + " Zeilen) \\  " +
                      UsedDataText(sol.m, n) + " \\" + cp("  Determiniertheit (Korrelation Faktor / Regressionswert): \\ ");
+  // As many factors to a line as fit, so a long axis heading never runs into the frame.
+  std::size_t width = 0;
   for (int j = 0; j < sol.k; ++j) {
+    const std::string& h = headings[static_cast<std::size_t>(j)];
     const std::string d = fixed(weights.determinacy[static_cast<std::size_t>(j)], 3);
-    text += " " + tui::Verbatim(headings[static_cast<std::size_t>(j)]) + " " + d + (j % 6 == 5 ? " \\ " : " ");
+    const std::size_t piece = 2 + h.size() + 1 + d.size();
+    if (width > 0 && width + piece > 70) {
+      text += " \\ ";
+      width = 0;
+    }
+    text += " " + tui::Verbatim(h) + " " + d + " ";
+    width += piece;
   }
   text += cp(" \\  Datei: ") + tui::Verbatim(path) + " ";
   JournalResult j(journal_kind::kCaseScores, cp("Faktorwerte je Fall: ") + cp(methodText(method)) + ", " +
@@ -267,7 +276,11 @@ void RunReliability(LoadingMatrix&) {
     keySource[static_cast<std::size_t>(i)] = omega ? sl.general[static_cast<std::size_t>(i)] : sol.pattern[static_cast<std::size_t>(i * k)];
   const std::vector<int> keys = numerics::KeysFromSigns(keySource);
 
-  bool haveSd = true;
+  // Polychoric correlations scaled by the items' standard deviations are no covariances of the
+  // items: α from the covariances needs Pearson's R; the standardised α of R is ordinal α then.
+  const SourceMatrixInfo& info = dataSource().matrixInfo;
+  const bool polychoric = info.survey && info.correlation == CorrelationKind::Polychoric;
+  bool haveSd = !polychoric;
   std::vector<double> cov(r.size());
   for (int i = 0; i < m; ++i) {
     haveSd = haveSd && sd[static_cast<std::size_t>(i)] > 0;
@@ -283,11 +296,14 @@ void RunReliability(LoadingMatrix&) {
     if (keys[static_cast<std::size_t>(i)] < 0) reversed += (reversed.empty() ? "" : ", ") + sol.names[static_cast<std::size_t>(i)];
   std::string text = " " + cp(kReliabilityTitle) + " \\ " + UsedDataText(m, analysisSet().caseCount) + " \\ \\";
   text += "  Alpha = " + fixed(alphaRaw, 4) + "   standardisiert = " + fixed(alphaStd, 4) + " \\";
+  if (polychoric) text += cp("  (polychorisch: Alpha nur aus R, ordinales Alpha) \\");
   text += cp("  Umgepolt (") + cp(omega ? "Vorzeichen der g-Ladung" : "Vorzeichen auf der 1. Achse") + "): " +
           (reversed.empty() ? cp("keine") : tui::Verbatim(reversed)) + " \\";
   JournalResult j(journal_kind::kReliability, cp("Reliabilität: Alpha ") + fixed(alphaRaw, 4) + " (standardisiert " +
                                                   fixed(alphaStd, 4) + ")");
-  j.value("Variablen", m).value("Alpha", alphaRaw).value("Alpha standardisiert", alphaStd);
+  j.value("Variablen", m);
+  if (std::isfinite(alphaRaw)) j.value("Alpha", alphaRaw);
+  j.value("Alpha standardisiert", alphaStd);
   j.setting("umgepolt", reversed.empty() ? cp("keine") : reversed);
   numerics::OmegaResult om;
   if (omega) {

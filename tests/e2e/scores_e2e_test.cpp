@@ -239,6 +239,32 @@ TEST(CaseScores, AndersonRubinAndTenBergeKeepWhatTheyPromise) {
   EXPECT_NE(r.screen.find("      F1    1.00    0.33    0.22"), std::string::npos) << r.screen;
 }
 
+// Polychoric correlations times the standard deviations are no covariances of the items: a
+// polychoric load gives the standardised (ordinal) α only; a pairwise Pearson load gives both.
+TEST(Reliability, APolychoricLoadGivesOrdinalAlphaOnly) {
+  const std::string dir = dataDir("reliability_poly", "likert12.csv");
+  RunResult r = run(dir, "T=likert12.csv,KORRELATION=POLY", kMlOblimin + "t.l.");
+  EXPECT_NE(r.screen.find("Alpha = -   standardisiert = 0."), std::string::npos) << r.screen;
+  EXPECT_NE(r.screen.find("(polychorisch: Alpha nur aus R, ordinales Alpha)"), std::string::npos) << r.screen;
+  r = run(dir, "T=likert12.csv,FEHLEND=PAARWEISE", kMlOblimin + "t.l.");
+  EXPECT_EQ(r.screen.find("Alpha = -"), std::string::npos) << r.screen;
+  EXPECT_EQ(r.screen.find("ordinales Alpha"), std::string::npos) << r.screen;
+}
+
+// Axis headings longer than "F1" (here those of the bootstrap table, "F1 unten" …) are named
+// whole in the determinacy lines, each line inside the frame.
+TEST(CaseScores, LongAxisHeadingsAreNamedWholeInTheMessage) {
+  const std::string dir = dataDir("scores_headings", "holzinger9.csv");
+  const RunResult r = run(dir, "holzinger9.csv", kMlOblimin + "t.b." + kEnter + kEnter + kEnter + "u.d.w.r.");
+  for (const char* heading : {"F1 unten ", "F1 oben ", "F2 unten ", "F2 oben ", "F3 unten ", "F3 oben "})
+    EXPECT_NE(r.screen.find(heading), std::string::npos) << heading << "\n" << r.screen;
+  for (const std::string& l : r.screenLines())
+    if (l.find("║  F") != std::string::npos && l.find(" unten 0.") != std::string::npos) {
+      EXPECT_EQ(l.find("..."), std::string::npos) << l;
+      EXPECT_NE(l.find(" ║"), std::string::npos) << l;
+    }
+}
+
 TEST(Reliability, AlphaAndOmegasThenTheSchmidLeimanTable) {
   const std::string dir = dataDir("reliability", "holzinger9.csv");
   RunResult r = run(dir, "holzinger9.csv", kMlOblimin + "t.l.");

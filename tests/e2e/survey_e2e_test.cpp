@@ -85,6 +85,19 @@ TEST(SurveyProgram, PairCountsOpenAsASubAnalysis) {
   EXPECT_NE(r.screen.find("   Ruhe1   589.00   569.00   566.00"), std::string::npos) << r.screen;
 }
 
+// The report names the matrix, and under pairwise deletion says what its N is.
+TEST(SurveyProgram, TheReportNamesTheMatrixAndItsN) {
+  const std::string dir = withLikert("survey_report");
+  const RunResult r = run(dir, {"likert12.csv,KORRELATION=POLY,FEHLEND=PAARWEISE"}, ":" + kEnter + kEnter + "\n:^Ue.m." + kEnter);
+  const std::string report = platform::readWholeFile(dir + "likert12_bericht.md").value_or("");
+  ASSERT_FALSE(report.empty()) << r.screen;
+  EXPECT_NE(report.find("N = 560 Fälle"), std::string::npos) << report;
+  EXPECT_NE(report.find("Korrelationen: polychorisch, fehlende Werte paarweise ausgeschlossen (kleinste Paarzahl 548; "
+                        "N ist das harmonische Mittel der Paarzahlen)"),
+            std::string::npos)
+      << report;
+}
+
 bool haveR() { return std::system("Rscript -e 'library(psych)' > /dev/null 2>&1") == 0; }
 
 std::vector<double> csvColumn(const std::string& text, std::size_t column) {
@@ -156,11 +169,15 @@ TEST(SurveyProgram, TheRScriptRecomputesTheMatrixAndPrintsTheDifference) {
       {"likert12.csv,FEHLEND=PAARWEISE", "cor(use = \"pairwise\")", 1e-12},
       // A continuous column beside the items: its pairs are Pearson in the program and the script.
       {"mixed.csv,KORRELATION=POLY,FEHLEND=PAARWEISE", "psych::polychoric", 5e-5, 1},
+      // An indefinite pairwise matrix: the script smooths as the program did (psych::cor.smooth).
+      {"nonpd4.csv,FEHLEND=PAARWEISE", "cor(use = \"pairwise\")", 1e-12, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
     const std::string dir = withLikert("survey_rscript");
     writeMixed(dir);
+    std::ofstream(dir + "nonpd4.csv", std::ios::binary)
+        << platform::readWholeFile(sourcePath("tests/reference/nonpd4.csv")).value_or("");
     std::string notes;
     for (int i = 0; i < c.notes; ++i) notes += kEnter;
     const RunResult r = run(dir, {c.args}, ":" + notes + kEnter + kEnter + "\n:^Up.r." + kEnter + kEsc);

@@ -105,7 +105,7 @@ TEST(CsvSplit, MessagesNameTheLineInTheFile) {
 
     // A row with too many fields far into the file stops the read at its own line; so does a
     // control byte in a cell.
-    for (const std::string cells : {std::string(",1,2"), std::string(",\x01")}) {
+    for (const std::string& cells : {std::string(",1,2"), std::string(",\x01")}) {
       std::string bad = csv;
       const std::size_t at = bad.find(",n40001" + eol);
       ASSERT_NE(at, std::string::npos);

@@ -192,7 +192,9 @@ TEST_F(TableReaderTest, TheMessagesKeepABlankInsideTheirFrame) {
     std::size_t widest = 0;
     for (const std::string& line : lines) widest = std::max(widest, line.size());
     for (const std::string& line : lines)
-      if (line.size() == widest) EXPECT_EQ(line.back(), ' ') << "\"" << line << "\" in " << text;
+      if (line.size() == widest) {
+        EXPECT_EQ(line.back(), ' ') << "\"" << line << "\" in " << text;
+      }
   }
 }
 

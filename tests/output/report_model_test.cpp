@@ -159,6 +159,13 @@ TEST(ReportResults, BootstrapIntervalsAndReliabilityFromTheJournal) {
   EXPECT_NE(text.find("percentile intervals (95%) from 1000 bootstrap resamples of the cases (997 used"), std::string::npos) << text;
   EXPECT_NE(text.find("Cronbach's α = .76 (standardised .76); from the Schmid–Leiman solution ω_h = .45, ω_t = .85, ECV = .30."),
             std::string::npos) << text;
+  // A polychoric load records the standardised α only: the sentence calls it ordinal α.
+  JournalResult ordinal("reliability", "Reliabilität");
+  ordinal.value("Alpha standardisiert", 0.7465);
+  in.reliability->results = ordinal.values;
+  text.clear();
+  for (const Block& block : BuildReport(in, settings).blocks) text += block.text + "\n";
+  EXPECT_NE(text.find("Reliability: ordinal α = .75 (from the polychoric correlations)."), std::string::npos) << text;
 }
 
 std::string AllParagraphs(const Document& d) {
