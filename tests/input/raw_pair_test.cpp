@@ -259,40 +259,40 @@ TEST_F(PairReader, MissingValueCodesCountAsMissing) {
   EXPECT_TRUE(log.contains("fehlende Werte: paarweise (kleinste Paarzahl 3, harmonisches Mittel 3)")) << log.all();
 }
 
-// A variable with one value only among the complete cases is left out with a note naming it;
-// the case its missing field dropped comes back.
-TEST_F(PairReader, AVariableWithOneValueOnlyIsLeftOutAndNamed) {
-  MessageLog log;
-  const std::string def = listing("1", {var("A", 1, 1, 10), var("K", 1, 11, 20), var("B", 1, 21, 30)});
-  const std::string raw =
-      "         1         5         2\n"
-      "         2         5         4\n"
-      "         3                   7\n"  // K missing: the case counts once K is left out
-      "         4         5         9\n";
-  AnalysisSet& s = analysisSet();
-  ASSERT_TRUE(ReadDefRaw(s, writePair("konstant", def, raw))) << log.all();
-  ASSERT_EQ(s.varCount, 2);
-  EXPECT_EQ(s.varNames[2].str(), "B");
-  EXPECT_EQ(s.caseCount, 4);
-  EXPECT_TRUE(log.contains(cp("Variable K hat keine Streuung: übersprungen."))) << log.all();
-}
-
-// A variable without a value in any case is left out with a note naming it and the file,
-// instead of leaving no complete case.
-TEST_F(PairReader, AVariableWithoutAnyValueIsLeftOutAndNamed) {
-  MessageLog log;
-  const std::string def = listing("1", {var("A", 1, 1, 10), var("LEER", 1, 11, 20), var("B", 1, 21, 30)});
-  const std::string raw =
-      "         1                   2\n"
-      "         2                   4\n"
-      "         3                   7\n";
-  AnalysisSet& s = analysisSet();
-  ASSERT_TRUE(ReadDefRaw(s, writePair("leer", def, raw))) << log.all();
-  ASSERT_EQ(s.varCount, 2);
-  EXPECT_EQ(s.varNames[2].str(), "B");
-  EXPECT_EQ(s.caseCount, 3);
-  EXPECT_TRUE(log.contains(cp("Variable LEER hat nur fehlende Werte: übersprungen."))) << log.all();
-  EXPECT_TRUE(log.contains("leer.RAW")) << log.all();
+// A variable with one value only among the complete cases, or without a value in any case, is
+// left out with a note naming it and the file; the cases its missing fields dropped come back.
+TEST_F(PairReader, AConstantOrEmptyVariableIsLeftOutAndNamed) {
+  struct Case {
+    const char* base;
+    const char* middle;  // the name of the variable in columns 11-20
+    std::string raw;
+    int cases;
+    const char* note;
+  } cases[] = {
+      {"konstant", "K",
+       "         1         5         2\n"
+       "         2         5         4\n"
+       "         3                   7\n"  // K missing: the case counts once K is left out
+       "         4         5         9\n",
+       4, "Variable K hat keine Streuung: \x81" "bersprungen."},
+      {"leer", "LEER",
+       "         1                   2\n"
+       "         2                   4\n"
+       "         3                   7\n",
+       3, "Variable LEER hat nur fehlende Werte: \x81" "bersprungen."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.base);
+    MessageLog log;
+    const std::string def = listing("1", {var("A", 1, 1, 10), var(c.middle, 1, 11, 20), var("B", 1, 21, 30)});
+    AnalysisSet& s = analysisSet();
+    ASSERT_TRUE(ReadDefRaw(s, writePair(c.base, def, c.raw))) << log.all();
+    ASSERT_EQ(s.varCount, 2);
+    EXPECT_EQ(s.varNames[2].str(), "B");
+    EXPECT_EQ(s.caseCount, c.cases);
+    EXPECT_TRUE(log.contains(c.note)) << log.all();
+    EXPECT_TRUE(log.contains(std::string(c.base) + ".RAW")) << log.all();
+  }
 }
 
 // Records of 80 characters and more are not padded: a field past their end is read as far as
