@@ -466,24 +466,26 @@ bool fullPass(RecordStream& rows, ByteSource& src, TableRead& out, const std::ve
   std::vector<CsvPart> parts;
   std::vector<std::size_t> starts;
   try {
-    window.reserve(windowBytes);
+    window.reserve(std::min(windowBytes, src.sizeHint()));
   } catch (const std::bad_alloc&) {
     out.error = cp("Nicht genügend Speicher für die Summen!");
     return false;
   }
-  // Reads src into w until it holds windowBytes or the file ends.
+  // Reads src into w until it holds windowBytes or the file ends. The buffer grows with what
+  // comes (doubling from 64 KB), so a small table never fills a whole window with zeros.
   auto fill = [&src, windowBytes](std::vector<char>& w, bool& final) {
     while (!final && w.size() < windowBytes) {
       const std::size_t had = w.size();
-      w.resize(windowBytes);
-      const std::size_t got = src.read(w.data() + had, windowBytes - had);
+      const std::size_t step = std::min(windowBytes - had, std::max<std::size_t>(had, std::size_t{1} << 16));
+      w.resize(had + step);
+      const std::size_t got = src.read(w.data() + had, step);
       w.resize(had + got);
       if (got == 0) final = true;
     }
   };
   std::vector<char> next;
   try {
-    next.reserve(windowBytes);
+    next.reserve(std::min(windowBytes, src.sizeHint()));
   } catch (const std::bad_alloc&) {
     out.error = cp("Nicht genügend Speicher für die Summen!");
     return false;
