@@ -462,11 +462,12 @@ bool fullPass(RecordStream& rows, ByteSource& src, TableRead& out, const std::ve
   }
   if (out.survey.pairwiseOn() && out.surveyOrigins.size() == static_cast<std::size_t>(out.varCount))
     out.survey.pairwise.fixOrigins(out.surveyOrigins.data());
-  std::vector<char> window;
+  std::vector<char> window, next;  // the window parsed and the one read meanwhile
   std::vector<CsvPart> parts;
   std::vector<std::size_t> starts;
   try {
     window.reserve(std::min(windowBytes, src.sizeHint()));
+    next.reserve(std::min(windowBytes, src.sizeHint()));
   } catch (const std::bad_alloc&) {
     out.error = cp("Nicht genügend Speicher für die Summen!");
     return false;
@@ -483,13 +484,6 @@ bool fullPass(RecordStream& rows, ByteSource& src, TableRead& out, const std::ve
       if (got == 0) final = true;
     }
   };
-  std::vector<char> next;
-  try {
-    next.reserve(std::min(windowBytes, src.sizeHint()));
-  } catch (const std::bad_alloc&) {
-    out.error = cp("Nicht genügend Speicher für die Summen!");
-    return false;
-  }
   const std::string_view first = rows.rest();
   window.assign(first.begin(), first.end());
   bool final = rows.atEnd();
