@@ -179,6 +179,163 @@ TEST(Bootstrap, EscapeCancelsAndBadRequestsAreRefused) {
   EXPECT_FALSE(RunBootstrap(q, b));
 }
 
+// A rotation command of the menus as a step: on the marked rows and axes (0-based; empty: all).
+BootstrapChain::Step Command(RotationKind kind, std::vector<int> rows = {}, std::vector<int> axes = {}, bool kaiser = false,
+                             bool sd = false) {
+  BootstrapChain::Step step;
+  step.rotation = kind;
+  step.rows = std::move(rows);
+  step.axes = std::move(axes);
+  step.kaiser = kaiser;
+  step.sdWeight = sd;
+  return step;
+}
+
+BootstrapChain::Step Part(BootstrapChain::Step step, std::vector<int> rows, std::vector<int> axes) {
+  step.rows = std::move(rows);
+  step.axes = std::move(axes);
+  return step;
+}
+
+BootstrapChain Ml3(std::vector<BootstrapChain::Step> steps) {
+  BootstrapChain c;
+  c.method = FactorMethod::Ml;
+  c.k = 3;
+  c.steps = std::move(steps);
+  return c;
+}
+
+// The standard deviations of the columns of row-major cases.
+std::vector<double> ColumnSd(const std::vector<double>& x, std::int64_t n, int p) {
+  std::vector<double> sd(static_cast<std::size_t>(p));
+  for (int v = 0; v < p; ++v) {
+    double mean = 0.0, ss = 0.0;
+    for (std::int64_t i = 0; i < n; ++i) mean += x[static_cast<std::size_t>(i * p + v)] / static_cast<double>(n);
+    for (std::int64_t i = 0; i < n; ++i) ss += std::pow(x[static_cast<std::size_t>(i * p + v)] - mean, 2);
+    sd[static_cast<std::size_t>(v)] = std::sqrt(ss / static_cast<double>(n - 1));
+  }
+  return sd;
+}
+
+// What a rows × k solution reproduces of the common part: P·Φ·Pᵀ (P·Pᵀ without Φ).
+std::vector<double> Reproduced(const std::vector<double>& a, const std::vector<double>& phi, int rows, int k) {
+  std::vector<double> out(static_cast<std::size_t>(rows) * static_cast<std::size_t>(rows), 0.0);
+  for (int i = 0; i < rows; ++i)
+    for (int j = 0; j < rows; ++j)
+      for (int s = 0; s < k; ++s)
+        for (int t = 0; t < k; ++t) {
+          const double f = phi.empty() ? (s == t ? 1.0 : 0.0) : phi[static_cast<std::size_t>(s * k + t)];
+          out[static_cast<std::size_t>(i * rows + j)] += a[static_cast<std::size_t>(i * k + s)] * f * a[static_cast<std::size_t>(j * k + t)];
+        }
+  return out;
+}
+
+// Every rotation after the model the menus offer, on the marked part, an oblique rotation of a
+// part, rotations after it and a target rotation: each step is a rotation of what it was given
+// (the common part it reproduces stays), a command turns only its marked axes, and the
+// resamples give intervals around the solution, the same with one thread and with all.
+TEST(Bootstrap, EveryRepeatableChainIsARotationOfItsModelAndIsResampled) {
+  const Cases data = CompleteCases("holzinger9");
+  const std::vector<double> r = ColumnCorrelations(data.values, data.n, data.p);
+  const std::vector<double> sd = ColumnSd(data.values, data.n, data.p);
+  FactorModelResult model;
+  ASSERT_TRUE(FitFactorModel(FactorMethod::Ml, r, data.p, 3, model));
+  BootstrapChain::Step target = ObliqueStep(ObliqueKind::Target);
+  target.target = ThresholdTarget(model.loadings, data.p, 3, 0.3);
+  BootstrapChain axes = Ml3({ObliqueStep(ObliqueKind::Geomin), Command(RotationKind::Quartimax)});
+  axes.principalAxes = true;
+  struct Case {
+    const char* name;
+    BootstrapChain chain;
+  };
+  const std::vector<Case> cases = {
+      {"Varimax, Kaiser", Ml3({Command(RotationKind::Varimax, {}, {}, true)})},
+      {"Quartimax by std. dev.", Ml3({Command(RotationKind::Quartimax, {}, {}, false, true)})},
+      {"Simplex", Ml3({Command(RotationKind::Simplex)})},
+      {"Dreieck", Ml3({Command(RotationKind::Triangular)})},
+      {"Varimax of axes 1, 3", Ml3({Command(RotationKind::Varimax, {}, {0, 2})})},
+      {"Varimax of six variables", Ml3({Command(RotationKind::Varimax, {0, 1, 2, 3, 4, 5})})},
+      {"Varimax, Oblimin of a part", Ml3({Command(RotationKind::Varimax), Part(ObliqueStep(ObliqueKind::Oblimin), {0, 1, 2, 6, 7, 8}, {0, 2})})},
+      {"Oblimin, Varimax", Ml3({ObliqueStep(ObliqueKind::Oblimin), Command(RotationKind::Varimax)})},
+      {"target", Ml3({target})},
+      {"principal axes, Geomin, Quartimax", axes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<double> shown, phi;
+    ASSERT_EQ(RunChain(c.chain, r, data.p, shown, phi, sd), ChainOutcome::Solved);
+    int rows = 0, k = 0;
+    c.chain.shape(data.p, rows, k);
+    ASSERT_EQ(shown.size(), static_cast<std::size_t>(rows * k));
+    EXPECT_EQ(phi.empty(), !c.chain.hasPhi());
+    // The last step against what it was given: the same common part.
+    BootstrapChain before = c.chain;
+    const BootstrapChain::Step last = before.steps.back();
+    before.steps.pop_back();
+    std::vector<double> given, givenPhi;
+    ASSERT_EQ(RunChain(before, r, data.p, given, givenPhi, sd), ChainOutcome::Solved);
+    int givenRows = 0, givenK = 0;
+    before.shape(data.p, givenRows, givenK);
+    if (last.oblique && (!last.rows.empty() || !last.axes.empty())) {
+      std::vector<double> part;
+      for (int i : last.rows)
+        for (int j : last.axes) part.push_back(given[static_cast<std::size_t>(i * givenK + j)]);
+      given = part;
+    }
+    const std::vector<double> now = Reproduced(shown, phi, rows, k), then = Reproduced(given, givenPhi, rows, k);
+    for (std::size_t e = 0; e < now.size(); ++e) EXPECT_NEAR(now[e], then[e], 1e-9) << e;
+    // A command leaves the axes it did not mark as they were, and turns at all.
+    if (!last.oblique) {
+      double turned = 0.0;
+      for (int v = 0; v < rows; ++v)
+        for (int a = 0; a < k; ++a) {
+          const auto e = static_cast<std::size_t>(v * k + a);
+          if (!last.axes.empty() && std::find(last.axes.begin(), last.axes.end(), a) == last.axes.end())
+            EXPECT_EQ(shown[e], given[e]) << "row " << v << ", axis " << a;
+          turned = std::max(turned, std::fabs(shown[e] - given[e]));
+        }
+      EXPECT_GT(turned, 1e-3);
+    }
+    BootstrapRequest q;
+    q.cases = &data.values;
+    q.n = data.n;
+    q.p = data.p;
+    q.chain = c.chain;
+    q.pattern = shown;
+    q.resamples = 100;
+    q.threads = 1;
+    BootstrapResult one, all;
+    ASSERT_TRUE(RunBootstrap(q, one));
+    q.threads = 0;
+    ASSERT_TRUE(RunBootstrap(q, all));
+    EXPECT_GT(one.used, 80);
+    EXPECT_EQ(one.lower, all.lower);
+    EXPECT_EQ(one.upper, all.upper);
+    EXPECT_EQ(one.phiLower, all.phiLower);
+    ASSERT_EQ(one.lower.size(), shown.size());
+    for (std::size_t e = 0; e < shown.size(); ++e)
+      if (std::fabs(shown[e]) > 0.5) {
+        EXPECT_LE(one.lower[e], shown[e]) << e;
+        EXPECT_GE(one.upper[e], shown[e]) << e;
+      }
+  }
+}
+
+// The weighting by standard deviations uses them: each resample its own, and a chain weighted
+// by them is another chain than the one that is not.
+TEST(Bootstrap, TheWeightingByStandardDeviationsTakesThem) {
+  const Cases data = CompleteCases("holzinger9");
+  const std::vector<double> r = ColumnCorrelations(data.values, data.n, data.p);
+  std::vector<double> weighted, plain, phi;
+  ASSERT_EQ(RunChain(Ml3({Command(RotationKind::Varimax, {}, {}, false, true)}), r, data.p, weighted, phi,
+                     ColumnSd(data.values, data.n, data.p)),
+            ChainOutcome::Solved);
+  ASSERT_EQ(RunChain(Ml3({Command(RotationKind::Varimax)}), r, data.p, plain, phi), ChainOutcome::Solved);
+  double differs = 0.0;
+  for (std::size_t e = 0; e < plain.size(); ++e) differs = std::max(differs, std::fabs(weighted[e] - plain[e]));
+  EXPECT_GT(differs, 1e-3);
+}
+
 // Above eight factors the Hungarian method takes over from the enumeration: both find the best
 // assignment of random congruences, and a permuted, re-signed solution is put back.
 TEST(Alignment, TheHungarianMethodFindsWhatTheEnumerationFinds) {
