@@ -57,18 +57,15 @@ double Width(const std::vector<double>& lower, const std::vector<double>& upper)
   return sum / static_cast<double>(lower.size());
 }
 
-TEST(Bootstrap, HolzingerIntervalsOverlapThoseOfRWithAboutTheirWidth) {
-  const Cases c = CompleteCases("holzinger9");
-  BootstrapRequest q = Request(c.values, c.n, c.p, MlOblimin(3), 1000);
-  BootstrapResult b;
-  ASSERT_TRUE(RunBootstrap(q, b));
-  EXPECT_EQ(b.used + b.notConverged + b.heywood + b.noRotation, 1000);
-  EXPECT_GT(b.used, 950);
-  // The reference columns are those of the reference solution; ours may come in another order
-  // and sign: matched by the point solution.
-  const Table refPattern = ReadCsv(DataPath("holzinger9_ml_oblimin_pattern.csv"), true);
-  const Table refLower = ReadCsv(DataPath("holzinger9_boot_lower.csv"), true);
-  const Table refUpper = ReadCsv(DataPath("holzinger9_boot_upper.csv"), true);
+// The intervals of a 9 × 3 solution against R's: each reference column matched to ours by the
+// point solution (ours may come in another order and sign), every reference interval overlaps
+// ours, and the mean width is within 15 % of the reference's. `same`: how close the point
+// solutions are (R's stopping tolerance).
+void ExpectIntervalsLikeThoseOfR(const std::vector<double>& pattern, const BootstrapResult& b, const char* patternFile,
+                                 const char* lowerFile, const char* upperFile, double same) {
+  const Table refPattern = ReadCsv(DataPath(patternFile), true);
+  const Table refLower = ReadCsv(DataPath(lowerFile), true);
+  const Table refUpper = ReadCsv(DataPath(upperFile), true);
   double ourWidth = 0.0, refWidth = 0.0;
   for (int rc = 0; rc < 3; ++rc) {
     int best = 0;
@@ -77,10 +74,10 @@ TEST(Bootstrap, HolzingerIntervalsOverlapThoseOfRWithAboutTheirWidth) {
       for (double sign : {1.0, -1.0}) {
         double diff = 0.0;
         for (int v = 0; v < 9; ++v)
-          diff = std::max(diff, std::fabs(sign * q.pattern[static_cast<std::size_t>(v * 3 + o)] - refPattern[static_cast<std::size_t>(v)][static_cast<std::size_t>(rc)]));
+          diff = std::max(diff, std::fabs(sign * pattern[static_cast<std::size_t>(v * 3 + o)] - refPattern[static_cast<std::size_t>(v)][static_cast<std::size_t>(rc)]));
         if (diff < bestDiff) bestDiff = diff, best = o, bestSign = sign;
       }
-    ASSERT_LT(bestDiff, 1e-6);
+    ASSERT_LT(bestDiff, same);
     for (int v = 0; v < 9; ++v) {
       const auto e = static_cast<std::size_t>(v * 3 + best);
       const double lo = bestSign > 0 ? b.lower[e] : -b.upper[e], hi = bestSign > 0 ? b.upper[e] : -b.lower[e];
@@ -92,6 +89,17 @@ TEST(Bootstrap, HolzingerIntervalsOverlapThoseOfRWithAboutTheirWidth) {
     }
   }
   EXPECT_NEAR(ourWidth / refWidth, 1.0, 0.15);
+}
+
+TEST(Bootstrap, HolzingerIntervalsOverlapThoseOfRWithAboutTheirWidth) {
+  const Cases c = CompleteCases("holzinger9");
+  BootstrapRequest q = Request(c.values, c.n, c.p, MlOblimin(3), 1000);
+  BootstrapResult b;
+  ASSERT_TRUE(RunBootstrap(q, b));
+  EXPECT_EQ(b.used + b.notConverged + b.heywood + b.noRotation, 1000);
+  EXPECT_GT(b.used, 950);
+  ExpectIntervalsLikeThoseOfR(q.pattern, b, "holzinger9_ml_oblimin_pattern.csv", "holzinger9_boot_lower.csv",
+                              "holzinger9_boot_upper.csv", 1e-6);
   // Φ: its diagonal stays 1, its intervals lie inside (−1, 1).
   for (int a = 0; a < 3; ++a) EXPECT_NEAR(b.phiLower[static_cast<std::size_t>(a * 4)], 1.0, 1e-9);
   for (double x : b.phiUpper) EXPECT_LE(x, 1.0 + 1e-9);
@@ -319,6 +327,30 @@ TEST(Bootstrap, EveryRepeatableChainIsARotationOfItsModelAndIsResampled) {
         EXPECT_GE(one.upper[e], shown[e]) << e;
       }
   }
+}
+
+// The target of the three groups of tests (each group free on its own factor, drawn to 0 on the
+// others) after ML 3: the pattern of R's GPArotation pstQ, and intervals that overlap those of
+// R's 300 aligned resamples with about their width.
+TEST(Bootstrap, TargetRotationIntervalsOverlapThoseOfR) {
+  const Cases data = CompleteCases("holzinger9");
+  BootstrapChain::Step target = ObliqueStep(ObliqueKind::Target);
+  for (int v = 0; v < 9; ++v)
+    for (int f = 0; f < 3; ++f) target.target.push_back(v / 3 == f ? 1.0 : 0.0);
+  BootstrapRequest q;
+  q.cases = &data.values;
+  q.n = data.n;
+  q.p = data.p;
+  q.chain = Ml3({target});
+  std::vector<double> phi;
+  ASSERT_EQ(RunChain(q.chain, ColumnCorrelations(data.values, data.n, data.p), data.p, q.pattern, phi), ChainOutcome::Solved);
+  ExpectSameColumns(Unflatten(q.pattern, 9, 3), ReadCsv(DataPath("holzinger9_target_pattern.csv"), true), 1e-5);
+  q.resamples = 1000;
+  BootstrapResult b;
+  ASSERT_TRUE(RunBootstrap(q, b));
+  EXPECT_GT(b.used, 950);
+  ExpectIntervalsLikeThoseOfR(q.pattern, b, "holzinger9_target_pattern.csv", "holzinger9_target_boot_lower.csv",
+                              "holzinger9_target_boot_upper.csv", 1e-5);
 }
 
 // The weighting by standard deviations uses them: each resample its own, and a chain weighted
