@@ -7,13 +7,12 @@
 #include "input/csv_reader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <functional>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "input/csv_table.h"
@@ -51,7 +50,7 @@ class RecordStream {
   // From the first byte again: the first block read, a byte-order mark dropped.
   bool restart() {
     if (!src_->rewind()) return false;
-    pos_ = end_ = 0;
+    pos_ = end_ = taken_ = 0;
     eof_ = false;
     nextLine_ = 1;
     fill();
@@ -101,6 +100,8 @@ class RecordStream {
   long long nextLine() const { return nextLine_; }
   // What is buffered after the records read so far, and whether the source has no more.
   std::string_view rest() const { return data().substr(pos_); }
+  // Where rest() begins in the source.
+  std::size_t offset() const { return taken_ - (end_ - pos_); }
   bool atEnd() const { return eof_; }
   CsvScanner scanner;
 
@@ -115,13 +116,14 @@ class RecordStream {
       const std::size_t got = src_->read(buffer_.data() + end_, buffer_.size() - end_);
       if (got == 0) eof_ = true;
       end_ += got;
+      taken_ += got;
     }
   }
 
   ByteSource* src_ = nullptr;
   std::vector<char> buffer_;
   const char* base_ = nullptr;
-  std::size_t pos_ = 0, end_ = 0;
+  std::size_t pos_ = 0, end_ = 0, taken_ = 0;  // taken_: bytes read from the source
   bool eof_ = false;
   long long line_ = 0, nextLine_ = 1;
 };
@@ -396,28 +398,32 @@ void readPart(std::string_view bytes, long long firstLine, char delimiter, const
   part.lines = rows.nextLine() - firstLine;
 }
 
-// Where the parts of window[0, size) begin: the first record start at or after each multiple of
-// partBytes; `end` is where the last whole record ends (size at the end of the file). Without a
-// quote in the window every line feed ends a record, and the search is a memchr; with quotes (or
-// only CR line ends) the records are split once to find their starts. False when no record ends
-// in the window.
-bool partStarts(std::string_view window, bool final, char delimiter, std::size_t partBytes,
-                std::vector<std::size_t>& starts, std::size_t& end) {
+// Where the parts of window[0, size) begin when every line feed in it ends a record (no quote
+// in the window): the first line start at or after each multiple of partBytes; `end` is where
+// the last whole line ends (size at the end of the data). False when no line ends in the window.
+bool lineStarts(std::string_view window, bool final, std::size_t partBytes, std::vector<std::size_t>& starts,
+                std::size_t& end) {
   starts.assign(1, 0);
   const char* base = window.data();
   const std::size_t lastLf = window.rfind('\n');
-  if (std::memchr(base, '"', window.size()) == nullptr && (final || lastLf != std::string_view::npos)) {
-    end = final ? window.size() : lastLf + 1;
-    for (std::size_t nominal = partBytes; nominal < end;) {
-      const void* lf = std::memchr(base + nominal, '\n', end - nominal);
-      if (!lf) break;
-      const std::size_t start = static_cast<std::size_t>(static_cast<const char*>(lf) - base) + 1;
-      if (start >= end) break;
-      starts.push_back(start);
-      nominal = std::max(start, nominal + partBytes);
-    }
-    return true;
+  if (!final && lastLf == std::string_view::npos) return false;
+  end = final ? window.size() : lastLf + 1;
+  for (std::size_t nominal = partBytes; nominal < end;) {
+    const void* lf = std::memchr(base + nominal, '\n', end - nominal);
+    if (!lf) break;
+    const std::size_t start = static_cast<std::size_t>(static_cast<const char*>(lf) - base) + 1;
+    if (start >= end) break;
+    starts.push_back(start);
+    nominal = std::max(start, nominal + partBytes);
   }
+  return true;
+}
+
+// The same for any window (quoted fields may hold line breaks, line ends may be CR alone): the
+// records are split once to find their starts. False when no record ends in the window.
+bool recordStarts(std::string_view window, bool final, char delimiter, std::size_t partBytes,
+                  std::vector<std::size_t>& starts, std::size_t& end) {
+  starts.assign(1, 0);
   CsvScanner scanner;
   scanner.delimiter = delimiter;
   std::vector<CsvField> fields;
@@ -462,65 +468,85 @@ bool fullPass(RecordStream& rows, ByteSource& src, TableRead& out, const std::ve
   }
   if (out.survey.pairwiseOn() && out.surveyOrigins.size() == static_cast<std::size_t>(out.varCount))
     out.survey.pairwise.fixOrigins(out.surveyOrigins.data());
-  std::vector<char> window, next;  // the window parsed and the one read meanwhile
+  // The windows are views of the data where it lies in memory (a mapped file), else copies read
+  // from src; both start at the same bytes, so both give the same parts.
+  const std::string_view whole = src.inMemory();
+  std::size_t at = rows.offset();  // where the window starts in the data
+  std::vector<char> buffer;
   std::vector<CsvPart> parts;
   std::vector<std::size_t> starts;
+  // Reads src into the buffer until it holds windowBytes or the data ends. The buffer grows with
+  // what comes (doubling from 64 KB), so a small table never fills a whole window with zeros.
+  bool final = rows.atEnd();
+  auto fill = [&] {
+    while (!final && buffer.size() < windowBytes) {
+      const std::size_t had = buffer.size();
+      const std::size_t step = std::min(windowBytes - had, std::max<std::size_t>(had, std::size_t{1} << 16));
+      buffer.resize(had + step);
+      const std::size_t got = src.read(buffer.data() + had, step);
+      buffer.resize(had + got);
+      if (got == 0) final = true;
+    }
+  };
   try {
-    window.reserve(std::min(windowBytes, src.sizeHint()));
-    next.reserve(std::min(windowBytes, src.sizeHint()));
+    if (whole.empty()) {
+      buffer.reserve(std::min(windowBytes, src.sizeHint()));
+      const std::string_view first = rows.rest();
+      buffer.assign(first.begin(), first.end());
+      fill();
+    }
   } catch (const std::bad_alloc&) {
     out.error = cp("Nicht genügend Speicher für die Summen!");
     return false;
   }
-  // Reads src into w until it holds windowBytes or the file ends. The buffer grows with what
-  // comes (doubling from 64 KB), so a small table never fills a whole window with zeros.
-  auto fill = [&src, windowBytes](std::vector<char>& w, bool& final) {
-    while (!final && w.size() < windowBytes) {
-      const std::size_t had = w.size();
-      const std::size_t step = std::min(windowBytes - had, std::max<std::size_t>(had, std::size_t{1} << 16));
-      w.resize(had + step);
-      const std::size_t got = src.read(w.data() + had, step);
-      w.resize(had + got);
-      if (got == 0) final = true;
-    }
-  };
-  const std::string_view first = rows.rest();
-  window.assign(first.begin(), first.end());
-  bool final = rows.atEnd();
   long long line = rows.nextLine();
-  fill(window, final);
   for (;;) {
     if (src.failed()) {
       out.error = cp("Lesefehler in der Datei.");
       return false;
     }
-    if (window.empty()) break;
-    const std::string_view view(window.data(), window.size());
+    std::string_view view(buffer.data(), buffer.size());
+    if (!whole.empty()) {
+      view = whole.substr(std::min(at, whole.size()), windowBytes);
+      final = at + view.size() >= whole.size();
+    }
+    if (view.empty()) break;
+    // The window is cut at line feeds first, and each part looks for a quote before it is read:
+    // a window that holds one (a quoted field may hold a line break) is cut again at its record
+    // starts and read once more. Without line feeds it is cut at its record starts at once.
     std::size_t end = 0;
-    if (!partStarts(view, final, delimiter, partBytes, starts, end)) {
+    bool atLines = lineStarts(view, final, partBytes, starts, end);
+    if (!atLines && !recordStarts(view, final, delimiter, partBytes, starts, end)) {
       out.error = lineText(line) + cp(" ist länger als 1 MB.");
       return false;
     }
-    starts.push_back(end);
-    const int count = static_cast<int>(starts.size()) - 1;
-    if (parts.size() < starts.size()) parts.resize(starts.size());
     auto bytesOf = [&](int i) {
       const auto u = static_cast<std::size_t>(i);
       return view.substr(starts[u], starts[u + 1] - starts[u]);
     };
-    // The next window (this one's rest first) is read while the parts of this one are parsed.
-    next.assign(window.begin() + static_cast<std::ptrdiff_t>(end), window.end());
-    bool nextFinal = final;
-    std::thread reader;
-    try {
-      if (!final) reader = std::thread(fill, std::ref(next), std::ref(nextFinal));
-    } catch (const std::system_error&) {
+    int count = 0;
+    for (;;) {
+      starts.push_back(end);
+      count = static_cast<int>(starts.size()) - 1;
+      if (parts.size() < starts.size()) parts.resize(starts.size());
+      std::atomic<bool> quoted{false};
+      platform::ParallelFor(count, threads, [&](int i) {
+        const std::string_view bytes = bytesOf(i);
+        if (atLines && std::memchr(bytes.data(), '"', bytes.size()) != nullptr) {
+          quoted = true;
+          return;
+        }
+        readPart(bytes, 1, delimiter, headers, varOf, out, parts[static_cast<std::size_t>(i)], true);
+        // Parsed: its pages are given back at once (a part read again maps them again).
+        src.release(at + starts[static_cast<std::size_t>(i)], bytes.size());
+      });
+      if (!quoted) break;
+      atLines = false;
+      if (!recordStarts(view, final, delimiter, partBytes, starts, end)) {
+        out.error = lineText(line) + cp(" ist länger als 1 MB.");
+        return false;
+      }
     }
-    platform::ParallelFor(count, threads, [&](int i) {
-      readPart(bytesOf(i), 1, delimiter, headers, varOf, out, parts[static_cast<std::size_t>(i)], true);
-    });
-    if (reader.joinable()) reader.join();
-    else fill(next, nextFinal);
     for (int i = 0; i < count; ++i) {
       CsvPart& part = parts[static_cast<std::size_t>(i)];
       const bool describe = part.read.strayCount > 0 && out.strayCells.size() < kStrayCellsShown;
@@ -548,9 +574,16 @@ bool fullPass(RecordStream& rows, ByteSource& src, TableRead& out, const std::ve
       line += part.lines;
     }
     if (progress.count) progress.count(out.validCases, out.casesRead);
-    window.swap(next);
-    final = nextFinal;
-    if (final && window.empty()) break;
+    // The next window starts with this one's unfinished record.
+    if (!whole.empty()) {
+      src.release(at, end);
+      at += end;
+      if (at >= whole.size()) break;
+    } else {
+      buffer.erase(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(end));
+      fill();
+      if (final && buffer.empty()) break;
+    }
   }
   out.survey.flush();
   if (progress.count) progress.count(out.validCases, out.casesRead);
