@@ -10,7 +10,11 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <limits>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <functional>
 #include <new>
 #include <vector>
@@ -446,11 +450,149 @@ bool recordStarts(std::string_view window, bool final, char delimiter, std::size
   }
 }
 
-// The full pass over the rows after the header: the file is read in windows of split.windowBytes,
-// each window cut into parts at record starts (see partStarts), the parts read on all cores into
-// sums of their own, and these merged in file order. The parts depend on the file alone, so one
-// thread and many give the same sums to the last bit. Messages that name a line come from a part
-// read once more on this thread, knowing its first line.
+// A window of the data, cut into parts on all cores: a view where the data lies in memory (a
+// mapped file), else a copy read from the source. Before it is cut it is searched for quotes, in
+// chunks that any thread may take; the first to need a chunk's answer searches it.
+struct CsvWindow {
+  static constexpr int kChunks = 8;
+  std::vector<char> copy;
+  std::string_view bytes;
+  std::size_t at = 0;       // where it starts in the data
+  bool final = false;       // it ends where the data ends
+  std::size_t records = 0;  // where its last whole record ends, once cut
+  std::once_flag searched[kChunks];
+  std::atomic<bool> quote{false};
+
+  void search(int chunk) {
+    std::call_once(searched[chunk], [&] {
+      const std::size_t step = (bytes.size() + kChunks - 1) / kChunks;
+      const std::size_t from = std::min(bytes.size(), step * static_cast<std::size_t>(chunk));
+      if (std::memchr(bytes.data() + from, '"', std::min(step, bytes.size() - from))) quote = true;
+    });
+  }
+  bool hasQuote() {
+    for (int c = 0; c < kChunks; ++c) search(c);
+    return quote;
+  }
+};
+
+// What a thread is given: a chunk of a window to search for quotes, or a part of it to read.
+struct CsvJob {
+  std::shared_ptr<CsvWindow> window;
+  int chunk = -1;  // the chunk searched; -1 for a part:
+  std::size_t begin = 0, end = 0;
+};
+
+// The windows one after the other and the jobs they give, on the calling thread: each window is
+// searched while the one before it is read, cut at line feeds when it holds no quote, else at its
+// record starts (see lineStarts, recordStarts), and its parts handed out in file order. The
+// windows and parts depend on the data alone.
+class CsvCutter {
+ public:
+  CsvCutter(ByteSource& src, const RecordStream& rows, std::size_t windowBytes, std::size_t partBytes, char delimiter)
+      : src_(src), whole_(src.inMemory()), windowBytes_(windowBytes), partBytes_(partBytes), delimiter_(delimiter) {
+    auto w = std::make_shared<CsvWindow>();
+    if (whole_.empty()) {
+      const std::string_view first = rows.rest();
+      w->copy.reserve(std::min(windowBytes, src.sizeHint()));
+      w->copy.assign(first.begin(), first.end());
+      w->final = rows.atEnd();
+      fill(*w);
+    } else {
+      w->at = rows.offset();
+      viewAt(*w);
+    }
+    if (!w->bytes.empty() && !readFailed) {
+      following_ = w;
+      searchLater(w);
+    }
+  }
+
+  // The next job; false at the end of the data, or when a window has no whole record in its
+  // first 1 MB (tooLong) or the source failed (readFailed).
+  bool next(CsvJob& job) {
+    for (;;) {
+      if (!searches_.empty()) {
+        job = std::move(searches_.front());
+        searches_.pop_front();
+        return true;
+      }
+      if (current_ && cut_ + 1 < starts_.size()) {
+        job = {current_, -1, starts_[cut_], starts_[cut_ + 1]};
+        ++cut_;
+        return true;
+      }
+      if (!following_) return false;
+      current_ = std::move(following_);
+      CsvWindow& w = *current_;
+      const bool atLines = !w.hasQuote() && lineStarts(w.bytes, w.final, partBytes_, starts_, w.records);
+      if (!atLines && !recordStarts(w.bytes, w.final, delimiter_, partBytes_, starts_, w.records)) {
+        tooLong = true;
+        return false;
+      }
+      starts_.push_back(w.records);
+      cut_ = 0;
+      following_ = after(w);
+      if (following_) searchLater(following_);
+    }
+  }
+
+  bool tooLong = false, readFailed = false;
+
+ private:
+  void viewAt(CsvWindow& w) const {
+    w.bytes = whole_.substr(std::min(w.at, whole_.size()), windowBytes_);
+    w.final = w.at + w.bytes.size() >= whole_.size();
+  }
+  // Reads the source into the copy until it holds a window or the data ends. The copy grows
+  // with what comes (doubling from 64 KB), so a small table never fills a window with zeros.
+  void fill(CsvWindow& w) {
+    while (!w.final && w.copy.size() < windowBytes_) {
+      const std::size_t had = w.copy.size();
+      const std::size_t step = std::min(windowBytes_ - had, std::max<std::size_t>(had, std::size_t{1} << 16));
+      w.copy.resize(had + step);
+      const std::size_t got = src_.read(w.copy.data() + had, step);
+      w.copy.resize(had + got);
+      if (got == 0) w.final = true;
+    }
+    if (src_.failed()) readFailed = true;
+    w.bytes = std::string_view(w.copy.data(), w.copy.size());
+  }
+  // The window that starts with w's unfinished record; none at the end of the data.
+  std::shared_ptr<CsvWindow> after(const CsvWindow& w) {
+    if (w.final && w.records >= w.bytes.size()) return nullptr;
+    auto n = std::make_shared<CsvWindow>();
+    if (whole_.empty()) {
+      n->copy.reserve(windowBytes_);
+      n->copy.assign(w.bytes.begin() + static_cast<std::ptrdiff_t>(w.records), w.bytes.end());
+      n->final = w.final;
+      fill(*n);
+      if (readFailed) return nullptr;
+    } else {
+      n->at = w.at + w.records;
+      viewAt(*n);
+    }
+    return n->bytes.empty() ? nullptr : n;
+  }
+  void searchLater(const std::shared_ptr<CsvWindow>& w) {
+    for (int c = 0; c < CsvWindow::kChunks; ++c) searches_.push_back({w, c, 0, 0});
+  }
+
+  ByteSource& src_;
+  const std::string_view whole_;
+  const std::size_t windowBytes_, partBytes_;
+  const char delimiter_;
+  std::shared_ptr<CsvWindow> current_, following_;
+  std::vector<std::size_t> starts_;
+  std::size_t cut_ = 0;
+  std::deque<CsvJob> searches_;
+};
+
+// The full pass over the rows after the header: the parts the cutter gives are read on all
+// cores into sums of their own and merged in file order as they are done (only a few per thread
+// wait to be merged, so memory does not grow with the file). The parts depend on the file alone,
+// so one thread and many give the same sums to the last bit. Messages that name a line come
+// from a part read once more on the calling thread, knowing its first line.
 bool fullPass(RecordStream& rows, ByteSource& src, TableRead& out, const std::vector<std::string>& headers,
               const std::vector<int>& varOf, const TableProgress& progress, const CsvSplit& split,
               std::vector<long long>& numbers, std::vector<long long>& texts, long long& rowsSeen) {
@@ -468,122 +610,75 @@ bool fullPass(RecordStream& rows, ByteSource& src, TableRead& out, const std::ve
   }
   if (out.survey.pairwiseOn() && out.surveyOrigins.size() == static_cast<std::size_t>(out.varCount))
     out.survey.pairwise.fixOrigins(out.surveyOrigins.data());
-  // The windows are views of the data where it lies in memory (a mapped file), else copies read
-  // from src; both start at the same bytes, so both give the same parts.
-  const std::string_view whole = src.inMemory();
-  std::size_t at = rows.offset();  // where the window starts in the data
-  std::vector<char> buffer;
+  const int ahead = 2 * platform::WorkerThreads(threads) + CsvWindow::kChunks;
+  std::vector<CsvJob> jobs;
   std::vector<CsvPart> parts;
-  std::vector<std::size_t> starts;
-  // Reads src into the buffer until it holds windowBytes or the data ends. The buffer grows with
-  // what comes (doubling from 64 KB), so a small table never fills a whole window with zeros.
-  bool final = rows.atEnd();
-  auto fill = [&] {
-    while (!final && buffer.size() < windowBytes) {
-      const std::size_t had = buffer.size();
-      const std::size_t step = std::min(windowBytes - had, std::max<std::size_t>(had, std::size_t{1} << 16));
-      buffer.resize(had + step);
-      const std::size_t got = src.read(buffer.data() + had, step);
-      buffer.resize(had + got);
-      if (got == 0) final = true;
-    }
-  };
+  std::optional<CsvCutter> cutter;
   try {
-    if (whole.empty()) {
-      buffer.reserve(std::min(windowBytes, src.sizeHint()));
-      const std::string_view first = rows.rest();
-      buffer.assign(first.begin(), first.end());
-      fill();
-    }
+    jobs.resize(static_cast<std::size_t>(ahead));
+    parts.resize(static_cast<std::size_t>(ahead));
+    cutter.emplace(src, rows, windowBytes, partBytes, delimiter);
   } catch (const std::bad_alloc&) {
     out.error = cp("Nicht genügend Speicher für die Summen!");
     return false;
   }
+  auto slot = [ahead](int i) { return static_cast<std::size_t>(i % ahead); };
+  auto bytesOf = [](const CsvJob& job) { return job.window->bytes.substr(job.begin, job.end - job.begin); };
   long long line = rows.nextLine();
-  for (;;) {
-    if (src.failed()) {
-      out.error = cp("Lesefehler in der Datei.");
-      return false;
-    }
-    std::string_view view(buffer.data(), buffer.size());
-    if (!whole.empty()) {
-      view = whole.substr(std::min(at, whole.size()), windowBytes);
-      final = at + view.size() >= whole.size();
-    }
-    if (view.empty()) break;
-    // The window is cut at line feeds first, and each part looks for a quote before it is read:
-    // a window that holds one (a quoted field may hold a line break) is cut again at its record
-    // starts and read once more. Without line feeds it is cut at its record starts at once.
-    std::size_t end = 0;
-    bool atLines = lineStarts(view, final, partBytes, starts, end);
-    if (!atLines && !recordStarts(view, final, delimiter, partBytes, starts, end)) {
-      out.error = lineText(line) + cp(" ist länger als 1 MB.");
-      return false;
-    }
-    auto bytesOf = [&](int i) {
-      const auto u = static_cast<std::size_t>(i);
-      return view.substr(starts[u], starts[u + 1] - starts[u]);
-    };
-    int count = 0;
-    for (;;) {
-      starts.push_back(end);
-      count = static_cast<int>(starts.size()) - 1;
-      if (parts.size() < starts.size()) parts.resize(starts.size());
-      std::atomic<bool> quoted{false};
-      platform::ParallelFor(count, threads, [&](int i) {
-        const std::string_view bytes = bytesOf(i);
-        if (atLines && std::memchr(bytes.data(), '"', bytes.size()) != nullptr) {
-          quoted = true;
+  std::size_t released = 0;  // the data before this is given back
+  const bool done = platform::ParallelInOrder(
+      threads, ahead, [&](int i) { return cutter->next(jobs[slot(i)]); },
+      [&](int i) {
+        const CsvJob& job = jobs[slot(i)];
+        if (job.chunk >= 0) {
+          job.window->search(job.chunk);
           return;
         }
-        readPart(bytes, 1, delimiter, headers, varOf, out, parts[static_cast<std::size_t>(i)], true);
-        // Parsed: its pages are given back at once (a part read again maps them again).
-        src.release(at + starts[static_cast<std::size_t>(i)], bytes.size());
+        readPart(bytesOf(job), 1, delimiter, headers, varOf, out, parts[slot(i)], true);
+        src.release(job.window->at + job.begin, job.end - job.begin);  // read: its pages go back
+      },
+      [&](int i) {
+        const CsvJob job = std::move(jobs[slot(i)]);
+        if (job.chunk >= 0) return true;
+        CsvPart& part = parts[slot(i)];
+        const bool describe = part.read.strayCount > 0 && out.strayCells.size() < kStrayCellsShown;
+        if (!part.ok || describe) readPart(bytesOf(job), line, delimiter, headers, varOf, out, part, false);
+        if (!part.ok) {
+          out.error = part.read.error;
+          return false;
+        }
+        for (std::size_t c = 0; c < headers.size(); ++c) {
+          numbers[c] += part.numbers[c];
+          texts[c] += part.texts[c];
+        }
+        rowsSeen += part.rows;
+        out.sums.merge(part.read.sums);
+        if (part.read.surveyFailed || !out.survey.merge(part.read.survey)) {
+          out.error = cp("Nicht genügend Speicher für die Paartabellen!");
+          return false;
+        }
+        out.casesRead += part.read.casesRead;
+        out.validCases += part.read.validCases;
+        out.shortRows += part.read.shortRows;
+        out.strayCount += part.read.strayCount;
+        for (const std::string& cell : part.read.strayCells)
+          if (out.strayCells.size() < kStrayCellsShown) out.strayCells.push_back(cell);
+        line += part.lines;
+        // The pages a part shares with the one before it go back once both are read.
+        const std::size_t end = job.window->at + job.end;
+        src.release(released, end - released);
+        released = job.window->at + job.begin;
+        if (job.end == job.window->records && progress.count) progress.count(out.validCases, out.casesRead);
+        return true;
       });
-      if (!quoted) break;
-      atLines = false;
-      if (!recordStarts(view, final, delimiter, partBytes, starts, end)) {
-        out.error = lineText(line) + cp(" ist länger als 1 MB.");
-        return false;
-      }
-    }
-    for (int i = 0; i < count; ++i) {
-      CsvPart& part = parts[static_cast<std::size_t>(i)];
-      const bool describe = part.read.strayCount > 0 && out.strayCells.size() < kStrayCellsShown;
-      if (!part.ok || describe) readPart(bytesOf(i), line, delimiter, headers, varOf, out, part, false);
-      if (!part.ok) {
-        out.error = part.read.error;
-        return false;
-      }
-      for (std::size_t c = 0; c < headers.size(); ++c) {
-        numbers[c] += part.numbers[c];
-        texts[c] += part.texts[c];
-      }
-      rowsSeen += part.rows;
-      out.sums.merge(part.read.sums);
-      if (part.read.surveyFailed || !out.survey.merge(part.read.survey)) {
-        out.error = cp("Nicht genügend Speicher für die Paartabellen!");
-        return false;
-      }
-      out.casesRead += part.read.casesRead;
-      out.validCases += part.read.validCases;
-      out.shortRows += part.read.shortRows;
-      out.strayCount += part.read.strayCount;
-      for (const std::string& cell : part.read.strayCells)
-        if (out.strayCells.size() < kStrayCellsShown) out.strayCells.push_back(cell);
-      line += part.lines;
-    }
-    if (progress.count) progress.count(out.validCases, out.casesRead);
-    // The next window starts with this one's unfinished record.
-    if (!whole.empty()) {
-      src.release(at, end);
-      at += end;
-      if (at >= whole.size()) break;
-    } else {
-      buffer.erase(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(end));
-      fill();
-      if (final && buffer.empty()) break;
-    }
+  if (!done) return false;
+  if (cutter->readFailed) {
+    out.error = cp("Lesefehler in der Datei.");
+    return false;
+  }
+  if (cutter->tooLong) {
+    out.error = lineText(line) + cp(" ist länger als 1 MB.");
+    return false;
   }
   out.survey.flush();
   if (progress.count) progress.count(out.validCases, out.casesRead);

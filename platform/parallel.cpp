@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -68,6 +70,86 @@ bool ParallelForPolled(int count, int threads, const std::function<bool(int inde
   }
   for (std::thread& h : helpers) h.join();
   return !stop && done == count;
+}
+
+bool ParallelInOrder(int threads, int ahead, const std::function<bool(int index)>& next,
+                     const std::function<void(int index)>& work, const std::function<bool(int index)>& take) {
+  ahead = std::max(ahead, 1);
+  std::mutex m;
+  std::condition_variable changed;
+  // Indices [0, made) are set up, [0, started) handed to a thread, [0, taken) taken; done[slot]
+  // marks a finished work not yet taken.
+  int made = 0, started = 0, taken = 0;
+  bool ended = false, stop = false;
+  std::vector<char> done(static_cast<std::size_t>(ahead), 0);
+  auto slot = [ahead](int i) { return static_cast<std::size_t>(i % ahead); };
+  auto helper = [&] {
+    std::unique_lock lock(m);
+    for (;;) {
+      if (stop || (ended && started == made)) return;
+      if (started < made) {
+        const int i = started++;
+        lock.unlock();
+        work(i);
+        lock.lock();
+        done[slot(i)] = 1;
+        changed.notify_all();
+        continue;
+      }
+      changed.wait(lock);
+    }
+  };
+  std::vector<std::thread> helpers;
+  const int n = WorkerThreads(threads);
+  helpers.reserve(static_cast<std::size_t>(n));
+  for (int t = 1; t < n; ++t) {
+    try {
+      helpers.emplace_back(helper);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  {
+    std::unique_lock lock(m);
+    for (;;) {
+      if (taken < made && done[slot(taken)]) {
+        const int i = taken;
+        lock.unlock();
+        const bool ok = take(i);
+        lock.lock();
+        done[slot(i)] = 0;
+        ++taken;
+        if (!ok) {
+          stop = true;
+          break;
+        }
+        continue;
+      }
+      if (!ended && made < taken + ahead) {
+        const int i = made;
+        lock.unlock();
+        const bool more = next(i);
+        lock.lock();
+        if (more) ++made;
+        else ended = true;
+        changed.notify_all();
+        continue;
+      }
+      if (ended && taken == made) break;
+      if (started < made) {
+        const int i = started++;
+        lock.unlock();
+        work(i);
+        lock.lock();
+        done[slot(i)] = 1;
+        continue;
+      }
+      changed.wait(lock);
+    }
+    changed.notify_all();
+  }
+  for (std::thread& h : helpers) h.join();
+  return !stop;
 }
 
 }  // namespace zk::platform
