@@ -1,9 +1,10 @@
 // The streamed CSV table read; see csv_reader.h.
 //
-// The file is read in blocks of 4 MB; a record must fit in 1 MB. A first look at up to 1000 rows
-// decides which columns are variables; the full pass then counts numbers and text per column
-// while it sums the complete cases, and a second pass runs only when the full counts decide the
-// columns otherwise than the first look did.
+// The header and a first look at up to 1000 rows are read in blocks of 4 MB; a record must fit
+// in 1 MB. The first look decides which columns are variables; the full pass then counts numbers
+// and text per column while it sums the complete cases, on all cores, parsing a mapped file
+// where it lies; a second pass runs only when the full counts decide the columns otherwise than
+// the first look did.
 #include "input/csv_reader.h"
 
 #include <algorithm>
@@ -574,7 +575,9 @@ class CsvCutter {
     }
     return n->bytes.empty() ? nullptr : n;
   }
+  // A window of a few lines (a small file) is searched when it is cut, without other threads.
   void searchLater(const std::shared_ptr<CsvWindow>& w) {
+    if (w->bytes.size() < kMaxRecordBytes) return;
     for (int c = 0; c < CsvWindow::kChunks; ++c) searches_.push_back({w, c, 0, 0});
   }
 

@@ -99,16 +99,12 @@ bool ParallelInOrder(int threads, int ahead, const std::function<bool(int index)
       changed.wait(lock);
     }
   };
+  // Helpers start only when more work waits than the calling thread can do next, so a stream of
+  // one index (a small file) runs without any.
   std::vector<std::thread> helpers;
   const int n = WorkerThreads(threads);
   helpers.reserve(static_cast<std::size_t>(n));
-  for (int t = 1; t < n; ++t) {
-    try {
-      helpers.emplace_back(helper);
-    } catch (const std::system_error&) {
-      break;
-    }
-  }
+  bool canStart = n > 1;
   {
     std::unique_lock lock(m);
     for (;;) {
@@ -133,6 +129,16 @@ bool ParallelInOrder(int threads, int ahead, const std::function<bool(int index)
         if (more) ++made;
         else ended = true;
         changed.notify_all();
+        if (canStart && made - started >= 2) {
+          lock.unlock();
+          try {
+            helpers.emplace_back(helper);
+          } catch (const std::system_error&) {
+            canStart = false;
+          }
+          lock.lock();
+          if (static_cast<int>(helpers.size()) + 1 >= n) canStart = false;
+        }
         continue;
       }
       if (ended && taken == made) break;
