@@ -494,10 +494,10 @@ class CsvCutter {
       : src_(src), whole_(src.inMemory()), windowBytes_(windowBytes), partBytes_(partBytes), delimiter_(delimiter) {
     auto w = std::make_shared<CsvWindow>();
     if (whole_.empty()) {
+      // What the first look buffered comes first, window by window as the view would be.
       const std::string_view first = rows.rest();
-      w->copy.reserve(std::min(windowBytes, src.sizeHint()));
-      w->copy.assign(first.begin(), first.end());
-      w->final = rows.atEnd();
+      buffered_.assign(first.begin(), first.end());
+      sourceEnded_ = rows.atEnd();
       fill(*w);
     } else {
       w->at = rows.offset();
@@ -552,9 +552,12 @@ class CsvCutter {
       const std::size_t had = w.copy.size();
       const std::size_t step = std::min(windowBytes_ - had, std::max<std::size_t>(had, std::size_t{1} << 16));
       w.copy.resize(had + step);
-      const std::size_t got = src_.read(w.copy.data() + had, step);
+      std::size_t got = std::min(step, buffered_.size() - bufferedUsed_);
+      std::memcpy(w.copy.data() + had, buffered_.data() + bufferedUsed_, got);
+      bufferedUsed_ += got;
+      if (got == 0 && !sourceEnded_) got = src_.read(w.copy.data() + had, step);
       w.copy.resize(had + got);
-      if (got == 0) w.final = true;
+      if (got == 0) w.final = sourceEnded_ = true;
     }
     if (src_.failed()) readFailed = true;
     w.bytes = std::string_view(w.copy.data(), w.copy.size());
@@ -564,7 +567,7 @@ class CsvCutter {
     if (w.final && w.records >= w.bytes.size()) return nullptr;
     auto n = std::make_shared<CsvWindow>();
     if (whole_.empty()) {
-      n->copy.reserve(windowBytes_);
+      n->copy.reserve(std::min(windowBytes_, src_.sizeHint()));
       n->copy.assign(w.bytes.begin() + static_cast<std::ptrdiff_t>(w.records), w.bytes.end());
       n->final = w.final;
       fill(*n);
@@ -589,6 +592,9 @@ class CsvCutter {
   std::vector<std::size_t> starts_;
   std::size_t cut_ = 0;
   std::deque<CsvJob> searches_;
+  std::vector<char> buffered_;  // read by the first look, not yet in a window (copies only)
+  std::size_t bufferedUsed_ = 0;
+  bool sourceEnded_ = false;
 };
 
 // The full pass over the rows after the header: the parts the cutter gives are read on all

@@ -52,8 +52,10 @@ void onBusError(int sig, siginfo_t* info, void* context) {
   } else if (previousAction.sa_handler != SIG_DFL && previousAction.sa_handler != SIG_IGN) {
     previousAction.sa_handler(sig);
   } else {
-    // Not ours: the fault happens again on return and ends the process as without this handler.
+    // Not ours: it ends the process as it would have without this handler (raised again, it
+    // is delivered when the handler returns; a fault also happens again).
     ::signal(SIGBUS, SIG_DFL);
+    ::raise(SIGBUS);
   }
 }
 
