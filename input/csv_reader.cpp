@@ -620,8 +620,9 @@ bool fullPass(RecordStream& rows, ByteSource& src, TableRead& out, const std::ve
   if (out.survey.pairwiseOn() && out.surveyOrigins.size() == static_cast<std::size_t>(out.varCount))
     out.survey.pairwise.fixOrigins(out.surveyOrigins.data());
   const int ahead = 2 * platform::WorkerThreads(threads) + CsvWindow::kChunks;
+  // A slot's part is made when a part first goes there: a small file needs one.
   std::vector<CsvJob> jobs;
-  std::vector<CsvPart> parts;
+  std::vector<std::unique_ptr<CsvPart>> parts;
   std::optional<CsvCutter> cutter;
   try {
     jobs.resize(static_cast<std::size_t>(ahead));
@@ -631,25 +632,38 @@ bool fullPass(RecordStream& rows, ByteSource& src, TableRead& out, const std::ve
     out.error = cp("Nicht genügend Speicher für die Summen!");
     return false;
   }
+  bool outOfMemory = false;
   auto slot = [ahead](int i) { return static_cast<std::size_t>(i % ahead); };
   auto bytesOf = [](const CsvJob& job) { return job.window->bytes.substr(job.begin, job.end - job.begin); };
   long long line = rows.nextLine();
   std::size_t released = 0;  // the data before this is given back
   const bool done = platform::ParallelInOrder(
-      threads, ahead, [&](int i) { return cutter->next(jobs[slot(i)]); },
+      threads, ahead,
+      [&](int i) {
+        if (!cutter->next(jobs[slot(i)])) return false;
+        if (jobs[slot(i)].chunk < 0 && !parts[slot(i)]) {
+          try {
+            parts[slot(i)] = std::make_unique<CsvPart>();
+          } catch (const std::bad_alloc&) {
+            outOfMemory = true;
+            return false;
+          }
+        }
+        return true;
+      },
       [&](int i) {
         const CsvJob& job = jobs[slot(i)];
         if (job.chunk >= 0) {
           job.window->search(job.chunk);
           return;
         }
-        readPart(bytesOf(job), 1, delimiter, headers, varOf, out, parts[slot(i)], true);
+        readPart(bytesOf(job), 1, delimiter, headers, varOf, out, *parts[slot(i)], true);
         src.release(job.window->at + job.begin, job.end - job.begin);  // read: its pages go back
       },
       [&](int i) {
         const CsvJob job = std::move(jobs[slot(i)]);
         if (job.chunk >= 0) return true;
-        CsvPart& part = parts[slot(i)];
+        CsvPart& part = *parts[slot(i)];
         const bool describe = part.read.strayCount > 0 && out.strayCells.size() < kStrayCellsShown;
         if (!part.ok || describe) readPart(bytesOf(job), line, delimiter, headers, varOf, out, part, false);
         if (!part.ok) {
@@ -681,6 +695,10 @@ bool fullPass(RecordStream& rows, ByteSource& src, TableRead& out, const std::ve
         return true;
       });
   if (!done) return false;
+  if (outOfMemory) {
+    out.error = cp("Nicht genügend Speicher für die Summen!");
+    return false;
+  }
   if (cutter->readFailed) {
     out.error = cp("Lesefehler in der Datei.");
     return false;

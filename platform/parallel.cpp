@@ -15,7 +15,8 @@ namespace zk::platform {
 
 int WorkerThreads(int threads) {
   if (threads > 0) return threads;
-  const unsigned cores = std::thread::hardware_concurrency();
+  // Asked once: the system reads it from a file each time, which costs a small read dearly.
+  static const unsigned cores = std::thread::hardware_concurrency();
   return cores > 0 ? static_cast<int>(cores) : 1;
 }
 
