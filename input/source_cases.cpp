@@ -85,6 +85,16 @@ bool sameOrder(const DataSource& source, const CaseSums& sums, std::string_view 
   return false;
 }
 
+// The cases read now against the load's: count, correlations and order. A polychoric or
+// pairwise matrix is no Pearson matrix of the complete cases, and its case count is not theirs:
+// those cases are checked by their fingerprint alone.
+bool sameCases(const DataSource& source, std::int64_t loadCases, std::int64_t cases, const CaseSums& sums,
+               std::string_view path, std::string& problem) {
+  if (source.matrixInfo.survey) return sameOrder(source, sums, path, problem);
+  return sameCount(loadCases, cases, path, problem) && sameValues(source, sums, path, problem) &&
+         sameOrder(source, sums, path, problem);
+}
+
 bool readPair(const DataSource& source, std::int64_t loadCases, CaseSums& sums, const std::function<void()>& restart,
               std::string& problem) {
   const std::string defPath = source.path + ".DEF", rawPath = source.path + ".RAW";
@@ -115,8 +125,7 @@ bool readPair(const DataSource& source, std::int64_t loadCases, CaseSums& sums, 
   const int p = static_cast<int>(layout.vars.size());
   const auto name = [&](int k) { return layout.vars[static_cast<std::size_t>(k - 1)].name.view(); };
   if (!sameVariables(source, p, name, defPath, problem)) return false;
-  return sameCount(loadCases, counts.validCases, rawPath, problem) && sameValues(source, sums, rawPath, problem) &&
-         sameOrder(source, sums, rawPath, problem);
+  return sameCases(source, loadCases, counts.validCases, sums, rawPath, problem);
 }
 
 bool readDbase(const DataSource& source, std::int64_t loadCases, CaseSums& sums, const std::function<void()>& restart,
@@ -134,9 +143,7 @@ bool readDbase(const DataSource& source, std::int64_t loadCases, CaseSums& sums,
   if (!summed) throw std::bad_alloc();
   const int p = static_cast<int>(fieldOfVar.size()) - 1;
   const auto name = [&](int k) { return file.fields[fieldOfVar[static_cast<std::size_t>(k)]].name.view(); };
-  const bool ok = sameVariables(source, p, name, path, problem);
-  return ok && sameCount(loadCases, sums.count(), path, problem) && sameValues(source, sums, path, problem) &&
-         sameOrder(source, sums, path, problem);
+  return sameVariables(source, p, name, path, problem) && sameCases(source, loadCases, sums.count(), sums, path, problem);
 }
 
 bool readTable(const DataSource& source, std::int64_t loadCases, const CaseSink& sink, std::string& problem) {
@@ -166,11 +173,7 @@ bool readTable(const DataSource& source, std::int64_t loadCases, const CaseSink&
     problem = changed(source.path, cp("die Variablen stehen in anderen Spalten."));
     return false;
   }
-  // A polychoric or pairwise matrix is no Pearson matrix of the complete cases, and its case
-  // count is not theirs: the cases are checked by their fingerprint alone.
-  if (source.matrixInfo.survey) return sameOrder(source, t.sums, source.path, problem);
-  return sameCount(loadCases, t.validCases, source.path, problem) && sameValues(source, t.sums, source.path, problem) &&
-         sameOrder(source, t.sums, source.path, problem);
+  return sameCases(source, loadCases, t.validCases, t.sums, source.path, problem);
 }
 
 }  // namespace

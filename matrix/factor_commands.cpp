@@ -15,6 +15,7 @@
 #include "matrix/case_count.h"
 #include "matrix/matrix_memory.h"
 #include "matrix/number_text.h"
+#include "matrix/step_words.h"
 #include "matrix/sub_analysis.h"
 #include "numerics/correlation_source.h"
 #include "numerics/engine_ui.h"
@@ -363,6 +364,7 @@ void recordOblique(const std::string& title, ObliqueKind kind, const numerics::O
                    const std::vector<double>& target) {
   JournalResult r(journal_kind::kOblique, "Schiefwinklige Rotation: " + title);
   r.setting("Rotation", obliqueName(kind)).flag("Kaiser-Normierung", settings.kaiser);
+  r.setting("Achsen", MarkedAxesWord());  // the marked axes it rotated, as rotation commands name them
   switch (kind) {
     case ObliqueKind::Promax: r.value("m", settings.promaxPower); break;
     case ObliqueKind::Oblimin: r.value("Gamma", settings.gamma); break;

@@ -2,8 +2,11 @@
 #include "matrix/step_words.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "dataset/analysis_set.h"
+#include "dataset/journal.h"
 #include "matrix/view_keys.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
@@ -93,7 +96,12 @@ std::string MarkedAxesWord() {
 StepInfo RotationStepInfo(std::string_view name) {
   const AnalysisSet& s = analysisSet();
   int vars = 0;
-  for (int v = 1; v <= s.varCount; ++v) vars += s.varMarks[v] == 1;
+  std::vector<std::string> names;
+  for (int v = 1; v <= s.varCount; ++v)
+    if (s.varMarks[v] == 1) {
+      ++vars;
+      names.push_back(s.varNames[v].str());
+    }
   StepInfo info;
   info.label = std::string(name);
   info.text = std::string(name) + " " + weightWord() + " auf Achsen " + MarkedAxesWord() + ", " +
@@ -106,6 +114,8 @@ StepInfo RotationStepInfo(std::string_view name) {
   info.results.push_back({cp("Gewichtung mit Std.-Abw."), {}, 0, 0, o.rotSdLength ? "ja" : "nein"});
   info.results.push_back({"Achsen", {}, 0, 0, MarkedAxesWord()});
   info.results.push_back({"Variablen", {static_cast<double>(vars)}, 1, 1, {}});
+  // The marked variables by name, so that the rotation can be repeated on the same ones.
+  info.results.push_back({"Variablennamen", {}, 0, 0, JournalNames(names)});
   return info;
 }
 

@@ -4,9 +4,14 @@
 #include <Eigen/Dense>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <random>
 
+#include "dataset/analysis_set.h"
 #include "numerics/alignment.h"
+#include "numerics/carried_phi.h"
+#include "numerics/engine_ui.h"
+#include "numerics/rotation_frame.h"
 #include "numerics/parallel_analysis.h"
 #include "numerics/row_major.h"
 #include "numerics/symmetric_eigen.h"
@@ -51,6 +56,31 @@ std::vector<double> principalAxes(const std::vector<double>& r, int p, int k) {
   return l;
 }
 
+bool weighsBySd(const BootstrapChain& c) {
+  if (c.showSdLength) return true;
+  for (const BootstrapChain::Step& step : c.steps)
+    if (step.sdWeight) return true;
+  return false;
+}
+
+// The standard deviations of the drawn rows, each of its values that are not NaN.
+std::vector<double> drawnSd(const std::vector<double>& cases, int p, const std::vector<std::int64_t>& draw) {
+  std::vector<double> sd(static_cast<std::size_t>(p));
+  for (int v = 0; v < p; ++v) {
+    double mean = 0.0, ss = 0.0, n = 0.0;
+    for (std::int64_t row : draw) {  // Welford's update
+      const double x = cases[static_cast<std::size_t>(row * p + v)];
+      if (std::isnan(x)) continue;
+      n += 1.0;
+      const double d = x - mean;
+      mean += d / n;
+      ss += d * (x - mean);
+    }
+    sd[static_cast<std::size_t>(v)] = n > 1.0 ? std::sqrt(ss / (n - 1.0)) : 0.0;
+  }
+  return sd;
+}
+
 // One resample: its solution aligned to the shown one in loadings (p × k) and phi (k × k).
 Outcome runResample(const BootstrapRequest& q, int b, std::vector<double>& loadings, std::vector<double>& phi) {
   const BootstrapChain& c = q.chain;
@@ -64,9 +94,96 @@ Outcome runResample(const BootstrapRequest& q, int b, std::vector<double>& loadi
   } else if (!q.correlation(*q.cases, q.p, draw, r) || r.size() != static_cast<std::size_t>(q.p) * static_cast<std::size_t>(q.p)) {
     return Outcome::NotConverged;
   }
-  const Outcome outcome = RunChain(c, r, q.p, loadings, phi);
-  if (outcome == Outcome::Solved && q.align) ApplyAlignment(AlignColumns(q.pattern, loadings, q.p, c.k), loadings, q.p, phi);
+  const Outcome outcome = RunChain(c, r, q.p, loadings, phi, weighsBySd(c) ? drawnSd(*q.cases, q.p, draw) : std::vector<double>{});
+  int rows = 0, columns = 0;
+  c.shape(q.p, rows, columns);
+  if (outcome == Outcome::Solved && q.align) ApplyAlignment(AlignColumns(q.pattern, loadings, rows, columns), loadings, rows, phi);
   return outcome;
+}
+
+// The matrix a chain's steps work on: rows × columns, row-major, its Φ (empty before an oblique
+// rotation) and, per row, the variable of the chain (0-based) it is.
+struct MatrixAtHand {
+  std::vector<double>& a;
+  std::vector<double>& phi;
+  int rows, columns;
+  std::vector<int> variables;
+};
+
+// The marked entries `marked` of 0..count − 1 (all of them when empty); false when one is out of range.
+bool markedOf(const std::vector<int>& marked, int count, std::vector<int>& out) {
+  out.clear();
+  if (marked.empty()) {
+    for (int i = 0; i < count; ++i) out.push_back(i);
+    return true;
+  }
+  for (int i : marked)
+    if (i < 0 || i >= count) return false;
+  out = marked;
+  return true;
+}
+
+// A command of the Rotationen menus on a set of its own (its rows the variables, its marks the
+// command's), run the way the menu runs it, without a screen; Φ carried through the turn.
+Outcome rotateAsCommand(const BootstrapChain::Step& step, const BootstrapChain& c, const std::vector<double>& sd,
+                        MatrixAtHand& m) {
+  std::vector<int> rows, axes;
+  if (!markedOf(step.rows, m.rows, rows) || !markedOf(step.axes, m.columns, axes)) return Outcome::NoRotation;
+  auto s = std::make_unique<AnalysisSet>();
+  s->varCount = m.rows;
+  s->axisCount = m.columns;
+  if (!AllocMatrix(s->loadings, m.columns, m.rows)) return Outcome::NoRotation;
+  FillFromRowMajor(s->loadings, m.a, m.rows, m.columns);
+  for (int v : rows) s->varMarks[static_cast<std::size_t>(v) + 1] = 1;
+  for (int a : axes) s->axisMarks[static_cast<std::size_t>(a) + 1] = 1;
+  for (int v = 0; v < m.rows; ++v) {
+    const auto variable = static_cast<std::size_t>(m.variables[static_cast<std::size_t>(v)]);
+    s->stdDevs[static_cast<std::size_t>(v) + 1] = variable < sd.size() ? sd[variable] : 1.0;
+  }
+  s->options.rotKaiser = step.kaiser;
+  s->options.rotSdLength = step.sdWeight;
+  s->options.showKaiser = c.showKaiser;
+  s->options.showSdLength = c.showSdLength;
+  {
+    const QuietEngine quiet;
+    rotationState().stalledAfter = 0;
+    RunRotation(*s, step.rotation);
+  }
+  if (rotationState().stalledAfter > 0) return Outcome::NoRotation;
+  std::vector<double> turned = RowMajorOf(s->loadings, m.rows, m.columns);
+  for (double x : turned)
+    if (!std::isfinite(x)) return Outcome::NoRotation;
+  if (!m.phi.empty()) {
+    const CarriedPhi carried = CarryFactorCorrelations(m.a, m.phi, turned, m.rows, m.columns);
+    if (carried.change == PatternChange::NotARotation) return Outcome::NoRotation;
+    m.phi = carried.phi;
+  }
+  m.a = std::move(turned);
+  return Outcome::Solved;
+}
+
+// An oblique rotation of the marked part: the matrix at hand becomes its pattern, with its Φ.
+Outcome rotateObliquely(const BootstrapChain::Step& step, MatrixAtHand& m) {
+  std::vector<int> rows, axes;
+  if (!markedOf(step.rows, m.rows, rows) || !markedOf(step.axes, m.columns, axes)) return Outcome::NoRotation;
+  const int p = static_cast<int>(rows.size()), k = static_cast<int>(axes.size());
+  std::vector<double> part(static_cast<std::size_t>(p) * static_cast<std::size_t>(k));
+  std::vector<int> variables;
+  for (int i = 0; i < p; ++i) {
+    variables.push_back(m.variables[static_cast<std::size_t>(rows[static_cast<std::size_t>(i)])]);
+    for (int j = 0; j < k; ++j)
+      part[static_cast<std::size_t>(i * k + j)] =
+          m.a[static_cast<std::size_t>(rows[static_cast<std::size_t>(i)] * m.columns + axes[static_cast<std::size_t>(j)])];
+  }
+  ObliqueResult rotated;
+  if (!ObliqueRotate(step.kind, part, p, k, step.settings, step.target, rotated) || !rotated.converged)
+    return Outcome::NoRotation;
+  m.a = std::move(rotated.pattern);
+  m.phi = std::move(rotated.phi);
+  m.rows = p;
+  m.columns = k;
+  m.variables = std::move(variables);
+  return Outcome::Solved;
 }
 
 // Percentile interval and standard error of each of `count` entries over the used resamples.
@@ -96,7 +213,7 @@ void summarise(const std::vector<std::vector<double>>& values, const std::vector
 }  // namespace
 
 ChainOutcome RunChain(const BootstrapChain& c, const std::vector<double>& r, int p, std::vector<double>& loadings,
-                      std::vector<double>& phi) {
+                      std::vector<double>& phi, const std::vector<double>& sd) {
   for (double e : r)
     if (!std::isfinite(e)) return Outcome::NotConverged;  // a variable constant in a resample
   if (c.principalAxes) {
@@ -107,23 +224,48 @@ ChainOutcome RunChain(const BootstrapChain& c, const std::vector<double>& r, int
     if (!model.heywood.empty()) return Outcome::Heywood;
     loadings = std::move(model.loadings);
   }
-  for (const BootstrapChain::Orthogonal& o : c.orthogonal) Orthomax(loadings, p, c.k, o.gamma, o.kaiser);
   phi.clear();
-  if (c.oblique) {
-    ObliqueResult rotated;
-    if (!ObliqueRotate(c.kind, loadings, p, c.k, c.settings, c.target, rotated) || !rotated.converged)
-      return Outcome::NoRotation;
-    loadings = std::move(rotated.pattern);
-    phi = std::move(rotated.phi);
+  MatrixAtHand m{loadings, phi, p, c.k, {}};
+  m.variables.resize(static_cast<std::size_t>(p));
+  for (int v = 0; v < p; ++v) m.variables[static_cast<std::size_t>(v)] = v;
+  for (const BootstrapChain::Step& step : c.steps) {
+    const Outcome outcome = step.oblique ? rotateObliquely(step, m) : rotateAsCommand(step, c, sd, m);
+    if (outcome != Outcome::Solved) return outcome;
   }
   return Outcome::Solved;
 }
 
+bool BootstrapChain::hasPhi() const {
+  for (const Step& step : steps)
+    if (step.oblique) return true;
+  return false;
+}
+
+void BootstrapChain::shape(int p, int& rows, int& columns) const {
+  rows = p;
+  columns = k;
+  for (const Step& step : steps)
+    if (step.oblique) {
+      if (!step.rows.empty()) rows = static_cast<int>(step.rows.size());
+      if (!step.axes.empty()) columns = static_cast<int>(step.axes.size());
+    }
+}
+
+BootstrapChain::Step ObliqueStep(ObliqueKind kind, const ObliqueSettings& settings) {
+  BootstrapChain::Step step;
+  step.oblique = true;
+  step.kind = kind;
+  step.settings = settings;
+  return step;
+}
+
 bool RunBootstrap(const BootstrapRequest& q, BootstrapResult& result, const BootstrapProgress& progress) {
   result = BootstrapResult{};
-  const int p = q.p, k = q.chain.k;
-  const auto pk = static_cast<std::size_t>(p) * static_cast<std::size_t>(k);
-  if (!q.cases || q.n < 2 || p < 2 || k < 1 || k >= p || q.cases->size() != static_cast<std::size_t>(q.n) * static_cast<std::size_t>(p) ||
+  const int p = q.p, k0 = q.chain.k;
+  int rows = 0, k = 0;
+  q.chain.shape(p, rows, k);
+  const auto pk = static_cast<std::size_t>(rows) * static_cast<std::size_t>(k);
+  if (!q.cases || q.n < 2 || p < 2 || k0 < 1 || k0 >= p || q.cases->size() != static_cast<std::size_t>(q.n) * static_cast<std::size_t>(p) ||
       q.pattern.size() != pk || q.resamples < 2 || !(q.level > 0.0 && q.level < 1.0))
     return false;
   result.resamples = q.resamples;
@@ -152,7 +294,7 @@ bool RunBootstrap(const BootstrapRequest& q, BootstrapResult& result, const Boot
     }
   }
   summarise(loadings, outcome, pk, q.level, result.lower, result.upper, result.se);
-  if (q.chain.oblique)
+  if (q.chain.hasPhi())
     summarise(phis, outcome, static_cast<std::size_t>(k) * static_cast<std::size_t>(k), q.level, result.phiLower,
               result.phiUpper, result.phiSe);
   return true;

@@ -13,12 +13,23 @@ EngineUi& installedUi() {
   static EngineUi ui;
   return ui;
 }
+
+thread_local bool quiet = false;
+
+// The record the engine's calls go through: an empty one on a quiet thread.
+const EngineUi& activeUi() {
+  static const EngineUi none;
+  return quiet ? none : engineUi();
+}
 }  // namespace
 
 EngineUi& engineUi() {
   static EngineUi ui;
   return ui;
 }
+
+QuietEngine::QuietEngine() : was_(quiet) { quiet = true; }
+QuietEngine::~QuietEngine() { quiet = was_; }
 
 void InstallEngineUi(const EngineUi& ui) {
   installedUi() = ui;
@@ -31,42 +42,42 @@ void ResetEngineUi() {
 }
 
 bool AskValue(std::string& text, std::string_view prompt, int width, int column, int row) {
-  const EngineUi& ui = engineUi();
+  const EngineUi& ui = activeUi();
   return ui.inputValue && ui.inputValue(text, prompt, width, column, row);
 }
 char ConfirmWarning(std::string_view text) {
-  const EngineUi& ui = engineUi();
+  const EngineUi& ui = activeUi();
   return ui.confirmWarning ? ui.confirmWarning(text) : 0;
 }
 void ShowMessage(std::string_view text) {
-  if (engineUi().showText) engineUi().showText(text);
+  if (activeUi().showText) activeUi().showText(text);
 }
 void RedrawTable() {
-  if (engineUi().redrawTable) engineUi().redrawTable();
+  if (activeUi().redrawTable) activeUi().redrawTable();
 }
 void OpenIterationWindow(std::string_view title, const AnalysisOptions& options) {
-  if (engineUi().openWindow) engineUi().openWindow(title, options);
+  if (activeUi().openWindow) activeUi().openWindow(title, options);
 }
 void CloseIterationWindow() {
-  if (engineUi().closeWindow) engineUi().closeWindow();
+  if (activeUi().closeWindow) activeUi().closeWindow();
 }
 void HideIterationWindow() {
-  if (engineUi().hideWindow) engineUi().hideWindow();
+  if (activeUi().hideWindow) activeUi().hideWindow();
 }
 void ShowIterationWindowAgain() {
-  if (engineUi().showWindowAgain) engineUi().showWindowAgain();
+  if (activeUi().showWindowAgain) activeUi().showWindowAgain();
 }
 void ShowIteration(int n) {
-  if (engineUi().showIteration) engineUi().showIteration(n);
+  if (activeUi().showIteration) activeUi().showIteration(n);
 }
 void ShowAngles() {
-  if (engineUi().showAngles) engineUi().showAngles();
+  if (activeUi().showAngles) activeUi().showAngles();
 }
 void WriteCountField(std::string_view text) {
-  if (engineUi().writeCountField) engineUi().writeCountField(text);
+  if (activeUi().writeCountField) activeUi().writeCountField(text);
 }
 
-int EscapePoll::readWaitingKey() { return engineUi().readWaitingKey ? engineUi().readWaitingKey() : 0; }
+int EscapePoll::readWaitingKey() { return activeUi().readWaitingKey ? activeUi().readWaitingKey() : 0; }
 
 bool EscapePoll::escapeNow() {
   for (int key = readWaitingKey(); key != 0; key = readWaitingKey())

@@ -34,6 +34,18 @@ struct EngineUi {
 };
 
 EngineUi& engineUi();
+// While one lives, the engine's calls on its thread reach no screen: no prompt is answered,
+// nothing is shown, no key is read (a rotation rerun on a worker thread).
+class QuietEngine {
+ public:
+  QuietEngine();
+  ~QuietEngine();
+  QuietEngine(const QuietEngine&) = delete;
+  QuietEngine& operator=(const QuietEngine&) = delete;
+
+ private:
+  bool was_;
+};
 // Makes ui the one ResetEngineUi goes back to, and the current one.
 void InstallEngineUi(const EngineUi& ui);
 // Back to the installed record, without a table redraw (tests).

@@ -20,6 +20,7 @@
 #include "numerics/engine_ui.h"
 #include "output/table_csv.h"
 #include "platform/cp437.h"
+#include "shell/bootstrap_chain.h"
 #include "shell/survey_estimators.h"
 #include "shell/tests_commands.h"
 #include "tui/menu_text.h"
@@ -35,10 +36,6 @@ constexpr double kMaxCaseBytes = 2.0 * 1024 * 1024 * 1024;
 // A loading counts as salient above this size; the message names the salient ones whose
 // interval reaches down to it.
 constexpr double kSalient = 0.30;
-// How far the matrix shown may lie from the solution the chain gave (rounding only), and a
-// solution rerun from the load's correlations from the one shown (the searches' tolerances).
-constexpr double kSameSolution = 1e-9;
-constexpr double kSameChain = 1e-6;
 
 // The Φ intervals of a bootstrap sub-analysis while it runs.
 struct PhiIntervals {
@@ -74,191 +71,10 @@ std::string salientLines(const std::vector<std::string>& salient) {
 
 void note(const std::string& text) { tui::ShowNote(" " + cp(kTitle) + " \\ " + text + " "); }
 
-const std::string kNoChain = cp("Nur die Lösung eines Faktorenmodells (PAF, ML, Minres), eine \\ schiefwinklige Rotation"
-                                " davon oder von Hauptachsen läßt sich \\ nachrechnen: diese Ebene stammt aus keiner solchen"
-                                " Kette.");
-
 std::string number(double x, const char* format) {
   char text[64];
   std::snprintf(text, sizeof text, format, x);
   return text;
-}
-
-// What the chain of the present level is, read from the journal entries that opened its levels.
-struct Chain {
-  numerics::BootstrapChain chain;
-  std::vector<std::string> names;  // the variables, in the order of the solution
-  std::vector<double> pattern;     // the solution the chain gave (p × k)
-  std::string words;               // "ML 3 Faktoren, Oblimin (Gamma=0)"
-};
-
-bool methodOf(const std::string& word, numerics::FactorMethod& method) {
-  if (word == "PAF") method = numerics::FactorMethod::Paf;
-  else if (word == "ML") method = numerics::FactorMethod::Ml;
-  else if (word == "Minres") method = numerics::FactorMethod::Minres;
-  else return false;
-  return true;
-}
-
-bool obliqueKindOf(const std::string& word, numerics::ObliqueKind& kind) {
-  if (word == "Promax") kind = numerics::ObliqueKind::Promax;
-  else if (word == "Oblimin") kind = numerics::ObliqueKind::Oblimin;
-  else if (word == "Geomin") kind = numerics::ObliqueKind::Geomin;
-  else return false;
-  return true;
-}
-
-const ModelContext* modelAt(int level) {
-  for (const ModelContext& m : runState().contexts.models)
-    if (m.level == level) return &m;
-  return nullptr;
-}
-const ObliqueContext* obliqueAt(int level) {
-  const auto& obliques = runState().contexts.obliques;
-  return !obliques.empty() && obliques.back().level == level ? &obliques.back() : nullptr;
-}
-
-// The oblique rotation that opened the present level, with its settings as the journal kept
-// them; false after a note.
-bool obliqueStep(numerics::BootstrapChain& c, std::string& words) {
-  const JournalEntry* entry = SourceOnChain(journal_kind::kOblique, analysisSet().level);
-  if (!entry || !obliqueKindOf(entry->setting("Rotation"), c.kind)) {
-    note(cp("Die Zielrotation hängt an ihrer Zielmatrix und läßt sich \\ nicht nachrechnen."));
-    return false;
-  }
-  c.oblique = true;
-  c.settings = factorSettings();
-  c.settings.promaxPower = entry->number("m", c.settings.promaxPower);
-  c.settings.gamma = entry->number("Gamma", c.settings.gamma);
-  c.settings.epsilon = entry->number("Epsilon", c.settings.epsilon);
-  c.settings.randomStarts = static_cast<int>(entry->number("Zufallsstarts", c.settings.randomStarts));
-  c.settings.kaiser = entry->setting("Kaiser-Normierung") == "ja";
-  words += ", " + ObliqueTitle(c.kind, c.settings);
-  return true;
-}
-
-// The Varimax and Quartimax commands of all k axes and p variables at the model's level, in
-// order; false after a note for any other rotation command there.
-bool orthogonalSteps(int modelLevel, int p, numerics::BootstrapChain& c, std::string& words) {
-  const std::vector<JournalEntry>& j = journal();
-  for (int i : JournalChain(analysisSet().level)) {
-    const JournalEntry& e = j[static_cast<std::size_t>(i)];
-    if (e.level != modelLevel || e.kind != journal_kind::kRotation || e.undone) continue;
-    const std::string name = e.setting("Rotation");
-    const bool whole = e.setting("Achsen") == "1-" + std::to_string(c.k) && e.number("Variablen") == p &&
-                       e.setting(cp("Gewichtung mit Std.-Abw.")) != "ja";
-    if ((name != "Varimax" && name != "Quartimax") || !whole) {
-      note(cp("Nach dem Modell lassen sich nur Varimax und Quartimax aller \\ Achsen und Variablen nachrechnen, nicht ") +
-           tui::Verbatim(name) + cp(" (Achsen ") + tui::Verbatim(e.setting("Achsen")) + ").");
-      return false;
-    }
-    c.orthogonal.push_back({name == "Varimax" ? 1.0 : 0.0, e.setting("Kaiser-Normierung") == "ja"});
-    words += ", " + name;
-  }
-  return true;
-}
-
-// Whether the chain rerun on the load's correlations gives `shown` (p × k) up to the order and
-// signs of its columns.
-bool chainGives(const numerics::BootstrapChain& c, const std::vector<std::string>& names, const std::vector<double>& shown) {
-  std::vector<double> r, sd, pattern, phi;
-  std::vector<int> index;
-  std::string missing;
-  const int p = static_cast<int>(names.size());
-  if (!numerics::SourceCorrelationOf(dataSource(), names, r, sd, index, missing) ||
-      numerics::RunChain(c, r, p, pattern, phi) != numerics::ChainOutcome::Solved)
-    return false;
-  numerics::ApplyAlignment(numerics::AlignColumns(shown, pattern, p, c.k), pattern, p, phi);
-  for (std::size_t e = 0; e < pattern.size(); ++e)
-    if (!(std::fabs(pattern[e] - shown[e]) <= kSameChain)) return false;
-  return true;
-}
-
-// Without a model, an oblique rotation of principal axes: the chain is that when it gives the
-// solution shown from the load's correlations.
-bool principalAxesChain(const ObliqueContext& oblique, Chain& out) {
-  numerics::BootstrapChain& c = out.chain;
-  c.principalAxes = true;
-  c.k = oblique.k;
-  out.names = oblique.names;
-  out.pattern = oblique.pattern;
-  out.words = cp("Hauptachsen, ") + std::to_string(c.k) + (c.k == 1 ? " Faktor" : " Faktoren");
-  if (!obliqueStep(c, out.words)) return false;
-  const bool same = chainGives(c, out.names, out.pattern);
-  if (!same) note(kNoChain);
-  return same;
-}
-
-// The chain of the present level; false after a note saying why it cannot be repeated.
-bool chainHere(Chain& out) {
-  const AnalysisSet& s = analysisSet();
-  const ObliqueContext* oblique = obliqueAt(s.level);
-  const ModelContext* model = modelAt(oblique ? s.level - 1 : s.level);
-  const JournalEntry* modelEntry = SourceOnChain(journal_kind::kModel, s.level);
-  if (!SourceHasCases(dataSource())) {
-    note(cp("Die Daten wurden als Korrelationsmatrix oder Systemfile geladen: \\ es gibt keine Fälle zum Ziehen."));
-    return false;
-  }
-  if (dataSource().matrixInfo.survey && dataSource().kind != SourceKind::Table) {
-    note(cp("Polychorische oder paarweise Korrelationen werden nur für \\ Tabellen (CSV, SPSS, Stata, SAS) auf"
-            " Stichproben nachgerechnet."));
-    return false;
-  }
-  if (oblique && !model) {
-    if (!principalAxesChain(*oblique, out)) return false;
-  } else if (!model || !modelEntry) {
-    note(kNoChain);
-    return false;
-  }
-  numerics::BootstrapChain& c = out.chain;
-  if (!c.principalAxes) {
-    if (!methodOf(modelEntry->setting("Methode"), c.method)) return false;
-    c.k = static_cast<int>(modelEntry->number("Faktoren"));
-    out.names = model->names;
-    out.words = modelEntry->setting("Methode") + " " + std::to_string(c.k) + (c.k == 1 ? " Faktor" : " Faktoren");
-    if (!orthogonalSteps(oblique ? s.level - 1 : s.level, static_cast<int>(out.names.size()), c, out.words)) return false;
-  }
-  const int p = static_cast<int>(out.names.size());
-  if (c.principalAxes) {
-    // principalAxesChain compared the rerun with the solution shown
-  } else if (oblique) {
-    if (oblique->k != c.k || oblique->names != model->names) {
-      note(cp("Die Rotation galt nur einem Teil des Modells (markierte Variablen \\ oder Achsen): das läßt sich nicht"
-              " nachrechnen."));
-      return false;
-    }
-    if (!obliqueStep(c, out.words)) return false;
-    out.pattern = oblique->pattern;
-  } else if (!c.orthogonal.empty()) {
-    // The rotated loadings as the level shows them, in the order of the model's variables.
-    out.pattern.assign(static_cast<std::size_t>(p) * static_cast<std::size_t>(c.k), 0.0);
-    for (int v = 1; v <= s.varCount; ++v)
-      for (int row = 0; row < p; ++row)
-        if (out.names[static_cast<std::size_t>(row)] == s.varNames[v].str())
-          for (int a = 1; a <= c.k && a <= s.axisCount; ++a) out.pattern[static_cast<std::size_t>(row * c.k + a - 1)] = s.loadings[a][v];
-  } else {
-    const JournalValue* loadings = modelEntry->find("Ladungen");
-    if (!loadings || loadings->rows != p || loadings->columns != c.k) return false;
-    out.pattern = loadings->numbers;
-  }
-  // The matrix shown must still be the solution: a hand turn, an edit or a deleted axis
-  // makes a chain that resampling cannot repeat.
-  bool same = s.varCount == p && s.axisCount == c.k;
-  for (int v = 1; same && v <= s.varCount; ++v) {
-    int row = 0;
-    while (row < p && out.names[static_cast<std::size_t>(row)] != s.varNames[v].str()) ++row;
-    same = row < p;
-    for (int a = 1; same && a <= c.k; ++a)
-      same = std::fabs(s.loadings[a][v] - out.pattern[static_cast<std::size_t>(row * c.k + a - 1)]) <= kSameSolution;
-  }
-  // After orthogonal rotations the solution is the chain's only when a rerun gives it.
-  if (same && !c.orthogonal.empty() && !c.oblique) same = chainGives(c, out.names, out.pattern);
-  if (!same) {
-    note(cp("Die Matrix wurde seit der Lösung verändert (Handdrehung, \\ Änderung oder Löschen einer Achse): diese"
-            " Kette \\ läßt sich nicht nachrechnen."));
-    return false;
-  }
-  return true;
 }
 
 bool askSettings(int& resamples, double& level) {
@@ -360,16 +176,20 @@ std::string leftOutText(const numerics::BootstrapResult& b) {
 }  // namespace
 
 void RunBootstrapIntervals(LoadingMatrix&) {
-  Chain chain;
-  if (!chainHere(chain)) return;
+  RepeatableChain chain;
+  std::string why;
+  if (!RepeatableChainHere(chain, why)) {
+    note(why);
+    return;
+  }
   int resamples = 0;
   double level = 0.0;
   if (!askSettings(resamples, level)) return;
   std::vector<double> cases;
   numerics::BootstrapRequest q;
-  if (!readCases(chain.names, cases, q.n)) return;
+  if (!readCases(chain.variables, cases, q.n)) return;
   const AnalysisSet& s = analysisSet();
-  const int p = static_cast<int>(chain.names.size()), k = chain.chain.k;
+  const int p = static_cast<int>(chain.variables.size()), k = chain.columns;
   q.cases = &cases;
   q.p = p;
   q.chain = chain.chain;
@@ -447,7 +267,7 @@ void RunBootstrapIntervals(LoadingMatrix&) {
   j.value("nicht konvergiert", b.notConverged).value(cp("Heywood-Fälle"), b.heywood).value(cp("ohne Rotationslösung"), b.noRotation);
   j.setting("Variablennamen", rowNamesText);
   j.matrix("unten", lower, s.varCount, k).matrix("oben", upper, s.varCount, k).matrix("Standardfehler", se, s.varCount, k);
-  if (chain.chain.oblique) j.matrix(cp("Φ unten"), b.phiLower, k, k).matrix(cp("Φ oben"), b.phiUpper, k, k);
+  if (chain.chain.hasPhi()) j.matrix(cp("Φ unten"), b.phiLower, k, k).matrix(cp("Φ oben"), b.phiUpper, k, k);
   RecordResult(std::move(j));
   if (!tui::ShowResultMessage(text)) return;
 
@@ -468,9 +288,9 @@ void RunBootstrapIntervals(LoadingMatrix&) {
   std::vector<std::string> rowNames;
   for (int v = 1; v <= s.varCount; ++v) rowNames.push_back(s.varNames[v].str());
   const int subLevel = s.level + 1;
-  if (chain.chain.oblique) phiIntervals().push_back(PhiIntervals{subLevel, k, b.phiLower, b.phiUpper, headings});
+  if (chain.chain.hasPhi()) phiIntervals().push_back(PhiIntervals{subLevel, k, b.phiLower, b.phiUpper, headings});
   OpenResultTable(rows, "Bootstrap " + percent + "%", TableNames{RowNaming::MarkedVariables, rowNames, columns});
-  if (chain.chain.oblique) phiIntervals().pop_back();
+  if (chain.chain.hasPhi()) phiIntervals().pop_back();
 }
 
 void RunFactorCorrelationsOrIntervals(LoadingMatrix& loadings) {

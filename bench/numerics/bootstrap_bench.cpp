@@ -59,13 +59,13 @@ void BM_Bootstrap(benchmark::State& state, bool survey) {
   q.p = p;
   q.chain.method = FactorMethod::Ml;
   q.chain.k = survey ? 5 : 3;
-  q.chain.oblique = true;
-  q.chain.kind = ObliqueKind::Oblimin;
-  q.chain.settings.randomStarts = 10;
+  ObliqueSettings settings;
+  settings.randomStarts = 10;
+  q.chain.steps.push_back(ObliqueStep(ObliqueKind::Oblimin, settings));
   FactorModelResult model;
   FitFactorModel(FactorMethod::Ml, ColumnCorrelations(cases, n, p), p, q.chain.k, model);
   ObliqueResult rotated;
-  ObliqueRotate(ObliqueKind::Oblimin, model.loadings, p, q.chain.k, q.chain.settings, {}, rotated);
+  ObliqueRotate(ObliqueKind::Oblimin, model.loadings, p, q.chain.k, settings, {}, rotated);
   q.pattern = rotated.pattern;
   q.resamples = 1000;
   BootstrapResult b;

@@ -90,15 +90,39 @@ TEST(BootstrapProgram, PrincipalAxesThenObliminAreResampledToo) {
   EXPECT_NE(r.screen.find("1000 Stichproben, 1000 verwendet; 95%-Intervalle."), std::string::npos) << r.screen;
 }
 
-// Varimax of the model's three axes is repeated on each resample; another rotation command
-// after the model (principal axes) is named as what cannot be repeated.
-TEST(BootstrapProgram, VarimaxAfterTheModelIsRepeated) {
+// Every rotation command after the model, on all of it or on the marked axes or variables,
+// an oblique rotation after them or they after it, and a target rotation: the chain is rerun
+// on the load's correlations, gives the matrix shown, and is resampled.
+TEST(BootstrapProgram, EveryRepeatableChainIsResampled) {
   const std::string ml = ":" + kEnter + kEnter + "m." + kRight + kRight + kEsc + "a.>.r.f.m.\r." + kEnter;
-  RunResult r = run("boot_varimax", ml + "r.v." + kEsc + "t.b." + kEnter + kEnter);
-  EXPECT_NE(r.screen.find("ML 3 Faktoren, Varimax"), std::string::npos) << r.screen;
-  EXPECT_NE(r.screen.find("1000 Stichproben, "), std::string::npos) << r.screen;
-  r = run("boot_axes_after_model", ml + "r.h." + kEsc + "t.b.");
-  EXPECT_NE(r.screen.find("lassen sich nur Varimax und Quartimax"), std::string::npos) << r.screen;
+  const std::string kDown = "\xFAP", axes12 = "m." + kRight + kEsc + "a.>.",
+                    sixVariables = "m." + kDown + kDown + kDown + kDown + kDown + kEsc + "v.v.";
+  struct Case {
+    const char* name;
+    std::string keys;
+    const char* chain;
+  };
+  for (const Case& c : {Case{"varimax", "r.v." + kEsc, "ML 3 Faktoren, Varimax  "},
+                        Case{"axes", "r.h." + kEsc, "ML 3 Faktoren, Hauptkomponp. "},
+                        Case{"triangle", "r.d." + kEsc, "ML 3 Faktoren, Dreieck "},
+                        Case{"faktorvarimax", "r.e.f." + kEsc + kEsc, "ML 3 Faktoren, FaktorVarimax "},
+                        Case{"simplex", "r.e.s." + kEsc + kEsc, "ML 3 Faktoren, Simplex "},
+                        Case{"then_oblimin", "r.v.f.o." + kEnter, "ML 3 Faktoren, Varimax, Oblimin-Muster (Gamma=0) "},
+                        Case{"after_oblimin", "r.f.o." + kEnter + "r.v." + kEsc, "ML 3 Faktoren, Oblimin-Muster (Gamma=0), Varimax "},
+                        Case{"target", "r.f.z." + kEsc + kEnter, "ML 3 Faktoren, Ziel-Muster (Procrustes) "},
+                        Case{"two_axes", axes12 + "r.v." + kEsc, "ML 3 Faktoren, Varimax (Achsen 1-2) "},
+                        Case{"oblimin_of_two", axes12 + "r.f.o." + kEnter, "ML 3 Faktoren, Oblimin-Muster (Gamma=0) (Achsen 1-2) "},
+                        Case{"six_variables", sixVariables + "r.v." + kEsc, "ML 3 Faktoren, Varimax (6 Variablen) "},
+                        Case{"oblimin_of_six", sixVariables + "r.f.o." + kEnter,
+                             "ML 3 Faktoren, Oblimin-Muster (Gamma=0) (6 Variablen) "}}) {
+    SCOPED_TRACE(c.name);
+    const RunResult r = run(std::string("boot_chain_") + c.name, ml + c.keys + "t.b." + kEnter + kEnter);
+    EXPECT_NE(r.screen.find(c.chain), std::string::npos) << r.screen;
+    EXPECT_NE(r.screen.find("1000 Stichproben, "), std::string::npos) << r.screen;
+  }
+  // A rotation that asked for a number the journal does not keep says so.
+  const RunResult r = run("boot_chain_chosen_axes", ml + "r.e.w." + kEnter + kEsc + kEsc + "t.b.");
+  EXPECT_NE(r.screen.find("Die Rotation Wählbare Achsenzahl läßt sich auf Stichproben nicht"), std::string::npos) << r.screen;
 }
 
 // A polychoric or pairwise load: each resample's matrix is formed the load's way, so its
@@ -120,6 +144,23 @@ TEST(BootstrapProgram, PolychoricAndPairwiseLoadsResampleTheirOwnMatrix) {
   }
   EXPECT_NE(firstRows[0], firstRows[1]);
   EXPECT_NE(firstRows[0], firstRows[2]);
+}
+
+// A pairwise load of the definition/raw-data pair and of the dBase table, with a code that
+// leaves cases incomplete: the files are read again and resampled the load's way.
+TEST(BootstrapProgram, PairAndDbaseLoadsOfPairwiseCorrelationsAreResampled) {
+  const std::string fifty = kBackspace + kBackspace + kBackspace + kBackspace + "5.0." + kEnter + kEnter + kEnter;
+  for (const char* load : {",HOLZ9", ",,holz9"}) {
+    SCOPED_TRACE(load);
+    const std::string dir = scratchDir(std::string("boot_pairwise") + (load[1] == ',' ? "_dbase" : "_pair"));
+    for (const char* file : {"HOLZ9.DEF", "HOLZ9.RAW", "holz9.dbf"})
+      std::ofstream(dir + file, std::ios::binary) << platform::readWholeFile(sourcePath(std::string("data/") + file)).value_or("");
+    RunOptions o;
+    o.workDir = dir;
+    o.keys = kMlOblimin + "t.b." + fifty + "\n";
+    const RunResult r = runProgram(programPath("zelkoran"), {std::string(load) + ",FEHLEND=PAARWEISE,KODES=5.75"}, o);
+    EXPECT_NE(r.screenLines()[24].find("Bootstrap 95%"), std::string::npos) << r.screen;
+  }
 }
 
 TEST(BootstrapProgram, TheQuestionsTakeOtherCountsAndLevels) {

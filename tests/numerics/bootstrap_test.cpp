@@ -23,8 +23,7 @@ BootstrapChain MlOblimin(int k) {
   BootstrapChain c;
   c.method = FactorMethod::Ml;
   c.k = k;
-  c.oblique = true;
-  c.kind = ObliqueKind::Oblimin;
+  c.steps.push_back(ObliqueStep(ObliqueKind::Oblimin));
   return c;
 }
 
@@ -34,9 +33,9 @@ std::vector<double> FullSolution(const std::vector<double>& cases, std::int64_t 
   const std::vector<double> r = ColumnCorrelations(cases, n, p);
   FactorModelResult model;
   EXPECT_TRUE(FitFactorModel(c.method, r, p, c.k, model));
-  if (!c.oblique) return model.loadings;
+  if (c.steps.empty()) return model.loadings;
   ObliqueResult rotated;
-  EXPECT_TRUE(ObliqueRotate(c.kind, model.loadings, p, c.k, c.settings, {}, rotated));
+  EXPECT_TRUE(ObliqueRotate(c.steps[0].kind, model.loadings, p, c.k, c.steps[0].settings, {}, rotated));
   if (phi) *phi = rotated.phi;
   return rotated.pattern;
 }

@@ -2,10 +2,12 @@
 // range, the same on any thread count; a stop from the poll or from a work ends the run early;
 // without a poll the calling thread works too. A stream taken in order: set up and taken on the
 // calling thread, in order, never more than `ahead` beyond the last taken; a take that says stop
-// ends it.
+// ends it. A side thread runs its jobs one after another in their order and is done with them
+// when finished or destroyed.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -128,6 +130,30 @@ TEST(ParallelInOrder, ATakeThatSaysStopEndsTheStream) {
   // A stream without any index works nothing and ends.
   EXPECT_TRUE(ParallelInOrder(
       4, 3, [](int) { return false; }, [](int) { ADD_FAILURE(); }, [](int) { return false; }));
+}
+
+TEST(SideThread, RunsItsJobsInOrderBesideTheCaller) {
+  std::vector<int> order;
+  std::atomic<bool> elsewhere{false};
+  const std::thread::id caller = std::this_thread::get_id();
+  {
+    SideThread side;
+    for (int i = 0; i < 50; ++i)
+      side.post([&order, &elsewhere, caller, i] {
+        if (std::this_thread::get_id() != caller) elsewhere = true;
+        if (i % 10 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        order.push_back(i);  // one job at a time: nothing else touches the list meanwhile
+      });
+    side.finish();
+    ASSERT_EQ(order.size(), 50u);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(order[static_cast<std::size_t>(i)], i);
+    side.post([&order] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      order.push_back(50);
+    });
+  }
+  EXPECT_EQ(order.size(), 51u) << "the destructor waits for the last job";
+  EXPECT_EQ(elsewhere.load(), WorkerThreads() > 1);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "tests/run_state_fixture.h"
 #include "dataset/analysis_set.h"
 #include "dataset/data_source.h"
+#include "dataset/run_state.h"
 #include "input/source_cases.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -262,6 +263,29 @@ TEST_F(SourceCases, OtherVariablesOrValuesAreAChange) {
     int restarts = 0;
     EXPECT_EQ(reread(cases, problem, restarts), *c.says == 0) << problem;
     EXPECT_NE(problem.find(c.says), std::string::npos) << problem;
+  }
+}
+
+// A pairwise load with a missing-value code that leaves cases incomplete: its matrix is not the
+// Pearson matrix of the complete cases and its N is the pairs' mean, so the file read again is
+// checked by its cases alone, for a pair and a dBase table as for a CSV table.
+TEST_F(SourceCases, APairwiseLoadOfEverySourceIsReadAgainByItsCases) {
+  for (const Source& s : sources()) {
+    SCOPED_TRACE(s.name);
+    runState().tableChoices.missing = MissingHandling::Pairwise;
+    runState().tableChoices.missingCodes = {5.75};
+    s.place(dir_);
+    ASSERT_TRUE(s.load(dir_));
+    ASSERT_TRUE(dataSource().matrixInfo.survey);
+    std::vector<double> cases;
+    std::string problem;
+    int restarts = 0;
+    EXPECT_TRUE(reread(cases, problem, restarts)) << problem;
+    EXPECT_GT(cases.size(), 0u);
+    s.reorder(dir_ + s.changedFile);
+    problem.clear();
+    EXPECT_FALSE(reread(cases, problem, restarts));
+    EXPECT_NE(problem.find(cp("in anderer Reihenfolge")), std::string::npos) << problem;
   }
 }
 
