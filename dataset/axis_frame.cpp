@@ -18,6 +18,13 @@ AxisFrame* tracking(AnalysisSet& s) {
   return f && f->active && f->representable && f->suspended == 0 ? f : nullptr;
 }
 
+// The same for every report but a turn: T is brought up to date first.
+AxisFrame* settledTracking(AnalysisSet& s) {
+  AxisFrame* f = tracking(s);
+  if (f) FrameSettle(*f);
+  return f;
+}
+
 bool validAxis(const AxisFrame& f, int a) { return a >= 1 && a <= f.axes0; }
 bool validRow(const AxisFrame& f, int r) { return r >= 1 && r <= static_cast<int>(f.origin.size()); }
 
@@ -53,18 +60,69 @@ void FrameTurn(AnalysisSet& s, int a, int b, double p, double q) {
   AxisFrame* f = tracking(s);
   if (!f) return;
   if (!validAxis(*f, a) || !validAxis(*f, b)) return FrameBreak(s);
+  if (f->beside) return f->beside->add(a, b, p, q);
   TurnVectors(f->tColumn(a), f->tColumn(b), f->axes0, p, q);
 }
 
-void FrameSwapAxes(AnalysisSet& s, int a, int b) {
+FrameTurnsBeside::FrameTurnsBeside(AnalysisSet& s, int turnsPerBatch) {
   AxisFrame* f = tracking(s);
+  if (!f || f->beside || f->axes0 < kBesideAxes || turnsPerBatch < 1 || platform::WorkerThreads() < 2) return;
+  collecting_.reserve(static_cast<std::size_t>(turnsPerBatch));
+  applying_.reserve(static_cast<std::size_t>(turnsPerBatch));
+  thread_.emplace();
+  frame_ = f;
+  f->beside = this;
+}
+
+FrameTurnsBeside::~FrameTurnsBeside() {
+  if (!frame_) return;
+  settle();
+  frame_->beside = nullptr;
+}
+
+void FrameTurnsBeside::add(int a, int b, double p, double q) {
+  if (collecting_.size() == collecting_.capacity()) batch();
+  collecting_.push_back({a, b, p, q});
+}
+
+// Runs on the side thread: it reads nothing the sweep writes meanwhile (only T and the batch).
+void FrameTurnsBeside::apply(const Turn* turns, std::size_t count, double* t, int axes) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const Turn& u = turns[i];
+    TurnVectors(t + static_cast<std::size_t>(u.a - 1) * axes, t + static_cast<std::size_t>(u.b - 1) * axes, axes,
+                u.p, u.q);
+  }
+}
+
+void FrameTurnsBeside::batch() {
+  if (!frame_ || collecting_.empty()) return;
+  thread_->finish();  // the batch before is applied: its buffer is free again
+  applying_.swap(collecting_);
+  collecting_.clear();
+  thread_->post([turns = applying_.data(), count = applying_.size(), t = frame_->t.data(), axes = frame_->axes0] {
+    apply(turns, count, t, axes);
+  });
+}
+
+void FrameTurnsBeside::settle() {
+  if (!frame_) return;
+  batch();
+  thread_->finish();
+}
+
+void FrameSettle(const AxisFrame& f) {
+  if (f.beside) f.beside->settle();
+}
+
+void FrameSwapAxes(AnalysisSet& s, int a, int b) {
+  AxisFrame* f = settledTracking(s);
   if (!f || a == b) return;
   if (!validAxis(*f, a) || !validAxis(*f, b)) return FrameBreak(s);
   std::swap_ranges(f->tColumn(a), f->tColumn(a) + f->axes0, f->tColumn(b));
 }
 
 void FrameNegateAxis(AnalysisSet& s, int a) {
-  AxisFrame* f = tracking(s);
+  AxisFrame* f = settledTracking(s);
   if (!f) return;
   if (!validAxis(*f, a)) return FrameBreak(s);
   double* x = f->tColumn(a);
@@ -72,21 +130,21 @@ void FrameNegateAxis(AnalysisSet& s, int a) {
 }
 
 void FrameSwapRows(AnalysisSet& s, int r1, int r2) {
-  AxisFrame* f = tracking(s);
+  AxisFrame* f = settledTracking(s);
   if (!f || r1 == r2) return;
   if (!validRow(*f, r1) || !validRow(*f, r2)) return FrameBreak(s);
   std::swap(f->origin[static_cast<std::size_t>(r1 - 1)], f->origin[static_cast<std::size_t>(r2 - 1)]);
 }
 
 void FrameDropRow(AnalysisSet& s, int r) {
-  AxisFrame* f = tracking(s);
+  AxisFrame* f = settledTracking(s);
   if (!f) return;
   if (!validRow(*f, r)) return FrameBreak(s);
   f->origin.erase(f->origin.begin() + (r - 1));
 }
 
 void FramePermuteRows(AnalysisSet& s, const std::vector<int>& source, int count) {
-  AxisFrame* f = tracking(s);
+  AxisFrame* f = settledTracking(s);
   if (!f) return;
   if (count != static_cast<int>(f->origin.size())) return FrameBreak(s);
   const std::vector<int> old = f->origin;
@@ -99,10 +157,12 @@ void FramePermuteRows(AnalysisSet& s, const std::vector<int>& source, int count)
 
 void FrameBreak(AnalysisSet& s) {
   if (!s.frame || s.frame->suspended > 0) return;
+  FrameSettle(*s.frame);
   s.frame->representable = false;
 }
 
 double FrameDeviation(const AxisFrame& f, const AnalysisSet& s, const std::vector<int>& axes) {
+  FrameSettle(f);
   std::vector<int> all;
   const std::vector<int>* which = &axes;
   if (axes.empty()) {

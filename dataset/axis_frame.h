@@ -5,10 +5,16 @@
 // calls; anything else (an edit, an inserted axis or variable) ends the representation.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/parallel.h"
+
 namespace zk {
+
+class FrameTurnsBeside;
 
 struct AxisFrame {
   bool active = false;         // a frame was started by a load
@@ -19,6 +25,9 @@ struct AxisFrame {
   std::vector<int> origin;     // origin[v − 1]: the L0 row (1-based) of live variable v
   std::vector<std::string> names0;  // the variables' names at the load, CP437
   int suspended = 0;           // open sub-analyses, whose reports the frame ignores
+  // While a sweep applies its turns of T beside it: the collector; T is current only after
+  // FrameSettle.
+  FrameTurnsBeside* beside = nullptr;
 
   const double* firstColumn(int j) const { return first.data() + static_cast<std::size_t>(j - 1) * rows0; }
   const double* tColumn(int a) const { return t.data() + static_cast<std::size_t>(a - 1) * axes0; }
@@ -26,6 +35,39 @@ struct AxisFrame {
 };
 
 struct AnalysisSet;
+
+// The turns of T while a sweep runs, applied beside it: FrameTurn collects them, and every
+// batch() hands those collected so far to a thread of their own, which applies them in their
+// order with the same kernel as FrameTurn (the same bits as one by one), while the sweep turns
+// the loadings on. Every other report to the frame and every reader of T settles first (all
+// collected turns applied). Only for a tracking frame with at least kBesideAxes axes and a
+// second core; otherwise FrameTurn applies the turns at once as always.
+class FrameTurnsBeside {
+ public:
+  static constexpr int kBesideAxes = 100;
+  // turnsPerBatch: the turns a batch holds (a sweep's pairs); a full batch is handed on at once.
+  FrameTurnsBeside(AnalysisSet& s, int turnsPerBatch);
+  ~FrameTurnsBeside();  // settles and lets go of the frame
+  FrameTurnsBeside(const FrameTurnsBeside&) = delete;
+  FrameTurnsBeside& operator=(const FrameTurnsBeside&) = delete;
+
+  void batch();
+  void settle();
+  void add(int a, int b, double p, double q);
+
+ private:
+  struct Turn {
+    int a, b;
+    double p, q;
+  };
+  static void apply(const Turn* turns, std::size_t count, double* t, int axes);
+
+  AxisFrame* frame_ = nullptr;
+  std::vector<Turn> collecting_, applying_;
+  std::optional<platform::SideThread> thread_;
+};
+// All of T's turns applied (a frame without a collector is always settled).
+void FrameSettle(const AxisFrame& f);
 
 // After a successful load: L0 := the set's loadings, T := I, origin := 1..varCount.
 void StartAxisFrame(AxisFrame& f, const AnalysisSet& s);

@@ -34,7 +34,7 @@ PairTotals VarimaxSum(const PairCoordinates& z, int, int) {
   return t;
 }
 
-// W′ = W − S²/n, conjugated, the direction of its fourth root.
+// W′ = W − S²/n, conjugated, a vector along its fourth root.
 Complex VarimaxDirection(const PairTotals& t, int, int) {
   Complex w = t.w;
   if (t.n != 0.0) {
@@ -43,7 +43,7 @@ Complex VarimaxDirection(const PairTotals& t, int, int) {
     w.y -= s2.y / t.n;
   }
   if (Negligible(w, t.noise)) return {};
-  return RootDirection(Conj(w), 2);
+  return FourthRootVector(Conj(w));
 }
 
 // W − n·(S/n)²: the sum with the mean's share taken out (W and S as the pair sum gives them).

@@ -121,6 +121,25 @@ inline Complex RootDirection(Complex w, int halvings) {
   return {c, s};
 }
 
+// A vector along the principal fourth root of w, for a caller that normalises it anyway
+// (TryRotatePair): the two half-angle steps of RootDirection on w's own coordinates,
+// v → (|v| + v.x, v.y), with the first step's larger component from its own formula as there.
+// Two square roots and no division; the length lies between 2|w| and 4|w|. For |w| outside
+// [1e-30, 1e150], where the length could fall below the caller's threshold or overflow, and for
+// w = 0, RootDirection's unit vector.
+inline Complex FourthRootVector(Complex w) {
+  const double r = std::sqrt(w.x * w.x + w.y * w.y);
+  if (!(r >= 1e-30 && r <= 1e150)) return RootDirection(w, 2);
+  Complex v;
+  if (w.x >= 0.0) {
+    v = {r + w.x, w.y == 0.0 ? 0.0 : w.y};  // +0 also for −0
+  } else {
+    const double h = r - w.x;  // > r, since x < 0
+    v = {std::fabs(w.y), w.y < 0.0 ? -h : h};
+  }
+  return {std::sqrt(v.x * v.x + v.y * v.y) + v.x, v.y};
+}
+
 // Reorders the vectors of the marked axes so that the display sums of squares decrease along
 // markedAxes; unmarked axes keep their slots, equal sums keep their order.
 void SortAxesBySumSq(AnalysisSet& s);

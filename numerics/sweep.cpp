@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "dataset/axis_frame.h"
 #include "numerics/engine_ui.h"
 #include "numerics/pair_sums.h"
 #include "numerics/rotation_kinds.h"
@@ -86,6 +87,8 @@ bool SweepRotate(AnalysisSet& s, const Criterion& criterion) {
   EscapePoll escape;
   escape.start();
   SweepProgress progress;
+  // T follows a sweep behind, beside the sweeps; settled before the empty axes move and on ESC.
+  FrameTurnsBeside frameTurns(s, n * (n - 1) / 2);
   st.iteration = 0;
   bool changed = true;
   while (changed) {
@@ -107,11 +110,13 @@ bool SweepRotate(AnalysisSet& s, const Criterion& criterion) {
       ShowAngles();
       if (s.options.rotDelay && EscapePoll::pause(kDelayMs)) return false;
     }
+    frameTurns.batch();
     if (changed && progress.stalled(st.sweepMax)) {
       st.stalledAfter = progress.sweeps();
       break;
     }
   }
+  frameTurns.settle();
   MoveEmptyAxesLast(s);
   return true;
 }

@@ -106,6 +106,43 @@ TEST(RootDirection, IsTheDirectionOfNestedSquareRoots) {
   EXPECT_NEAR(half.y, 1.0, 1e-16) << "−0 is not negative, as in ComplexSqrt";
 }
 
+// The unnormalised vector of the fourth root points where RootDirection does, to rounding, all
+// around the circle and at any length (outside [1e-30, 1e150] it is RootDirection's unit vector),
+// with its length between 2|w| and 4|w|; −0 counts as positive as in ComplexSqrt.
+TEST(FourthRootVector, PointsAlongTheFourthRootAtAnyLength) {
+  for (double length : {1e-120, 1e-31, 2e-30, 1e-3, 1.0, 7.5, 1e149, 1e151}) {
+    const bool scaled = length >= 1e-30 && length <= 1e150;
+    for (int step = -180; step <= 180; ++step) {
+      const double angle = step * (3.141592653589793 / 180.0) + (step % 7) * 1e-13;
+      const Complex w{length * std::cos(angle), length * std::sin(angle)};
+      const Complex unit = RootDirection(w, 2);
+      const Complex v = FourthRootVector(w);
+      const double r = std::hypot(v.x, v.y);
+      if (scaled) {
+        EXPECT_GE(r, 2.0 * length * (1 - 1e-15)) << angle << " " << length;
+        EXPECT_LE(r, 4.0 * length * (1 + 1e-15)) << angle << " " << length;
+      } else {
+        EXPECT_NEAR(r, 1.0, 4e-16) << angle << " " << length;
+      }
+      EXPECT_NEAR(v.x / r, unit.x, 4e-16) << angle << " " << length;
+      EXPECT_NEAR(v.y / r, unit.y, 4e-16) << angle << " " << length;
+    }
+  }
+  for (double angle : {1e-6, 1e-12, 3e-15}) {  // the small component keeps its precision
+    const Complex near1 = FourthRootVector({std::cos(angle), std::sin(angle)});
+    EXPECT_NEAR(near1.y / std::hypot(near1.x, near1.y) / std::sin(angle / 4), 1.0, 1e-14) << angle;
+    const Complex nearMinus1 = FourthRootVector({-std::cos(angle), std::sin(angle)});
+    EXPECT_NEAR(nearMinus1.x / std::hypot(nearMinus1.x, nearMinus1.y) / std::cos((3.141592653589793 - angle) / 4),
+                1.0, 1e-15)
+        << angle;
+  }
+  EXPECT_EQ(FourthRootVector({0.0, 0.0}).x, 0.0);
+  const Complex minusZero = FourthRootVector({-4.0, -0.0});
+  EXPECT_GT(minusZero.y, 0.0) << "−0 is not negative: the root of −4 is along 1 + i";
+  EXPECT_NEAR(minusZero.x, minusZero.y, 1e-15 * minusZero.y);
+  EXPECT_FALSE(std::signbit(FourthRootVector({4.0, -0.0}).y));
+}
+
 TEST(ComplexSquare, OfAPair) {
   double x = 3, y = 4;
   ComplexSquare(x, y);
