@@ -130,10 +130,6 @@ std::string partWords(const BootstrapChain::Step& step, const JournalEntry& e) {
 // Why a command of the Rotationen menus cannot be repeated on a resample; empty when it can.
 std::string notRepeatable(RotationKind kind) {
   switch (kind) {
-    case RotationKind::ChosenAxes:
-    case RotationKind::ProportionalCommunalities:
-      return cp("sie fragt nach einer Zahl, die das Protokoll nicht festhält");
-    case RotationKind::EqualCommunalities: return cp("sie fügt Achsen hinzu");
     case RotationKind::DoubleSpaceAngles:
     case RotationKind::HalveSpaceAngles: return cp("sie ändert die Winkel zwischen den Variablen");
     case RotationKind::Hand: return cp("sie ist eine Handdrehung");
@@ -160,11 +156,14 @@ bool rotationStep(const JournalEntry& e, const std::vector<std::string>& names, 
   step.rotation = info->kind;
   step.kaiser = e.setting("Kaiser-Normierung") == "ja";
   step.sdWeight = e.setting(cp("Gewichtung mit Std.-Abw.")) == "ja";
+  step.answers = JournalNameList(e.setting("Antworten"));
   if (!markedPart(e, names, columns, step)) {
     why = changedSince();
     return false;
   }
-  words += ", " + name + partWords(step, e);
+  words += ", " + name;
+  for (const std::string& answer : step.answers) words += " (" + answer + ")";
+  words += partWords(step, e);
   c.steps.push_back(std::move(step));
   return true;
 }

@@ -250,6 +250,8 @@ TEST(Bootstrap, EveryRepeatableChainIsARotationOfItsModelAndIsResampled) {
   ASSERT_TRUE(FitFactorModel(FactorMethod::Ml, r, data.p, 3, model));
   BootstrapChain::Step target = ObliqueStep(ObliqueKind::Target);
   target.target = ThresholdTarget(model.loadings, data.p, 3, 0.3);
+  BootstrapChain::Step chosenAxes = Command(RotationKind::ChosenAxes);
+  chosenAxes.answers = {"3"};  // "Anzahl Achsen?"
   BootstrapChain axes = Ml3({ObliqueStep(ObliqueKind::Geomin), Command(RotationKind::Quartimax)});
   axes.principalAxes = true;
   struct Case {
@@ -261,6 +263,7 @@ TEST(Bootstrap, EveryRepeatableChainIsARotationOfItsModelAndIsResampled) {
       {"Quartimax by std. dev.", Ml3({Command(RotationKind::Quartimax, {}, {}, false, true)})},
       {"Simplex", Ml3({Command(RotationKind::Simplex)})},
       {"Dreieck", Ml3({Command(RotationKind::Triangular)})},
+      {"Wählbare Achsenzahl, answered 3", Ml3({chosenAxes})},
       {"Varimax of axes 1, 3", Ml3({Command(RotationKind::Varimax, {}, {0, 2})})},
       {"Varimax of six variables", Ml3({Command(RotationKind::Varimax, {0, 1, 2, 3, 4, 5})})},
       {"Varimax, Oblimin of a part", Ml3({Command(RotationKind::Varimax), Part(ObliqueStep(ObliqueKind::Oblimin), {0, 1, 2, 6, 7, 8}, {0, 2})})},
