@@ -113,6 +113,9 @@ TEST(BootstrapProgram, EveryRepeatableChainIsResampled) {
                         Case{"then_oblimin", "r.v.f.o." + kEnter, "ML 3 Faktoren, Varimax, Oblimin-Muster (Gamma=0) "},
                         Case{"after_oblimin", "r.f.o." + kEnter + "r.v." + kEsc, "ML 3 Faktoren, Oblimin-Muster (Gamma=0), Varimax "},
                         Case{"target", "r.f.z." + kEsc + kEnter, "ML 3 Faktoren, Ziel-Muster (Procrustes) "},
+                        // the variables sorted before: the pattern's rows and the target's follow the level's order
+                        Case{"sorted_oblimin", "v.h.r.f.o." + kEnter, "ML 3 Faktoren, Oblimin-Muster (Gamma=0) "},
+                        Case{"sorted_target", "v.h.r.f.z." + kEsc + kEnter, "ML 3 Faktoren, Ziel-Muster (Procrustes) "},
                         Case{"two_axes", axes12 + "r.v." + kEsc, "ML 3 Faktoren, Varimax (Achsen 1-2) "},
                         Case{"oblimin_of_two", axes12 + "r.f.o." + kEnter, "ML 3 Faktoren, Oblimin-Muster (Gamma=0) (Achsen 1-2) "},
                         Case{"six_variables", sixVariables + "r.v." + kEsc, "ML 3 Faktoren, Varimax (6 Variablen) "},
