@@ -108,6 +108,9 @@ TEST(BootstrapProgram, EveryRepeatableChainIsResampled) {
                         Case{"triangle", "r.d." + kEsc, "ML 3 Faktoren, Dreieck "},
                         Case{"faktorvarimax", "r.e.f." + kEsc + kEsc, "ML 3 Faktoren, FaktorVarimax "},
                         Case{"simplex", "r.e.s." + kEsc + kEsc, "ML 3 Faktoren, Simplex "},
+                        // Rotations-Optionen: weighted by the standard deviations, Kaiser-normalised
+                        Case{"weighted", "r.o." + kRight + kDown + kRight + kEnter + "v." + kEsc,
+                             "ML 3 Faktoren, Varimax (Std.-Abw., Kaiser) "},
                         // the question's answer (3 instead of the offered 2) is kept and given again
                         Case{"chosen_axes", "r.e.w." + kBackspace + "3." + kEnter + kEsc + kEsc, "ML 3 Faktoren, Wählbare Achsenzahl (3) "},
                         Case{"then_oblimin", "r.v.f.o." + kEnter, "ML 3 Faktoren, Varimax, Oblimin-Muster (Gamma=0) "},
