@@ -87,8 +87,8 @@ bool SweepRotate(AnalysisSet& s, const Criterion& criterion) {
   EscapePoll escape;
   escape.start();
   SweepProgress progress;
-  // T follows a sweep behind, beside the sweeps; settled before the empty axes move and on ESC.
-  FrameTurnsBeside frameTurns(s, n * (n - 1) / 2);
+  // Each turn of T waits for the next pair's direction (see DeferredFrameTurn).
+  DeferredFrameTurn frameTurn(s);
   // A pair depends on nothing but its two axes: found still, it stays still until one of them
   // turns, so it is not summed again before. Counted in pair visits: turnedAt[j] is the visit
   // that last turned position j, stillAt[j·(n + 1) + k] the visit that last found (j, k) still.
@@ -112,6 +112,7 @@ bool SweepRotate(AnalysisSet& s, const Criterion& criterion) {
         const int b = s.markedAxes[k];
         const PairTotals totals = criterion.sum(coords.pair(a, b), j, k);
         const Complex d = criterion.direction(totals, j, k);
+        frameTurn.catchUp();
         ++visit;
         if (TryRotatePair(s, a, b, d.x, d.y)) {
           changed = true;
@@ -125,13 +126,12 @@ bool SweepRotate(AnalysisSet& s, const Criterion& criterion) {
       ShowAngles();
       if (s.options.rotDelay && EscapePoll::pause(kDelayMs)) return false;
     }
-    frameTurns.batch();
     if (changed && progress.stalled(st.sweepMax)) {
       st.stalledAfter = progress.sweeps();
       break;
     }
   }
-  frameTurns.settle();
+  frameTurn.catchUp();
   MoveEmptyAxesLast(s);
   return true;
 }
