@@ -25,10 +25,13 @@ bool FileSource::open(std::string_view path) {
   failed_ = false;
   path_ = std::string(path);
   if (file_) opened_ = platform::stampOf(file_).value_or(platform::FileStamp{});
+  if (file_) mapping_.map(file_);  // without a mapping the file is read
   return file_ != nullptr;
 }
 
-bool FileSource::changedSinceOpen() const { return file_ && platform::changedSince(opened_, file_, path_); }
+bool FileSource::changedSinceOpen() const {
+  return file_ && (mapping_.cut() || platform::changedSince(opened_, file_, path_));
+}
 
 std::size_t FileSource::read(char* dst, std::size_t n) {
   if (!file_ || failed_) return 0;

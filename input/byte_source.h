@@ -1,6 +1,7 @@
 // Bytes read in blocks from a file or from memory, for the readers that stream a whole file and
 // may need to read it a second time (csv_reader). The memory source is what the fuzz targets and
-// the unit tests feed the readers through.
+// the unit tests feed the readers through; a file source maps its file when it can, so both can
+// also be parsed where they lie.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "platform/files.h"
+#include "platform/mapped_file.h"
 
 namespace zk::input {
 
@@ -25,6 +27,11 @@ class ByteSource {
   // Whether the data changed since the source was opened (a file truncated, grown, rewritten or
   // replaced under its name while it was read); memory never does.
   virtual bool changedSinceOpen() const { return false; }
+  // All of the data when it lies in memory (bytes given, a mapped file), for a reader that parses
+  // it in place; empty when it can only be read. Independent of read() and rewind().
+  virtual std::string_view inMemory() const { return {}; }
+  // The reader is done with inMemory()[offset, offset + length): its memory may be given back.
+  virtual void release(std::size_t /*offset*/, std::size_t /*length*/) {}
 };
 
 class MemorySource final : public ByteSource {
@@ -37,6 +44,7 @@ class MemorySource final : public ByteSource {
   }
   bool failed() const override { return false; }
   std::size_t sizeHint() const override { return bytes_.size() + 1; }
+  std::string_view inMemory() const override { return bytes_; }
 
  private:
   std::string_view bytes_;
@@ -55,9 +63,12 @@ class FileSource final : public ByteSource {
   bool rewind() override;
   bool failed() const override { return failed_; }
   bool changedSinceOpen() const override;
+  std::string_view inMemory() const override { return mapping_.bytes(); }
+  void release(std::size_t offset, std::size_t length) override { mapping_.release(offset, length); }
 
  private:
   std::FILE* file_ = nullptr;
+  platform::MappedFile mapping_;
   bool failed_ = false;
   std::string path_;
   platform::FileStamp opened_;

@@ -1,19 +1,23 @@
 // The streamed CSV table read; see csv_reader.h.
 //
-// The file is read in blocks of 4 MB; a record must fit in 1 MB. A first look at up to 1000 rows
-// decides which columns are variables; the full pass then counts numbers and text per column
-// while it sums the complete cases, and a second pass runs only when the full counts decide the
-// columns otherwise than the first look did.
+// The header and a first look at up to 1000 rows are read in blocks of 4 MB; a record must fit
+// in 1 MB. The first look decides which columns are variables; the full pass then counts numbers
+// and text per column while it sums the complete cases, on all cores, parsing a mapped file
+// where it lies; a second pass runs only when the full counts decide the columns otherwise than
+// the first look did.
 #include "input/csv_reader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <limits>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <functional>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "input/csv_table.h"
@@ -51,7 +55,7 @@ class RecordStream {
   // From the first byte again: the first block read, a byte-order mark dropped.
   bool restart() {
     if (!src_->rewind()) return false;
-    pos_ = end_ = 0;
+    pos_ = end_ = taken_ = 0;
     eof_ = false;
     nextLine_ = 1;
     fill();
@@ -101,6 +105,8 @@ class RecordStream {
   long long nextLine() const { return nextLine_; }
   // What is buffered after the records read so far, and whether the source has no more.
   std::string_view rest() const { return data().substr(pos_); }
+  // Where rest() begins in the source.
+  std::size_t offset() const { return taken_ - (end_ - pos_); }
   bool atEnd() const { return eof_; }
   CsvScanner scanner;
 
@@ -115,13 +121,14 @@ class RecordStream {
       const std::size_t got = src_->read(buffer_.data() + end_, buffer_.size() - end_);
       if (got == 0) eof_ = true;
       end_ += got;
+      taken_ += got;
     }
   }
 
   ByteSource* src_ = nullptr;
   std::vector<char> buffer_;
   const char* base_ = nullptr;
-  std::size_t pos_ = 0, end_ = 0;
+  std::size_t pos_ = 0, end_ = 0, taken_ = 0;  // taken_: bytes read from the source
   bool eof_ = false;
   long long line_ = 0, nextLine_ = 1;
 };
@@ -396,28 +403,32 @@ void readPart(std::string_view bytes, long long firstLine, char delimiter, const
   part.lines = rows.nextLine() - firstLine;
 }
 
-// Where the parts of window[0, size) begin: the first record start at or after each multiple of
-// partBytes; `end` is where the last whole record ends (size at the end of the file). Without a
-// quote in the window every line feed ends a record, and the search is a memchr; with quotes (or
-// only CR line ends) the records are split once to find their starts. False when no record ends
-// in the window.
-bool partStarts(std::string_view window, bool final, char delimiter, std::size_t partBytes,
-                std::vector<std::size_t>& starts, std::size_t& end) {
+// Where the parts of window[0, size) begin when every line feed in it ends a record (no quote
+// in the window): the first line start at or after each multiple of partBytes; `end` is where
+// the last whole line ends (size at the end of the data). False when no line ends in the window.
+bool lineStarts(std::string_view window, bool final, std::size_t partBytes, std::vector<std::size_t>& starts,
+                std::size_t& end) {
   starts.assign(1, 0);
   const char* base = window.data();
   const std::size_t lastLf = window.rfind('\n');
-  if (std::memchr(base, '"', window.size()) == nullptr && (final || lastLf != std::string_view::npos)) {
-    end = final ? window.size() : lastLf + 1;
-    for (std::size_t nominal = partBytes; nominal < end;) {
-      const void* lf = std::memchr(base + nominal, '\n', end - nominal);
-      if (!lf) break;
-      const std::size_t start = static_cast<std::size_t>(static_cast<const char*>(lf) - base) + 1;
-      if (start >= end) break;
-      starts.push_back(start);
-      nominal = std::max(start, nominal + partBytes);
-    }
-    return true;
+  if (!final && lastLf == std::string_view::npos) return false;
+  end = final ? window.size() : lastLf + 1;
+  for (std::size_t nominal = partBytes; nominal < end;) {
+    const void* lf = std::memchr(base + nominal, '\n', end - nominal);
+    if (!lf) break;
+    const std::size_t start = static_cast<std::size_t>(static_cast<const char*>(lf) - base) + 1;
+    if (start >= end) break;
+    starts.push_back(start);
+    nominal = std::max(start, nominal + partBytes);
   }
+  return true;
+}
+
+// The same for any window (quoted fields may hold line breaks, line ends may be CR alone): the
+// records are split once to find their starts. False when no record ends in the window.
+bool recordStarts(std::string_view window, bool final, char delimiter, std::size_t partBytes,
+                  std::vector<std::size_t>& starts, std::size_t& end) {
+  starts.assign(1, 0);
   CsvScanner scanner;
   scanner.delimiter = delimiter;
   std::vector<CsvField> fields;
@@ -440,11 +451,157 @@ bool partStarts(std::string_view window, bool final, char delimiter, std::size_t
   }
 }
 
-// The full pass over the rows after the header: the file is read in windows of split.windowBytes,
-// each window cut into parts at record starts (see partStarts), the parts read on all cores into
-// sums of their own, and these merged in file order. The parts depend on the file alone, so one
-// thread and many give the same sums to the last bit. Messages that name a line come from a part
-// read once more on this thread, knowing its first line.
+// A window of the data, cut into parts on all cores: a view where the data lies in memory (a
+// mapped file), else a copy read from the source. Before it is cut it is searched for quotes, in
+// chunks that any thread may take; the first to need a chunk's answer searches it.
+struct CsvWindow {
+  static constexpr int kChunks = 8;
+  std::vector<char> copy;
+  std::string_view bytes;
+  std::size_t at = 0;       // where it starts in the data
+  bool final = false;       // it ends where the data ends
+  std::size_t records = 0;  // where its last whole record ends, once cut
+  std::once_flag searched[kChunks];
+  std::atomic<bool> quote{false};
+
+  void search(int chunk) {
+    std::call_once(searched[chunk], [&] {
+      const std::size_t step = (bytes.size() + kChunks - 1) / kChunks;
+      const std::size_t from = std::min(bytes.size(), step * static_cast<std::size_t>(chunk));
+      if (std::memchr(bytes.data() + from, '"', std::min(step, bytes.size() - from))) quote = true;
+    });
+  }
+  bool hasQuote() {
+    for (int c = 0; c < kChunks; ++c) search(c);
+    return quote;
+  }
+};
+
+// What a thread is given: a chunk of a window to search for quotes, or a part of it to read.
+struct CsvJob {
+  std::shared_ptr<CsvWindow> window;
+  int chunk = -1;  // the chunk searched; -1 for a part:
+  std::size_t begin = 0, end = 0;
+};
+
+// The windows one after the other and the jobs they give, on the calling thread: each window is
+// searched while the one before it is read, cut at line feeds when it holds no quote, else at its
+// record starts (see lineStarts, recordStarts), and its parts handed out in file order. The
+// windows and parts depend on the data alone.
+class CsvCutter {
+ public:
+  CsvCutter(ByteSource& src, const RecordStream& rows, std::size_t windowBytes, std::size_t partBytes, char delimiter)
+      : src_(src), whole_(src.inMemory()), windowBytes_(windowBytes), partBytes_(partBytes), delimiter_(delimiter) {
+    auto w = std::make_shared<CsvWindow>();
+    if (whole_.empty()) {
+      // What the first look buffered comes first, window by window as the view would be.
+      const std::string_view first = rows.rest();
+      buffered_.assign(first.begin(), first.end());
+      sourceEnded_ = rows.atEnd();
+      fill(*w);
+    } else {
+      w->at = rows.offset();
+      viewAt(*w);
+    }
+    if (!w->bytes.empty() && !readFailed) {
+      following_ = w;
+      searchLater(w);
+    }
+  }
+
+  // The next job; false at the end of the data, or when a window has no whole record in its
+  // first 1 MB (tooLong) or the source failed (readFailed).
+  bool next(CsvJob& job) {
+    for (;;) {
+      if (!searches_.empty()) {
+        job = std::move(searches_.front());
+        searches_.pop_front();
+        return true;
+      }
+      if (current_ && cut_ + 1 < starts_.size()) {
+        job = {current_, -1, starts_[cut_], starts_[cut_ + 1]};
+        ++cut_;
+        return true;
+      }
+      if (!following_) return false;
+      current_ = std::move(following_);
+      CsvWindow& w = *current_;
+      const bool atLines = !w.hasQuote() && lineStarts(w.bytes, w.final, partBytes_, starts_, w.records);
+      if (!atLines && !recordStarts(w.bytes, w.final, delimiter_, partBytes_, starts_, w.records)) {
+        tooLong = true;
+        return false;
+      }
+      starts_.push_back(w.records);
+      cut_ = 0;
+      following_ = after(w);
+      if (following_) searchLater(following_);
+    }
+  }
+
+  bool tooLong = false, readFailed = false;
+
+ private:
+  void viewAt(CsvWindow& w) const {
+    w.bytes = whole_.substr(std::min(w.at, whole_.size()), windowBytes_);
+    w.final = w.at + w.bytes.size() >= whole_.size();
+  }
+  // Reads the source into the copy until it holds a window or the data ends. The copy grows
+  // with what comes (doubling from 64 KB), so a small table never fills a window with zeros.
+  void fill(CsvWindow& w) {
+    while (!w.final && w.copy.size() < windowBytes_) {
+      const std::size_t had = w.copy.size();
+      const std::size_t step = std::min(windowBytes_ - had, std::max<std::size_t>(had, std::size_t{1} << 16));
+      w.copy.resize(had + step);
+      std::size_t got = std::min(step, buffered_.size() - bufferedUsed_);
+      std::memcpy(w.copy.data() + had, buffered_.data() + bufferedUsed_, got);
+      bufferedUsed_ += got;
+      if (got == 0 && !sourceEnded_) got = src_.read(w.copy.data() + had, step);
+      w.copy.resize(had + got);
+      if (got == 0) w.final = sourceEnded_ = true;
+    }
+    if (src_.failed()) readFailed = true;
+    w.bytes = std::string_view(w.copy.data(), w.copy.size());
+  }
+  // The window that starts with w's unfinished record; none at the end of the data.
+  std::shared_ptr<CsvWindow> after(const CsvWindow& w) {
+    if (w.final && w.records >= w.bytes.size()) return nullptr;
+    auto n = std::make_shared<CsvWindow>();
+    if (whole_.empty()) {
+      n->copy.reserve(std::min(windowBytes_, src_.sizeHint()));
+      n->copy.assign(w.bytes.begin() + static_cast<std::ptrdiff_t>(w.records), w.bytes.end());
+      n->final = w.final;
+      fill(*n);
+      if (readFailed) return nullptr;
+    } else {
+      n->at = w.at + w.records;
+      viewAt(*n);
+    }
+    return n->bytes.empty() ? nullptr : n;
+  }
+  // A window of a few lines (a small file) is searched when it is cut, without other threads.
+  void searchLater(const std::shared_ptr<CsvWindow>& w) {
+    if (w->bytes.size() < kMaxRecordBytes) return;
+    for (int c = 0; c < CsvWindow::kChunks; ++c) searches_.push_back({w, c, 0, 0});
+  }
+
+  ByteSource& src_;
+  const std::string_view whole_;
+  const std::size_t windowBytes_, partBytes_;
+  const char delimiter_;
+  std::shared_ptr<CsvWindow> current_, following_;
+  std::vector<std::size_t> starts_;
+  std::size_t cut_ = 0;
+  std::deque<CsvJob> searches_;
+  std::vector<char> buffered_;  // read by the first look, not yet in a window (copies only)
+  std::size_t bufferedUsed_ = 0;
+  bool sourceEnded_ = false;
+};
+
+// The full pass over the rows after the header: the parts the cutter gives are read on all
+// cores into sums of their own and merged in file order as they are done (only a few per thread
+// wait to be merged, so memory does not grow with the file). The parts depend on the file alone,
+// so one thread and many give the same sums to the last bit. Messages that name a line come
+// from a part read once more on the calling thread, knowing its first line.
 bool fullPass(RecordStream& rows, ByteSource& src, TableRead& out, const std::vector<std::string>& headers,
               const std::vector<int>& varOf, const TableProgress& progress, const CsvSplit& split,
               std::vector<long long>& numbers, std::vector<long long>& texts, long long& rowsSeen) {
@@ -462,95 +619,93 @@ bool fullPass(RecordStream& rows, ByteSource& src, TableRead& out, const std::ve
   }
   if (out.survey.pairwiseOn() && out.surveyOrigins.size() == static_cast<std::size_t>(out.varCount))
     out.survey.pairwise.fixOrigins(out.surveyOrigins.data());
-  std::vector<char> window, next;  // the window parsed and the one read meanwhile
-  std::vector<CsvPart> parts;
-  std::vector<std::size_t> starts;
+  const int ahead = 2 * platform::WorkerThreads(threads) + CsvWindow::kChunks;
+  // A slot's part is made when a part first goes there: a small file needs one.
+  std::vector<CsvJob> jobs;
+  std::vector<std::unique_ptr<CsvPart>> parts;
+  std::optional<CsvCutter> cutter;
   try {
-    window.reserve(std::min(windowBytes, src.sizeHint()));
-    next.reserve(std::min(windowBytes, src.sizeHint()));
+    jobs.resize(static_cast<std::size_t>(ahead));
+    parts.resize(static_cast<std::size_t>(ahead));
+    cutter.emplace(src, rows, windowBytes, partBytes, delimiter);
   } catch (const std::bad_alloc&) {
     out.error = cp("Nicht genügend Speicher für die Summen!");
     return false;
   }
-  // Reads src into w until it holds windowBytes or the file ends. The buffer grows with what
-  // comes (doubling from 64 KB), so a small table never fills a whole window with zeros.
-  auto fill = [&src, windowBytes](std::vector<char>& w, bool& final) {
-    while (!final && w.size() < windowBytes) {
-      const std::size_t had = w.size();
-      const std::size_t step = std::min(windowBytes - had, std::max<std::size_t>(had, std::size_t{1} << 16));
-      w.resize(had + step);
-      const std::size_t got = src.read(w.data() + had, step);
-      w.resize(had + got);
-      if (got == 0) final = true;
-    }
-  };
-  const std::string_view first = rows.rest();
-  window.assign(first.begin(), first.end());
-  bool final = rows.atEnd();
+  bool outOfMemory = false;
+  auto slot = [ahead](int i) { return static_cast<std::size_t>(i % ahead); };
+  auto bytesOf = [](const CsvJob& job) { return job.window->bytes.substr(job.begin, job.end - job.begin); };
   long long line = rows.nextLine();
-  fill(window, final);
-  for (;;) {
-    if (src.failed()) {
-      out.error = cp("Lesefehler in der Datei.");
-      return false;
-    }
-    if (window.empty()) break;
-    const std::string_view view(window.data(), window.size());
-    std::size_t end = 0;
-    if (!partStarts(view, final, delimiter, partBytes, starts, end)) {
-      out.error = lineText(line) + cp(" ist länger als 1 MB.");
-      return false;
-    }
-    starts.push_back(end);
-    const int count = static_cast<int>(starts.size()) - 1;
-    if (parts.size() < starts.size()) parts.resize(starts.size());
-    auto bytesOf = [&](int i) {
-      const auto u = static_cast<std::size_t>(i);
-      return view.substr(starts[u], starts[u + 1] - starts[u]);
-    };
-    // The next window (this one's rest first) is read while the parts of this one are parsed.
-    next.assign(window.begin() + static_cast<std::ptrdiff_t>(end), window.end());
-    bool nextFinal = final;
-    std::thread reader;
-    try {
-      if (!final) reader = std::thread(fill, std::ref(next), std::ref(nextFinal));
-    } catch (const std::system_error&) {
-    }
-    platform::ParallelFor(count, threads, [&](int i) {
-      readPart(bytesOf(i), 1, delimiter, headers, varOf, out, parts[static_cast<std::size_t>(i)], true);
-    });
-    if (reader.joinable()) reader.join();
-    else fill(next, nextFinal);
-    for (int i = 0; i < count; ++i) {
-      CsvPart& part = parts[static_cast<std::size_t>(i)];
-      const bool describe = part.read.strayCount > 0 && out.strayCells.size() < kStrayCellsShown;
-      if (!part.ok || describe) readPart(bytesOf(i), line, delimiter, headers, varOf, out, part, false);
-      if (!part.ok) {
-        out.error = part.read.error;
-        return false;
-      }
-      for (std::size_t c = 0; c < headers.size(); ++c) {
-        numbers[c] += part.numbers[c];
-        texts[c] += part.texts[c];
-      }
-      rowsSeen += part.rows;
-      out.sums.merge(part.read.sums);
-      if (part.read.surveyFailed || !out.survey.merge(part.read.survey)) {
-        out.error = cp("Nicht genügend Speicher für die Paartabellen!");
-        return false;
-      }
-      out.casesRead += part.read.casesRead;
-      out.validCases += part.read.validCases;
-      out.shortRows += part.read.shortRows;
-      out.strayCount += part.read.strayCount;
-      for (const std::string& cell : part.read.strayCells)
-        if (out.strayCells.size() < kStrayCellsShown) out.strayCells.push_back(cell);
-      line += part.lines;
-    }
-    if (progress.count) progress.count(out.validCases, out.casesRead);
-    window.swap(next);
-    final = nextFinal;
-    if (final && window.empty()) break;
+  std::size_t released = 0;  // the data before this is given back
+  const bool done = platform::ParallelInOrder(
+      threads, ahead,
+      [&](int i) {
+        if (!cutter->next(jobs[slot(i)])) return false;
+        if (jobs[slot(i)].chunk < 0 && !parts[slot(i)]) {
+          try {
+            parts[slot(i)] = std::make_unique<CsvPart>();
+          } catch (const std::bad_alloc&) {
+            outOfMemory = true;
+            return false;
+          }
+        }
+        return true;
+      },
+      [&](int i) {
+        const CsvJob& job = jobs[slot(i)];
+        if (job.chunk >= 0) {
+          job.window->search(job.chunk);
+          return;
+        }
+        readPart(bytesOf(job), 1, delimiter, headers, varOf, out, *parts[slot(i)], true);
+        src.release(job.window->at + job.begin, job.end - job.begin);  // read: its pages go back
+      },
+      [&](int i) {
+        const CsvJob job = std::move(jobs[slot(i)]);
+        if (job.chunk >= 0) return true;
+        CsvPart& part = *parts[slot(i)];
+        const bool describe = part.read.strayCount > 0 && out.strayCells.size() < kStrayCellsShown;
+        if (!part.ok || describe) readPart(bytesOf(job), line, delimiter, headers, varOf, out, part, false);
+        if (!part.ok) {
+          out.error = part.read.error;
+          return false;
+        }
+        for (std::size_t c = 0; c < headers.size(); ++c) {
+          numbers[c] += part.numbers[c];
+          texts[c] += part.texts[c];
+        }
+        rowsSeen += part.rows;
+        out.sums.merge(part.read.sums);
+        if (part.read.surveyFailed || !out.survey.merge(part.read.survey)) {
+          out.error = cp("Nicht genügend Speicher für die Paartabellen!");
+          return false;
+        }
+        out.casesRead += part.read.casesRead;
+        out.validCases += part.read.validCases;
+        out.shortRows += part.read.shortRows;
+        out.strayCount += part.read.strayCount;
+        for (const std::string& cell : part.read.strayCells)
+          if (out.strayCells.size() < kStrayCellsShown) out.strayCells.push_back(cell);
+        line += part.lines;
+        // The pages a part shares with the one before it go back once both are read.
+        const std::size_t end = job.window->at + job.end;
+        src.release(released, end - released);
+        released = job.window->at + job.begin;
+        if (job.end == job.window->records && progress.count) progress.count(out.validCases, out.casesRead);
+        return true;
+      });
+  if (!done) return false;
+  if (outOfMemory) {
+    out.error = cp("Nicht genügend Speicher für die Summen!");
+    return false;
+  }
+  if (cutter->readFailed) {
+    out.error = cp("Lesefehler in der Datei.");
+    return false;
+  }
+  if (cutter->tooLong) {
+    out.error = lineText(line) + cp(" ist länger als 1 MB.");
+    return false;
   }
   out.survey.flush();
   if (progress.count) progress.count(out.validCases, out.casesRead);

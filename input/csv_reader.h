@@ -27,7 +27,7 @@ bool NumericColumn(long long numbers, long long texts);
 struct CsvSplit {
   int threads = 0;
   std::size_t partBytes = std::size_t{1} << 20;
-  std::size_t windowBytes = std::size_t{32} << 20;
+  std::size_t windowBytes = std::size_t{16} << 20;
 };
 
 bool ReadCsvTable(ByteSource& src, TableRead& out, const TableProgress& progress = {}, const CsvSplit& split = {});

@@ -1,5 +1,5 @@
-// Threads for ParallelFor and SideThread; see parallel.h. The indices are handed out one by one
-// through an atomic counter, so a slow index does not hold back the others.
+// Threads for ParallelFor, ParallelInOrder and SideThread; see parallel.h. ParallelFor hands the
+// indices out one by one through an atomic counter, so a slow index does not hold back the others.
 #include "platform/parallel.h"
 
 #include <algorithm>
@@ -15,7 +15,8 @@ namespace zk::platform {
 
 int WorkerThreads(int threads) {
   if (threads > 0) return threads;
-  const unsigned cores = std::thread::hardware_concurrency();
+  // Asked once: the system reads it from a file each time, which costs a small read dearly.
+  static const unsigned cores = std::thread::hardware_concurrency();
   return cores > 0 ? static_cast<int>(cores) : 1;
 }
 
@@ -70,6 +71,92 @@ bool ParallelForPolled(int count, int threads, const std::function<bool(int inde
   }
   for (std::thread& h : helpers) h.join();
   return !stop && done == count;
+}
+
+bool ParallelInOrder(int threads, int ahead, const std::function<bool(int index)>& next,
+                     const std::function<void(int index)>& work, const std::function<bool(int index)>& take) {
+  ahead = std::max(ahead, 1);
+  std::mutex m;
+  std::condition_variable changed;
+  // Indices [0, made) are set up, [0, started) handed to a thread, [0, taken) taken; done[slot]
+  // marks a finished work not yet taken.
+  int made = 0, started = 0, taken = 0;
+  bool ended = false, stop = false;
+  std::vector<char> done(static_cast<std::size_t>(ahead), 0);
+  auto slot = [ahead](int i) { return static_cast<std::size_t>(i % ahead); };
+  auto helper = [&] {
+    std::unique_lock lock(m);
+    for (;;) {
+      if (stop || (ended && started == made)) return;
+      if (started < made) {
+        const int i = started++;
+        lock.unlock();
+        work(i);
+        lock.lock();
+        done[slot(i)] = 1;
+        changed.notify_all();
+        continue;
+      }
+      changed.wait(lock);
+    }
+  };
+  // Helpers start only when more work waits than the calling thread can do next, so a stream of
+  // one index (a small file) runs without any.
+  std::vector<std::thread> helpers;
+  const int n = WorkerThreads(threads);
+  helpers.reserve(static_cast<std::size_t>(n));
+  bool canStart = n > 1;
+  {
+    std::unique_lock lock(m);
+    for (;;) {
+      if (taken < made && done[slot(taken)]) {
+        const int i = taken;
+        lock.unlock();
+        const bool ok = take(i);
+        lock.lock();
+        done[slot(i)] = 0;
+        ++taken;
+        if (!ok) {
+          stop = true;
+          break;
+        }
+        continue;
+      }
+      if (!ended && made < taken + ahead) {
+        const int i = made;
+        lock.unlock();
+        const bool more = next(i);
+        lock.lock();
+        if (more) ++made;
+        else ended = true;
+        changed.notify_all();
+        if (canStart && made - started >= 2) {
+          lock.unlock();
+          try {
+            helpers.emplace_back(helper);
+          } catch (const std::system_error&) {
+            canStart = false;
+          }
+          lock.lock();
+          if (static_cast<int>(helpers.size()) + 1 >= n) canStart = false;
+        }
+        continue;
+      }
+      if (ended && taken == made) break;
+      if (started < made) {
+        const int i = started++;
+        lock.unlock();
+        work(i);
+        lock.lock();
+        done[slot(i)] = 1;
+        continue;
+      }
+      changed.wait(lock);
+    }
+    changed.notify_all();
+  }
+  for (std::thread& h : helpers) h.join();
+  return !stop;
 }
 
 struct SideThread::State {

@@ -26,6 +26,16 @@ void ParallelFor(int count, int threads, const std::function<void(int index)>& w
 bool ParallelForPolled(int count, int threads, const std::function<bool(int index, int worker)>& work,
                        const std::function<bool(int done)>& poll);
 
+// A stream of work whose results are taken in order, for a reader that cuts its input as it
+// goes. On the calling thread: next(i) for i = 0, 1, … sets index i up (false: there is no
+// index i, the stream ends), at most `ahead` indices beyond the last one taken, so a caller
+// keeps results in `ahead` slots (i % ahead); take(i) is called for every index in order once
+// work(i) is done (false stops the stream: no index starts any more, the running ones finish).
+// work(i) runs on up to `threads` threads, the calling thread among them when it has nothing to
+// set up or take. True when the stream ended and every index was taken. work must not throw.
+bool ParallelInOrder(int threads, int ahead, const std::function<bool(int index)>& next,
+                     const std::function<void(int index)>& work, const std::function<bool(int index)>& take);
+
 // A thread of its own for work that goes on beside the caller's, one job at a time: post(job)
 // waits until the job before is done and hands the thread the new one; finish() waits for the
 // last. Jobs run in the order posted. When no thread can be started, or the machine has one

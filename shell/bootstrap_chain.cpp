@@ -130,10 +130,6 @@ std::string partWords(const BootstrapChain::Step& step, const JournalEntry& e) {
 // Why a command of the Rotationen menus cannot be repeated on a resample; empty when it can.
 std::string notRepeatable(RotationKind kind) {
   switch (kind) {
-    case RotationKind::ChosenAxes:
-    case RotationKind::ProportionalCommunalities:
-      return cp("sie fragt nach einer Zahl, die das Protokoll nicht festhält");
-    case RotationKind::EqualCommunalities: return cp("sie fügt Achsen hinzu");
     case RotationKind::DoubleSpaceAngles:
     case RotationKind::HalveSpaceAngles: return cp("sie ändert die Winkel zwischen den Variablen");
     case RotationKind::Hand: return cp("sie ist eine Handdrehung");
@@ -160,11 +156,14 @@ bool rotationStep(const JournalEntry& e, const std::vector<std::string>& names, 
   step.rotation = info->kind;
   step.kaiser = e.setting("Kaiser-Normierung") == "ja";
   step.sdWeight = e.setting(cp("Gewichtung mit Std.-Abw.")) == "ja";
+  step.answers = JournalNameList(e.setting("Antworten"));
   if (!markedPart(e, names, columns, step)) {
     why = changedSince();
     return false;
   }
-  words += ", " + name + partWords(step, e);
+  words += ", " + name;
+  for (const std::string& answer : step.answers) words += " (" + answer + ")";
+  words += partWords(step, e);
   c.steps.push_back(std::move(step));
   return true;
 }
@@ -191,19 +190,29 @@ bool obliqueStep(const JournalEntry& e, std::vector<std::string>& names, int& co
     why = e.find("Achsen") ? changedSince() : partOfModel();
     return false;
   }
-  const int rows = static_cast<int>(step.rows.empty() ? names.size() : step.rows.size());
+  // The pattern's rows: the marked ones in the order of the matrix at hand.
+  std::vector<std::string> rowNames;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (step.rows.empty() || std::binary_search(step.rows.begin(), step.rows.end(), static_cast<int>(i)))
+      rowNames.push_back(names[i]);
   const int k = step.axes.empty() ? columns : static_cast<int>(step.axes.size());
   if (step.kind == numerics::ObliqueKind::Target) {
-    // The target the rotation was given (from the matrix then, or a file): the same for every resample.
+    // The target the rotation was given (from the matrix then, or a file): the same for every
+    // resample, its rows (in the order the level showed them) put into the pattern's order.
     const JournalValue* target = e.find("Zielmatrix");
-    if (!target || target->rows != rows || target->columns != k) {
+    if (!target || target->rows != static_cast<int>(marked.size()) || target->columns != k ||
+        marked.size() != rowNames.size()) {
       why = cp("Die Zielrotation hängt an ihrer Zielmatrix und läßt sich \\ nicht nachrechnen.");
       return false;
     }
-    step.target = target->numbers;
+    for (const std::string& name : rowNames) {
+      const auto at = static_cast<std::size_t>(std::find(marked.begin(), marked.end(), name) - marked.begin());
+      const auto from = target->numbers.begin() + static_cast<std::ptrdiff_t>(at * static_cast<std::size_t>(k));
+      step.target.insert(step.target.end(), from, from + k);
+    }
   }
   words += ", " + ObliqueTitle(step.kind, step.settings) + partWords(step, e);
-  names = marked;
+  names = std::move(rowNames);
   columns = k;
   c.steps.push_back(std::move(step));
   return true;

@@ -91,8 +91,9 @@ TEST(BootstrapProgram, PrincipalAxesThenObliminAreResampledToo) {
 }
 
 // Every rotation command after the model, on all of it or on the marked axes or variables,
-// an oblique rotation after them or they after it, and a target rotation: the chain is rerun
-// on the load's correlations, gives the matrix shown, and is resampled.
+// with the answer to its question, an oblique rotation after them or they after it, and a
+// target rotation: the chain is rerun on the load's correlations, gives the matrix shown, and
+// is resampled.
 TEST(BootstrapProgram, EveryRepeatableChainIsResampled) {
   const std::string ml = ":" + kEnter + kEnter + "m." + kRight + kRight + kEsc + "a.>.r.f.m.\r." + kEnter;
   const std::string kDown = "\xFAP", axes12 = "m." + kRight + kEsc + "a.>.",
@@ -107,9 +108,14 @@ TEST(BootstrapProgram, EveryRepeatableChainIsResampled) {
                         Case{"triangle", "r.d." + kEsc, "ML 3 Faktoren, Dreieck "},
                         Case{"faktorvarimax", "r.e.f." + kEsc + kEsc, "ML 3 Faktoren, FaktorVarimax "},
                         Case{"simplex", "r.e.s." + kEsc + kEsc, "ML 3 Faktoren, Simplex "},
+                        // the question's answer (3 instead of the offered 2) is kept and given again
+                        Case{"chosen_axes", "r.e.w." + kBackspace + "3." + kEnter + kEsc + kEsc, "ML 3 Faktoren, Wählbare Achsenzahl (3) "},
                         Case{"then_oblimin", "r.v.f.o." + kEnter, "ML 3 Faktoren, Varimax, Oblimin-Muster (Gamma=0) "},
                         Case{"after_oblimin", "r.f.o." + kEnter + "r.v." + kEsc, "ML 3 Faktoren, Oblimin-Muster (Gamma=0), Varimax "},
                         Case{"target", "r.f.z." + kEsc + kEnter, "ML 3 Faktoren, Ziel-Muster (Procrustes) "},
+                        // the variables sorted before: the pattern's rows and the target's follow the level's order
+                        Case{"sorted_oblimin", "v.h.r.f.o." + kEnter, "ML 3 Faktoren, Oblimin-Muster (Gamma=0) "},
+                        Case{"sorted_target", "v.h.r.f.z." + kEsc + kEnter, "ML 3 Faktoren, Ziel-Muster (Procrustes) "},
                         Case{"two_axes", axes12 + "r.v." + kEsc, "ML 3 Faktoren, Varimax (Achsen 1-2) "},
                         Case{"oblimin_of_two", axes12 + "r.f.o." + kEnter, "ML 3 Faktoren, Oblimin-Muster (Gamma=0) (Achsen 1-2) "},
                         Case{"six_variables", sixVariables + "r.v." + kEsc, "ML 3 Faktoren, Varimax (6 Variablen) "},
@@ -120,9 +126,12 @@ TEST(BootstrapProgram, EveryRepeatableChainIsResampled) {
     EXPECT_NE(r.screen.find(c.chain), std::string::npos) << r.screen;
     EXPECT_NE(r.screen.find("1000 Stichproben, "), std::string::npos) << r.screen;
   }
-  // A rotation that asked for a number the journal does not keep says so.
-  const RunResult r = run("boot_chain_chosen_axes", ml + "r.e.w." + kEnter + kEsc + kEsc + "t.b.");
-  EXPECT_NE(r.screen.find("Die Rotation Wählbare Achsenzahl läßt sich auf Stichproben nicht"), std::string::npos) << r.screen;
+  // A transform that changes the angles between the variables (here of three, on three axes)
+  // is no rotation: it says so.
+  const RunResult r = run("boot_chain_angles", ml + "m." + kDown + kDown + kEsc + "v.v.r.e.v." + kEsc + kEsc + "t.b.");
+  EXPECT_NE(r.screen.find("Die Rotation Verdoppele alle Raumwinkel läßt sich auf Stichproben nicht"), std::string::npos)
+      << r.screen;
+  EXPECT_NE(r.screen.find("sie ändert die Winkel zwischen den Variablen."), std::string::npos) << r.screen;
 }
 
 // A polychoric or pairwise load: each resample's matrix is formed the load's way, so its

@@ -1,6 +1,7 @@
 // The CSV table read on all cores: the rows cut into parts at record starts, the parts summed on
 // their own and merged in file order. The same sums bit for bit from one thread and from many,
-// the same statistics as one part, and messages that keep their true line numbers.
+// and from a mapped file, a file only read and bytes in memory; the same statistics as one part;
+// messages that keep their true line numbers; and a mapped file cut while it is read refused.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 
 #include "input/csv_reader.h"
 #include "platform/cp437.h"
+#include "tests/input/input_test_support.h"
 
 namespace zk {
 namespace {
@@ -18,9 +20,9 @@ using input::MemorySource;
 using input::TableRead;
 
 // About 2.5 MB of four numeric columns around 1000 (so the origins matter), a text column whose
-// quoted cells hold delimiters and line breaks now and then, a stray text cell every 9 000 rows,
-// and rows with missing cells.
-std::string sampleTable(char eol = '\n', bool quotes = true) {
+// quoted cells hold delimiters and line breaks now and then (in every 50th row from quotedFrom
+// on), a stray text cell every 9 000 rows, and rows with missing cells.
+std::string sampleTable(char eol = '\n', int quotedFrom = 0) {
   std::mt19937 gen(11);
   std::normal_distribution<double> d(0.0, 1.0);
   std::string csv = "a,b,c,d,name";
@@ -35,7 +37,7 @@ std::string sampleTable(char eol = '\n', bool quotes = true) {
       }
       csv += ',';
     }
-    csv += quotes && r % 50 == 0 ? "\"Zeile\nmit, Umbruch\"" : "n" + std::to_string(r);
+    csv += r >= quotedFrom && r % 50 == 0 ? "\"Zeile\nmit, Umbruch\"" : "n" + std::to_string(r);
     csv += eol;
   }
   return csv;
@@ -46,10 +48,23 @@ bool read(const std::string& csv, const CsvSplit& split, TableRead& t) {
   return input::ReadCsvTable(src, t, {}, split);
 }
 
+// Two tables read alike: the same counts, stray cells and sums to the last bit.
+void expectSameBits(const TableRead& a, const TableRead& b) {
+  ASSERT_EQ(a.varCount, b.varCount);
+  EXPECT_EQ(a.validCases, b.validCases);
+  EXPECT_EQ(a.casesRead, b.casesRead);
+  EXPECT_EQ(a.strayCells, b.strayCells);
+  for (int i = 1; i <= a.varCount; ++i) {
+    EXPECT_EQ(a.sums.sumDev(i), b.sums.sumDev(i));
+    for (int j = i; j <= a.varCount; ++j) EXPECT_EQ(a.sums.sumDevProduct(i, j), b.sums.sumDevProduct(i, j));
+  }
+}
+
 TEST(CsvSplit, OneThreadAndManyGiveTheSameBits) {
-  for (const bool quotes : {false, true}) {
-    SCOPED_TRACE(quotes ? "quoted line breaks" : "no quotes");
-    const std::string csv = sampleTable('\n', quotes);
+  // Quotes nowhere, everywhere, and only late (the windows before are cut at line feeds).
+  for (const int quotedFrom : {1 << 30, 0, 52000}) {
+    SCOPED_TRACE(testing::Message() << "quoted from row " << quotedFrom);
+    const std::string csv = sampleTable('\n', quotedFrom);
     TableRead one, many;
     ASSERT_TRUE(read(csv, {1, 4096, 1}, one)) << one.error;
     ASSERT_TRUE(read(csv, {8, 4096, 1}, many)) << many.error;
@@ -61,6 +76,72 @@ TEST(CsvSplit, OneThreadAndManyGiveTheSameBits) {
       EXPECT_EQ(one.sums.sumDev(i), many.sums.sumDev(i));
       for (int j = i; j <= 4; ++j) EXPECT_EQ(one.sums.sumDevProduct(i, j), many.sums.sumDevProduct(i, j));
     }
+  }
+}
+
+// A source that can only be read (as a file that cannot be mapped): its windows are copies.
+class ReadOnlySource final : public input::ByteSource {
+ public:
+  explicit ReadOnlySource(std::string_view bytes) : memory_(bytes) {}
+  std::size_t read(char* dst, std::size_t n) override { return memory_.read(dst, n); }
+  bool rewind() override { return memory_.rewind(); }
+  bool failed() const override { return false; }
+
+ private:
+  MemorySource memory_;
+};
+
+TEST(CsvSplit, AMappedFileAFileReadAndMemoryGiveTheSameBits) {
+  for (const int quotedFrom : {1 << 30, 52000}) {
+    SCOPED_TRACE(testing::Message() << "quoted from row " << quotedFrom);
+    const std::string csv = sampleTable('\n', quotedFrom);
+    const std::string path = test::scratchPath("split.csv");
+    test::writeFile(path, csv);
+    for (const CsvSplit& split : {CsvSplit{}, CsvSplit{8, 4096, 1}}) {
+      input::FileSource file;
+      ASSERT_TRUE(file.open(path));
+      ASSERT_EQ(file.inMemory().size(), csv.size()) << "the file is mapped";
+      ReadOnlySource copied(csv);
+      MemorySource inMemory(csv);
+      TableRead mapped, read, memory;
+      ASSERT_TRUE(input::ReadCsvTable(file, mapped, {}, split)) << mapped.error;
+      ASSERT_TRUE(input::ReadCsvTable(copied, read, {}, split)) << read.error;
+      ASSERT_TRUE(input::ReadCsvTable(inMemory, memory, {}, split)) << memory.error;
+      SCOPED_TRACE(testing::Message() << "parts of " << split.partBytes << " bytes");
+      EXPECT_EQ(mapped.casesRead, 60000);
+      {
+        SCOPED_TRACE("read");
+        expectSameBits(mapped, read);
+      }
+      SCOPED_TRACE("memory");
+      expectSameBits(mapped, memory);
+    }
+  }
+}
+
+// A mapped file cut while it is read (before the full pass, or within it) gives the message of a
+// changed file, not a crash nor a partial data set.
+TEST(CsvSplit, AMappedFileCutWhileItIsReadIsRefused) {
+  const std::string csv = sampleTable('\n', 1 << 30);
+  for (const bool withinThePass : {false, true}) {
+    SCOPED_TRACE(withinThePass ? "within the pass" : "before the pass");
+    const std::string path = test::scratchPath("cut_while_read.csv");
+    test::writeFile(path, csv);
+    input::FileSource file;
+    ASSERT_TRUE(file.open(path));
+    bool cut = false;
+    auto cutNow = [&] {
+      if (!cut) std::filesystem::resize_file(path, 20000);
+      cut = true;
+    };
+    input::TableProgress progress;
+    if (withinThePass) progress.count = [&](long long, long long) { cutNow(); };
+    else progress.variable = [&](int, std::string_view, std::string_view) { cutNow(); };
+    TableRead t;
+    // One thread: the parts after the cut are surely read after it.
+    EXPECT_FALSE(input::ReadCsvTable(file, t, progress, {1, 1 << 16, 1}));
+    EXPECT_TRUE(cut);
+    EXPECT_EQ(t.error, platform::changedWhileReadText());
   }
 }
 
