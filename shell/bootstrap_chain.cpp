@@ -9,6 +9,7 @@
 #include "dataset/journal.h"
 #include "dataset/run_state.h"
 #include "matrix/factor_commands.h"
+#include "matrix/step_words.h"
 #include "numerics/alignment.h"
 #include "numerics/correlation_source.h"
 #include "numerics/rotation_kinds.h"
@@ -119,10 +120,11 @@ bool markedPart(const JournalEntry& e, const std::vector<std::string>& names, in
   return true;
 }
 
-// The part a step took, for the chain's words: " (Achsen 1-2, 5 Variablen)"; "" for all of it.
+// The weighting and the part a step took, for the chain's words: " (Kaiser, Achsen 1-2,
+// 5 Variablen)"; "" for an unweighted step on all of it.
 std::string partWords(const BootstrapChain::Step& step, const JournalEntry& e) {
-  std::string words;
-  if (!step.axes.empty()) words = cp("Achsen ") + e.setting("Achsen");
+  std::string words = step.oblique ? std::string() : RotationWeightWord(step.kaiser, step.sdWeight);
+  if (!step.axes.empty()) words += (words.empty() ? "" : ", ") + cp("Achsen ") + e.setting("Achsen");
   if (!step.rows.empty()) words += (words.empty() ? "" : ", ") + std::to_string(step.rows.size()) + " Variablen";
   return words.empty() ? words : " (" + words + ")";
 }

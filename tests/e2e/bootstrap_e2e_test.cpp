@@ -108,6 +108,9 @@ TEST(BootstrapProgram, EveryRepeatableChainIsResampled) {
                         Case{"triangle", "r.d." + kEsc, "ML 3 Faktoren, Dreieck "},
                         Case{"faktorvarimax", "r.e.f." + kEsc + kEsc, "ML 3 Faktoren, FaktorVarimax "},
                         Case{"simplex", "r.e.s." + kEsc + kEsc, "ML 3 Faktoren, Simplex "},
+                        // Rotations-Optionen: weighted by the standard deviations, Kaiser-normalised
+                        Case{"weighted", "r.o." + kRight + kDown + kRight + kEnter + "v." + kEsc,
+                             "ML 3 Faktoren, Varimax (Std.-Abw., Kaiser) "},
                         // the question's answer (3 instead of the offered 2) is kept and given again
                         Case{"chosen_axes", "r.e.w." + kBackspace + "3." + kEnter + kEsc + kEsc, "ML 3 Faktoren, Wählbare Achsenzahl (3) "},
                         Case{"then_oblimin", "r.v.f.o." + kEnter, "ML 3 Faktoren, Varimax, Oblimin-Muster (Gamma=0) "},
@@ -132,6 +135,29 @@ TEST(BootstrapProgram, EveryRepeatableChainIsResampled) {
   EXPECT_NE(r.screen.find("Die Rotation Verdoppele alle Raumwinkel läßt sich auf Stichproben nicht"), std::string::npos)
       << r.screen;
   EXPECT_NE(r.screen.find("sie ändert die Winkel zwischen den Variablen."), std::string::npos) << r.screen;
+}
+
+// After Varimax, Oblimin, then Varimax of its pattern, and after a target rotation: the table
+// "Bootstrap 95%" of the level's variables and axes, and there the intervals of Φ. Carried
+// through the Varimax after the oblique rotation, Φ is TᵀΦT, whose diagonal the level shows
+// as 0.99, 1.01, 1.00: its intervals lie around those.
+TEST(BootstrapProgram, ChainsWithRotationsAroundTheObliqueOneReachTheTables) {
+  const std::string ml = ":" + kEnter + kEnter + "m." + kRight + kRight + kEsc + "a.>.r.f.m.\r." + kEnter;
+  struct Case {
+    std::string chain;
+    const char* firstRow;  // of the Φ intervals
+  };
+  for (const Case& c : {Case{"r.v.f.o." + kEnter + "r.v." + kEsc, "      F1     0.98     1.00"},
+                        Case{"r.f.z." + kEsc + kEnter, "      F1     1.00     1.00"}}) {
+    SCOPED_TRACE(c.chain);
+    const std::string keys = ml + c.chain + "t.b." + kEnter + kEnter + kEnter;
+    RunResult r = run("boot_chain_table", keys);
+    EXPECT_NE(r.screenLines()[24].find("Bootstrap 95%"), std::string::npos) << r.screen;
+    EXPECT_NE(r.screenLines()[1].find("F1 unten  F1 oben F2 unten  F2 oben F3 unten  F3 oben"), std::string::npos) << r.screen;
+    r = run("boot_chain_phi", keys + "t.f.");
+    EXPECT_NE(r.screenLines()[24].find("Φ unten/oben"), std::string::npos) << r.screen;
+    EXPECT_NE(r.screen.find(c.firstRow), std::string::npos) << r.screen;
+  }
 }
 
 // A polychoric or pairwise load: each resample's matrix is formed the load's way, so its
