@@ -119,6 +119,24 @@ TEST(CsvSplit, AMappedFileAFileReadAndMemoryGiveTheSameBits) {
   }
 }
 
+// A record longer than 1 MB far into the file stops the read at its own line, however the window
+// before it ends, from memory and from a source only read.
+TEST(CsvSplit, ARecordLongerThanOneMegabyteIsNamedByItsLine) {
+  std::string csv = "a,b\n";
+  for (int r = 0; r < 150000; ++r) csv += std::to_string(r % 13) + "," + std::to_string(r % 7) + "\n";
+  csv += "1," + std::string(std::size_t{3} << 19, '7') + "\n3,4\n";  // line 150 002, 1.5 MB
+  for (const CsvSplit& split : {CsvSplit{}, CsvSplit{0, 4096, 1}}) {
+    SCOPED_TRACE(testing::Message() << "windows of " << split.windowBytes << " bytes");
+    MemorySource inMemory(csv);
+    ReadOnlySource copied(csv);
+    for (input::ByteSource* src : {static_cast<input::ByteSource*>(&inMemory), static_cast<input::ByteSource*>(&copied)}) {
+      TableRead t;
+      EXPECT_FALSE(input::ReadCsvTable(*src, t, {}, split));
+      EXPECT_EQ(t.error, cp("Zeile 150002 ist länger als 1 MB."));
+    }
+  }
+}
+
 // A mapped file cut while it is read (before the full pass, or within it) gives the message of a
 // changed file, not a crash nor a partial data set.
 TEST(CsvSplit, AMappedFileCutWhileItIsReadIsRefused) {
