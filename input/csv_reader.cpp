@@ -40,10 +40,12 @@ constexpr int kNotRead = -1, kEmptyColumn = -2, kConstantColumn = -3;
 
 enum class RowStatus { Record, End, BadByte, OpenQuote, TooLong, ReadError };
 
-// Records of the source one after the other, with the line each starts on.
+// Records of the source one after the other, with the line each starts on. A source in memory
+// is viewed block by block where it lies, another is read into a buffer of a block.
 class RecordStream {
  public:
-  explicit RecordStream(ByteSource& src) : src_(&src), buffer_(std::min(kBlockBytes, src.sizeHint())) {
+  explicit RecordStream(ByteSource& src) : src_(&src), whole_(src.inMemory()) {
+    if (whole_.empty()) buffer_.resize(std::min(kBlockBytes, src.sizeHint()));
     base_ = buffer_.data();
   }
   // The records of one part of a file held in memory, which ends where a record ends; its first
@@ -112,6 +114,15 @@ class RecordStream {
 
  private:
   void fill() {
+    if (!whole_.empty()) {  // the block from the first byte not yet taken
+      const std::size_t from = taken_ - (end_ - pos_);
+      base_ = whole_.data() + from;
+      pos_ = 0;
+      end_ = std::min(kBlockBytes, whole_.size() - from);
+      taken_ = from + end_;
+      eof_ = taken_ >= whole_.size();
+      return;
+    }
     if (pos_ > 0) {
       std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
       end_ -= pos_;
@@ -126,6 +137,7 @@ class RecordStream {
   }
 
   ByteSource* src_ = nullptr;
+  std::string_view whole_;
   std::vector<char> buffer_;
   const char* base_ = nullptr;
   std::size_t pos_ = 0, end_ = 0, taken_ = 0;  // taken_: bytes read from the source
