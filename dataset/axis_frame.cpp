@@ -60,58 +60,40 @@ void FrameTurn(AnalysisSet& s, int a, int b, double p, double q) {
   AxisFrame* f = tracking(s);
   if (!f) return;
   if (!validAxis(*f, a) || !validAxis(*f, b)) return FrameBreak(s);
-  if (f->beside) return f->beside->add(a, b, p, q);
+  if (f->deferred) return f->deferred->keep(a, b, p, q);
   TurnVectors(f->tColumn(a), f->tColumn(b), f->axes0, p, q);
 }
 
-FrameTurnsBeside::FrameTurnsBeside(AnalysisSet& s, int turnsPerBatch) {
+DeferredFrameTurn::DeferredFrameTurn(AnalysisSet& s) {
   AxisFrame* f = tracking(s);
-  if (!f || f->beside || f->axes0 < kBesideAxes || turnsPerBatch < 1 || platform::WorkerThreads() < 2) return;
-  collecting_.reserve(static_cast<std::size_t>(turnsPerBatch));
-  applying_.reserve(static_cast<std::size_t>(turnsPerBatch));
-  thread_.emplace();
+  if (!f || f->deferred) return;
   frame_ = f;
-  f->beside = this;
+  f->deferred = this;
 }
 
-FrameTurnsBeside::~FrameTurnsBeside() {
+DeferredFrameTurn::~DeferredFrameTurn() {
   if (!frame_) return;
-  settle();
-  frame_->beside = nullptr;
+  catchUp();
+  frame_->deferred = nullptr;
 }
 
-void FrameTurnsBeside::add(int a, int b, double p, double q) {
-  if (collecting_.size() == collecting_.capacity()) batch();
-  collecting_.push_back({a, b, p, q});
+void DeferredFrameTurn::keep(int a, int b, double p, double q) {
+  catchUp();
+  kept_ = true;
+  a_ = a;
+  b_ = b;
+  p_ = p;
+  q_ = q;
 }
 
-// Runs on the side thread: it reads nothing the sweep writes meanwhile (only T and the batch).
-void FrameTurnsBeside::apply(const Turn* turns, std::size_t count, double* t, int axes) {
-  for (std::size_t i = 0; i < count; ++i) {
-    const Turn& u = turns[i];
-    TurnVectors(t + static_cast<std::size_t>(u.a - 1) * axes, t + static_cast<std::size_t>(u.b - 1) * axes, axes,
-                u.p, u.q);
-  }
-}
-
-void FrameTurnsBeside::batch() {
-  if (!frame_ || collecting_.empty()) return;
-  thread_->finish();  // the batch before is applied: its buffer is free again
-  applying_.swap(collecting_);
-  collecting_.clear();
-  thread_->post([turns = applying_.data(), count = applying_.size(), t = frame_->t.data(), axes = frame_->axes0] {
-    apply(turns, count, t, axes);
-  });
-}
-
-void FrameTurnsBeside::settle() {
-  if (!frame_) return;
-  batch();
-  thread_->finish();
+void DeferredFrameTurn::catchUp() {
+  if (!kept_) return;
+  kept_ = false;
+  TurnVectors(frame_->tColumn(a_), frame_->tColumn(b_), frame_->axes0, p_, q_);
 }
 
 void FrameSettle(const AxisFrame& f) {
-  if (f.beside) f.beside->settle();
+  if (f.deferred) f.deferred->catchUp();
 }
 
 void FrameSwapAxes(AnalysisSet& s, int a, int b) {

@@ -5,16 +5,12 @@
 // calls; anything else (an edit, an inserted axis or variable) ends the representation.
 #pragma once
 
-#include <cstddef>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/parallel.h"
-
 namespace zk {
 
-class FrameTurnsBeside;
+class DeferredFrameTurn;
 
 struct AxisFrame {
   bool active = false;         // a frame was started by a load
@@ -25,9 +21,9 @@ struct AxisFrame {
   std::vector<int> origin;     // origin[v − 1]: the L0 row (1-based) of live variable v
   std::vector<std::string> names0;  // the variables' names at the load, CP437
   int suspended = 0;           // open sub-analyses, whose reports the frame ignores
-  // While a sweep applies its turns of T beside it: the collector; T is current only after
+  // While a sweep keeps its last turn of T for later: that turn; T is current only after
   // FrameSettle.
-  FrameTurnsBeside* beside = nullptr;
+  DeferredFrameTurn* deferred = nullptr;
 
   const double* firstColumn(int j) const { return first.data() + static_cast<std::size_t>(j - 1) * rows0; }
   const double* tColumn(int a) const { return t.data() + static_cast<std::size_t>(a - 1) * axes0; }
@@ -36,37 +32,28 @@ struct AxisFrame {
 
 struct AnalysisSet;
 
-// The turns of T while a sweep runs, applied beside it: FrameTurn collects them, and every
-// batch() hands those collected so far to a thread of their own, which applies them in their
-// order with the same kernel as FrameTurn (the same bits as one by one), while the sweep turns
-// the loadings on. Every other report to the frame and every reader of T settles first (all
-// collected turns applied). Only for a tracking frame with at least kBesideAxes axes and a
-// second core; otherwise FrameTurn applies the turns at once as always.
-class FrameTurnsBeside {
+// The turns of T while a sweep runs, each kept until the sweep has asked for the next pair's
+// direction: applied then (catchUp), the turn of T needs nothing of that direction, so the
+// processor does it while the direction's square roots are still being taken. FrameTurn keeps
+// the turn (applying one kept before), and every other report to the frame and every reader of
+// T applies it first (FrameSettle). The same kernel in the same order: the same bits as at once.
+class DeferredFrameTurn {
  public:
-  static constexpr int kBesideAxes = 100;
-  // turnsPerBatch: the turns a batch holds (a sweep's pairs); a full batch is handed on at once.
-  FrameTurnsBeside(AnalysisSet& s, int turnsPerBatch);
-  ~FrameTurnsBeside();  // settles and lets go of the frame
-  FrameTurnsBeside(const FrameTurnsBeside&) = delete;
-  FrameTurnsBeside& operator=(const FrameTurnsBeside&) = delete;
+  explicit DeferredFrameTurn(AnalysisSet& s);  // for the frame that follows s, if it tracks
+  ~DeferredFrameTurn();                        // applies the kept turn, lets go of the frame
+  DeferredFrameTurn(const DeferredFrameTurn&) = delete;
+  DeferredFrameTurn& operator=(const DeferredFrameTurn&) = delete;
 
-  void batch();
-  void settle();
-  void add(int a, int b, double p, double q);
+  void keep(int a, int b, double p, double q);
+  void catchUp();
 
  private:
-  struct Turn {
-    int a, b;
-    double p, q;
-  };
-  static void apply(const Turn* turns, std::size_t count, double* t, int axes);
-
   AxisFrame* frame_ = nullptr;
-  std::vector<Turn> collecting_, applying_;
-  std::optional<platform::SideThread> thread_;
+  bool kept_ = false;
+  int a_ = 0, b_ = 0;
+  double p_ = 0.0, q_ = 0.0;
 };
-// All of T's turns applied (a frame without a collector is always settled).
+// The kept turn of T applied, if there is one.
 void FrameSettle(const AxisFrame& f);
 
 // After a successful load: L0 := the set's loadings, T := I, origin := 1..varCount.

@@ -8,4 +8,8 @@ namespace zk {
 // a[i] := p·a[i] − q·b[i], b[i] := q·a[i] + p·b[i] for i in [0, n), from the old values.
 void TurnVectors(double* a, double* b, int n, double p, double q);
 
+// Whether the processor offers vectors of eight doubles (AVX-512F): the turn and the Varimax pair
+// sums then take eight lanes at a time, with the bits they have on four.
+bool WideLanes();
+
 }  // namespace zk

@@ -48,10 +48,8 @@ std::string typedValueWord(double x) {
 
 std::string weightWord() {
   const AnalysisOptions& o = analysisSet().options;
-  if (o.rotKaiser && o.rotSdLength) return cp("(Std.-Abw., Kaiser)");
-  if (o.rotKaiser) return cp("(Kaiser)");
-  if (o.rotSdLength) return cp("(Std.-Abw.)");
-  return cp("(roh)");
+  const std::string word = RotationWeightWord(o.rotKaiser, o.rotSdLength);
+  return "(" + (word.empty() ? cp("roh") : word) + ")";
 }
 
 // The words of the commands both kinds share: marks and the mark stack.
@@ -71,6 +69,13 @@ bool markWords(char command, std::string_view kind, std::string_view which, std:
 }
 
 }  // namespace
+
+std::string RotationWeightWord(bool kaiser, bool sdLength) {
+  if (kaiser && sdLength) return cp("Std.-Abw., Kaiser");
+  if (kaiser) return cp("Kaiser");
+  if (sdLength) return cp("Std.-Abw.");
+  return {};
+}
 
 std::string AxisWord(int axis) { return "F" + std::to_string(axis); }
 

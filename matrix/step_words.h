@@ -16,6 +16,9 @@ namespace zk {
 std::string AxisWord(int axis);
 // The marked axes as ranges ("1-5", "1, 3, 5-7").
 std::string MarkedAxesWord();
+// The weighting of a rotation's variables in words: "Std.-Abw., Kaiser", "Kaiser", "Std.-Abw.",
+// "" for none (CP437).
+std::string RotationWeightWord(bool kaiser, bool sdLength);
 
 // A rotation command on the marked part: "Varimax (roh) auf Achsen 1-5, 187 Variablen".
 StepInfo RotationStepInfo(std::string_view name);

@@ -145,20 +145,23 @@ Outcome rotateAsCommand(const BootstrapChain::Step& step, const BootstrapChain& 
   s->options.showKaiser = c.showKaiser;
   s->options.showSdLength = c.showSdLength;
   {
-    const QuietEngine quiet;
-    rotationState().stalledAfter = 0;
+    const QuietEngine quiet(&step.answers);
     RunRotation(*s, step.rotation);
   }
-  if (rotationState().stalledAfter > 0) return Outcome::NoRotation;
-  std::vector<double> turned = RowMajorOf(s->loadings, m.rows, m.columns);
+  if (rotationState().stalledAfter > 0 || rotationState().answers.size() != step.answers.size()) return Outcome::NoRotation;
+  // A command that adds axes (the communality split-offs) leaves a matrix with more columns.
+  const int columns = s->axisCount;
+  std::vector<double> turned = RowMajorOf(s->loadings, m.rows, columns);
   for (double x : turned)
     if (!std::isfinite(x)) return Outcome::NoRotation;
   if (!m.phi.empty()) {
+    if (columns != m.columns) return Outcome::NoRotation;
     const CarriedPhi carried = CarryFactorCorrelations(m.a, m.phi, turned, m.rows, m.columns);
     if (carried.change == PatternChange::NotARotation) return Outcome::NoRotation;
     m.phi = carried.phi;
   }
   m.a = std::move(turned);
+  m.columns = columns;
   return Outcome::Solved;
 }
 

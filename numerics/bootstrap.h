@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "numerics/factor_models.h"
@@ -31,6 +32,7 @@ struct BootstrapChain {
     RotationKind rotation = RotationKind::Varimax;
     bool kaiser = false;
     bool sdWeight = false;
+    std::vector<std::string> answers;  // what its questions were answered ("Anzahl Achsen?")
     // Or an oblique rotation of the marked part, with its settings and random starts: the
     // matrix at hand becomes its pattern (marked rows × marked axes), with Φ.
     bool oblique = false;

@@ -38,6 +38,7 @@ bool AskVariablesPerFactor(int& f) {
     const std::string digits = text.substr(from, to - from + 1);
     if (digits.size() == 1 && digits[0] >= '1' && digits[0] <= '8') {
       f = digits[0] - '0';
+      rotationState().answers.push_back(digits);
       return true;
     }
   }

@@ -34,6 +34,10 @@ PairTotals VarimaxSum(const PairCoordinates& z, int, int) {
   return t;
 }
 
+// Below this slope of W′ the turn, a quarter of its angle, is below the still angle even after
+// rounding: no turn, as TryRotatePair would find after the square roots.
+constexpr double kStillSlope = 3.9 * kStillAngle;
+
 // W′ = W − S²/n, conjugated, a vector along its fourth root.
 Complex VarimaxDirection(const PairTotals& t, int, int) {
   Complex w = t.w;
@@ -42,7 +46,7 @@ Complex VarimaxDirection(const PairTotals& t, int, int) {
     w.x -= s2.x / t.n;
     w.y -= s2.y / t.n;
   }
-  if (Negligible(w, t.noise)) return {};
+  if (Negligible(w, t.noise) || std::fabs(w.y) <= kStillSlope * w.x) return {};
   return FourthRootVector(Conj(w));
 }
 

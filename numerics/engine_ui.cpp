@@ -15,6 +15,8 @@ EngineUi& installedUi() {
 }
 
 thread_local bool quiet = false;
+thread_local const std::vector<std::string>* quietAnswers = nullptr;
+thread_local std::size_t nextAnswer = 0;
 
 // The record the engine's calls go through: an empty one on a quiet thread.
 const EngineUi& activeUi() {
@@ -28,8 +30,17 @@ EngineUi& engineUi() {
   return ui;
 }
 
-QuietEngine::QuietEngine() : was_(quiet) { quiet = true; }
-QuietEngine::~QuietEngine() { quiet = was_; }
+QuietEngine::QuietEngine(const std::vector<std::string>* answers)
+    : was_(quiet), wasAnswers_(quietAnswers), wasNext_(nextAnswer) {
+  quiet = true;
+  quietAnswers = answers;
+  nextAnswer = 0;
+}
+QuietEngine::~QuietEngine() {
+  quiet = was_;
+  quietAnswers = wasAnswers_;
+  nextAnswer = wasNext_;
+}
 
 void InstallEngineUi(const EngineUi& ui) {
   installedUi() = ui;
@@ -42,6 +53,11 @@ void ResetEngineUi() {
 }
 
 bool AskValue(std::string& text, std::string_view prompt, int width, int column, int row) {
+  if (quiet) {
+    if (!quietAnswers || nextAnswer >= quietAnswers->size()) return false;
+    text = (*quietAnswers)[nextAnswer++];
+    return true;
+  }
   const EngineUi& ui = activeUi();
   return ui.inputValue && ui.inputValue(text, prompt, width, column, row);
 }

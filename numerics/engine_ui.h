@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dataset/analysis_set.h"
 
@@ -34,17 +35,20 @@ struct EngineUi {
 };
 
 EngineUi& engineUi();
-// While one lives, the engine's calls on its thread reach no screen: no prompt is answered,
-// nothing is shown, no key is read (a rotation rerun on a worker thread).
+// While one lives, the engine's calls on its thread reach no screen: nothing is shown, no key
+// is read, and the questions get `answers` in turn, then none (a command rerun on a worker
+// thread with the answers its journal entry kept).
 class QuietEngine {
  public:
-  QuietEngine();
+  explicit QuietEngine(const std::vector<std::string>* answers = nullptr);
   ~QuietEngine();
   QuietEngine(const QuietEngine&) = delete;
   QuietEngine& operator=(const QuietEngine&) = delete;
 
  private:
   bool was_;
+  const std::vector<std::string>* wasAnswers_;
+  std::size_t wasNext_;
 };
 // Makes ui the one ResetEngineUi goes back to, and the current one.
 void InstallEngineUi(const EngineUi& ui);

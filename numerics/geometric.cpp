@@ -103,7 +103,10 @@ bool AskDirectionCount(double& q) {
   std::string text = "2";
   for (bool first = true;; first = false) {
     if (!AskValue(text, first ? prompt : again, 3, 35, kMiddleRow)) return false;
-    if (ReadReal(text, q)) return true;
+    if (ReadReal(text, q)) {
+      rotationState().answers.push_back(text);
+      return true;
+    }
   }
 }
 

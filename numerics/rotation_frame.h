@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "dataset/analysis_set.h"
 
@@ -29,6 +31,9 @@ struct RotationState {
   double bookedSlope = 0.0;
   // Sweeps done when the last sweep loop gave up for making no progress; 0 when it did not.
   int stalledAfter = 0;
+  // The answers the running command took from its questions, in order (the journal keeps them,
+  // so that the command can be repeated with them).
+  std::vector<std::string> answers;
 };
 RotationState& rotationState();
 void ClearStepMax();

@@ -69,6 +69,7 @@ void RunRotation(AnalysisSet& s, RotationKind kind) {
   const bool window = info.frame == RotationFrame::Window;
   RotationState& st = rotationState();
   st.stalledAfter = 0;
+  st.answers.clear();
   if (window) OpenIterationWindow(titleText(info), s.options);
   info.body(s);
   if (window) CloseIterationWindow();

@@ -2,6 +2,7 @@
 #include "numerics/sweep.h"
 
 #include <cmath>
+#include <vector>
 
 #include "dataset/axis_frame.h"
 #include "numerics/engine_ui.h"
@@ -13,7 +14,6 @@ namespace zk::numerics {
 
 namespace {
 constexpr double kNoDirection = 1e-64;  // X² + Y² below this: no rotation
-constexpr double kStillAngle = 1e-9;    // a turn this small counts as none
 constexpr int kDelayMs = 500;
 
 PairTotals PrincipalAxesSum(const PairCoordinates& z, int, int) { return SumOnly(SumZ2(z.x, z.y, z.m), z.m); }
@@ -87,8 +87,14 @@ bool SweepRotate(AnalysisSet& s, const Criterion& criterion) {
   EscapePoll escape;
   escape.start();
   SweepProgress progress;
-  // T follows a sweep behind, beside the sweeps; settled before the empty axes move and on ESC.
-  FrameTurnsBeside frameTurns(s, n * (n - 1) / 2);
+  // Each turn of T waits for the next pair's direction (see DeferredFrameTurn).
+  DeferredFrameTurn frameTurn(s);
+  // A pair depends on nothing but its two axes: found still, it stays still until one of them
+  // turns, so it is not summed again before. Counted in pair visits: turnedAt[j] is the visit
+  // that last turned position j, stillAt[j·(n + 1) + k] the visit that last found (j, k) still.
+  std::vector<int> turnedAt(static_cast<std::size_t>(n) + 1, -1);
+  std::vector<int> stillAt(static_cast<std::size_t>(n + 1) * static_cast<std::size_t>(n + 1), -1);
+  int visit = 0;
   st.iteration = 0;
   bool changed = true;
   while (changed) {
@@ -101,22 +107,31 @@ bool SweepRotate(AnalysisSet& s, const Criterion& criterion) {
       const int a = s.markedAxes[j];
       for (int k = n; k > j; --k) {
         if (escape.pressed(termsPerPair)) return false;
+        int& still = stillAt[static_cast<std::size_t>(j * (n + 1) + k)];
+        if (still > turnedAt[static_cast<std::size_t>(j)] && still > turnedAt[static_cast<std::size_t>(k)]) continue;
         const int b = s.markedAxes[k];
         const PairTotals totals = criterion.sum(coords.pair(a, b), j, k);
         const Complex d = criterion.direction(totals, j, k);
-        if (TryRotatePair(s, a, b, d.x, d.y)) changed = true;
+        frameTurn.catchUp();
+        ++visit;
+        if (TryRotatePair(s, a, b, d.x, d.y)) {
+          changed = true;
+          turnedAt[static_cast<std::size_t>(j)] = turnedAt[static_cast<std::size_t>(k)] = visit;
+          still = -1;
+        } else {
+          still = visit;
+        }
       }
       if (std::fabs(st.stepMax) > std::fabs(st.sweepMax)) st.sweepMax = st.stepMax;
       ShowAngles();
       if (s.options.rotDelay && EscapePoll::pause(kDelayMs)) return false;
     }
-    frameTurns.batch();
     if (changed && progress.stalled(st.sweepMax)) {
       st.stalledAfter = progress.sweeps();
       break;
     }
   }
-  frameTurns.settle();
+  frameTurn.catchUp();
   MoveEmptyAxesLast(s);
   return true;
 }

@@ -67,6 +67,9 @@ class MarkedCoordinates {
   std::array<double, kMaxVars + 8> x_{}, y_{};
 };
 
+// A turn this small (|sin| and 1 − cos, in radians) counts as none.
+inline constexpr double kStillAngle = 1e-9;
+
 // Decides and applies one plane rotation of axes (a, b) towards direction (X, Y): none when
 // X² + Y² < 1e-64 or when the normalised turn is below about 1e-9 rad; a direction in the left
 // half-plane is flipped, so the turn stays within ±90°. True when the axes were turned.

@@ -1,5 +1,5 @@
-// Threads for ParallelFor, ParallelInOrder and SideThread; see parallel.h. ParallelFor hands the
-// indices out one by one through an atomic counter, so a slow index does not hold back the others.
+// Threads for ParallelFor and ParallelInOrder; see parallel.h. ParallelFor hands the indices
+// out one by one through an atomic counter, so a slow index does not hold back the others.
 #include "platform/parallel.h"
 
 #include <algorithm>
@@ -157,68 +157,6 @@ bool ParallelInOrder(int threads, int ahead, const std::function<bool(int index)
   }
   for (std::thread& h : helpers) h.join();
   return !stop;
-}
-
-struct SideThread::State {
-  std::mutex mutex;
-  std::condition_variable changed;
-  std::function<void()> job;  // the job waiting or running; empty when the thread is idle
-  bool quit = false;
-  std::thread thread;
-
-  void loop() {
-    std::unique_lock<std::mutex> lock(mutex);
-    for (;;) {
-      changed.wait(lock, [this] { return job || quit; });
-      if (!job) return;
-      lock.unlock();
-      job();
-      lock.lock();
-      job = nullptr;
-      changed.notify_all();
-    }
-  }
-};
-
-SideThread::SideThread() {
-  if (WorkerThreads() < 2) return;
-  auto state = std::make_unique<State>();
-  try {
-    state->thread = std::thread(&State::loop, state.get());
-  } catch (const std::system_error&) {
-    return;
-  }
-  state_ = std::move(state);
-}
-
-SideThread::~SideThread() {
-  if (!state_) return;
-  {
-    std::unique_lock<std::mutex> lock(state_->mutex);
-    state_->changed.wait(lock, [this] { return !state_->job; });
-    state_->quit = true;
-  }
-  state_->changed.notify_all();
-  state_->thread.join();
-}
-
-void SideThread::post(std::function<void()> job) {
-  if (!state_) {
-    job();
-    return;
-  }
-  {
-    std::unique_lock<std::mutex> lock(state_->mutex);
-    state_->changed.wait(lock, [this] { return !state_->job; });
-    state_->job = std::move(job);
-  }
-  state_->changed.notify_all();
-}
-
-void SideThread::finish() {
-  if (!state_) return;
-  std::unique_lock<std::mutex> lock(state_->mutex);
-  state_->changed.wait(lock, [this] { return !state_->job; });
 }
 
 }  // namespace zk::platform

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 
 namespace zk::platform {
 
@@ -35,23 +34,5 @@ bool ParallelForPolled(int count, int threads, const std::function<bool(int inde
 // set up or take. True when the stream ended and every index was taken. work must not throw.
 bool ParallelInOrder(int threads, int ahead, const std::function<bool(int index)>& next,
                      const std::function<void(int index)>& work, const std::function<bool(int index)>& take);
-
-// A thread of its own for work that goes on beside the caller's, one job at a time: post(job)
-// waits until the job before is done and hands the thread the new one; finish() waits for the
-// last. Jobs run in the order posted. When no thread can be started, or the machine has one
-// core, post runs the job on the calling thread before it returns. A job must not throw.
-class SideThread {
- public:
-  SideThread();
-  ~SideThread();  // finish(), then the thread ends
-  SideThread(const SideThread&) = delete;
-  SideThread& operator=(const SideThread&) = delete;
-  void post(std::function<void()> job);
-  void finish();
-
- private:
-  struct State;
-  std::unique_ptr<State> state_;
-};
 
 }  // namespace zk::platform

@@ -9,6 +9,7 @@
 #include "dataset/journal.h"
 #include "dataset/run_state.h"
 #include "matrix/factor_commands.h"
+#include "matrix/step_words.h"
 #include "numerics/alignment.h"
 #include "numerics/correlation_source.h"
 #include "numerics/rotation_kinds.h"
@@ -119,10 +120,11 @@ bool markedPart(const JournalEntry& e, const std::vector<std::string>& names, in
   return true;
 }
 
-// The part a step took, for the chain's words: " (Achsen 1-2, 5 Variablen)"; "" for all of it.
+// The weighting and the part a step took, for the chain's words: " (Kaiser, Achsen 1-2,
+// 5 Variablen)"; "" for an unweighted step on all of it.
 std::string partWords(const BootstrapChain::Step& step, const JournalEntry& e) {
-  std::string words;
-  if (!step.axes.empty()) words = cp("Achsen ") + e.setting("Achsen");
+  std::string words = step.oblique ? std::string() : RotationWeightWord(step.kaiser, step.sdWeight);
+  if (!step.axes.empty()) words += (words.empty() ? "" : ", ") + cp("Achsen ") + e.setting("Achsen");
   if (!step.rows.empty()) words += (words.empty() ? "" : ", ") + std::to_string(step.rows.size()) + " Variablen";
   return words.empty() ? words : " (" + words + ")";
 }
@@ -130,10 +132,6 @@ std::string partWords(const BootstrapChain::Step& step, const JournalEntry& e) {
 // Why a command of the Rotationen menus cannot be repeated on a resample; empty when it can.
 std::string notRepeatable(RotationKind kind) {
   switch (kind) {
-    case RotationKind::ChosenAxes:
-    case RotationKind::ProportionalCommunalities:
-      return cp("sie fragt nach einer Zahl, die das Protokoll nicht festhält");
-    case RotationKind::EqualCommunalities: return cp("sie fügt Achsen hinzu");
     case RotationKind::DoubleSpaceAngles:
     case RotationKind::HalveSpaceAngles: return cp("sie ändert die Winkel zwischen den Variablen");
     case RotationKind::Hand: return cp("sie ist eine Handdrehung");
@@ -160,11 +158,14 @@ bool rotationStep(const JournalEntry& e, const std::vector<std::string>& names, 
   step.rotation = info->kind;
   step.kaiser = e.setting("Kaiser-Normierung") == "ja";
   step.sdWeight = e.setting(cp("Gewichtung mit Std.-Abw.")) == "ja";
+  step.answers = JournalNameList(e.setting("Antworten"));
   if (!markedPart(e, names, columns, step)) {
     why = changedSince();
     return false;
   }
-  words += ", " + name + partWords(step, e);
+  words += ", " + name;
+  for (const std::string& answer : step.answers) words += " (" + answer + ")";
+  words += partWords(step, e);
   c.steps.push_back(std::move(step));
   return true;
 }
@@ -191,19 +192,29 @@ bool obliqueStep(const JournalEntry& e, std::vector<std::string>& names, int& co
     why = e.find("Achsen") ? changedSince() : partOfModel();
     return false;
   }
-  const int rows = static_cast<int>(step.rows.empty() ? names.size() : step.rows.size());
+  // The pattern's rows: the marked ones in the order of the matrix at hand.
+  std::vector<std::string> rowNames;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (step.rows.empty() || std::binary_search(step.rows.begin(), step.rows.end(), static_cast<int>(i)))
+      rowNames.push_back(names[i]);
   const int k = step.axes.empty() ? columns : static_cast<int>(step.axes.size());
   if (step.kind == numerics::ObliqueKind::Target) {
-    // The target the rotation was given (from the matrix then, or a file): the same for every resample.
+    // The target the rotation was given (from the matrix then, or a file): the same for every
+    // resample, its rows (in the order the level showed them) put into the pattern's order.
     const JournalValue* target = e.find("Zielmatrix");
-    if (!target || target->rows != rows || target->columns != k) {
+    if (!target || target->rows != static_cast<int>(marked.size()) || target->columns != k ||
+        marked.size() != rowNames.size()) {
       why = cp("Die Zielrotation hängt an ihrer Zielmatrix und läßt sich \\ nicht nachrechnen.");
       return false;
     }
-    step.target = target->numbers;
+    for (const std::string& name : rowNames) {
+      const auto at = static_cast<std::size_t>(std::find(marked.begin(), marked.end(), name) - marked.begin());
+      const auto from = target->numbers.begin() + static_cast<std::ptrdiff_t>(at * static_cast<std::size_t>(k));
+      step.target.insert(step.target.end(), from, from + k);
+    }
   }
   words += ", " + ObliqueTitle(step.kind, step.settings) + partWords(step, e);
-  names = marked;
+  names = std::move(rowNames);
   columns = k;
   c.steps.push_back(std::move(step));
   return true;
@@ -282,49 +293,60 @@ bool RepeatableChainHere(RepeatableChain& out, std::string& why) {
     if (!axes.empty() && axes != (c.k == 1 ? std::string("1") : "1-" + std::to_string(c.k))) c.k = 0;
     out.words = cp("Hauptachsen, ") + std::to_string(c.k) + (c.k == 1 ? " Faktor" : " Faktoren");
   }
-  if (c.k < 1 || c.k >= static_cast<int>(out.variables.size())) {
-    why = noChain();
-    return false;
-  }
-  // The steps on the way here; every level on it opened by the model or an oblique rotation.
-  std::vector<std::string> names = out.variables;
-  int columns = c.k;
-  for (std::size_t i = from; i < onChain.size(); ++i) {
-    const int at = onChain[i];
-    const JournalEntry& e = j[static_cast<std::size_t>(at)];
-    bool ok = true;
-    if (e.kind == journal_kind::kSubAnalysis) {
-      const JournalEntry* before = at > 0 ? &j[static_cast<std::size_t>(at) - 1] : nullptr;
-      if (!before || (before != model && before->kind != journal_kind::kOblique)) {
-        why = noChain();
-        return false;
-      }
-    } else if (e.kind == journal_kind::kOblique) {
-      // One whose level has ended changed nothing here.
-      if (opensLevel(j, onChain, i)) ok = obliqueStep(e, names, columns, c, out.words, why);
-    } else if (e.kind == journal_kind::kRotation) {
-      ok = rotationStep(e, names, columns, c, out.words, why);
+  // The steps from the start on `variables`: false with `why` for a chain that cannot be
+  // repeated, or with `why` empty when it can but does not give the matrix shown.
+  const std::string start = out.words;
+  const auto walk = [&](const std::vector<std::string>& variables) {
+    out.variables = variables;
+    out.words = start;
+    c.steps.clear();
+    why.clear();
+    if (c.k < 1 || c.k >= static_cast<int>(variables.size())) {
+      why = noChain();
+      return false;
     }
-    if (!ok) return false;
-  }
-  // The matrix shown in the chain's order of rows; its shape must still be the chain's.
-  out.names = names;
-  out.columns = columns;
-  const int rows = static_cast<int>(names.size());
-  bool same = s.varCount == rows && s.axisCount == columns;
-  out.pattern.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), 0.0);
-  for (int v = 1; same && v <= s.varCount; ++v) {
-    int row = 0;
-    while (row < rows && names[static_cast<std::size_t>(row)] != s.varNames[v].str()) ++row;
-    same = row < rows;
-    for (int a = 1; same && a <= columns; ++a) out.pattern[static_cast<std::size_t>(row * columns + a - 1)] = s.loadings[a][v];
-  }
+    // Every level on the way opened by the model or an oblique rotation.
+    std::vector<std::string> names = variables;
+    int columns = c.k;
+    for (std::size_t i = from; i < onChain.size(); ++i) {
+      const int at = onChain[i];
+      const JournalEntry& e = j[static_cast<std::size_t>(at)];
+      bool ok = true;
+      if (e.kind == journal_kind::kSubAnalysis) {
+        const JournalEntry* before = at > 0 ? &j[static_cast<std::size_t>(at) - 1] : nullptr;
+        if (!before || (before != model && before->kind != journal_kind::kOblique)) {
+          why = noChain();
+          return false;
+        }
+      } else if (e.kind == journal_kind::kOblique) {
+        // One whose level has ended changed nothing here.
+        if (opensLevel(j, onChain, i)) ok = obliqueStep(e, names, columns, c, out.words, why);
+      } else if (e.kind == journal_kind::kRotation) {
+        ok = rotationStep(e, names, columns, c, out.words, why);
+      }
+      if (!ok) return false;
+    }
+    // The matrix shown in the chain's order of rows; its shape must still be the chain's.
+    out.names = names;
+    out.columns = columns;
+    const int rows = static_cast<int>(names.size());
+    bool same = s.varCount == rows && s.axisCount == columns;
+    out.pattern.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), 0.0);
+    for (int v = 1; same && v <= s.varCount; ++v) {
+      int row = 0;
+      while (row < rows && names[static_cast<std::size_t>(row)] != s.varNames[v].str()) ++row;
+      same = row < rows;
+      for (int a = 1; same && a <= columns; ++a) out.pattern[static_cast<std::size_t>(row * columns + a - 1)] = s.loadings[a][v];
+    }
+    return same && chainGives(out, out.pattern);
+  };
+  if (walk(out.variables)) return true;
+  // Principal axes of the marked variables' correlations, or, when the rotation took some of
+  // the variables, those of all the load's variables.
+  if (why.empty() && c.principalAxes && walk(dataSource().varNames)) return true;
   // A hand turn, an edit or a deleted axis makes a matrix that the chain does not give.
-  if (!same || !chainGives(out, out.pattern)) {
-    why = c.principalAxes && c.steps.size() == 1 ? noChain() : changedSince();
-    return false;
-  }
-  return true;
+  if (why.empty()) why = c.principalAxes && c.steps.size() == 1 ? noChain() : changedSince();
+  return false;
 }
 
 }  // namespace zk

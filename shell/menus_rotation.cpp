@@ -2,10 +2,13 @@
 // and redraw the table under themselves after every rotation. The Faktorenanalyse menu it
 // opens is menus_factor.cpp.
 #include <string>
+#include <vector>
 
 #include "dataset/history.h"
+#include "dataset/journal.h"
 #include "matrix/step_words.h"
 #include "matrix/sub_analysis.h"
+#include "numerics/rotation_frame.h"
 #include "numerics/rotation_kinds.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
@@ -33,8 +36,14 @@ void rotate(RotationKind kind) {
   std::string name = numerics::menuEntryText(numerics::rotationKind(kind));
   while (!name.empty() && name.back() == ' ') name.pop_back();
   const StepScope step(name);
-  DescribeStep(RotationStepInfo(name));
+  StepInfo info = RotationStepInfo(name);
+  DescribeStep(info);
   numerics::RunRotation(analysisSet(), kind);
+  // What its questions were answered, so that the command can be repeated as it ran.
+  const std::vector<std::string>& answers = numerics::rotationState().answers;
+  if (answers.empty()) return;
+  info.results.push_back({"Antworten", {}, 0, 0, JournalNames(answers)});
+  DescribeStep(std::move(info));
 }
 
 void writeActiveLine(const menus::MenuSlot& slot) {

@@ -1,6 +1,5 @@
-// The turns of the axis frame applied beside a sweep: the same bits of T as turned one by one,
-// across batches and a full batch, settled before every other report and reader; a small frame
-// turns at once.
+// The turns of the axis frame kept for later while a sweep runs: the same bits of T as turned
+// one by one, applied before every other report and reader and at the end of the scope.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -45,44 +44,33 @@ bool SameBits(const std::vector<double>& x, const std::vector<double>& y) {
   return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size() * sizeof(double)) == 0;
 }
 
-TEST(FrameTurnsBeside, GiveTheBitsOfTurnsOneByOne) {
-  constexpr int kAxes = FrameTurnsBeside::kBesideAxes + 20;
-  FramedSet direct(kAxes), beside(kAxes);
+TEST(DeferredFrameTurn, GivesTheBitsOfTurnsOneByOne) {
+  constexpr int kAxes = 12;
+  FramedSet direct(kAxes), kept(kAxes);
   {
-    FrameTurnsBeside turns(beside.set, 64);  // batches of 250 asked for: full ones go on their own
-    for (int k = 0; k < 1000; ++k) {
+    DeferredFrameTurn turns(kept.set);
+    for (int k = 0; k < 300; ++k) {
       const Turn t = TurnNumber(k, kAxes);
       FrameTurn(direct.set, t.a, t.b, t.p, t.q);
-      FrameTurn(beside.set, t.a, t.b, t.p, t.q);
-      if (k % 250 == 249) turns.batch();
-      if (k == 600) {  // the other reports come after the turns before them
-        FrameSwapAxes(direct.set, 3, 90);
-        FrameSwapAxes(beside.set, 3, 90);
+      FrameTurn(kept.set, t.a, t.b, t.p, t.q);
+      if (k % 7 == 0) turns.catchUp();  // as the sweep does, but not after every turn
+      if (k == 100) {  // the other reports come after the turns before them
+        FrameSwapAxes(direct.set, 3, 9);
+        FrameSwapAxes(kept.set, 3, 9);
         FrameNegateAxis(direct.set, 5);
-        FrameNegateAxis(beside.set, 5);
+        FrameNegateAxis(kept.set, 5);
       }
     }
-    EXPECT_EQ(FrameDeviation(beside.frame, beside.set), FrameDeviation(direct.frame, direct.set))
-        << "a reader sees every turn collected so far";
-    EXPECT_TRUE(SameBits(beside.frame.t, direct.frame.t));
-    for (int k = 1000; k < 1100; ++k) {
-      const Turn t = TurnNumber(k, kAxes);
-      FrameTurn(direct.set, t.a, t.b, t.p, t.q);
-      FrameTurn(beside.set, t.a, t.b, t.p, t.q);
-    }
+    EXPECT_EQ(FrameDeviation(kept.frame, kept.set), FrameDeviation(direct.frame, direct.set))
+        << "a reader sees every turn so far";
+    EXPECT_TRUE(SameBits(kept.frame.t, direct.frame.t));
+    const Turn last = TurnNumber(300, kAxes);
+    FrameTurn(direct.set, last.a, last.b, last.p, last.q);
+    FrameTurn(kept.set, last.a, last.b, last.p, last.q);
+    EXPECT_FALSE(SameBits(kept.frame.t, direct.frame.t)) << "the last turn is kept";
   }
-  EXPECT_EQ(beside.frame.beside, nullptr);
-  EXPECT_TRUE(SameBits(beside.frame.t, direct.frame.t)) << "the end of the scope applies the rest";
-}
-
-TEST(FrameTurnsBeside, ASmallFrameTurnsAtOnce) {
-  FramedSet small(FrameTurnsBeside::kBesideAxes - 1);
-  const std::vector<double> before = small.frame.t;
-  FrameTurnsBeside turns(small.set, 100);
-  EXPECT_EQ(small.frame.beside, nullptr);
-  FrameTurn(small.set, 1, 2, 0.6, 0.8);
-  EXPECT_EQ(small.frame.t[0], 0.6);
-  EXPECT_FALSE(SameBits(small.frame.t, before));
+  EXPECT_EQ(kept.frame.deferred, nullptr);
+  EXPECT_TRUE(SameBits(kept.frame.t, direct.frame.t)) << "the end of the scope applies it";
 }
 
 }  // namespace

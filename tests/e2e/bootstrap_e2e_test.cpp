@@ -84,15 +84,22 @@ TEST(BootstrapProgram, ManyNamedLoadingsAreWrappedIntoTheMessage) {
 
 // Principal axes of the load's correlations, three kept, then Oblimin: that chain too.
 TEST(BootstrapProgram, PrincipalAxesThenObliminAreResampledToo) {
-  const RunResult r = run("boot_axes", ":" + kEnter + kEnter + "r.h." + kEsc + kEsc + "\n:" + kRight + kRight + "^A>." + kEsc +
+  RunResult r = run("boot_axes", ":" + kEnter + kEnter + "r.h." + kEsc + kEsc + "\n:" + kRight + kRight + "^A>." + kEsc +
                                            "\n:r.f.o." + kEnter + "t.b." + kEnter + kEnter);
   EXPECT_NE(r.screen.find("Hauptachsen, 3 Faktoren, Oblimin-Muster (Gamma=0)"), std::string::npos) << r.screen;
+  EXPECT_NE(r.screen.find("1000 Stichproben, 1000 verwendet; 95%-Intervalle."), std::string::npos) << r.screen;
+  // Of six of the nine variables: the axes are those of all nine, the rotation took six rows.
+  const std::string kDown = "\xFAP";
+  r = run("boot_axes_six", ":" + kEnter + kEnter + "r.h." + kEsc + kEsc + "\n:" + kRight + kRight + "^A>." + kEsc +
+                               "\n:m." + kDown + kDown + kDown + kDown + kDown + kEsc + "v.v.r.f.o." + kEnter + "t.b." + kEnter + kEnter);
+  EXPECT_NE(r.screen.find("Hauptachsen, 3 Faktoren, Oblimin-Muster (Gamma=0) (6 Variablen)"), std::string::npos) << r.screen;
   EXPECT_NE(r.screen.find("1000 Stichproben, 1000 verwendet; 95%-Intervalle."), std::string::npos) << r.screen;
 }
 
 // Every rotation command after the model, on all of it or on the marked axes or variables,
-// an oblique rotation after them or they after it, and a target rotation: the chain is rerun
-// on the load's correlations, gives the matrix shown, and is resampled.
+// with the answer to its question, an oblique rotation after them or they after it, and a
+// target rotation: the chain is rerun on the load's correlations, gives the matrix shown, and
+// is resampled.
 TEST(BootstrapProgram, EveryRepeatableChainIsResampled) {
   const std::string ml = ":" + kEnter + kEnter + "m." + kRight + kRight + kEsc + "a.>.r.f.m.\r." + kEnter;
   const std::string kDown = "\xFAP", axes12 = "m." + kRight + kEsc + "a.>.",
@@ -107,9 +114,17 @@ TEST(BootstrapProgram, EveryRepeatableChainIsResampled) {
                         Case{"triangle", "r.d." + kEsc, "ML 3 Faktoren, Dreieck "},
                         Case{"faktorvarimax", "r.e.f." + kEsc + kEsc, "ML 3 Faktoren, FaktorVarimax "},
                         Case{"simplex", "r.e.s." + kEsc + kEsc, "ML 3 Faktoren, Simplex "},
+                        // Rotations-Optionen: weighted by the standard deviations, Kaiser-normalised
+                        Case{"weighted", "r.o." + kRight + kDown + kRight + kEnter + "v." + kEsc,
+                             "ML 3 Faktoren, Varimax (Std.-Abw., Kaiser) "},
+                        // the question's answer (3 instead of the offered 2) is kept and given again
+                        Case{"chosen_axes", "r.e.w." + kBackspace + "3." + kEnter + kEsc + kEsc, "ML 3 Faktoren, Wählbare Achsenzahl (3) "},
                         Case{"then_oblimin", "r.v.f.o." + kEnter, "ML 3 Faktoren, Varimax, Oblimin-Muster (Gamma=0) "},
                         Case{"after_oblimin", "r.f.o." + kEnter + "r.v." + kEsc, "ML 3 Faktoren, Oblimin-Muster (Gamma=0), Varimax "},
                         Case{"target", "r.f.z." + kEsc + kEnter, "ML 3 Faktoren, Ziel-Muster (Procrustes) "},
+                        // the variables sorted before: the pattern's rows and the target's follow the level's order
+                        Case{"sorted_oblimin", "v.h.r.f.o." + kEnter, "ML 3 Faktoren, Oblimin-Muster (Gamma=0) "},
+                        Case{"sorted_target", "v.h.r.f.z." + kEsc + kEnter, "ML 3 Faktoren, Ziel-Muster (Procrustes) "},
                         Case{"two_axes", axes12 + "r.v." + kEsc, "ML 3 Faktoren, Varimax (Achsen 1-2) "},
                         Case{"oblimin_of_two", axes12 + "r.f.o." + kEnter, "ML 3 Faktoren, Oblimin-Muster (Gamma=0) (Achsen 1-2) "},
                         Case{"six_variables", sixVariables + "r.v." + kEsc, "ML 3 Faktoren, Varimax (6 Variablen) "},
@@ -120,9 +135,35 @@ TEST(BootstrapProgram, EveryRepeatableChainIsResampled) {
     EXPECT_NE(r.screen.find(c.chain), std::string::npos) << r.screen;
     EXPECT_NE(r.screen.find("1000 Stichproben, "), std::string::npos) << r.screen;
   }
-  // A rotation that asked for a number the journal does not keep says so.
-  const RunResult r = run("boot_chain_chosen_axes", ml + "r.e.w." + kEnter + kEsc + kEsc + "t.b.");
-  EXPECT_NE(r.screen.find("Die Rotation Wählbare Achsenzahl läßt sich auf Stichproben nicht"), std::string::npos) << r.screen;
+  // A transform that changes the angles between the variables (here of three, on three axes)
+  // is no rotation: it says so.
+  const RunResult r = run("boot_chain_angles", ml + "m." + kDown + kDown + kEsc + "v.v.r.e.v." + kEsc + kEsc + "t.b.");
+  EXPECT_NE(r.screen.find("Die Rotation Verdoppele alle Raumwinkel läßt sich auf Stichproben nicht"), std::string::npos)
+      << r.screen;
+  EXPECT_NE(r.screen.find("sie ändert die Winkel zwischen den Variablen."), std::string::npos) << r.screen;
+}
+
+// After Varimax, Oblimin, then Varimax of its pattern, and after a target rotation: the table
+// "Bootstrap 95%" of the level's variables and axes, and there the intervals of Φ. Carried
+// through the Varimax after the oblique rotation, Φ is TᵀΦT, whose diagonal the level shows
+// as 0.99, 1.01, 1.00: its intervals lie around those.
+TEST(BootstrapProgram, ChainsWithRotationsAroundTheObliqueOneReachTheTables) {
+  const std::string ml = ":" + kEnter + kEnter + "m." + kRight + kRight + kEsc + "a.>.r.f.m.\r." + kEnter;
+  struct Case {
+    std::string chain;
+    const char* firstRow;  // of the Φ intervals
+  };
+  for (const Case& c : {Case{"r.v.f.o." + kEnter + "r.v." + kEsc, "      F1     0.98     1.00"},
+                        Case{"r.f.z." + kEsc + kEnter, "      F1     1.00     1.00"}}) {
+    SCOPED_TRACE(c.chain);
+    const std::string keys = ml + c.chain + "t.b." + kEnter + kEnter + kEnter;
+    RunResult r = run("boot_chain_table", keys);
+    EXPECT_NE(r.screenLines()[24].find("Bootstrap 95%"), std::string::npos) << r.screen;
+    EXPECT_NE(r.screenLines()[1].find("F1 unten  F1 oben F2 unten  F2 oben F3 unten  F3 oben"), std::string::npos) << r.screen;
+    r = run("boot_chain_phi", keys + "t.f.");
+    EXPECT_NE(r.screenLines()[24].find("Φ unten/oben"), std::string::npos) << r.screen;
+    EXPECT_NE(r.screen.find(c.firstRow), std::string::npos) << r.screen;
+  }
 }
 
 // A polychoric or pairwise load: each resample's matrix is formed the load's way, so its

@@ -198,6 +198,30 @@ TEST_F(NumericsTest, VarimaxOfTwoHundredAxesReachesTheCriterionOfR) {
   EXPECT_GE(CriteriaOf(set()).varimax, 107.9474594871096 - 1e-10);
 }
 
+// Varimax gives no direction at once where W′ is within a slope of 3.9e-9 of the positive real
+// axis; around that slope, at any length, the full decision turns exactly where it does not.
+TEST_F(NumericsTest, VarimaxLeavesOutOnlyTurnsBelowTheStillAngle) {
+  Load({{1.0, 0.0}});
+  const Criterion varimax = VarimaxCriterion();
+  int leftOut = 0;
+  for (double length : {1e-20, 1e-3, 1.0, 1e6})
+    for (double slope = 3.0e-9; slope <= 5.0e-9; slope += 0.05e-9)
+      for (double sign : {1.0, -1.0}) {
+        PairTotals t;
+        t.w = {length, sign * slope * length};  // n = 0: W′ = W
+        const Complex d = varimax.direction(t, 1, 2);
+        const bool full = TryRotatePair(set(), 1, 2, FourthRootVector({t.w.x, -t.w.y}).x,
+                                        FourthRootVector({t.w.x, -t.w.y}).y);
+        if (d.x == 0.0 && d.y == 0.0) {
+          ++leftOut;
+          EXPECT_FALSE(full) << slope << " " << length;
+        } else {
+          EXPECT_EQ(TryRotatePair(set(), 1, 2, d.x, d.y), full) << slope << " " << length;
+        }
+      }
+  EXPECT_GT(leftOut, 0);
+}
+
 TEST_F(NumericsTest, KaiserWeightsLetAnEmptyVariableDropOut) {
   // Variable 3 has no length on the marked axes: with Kaiser weights its huge loading on the
   // unmarked axis 3 changes nothing, and it contributes nothing to the criterion.

@@ -352,5 +352,54 @@ TEST(PairSums, MatchTheDefiningSums) {
   }
 }
 
+// Whatever the processor's vector width, the Varimax sums are those of four lanes with two blocks
+// per step (lane sums added as (0 + 1) + (2 + 3) of the two blocks' sum, padding zeros included),
+// and the turn is p·x − q·y, q·x + p·y on every element: the same bits on every machine.
+TEST(PairSums, TheVarimaxSumsAndTheTurnHaveTheBitsOfFourLanes) {
+  std::vector<int> lengths{200};
+  for (int m = 0; m <= 40; ++m) lengths.push_back(m);
+  for (const int m : lengths) {
+    std::vector<double> x(static_cast<std::size_t>(m)), y(static_cast<std::size_t>(m));
+    for (int i = 0; i < m; ++i) {
+      x[static_cast<std::size_t>(i)] = std::sin(1.0 + i * 0.7);
+      y[static_cast<std::size_t>(i)] = std::cos(0.3 + i * 1.3) * 0.8;
+    }
+    double sd[2][4] = {}, sc[2][4] = {}, dd[2][4] = {}, cc[2][4] = {}, dc[2][4] = {};
+    for (int i = 0; i < m; i += 8)
+      for (int h = 0; h < 2; ++h)
+        for (int l = 0; l < 4; ++l) {
+          const int at = i + 4 * h + l;
+          const double a = at < m ? x[static_cast<std::size_t>(at)] : 0.0;
+          const double b = at < m ? y[static_cast<std::size_t>(at)] : 0.0;
+          const double d = a * a - b * b, c = a * b;
+          sd[h][l] += d;
+          sc[h][l] += c;
+          dd[h][l] += d * d;
+          cc[h][l] += c * c;
+          dc[h][l] += d * c;
+        }
+    auto total = [](const double (&v)[2][4]) {
+      return ((v[0][0] + v[1][0]) + (v[0][1] + v[1][1])) + ((v[0][2] + v[1][2]) + (v[0][3] + v[1][3]));
+    };
+    Complex s2;
+    TermSum s4;
+    SumZ2AndZ4(x.data(), y.data(), m, s2, s4);
+    EXPECT_EQ(s2.x, total(sd)) << m;
+    EXPECT_EQ(s2.y, 2.0 * total(sc)) << m;
+    EXPECT_EQ(s4.sum.x, total(dd) - 4.0 * total(cc)) << m;
+    EXPECT_EQ(s4.sum.y, 4.0 * total(dc)) << m;
+    EXPECT_EQ(s4.size, total(dd) + 4.0 * total(cc)) << m;
+
+    std::vector<double> u = x, w = y;
+    const double p = 0.6, q = 0.8;
+    TurnVectors(u.data(), w.data(), m, p, q);
+    for (int i = 0; i < m; ++i) {
+      const std::size_t k = static_cast<std::size_t>(i);
+      EXPECT_EQ(u[k], p * x[k] - q * y[k]) << m << " " << i;
+      EXPECT_EQ(w[k], q * x[k] + p * y[k]) << m << " " << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zk::numerics

@@ -9,8 +9,10 @@
 
 #include "iteration/iteration_window.h"
 #include "numerics/criteria.h"
+#include "numerics/geometric.h"
 #include "numerics/rotation_kinds.h"
 #include "numerics/sweep.h"
+#include "factor_start.h"
 #include "numerics_fixture.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
@@ -176,6 +178,46 @@ TEST_F(NumericsTest, TryRotatePairThresholds) {
   EXPECT_NEAR(rotationState().stepMax, 45.0, 1e-12);
   EXPECT_NEAR(L(1, 1), kHalfRoot2, 1e-15);
   EXPECT_NEAR(L(2, 1), kHalfRoot2, 1e-15);
+}
+
+// The sweeps leave out the pairs found still whose axes have not turned since: they end with the
+// bits and the sweep count of visiting every pair, for criteria of every kind (with positions in
+// their sums too), on a matrix whose strong axes settle sweeps before the weak ones.
+TEST_F(NumericsTest, SweepsThatLeaveOutStillPairsGiveTheBitsOfVisitingEvery) {
+  struct Case {
+    Criterion (*make)();
+    const char* name;
+  } cases[] = {{&VarimaxCriterion, "Varimax"},
+               {&QuartimaxCriterion, "Quartimax"},
+               {&PrincipalAxesCriterion, "principal axes"},
+               {&DiagonalCriterion, "Diagonale"}};
+  for (const Case& c : cases) {
+    const Criterion criterion = c.make();
+    InitAnalysisSet();
+    Load(testing::FactorStart(24, 4));
+    ASSERT_TRUE(SweepRotate(set(), criterion));
+    const Rows swept = Snapshot();
+    const int sweeps = rotationState().iteration;
+    // Every pair of every sweep, in the engine's order, until a sweep turns none.
+    InitAnalysisSet();
+    Load(testing::FactorStart(24, 4));
+    AnalysisSet& s = set();
+    MarkedCoordinates coords(s);
+    const int n = s.markedAxisCount;
+    int visited = 0;
+    for (bool changed = true; changed; ++visited) {
+      changed = false;
+      for (int j = n - 1; j >= 1; --j)
+        for (int k = n; k > j; --k) {
+          const Complex d = criterion.direction(criterion.sum(coords.pair(s.markedAxes[j], s.markedAxes[k]), j, k), j, k);
+          if (TryRotatePair(s, s.markedAxes[j], s.markedAxes[k], d.x, d.y)) changed = true;
+        }
+    }
+    MoveEmptyAxesLast(s);
+    EXPECT_EQ(sweeps, visited) << c.name;
+    EXPECT_GT(sweeps, 3) << c.name;
+    EXPECT_EQ(swept, Snapshot()) << c.name;
+  }
 }
 
 // Sums that overflow (loadings typed in as 1e200) give directions of inf or NaN: such a pair is

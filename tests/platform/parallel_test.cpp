@@ -132,29 +132,5 @@ TEST(ParallelInOrder, ATakeThatSaysStopEndsTheStream) {
       4, 3, [](int) { return false; }, [](int) { ADD_FAILURE(); }, [](int) { return false; }));
 }
 
-TEST(SideThread, RunsItsJobsInOrderBesideTheCaller) {
-  std::vector<int> order;
-  std::atomic<bool> elsewhere{false};
-  const std::thread::id caller = std::this_thread::get_id();
-  {
-    SideThread side;
-    for (int i = 0; i < 50; ++i)
-      side.post([&order, &elsewhere, caller, i] {
-        if (std::this_thread::get_id() != caller) elsewhere = true;
-        if (i % 10 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        order.push_back(i);  // one job at a time: nothing else touches the list meanwhile
-      });
-    side.finish();
-    ASSERT_EQ(order.size(), 50u);
-    for (int i = 0; i < 50; ++i) EXPECT_EQ(order[static_cast<std::size_t>(i)], i);
-    side.post([&order] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      order.push_back(50);
-    });
-  }
-  EXPECT_EQ(order.size(), 51u) << "the destructor waits for the last job";
-  EXPECT_EQ(elsewhere.load(), WorkerThreads() > 1);
-}
-
 }  // namespace
 }  // namespace zk::platform
