@@ -40,10 +40,12 @@ constexpr int kNotRead = -1, kEmptyColumn = -2, kConstantColumn = -3;
 
 enum class RowStatus { Record, End, BadByte, OpenQuote, TooLong, ReadError };
 
-// Records of the source one after the other, with the line each starts on.
+// Records of the source one after the other, with the line each starts on. A source in memory
+// is viewed block by block where it lies, another is read into a buffer of a block.
 class RecordStream {
  public:
-  explicit RecordStream(ByteSource& src) : src_(&src), buffer_(std::min(kBlockBytes, src.sizeHint())) {
+  explicit RecordStream(ByteSource& src) : src_(&src), whole_(src.inMemory()) {
+    if (whole_.empty()) buffer_.resize(std::min(kBlockBytes, src.sizeHint()));
     base_ = buffer_.data();
   }
   // The records of one part of a file held in memory, which ends where a record ends; its first
@@ -112,6 +114,15 @@ class RecordStream {
 
  private:
   void fill() {
+    if (!whole_.empty()) {  // the block from the first byte not yet taken
+      const std::size_t from = taken_ - (end_ - pos_);
+      base_ = whole_.data() + from;
+      pos_ = 0;
+      end_ = std::min(kBlockBytes, whole_.size() - from);
+      taken_ = from + end_;
+      eof_ = taken_ >= whole_.size();
+      return;
+    }
     if (pos_ > 0) {
       std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
       end_ -= pos_;
@@ -126,6 +137,7 @@ class RecordStream {
   }
 
   ByteSource* src_ = nullptr;
+  std::string_view whole_;
   std::vector<char> buffer_;
   const char* base_ = nullptr;
   std::size_t pos_ = 0, end_ = 0, taken_ = 0;  // taken_: bytes read from the source
@@ -424,6 +436,60 @@ bool lineStarts(std::string_view window, bool final, std::size_t partBytes, std:
   return true;
 }
 
+// The same for a window with quotes, when every quote in it opens a field, closes one (before a
+// delimiter or a line end) or is doubled inside one: the quotes are followed from one to the next
+// and the line feeds outside quoted fields end records. False when a quote stands elsewhere (the
+// scanner then decides what it is) or no line feed outside quotes ends a record.
+bool quotedLineStarts(std::string_view window, bool final, char delimiter, std::size_t partBytes,
+                      std::vector<std::size_t>& starts, std::size_t& end) {
+  starts.assign(1, 0);
+  const char* base = window.data();
+  const std::size_t size = window.size();
+  auto endsField = [&](std::size_t i) {
+    return i >= size || base[i] == delimiter || base[i] == '\n' || base[i] == '\r';
+  };
+  std::size_t pos = 0, nominal = partBytes, lastLf = std::string_view::npos;
+  for (;;) {
+    // Outside quotes from pos to the next quote: its line feeds end records.
+    const void* q = std::memchr(base + pos, '"', size - pos);
+    const std::size_t stop = q ? static_cast<std::size_t>(static_cast<const char*>(q) - base) : size;
+    if (const void* lf = memrchr(base + pos, '\n', stop - pos))
+      lastLf = static_cast<std::size_t>(static_cast<const char*>(lf) - base);
+    while (nominal < stop) {
+      const void* lf = std::memchr(base + std::max(nominal, pos), '\n', stop - std::max(nominal, pos));
+      if (!lf) break;
+      const std::size_t start = static_cast<std::size_t>(static_cast<const char*>(lf) - base) + 1;
+      if (start >= size) break;
+      starts.push_back(start);
+      nominal = std::max(start, nominal + partBytes);
+    }
+    if (!q) break;
+    // An opening quote starts a field; the quoted field runs to a quote not doubled.
+    if (stop > 0 && !endsField(stop - 1)) return false;
+    std::size_t i = stop + 1;
+    bool open = true;
+    while (open) {
+      const void* c = std::memchr(base + i, '"', size - i);
+      if (!c) break;  // the field goes on into the next window (or is left open at the end)
+      const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(c) - base);
+      if (at + 1 < size && base[at + 1] == '"') {
+        i = at + 2;
+        continue;
+      }
+      if (at + 1 >= size && !final) break;  // doubled or not: the next window tells
+      if (!endsField(at + 1)) return false;
+      open = false;
+      i = at + 1;
+    }
+    if (open) break;
+    pos = i;
+  }
+  if (!final && lastLf == std::string_view::npos) return false;
+  end = final ? size : lastLf + 1;
+  while (starts.size() > 1 && starts.back() >= end) starts.pop_back();
+  return true;
+}
+
 // The same for any window (quoted fields may hold line breaks, line ends may be CR alone): the
 // records are split once to find their starts. False when no record ends in the window.
 bool recordStarts(std::string_view window, bool final, char delimiter, std::size_t partBytes,
@@ -526,7 +592,8 @@ class CsvCutter {
       if (!following_) return false;
       current_ = std::move(following_);
       CsvWindow& w = *current_;
-      const bool atLines = !w.hasQuote() && lineStarts(w.bytes, w.final, partBytes_, starts_, w.records);
+      const bool atLines = w.hasQuote() ? quotedLineStarts(w.bytes, w.final, delimiter_, partBytes_, starts_, w.records)
+                                        : lineStarts(w.bytes, w.final, partBytes_, starts_, w.records);
       if (!atLines && !recordStarts(w.bytes, w.final, delimiter_, partBytes_, starts_, w.records)) {
         tooLong = true;
         return false;

@@ -84,16 +84,20 @@ bool ParallelInOrder(int threads, int ahead, const std::function<bool(int index)
   bool ended = false, stop = false;
   std::vector<char> done(static_cast<std::size_t>(ahead), 0);
   auto slot = [ahead](int i) { return static_cast<std::size_t>(i % ahead); };
+  // Works the next index set up but not started (the lock held before and after).
+  auto workNext = [&](std::unique_lock<std::mutex>& lock) {
+    const int i = started++;
+    lock.unlock();
+    work(i);
+    lock.lock();
+    done[slot(i)] = 1;
+  };
   auto helper = [&] {
     std::unique_lock lock(m);
     for (;;) {
       if (stop || (ended && started == made)) return;
       if (started < made) {
-        const int i = started++;
-        lock.unlock();
-        work(i);
-        lock.lock();
-        done[slot(i)] = 1;
+        workNext(lock);
         changed.notify_all();
         continue;
       }
@@ -144,11 +148,7 @@ bool ParallelInOrder(int threads, int ahead, const std::function<bool(int index)
       }
       if (ended && taken == made) break;
       if (started < made) {
-        const int i = started++;
-        lock.unlock();
-        work(i);
-        lock.lock();
-        done[slot(i)] = 1;
+        workNext(lock);
         continue;
       }
       changed.wait(lock);

@@ -293,49 +293,60 @@ bool RepeatableChainHere(RepeatableChain& out, std::string& why) {
     if (!axes.empty() && axes != (c.k == 1 ? std::string("1") : "1-" + std::to_string(c.k))) c.k = 0;
     out.words = cp("Hauptachsen, ") + std::to_string(c.k) + (c.k == 1 ? " Faktor" : " Faktoren");
   }
-  if (c.k < 1 || c.k >= static_cast<int>(out.variables.size())) {
-    why = noChain();
-    return false;
-  }
-  // The steps on the way here; every level on it opened by the model or an oblique rotation.
-  std::vector<std::string> names = out.variables;
-  int columns = c.k;
-  for (std::size_t i = from; i < onChain.size(); ++i) {
-    const int at = onChain[i];
-    const JournalEntry& e = j[static_cast<std::size_t>(at)];
-    bool ok = true;
-    if (e.kind == journal_kind::kSubAnalysis) {
-      const JournalEntry* before = at > 0 ? &j[static_cast<std::size_t>(at) - 1] : nullptr;
-      if (!before || (before != model && before->kind != journal_kind::kOblique)) {
-        why = noChain();
-        return false;
-      }
-    } else if (e.kind == journal_kind::kOblique) {
-      // One whose level has ended changed nothing here.
-      if (opensLevel(j, onChain, i)) ok = obliqueStep(e, names, columns, c, out.words, why);
-    } else if (e.kind == journal_kind::kRotation) {
-      ok = rotationStep(e, names, columns, c, out.words, why);
+  // The steps from the start on `variables`: false with `why` for a chain that cannot be
+  // repeated, or with `why` empty when it can but does not give the matrix shown.
+  const std::string start = out.words;
+  const auto walk = [&](const std::vector<std::string>& variables) {
+    out.variables = variables;
+    out.words = start;
+    c.steps.clear();
+    why.clear();
+    if (c.k < 1 || c.k >= static_cast<int>(variables.size())) {
+      why = noChain();
+      return false;
     }
-    if (!ok) return false;
-  }
-  // The matrix shown in the chain's order of rows; its shape must still be the chain's.
-  out.names = names;
-  out.columns = columns;
-  const int rows = static_cast<int>(names.size());
-  bool same = s.varCount == rows && s.axisCount == columns;
-  out.pattern.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), 0.0);
-  for (int v = 1; same && v <= s.varCount; ++v) {
-    int row = 0;
-    while (row < rows && names[static_cast<std::size_t>(row)] != s.varNames[v].str()) ++row;
-    same = row < rows;
-    for (int a = 1; same && a <= columns; ++a) out.pattern[static_cast<std::size_t>(row * columns + a - 1)] = s.loadings[a][v];
-  }
+    // Every level on the way opened by the model or an oblique rotation.
+    std::vector<std::string> names = variables;
+    int columns = c.k;
+    for (std::size_t i = from; i < onChain.size(); ++i) {
+      const int at = onChain[i];
+      const JournalEntry& e = j[static_cast<std::size_t>(at)];
+      bool ok = true;
+      if (e.kind == journal_kind::kSubAnalysis) {
+        const JournalEntry* before = at > 0 ? &j[static_cast<std::size_t>(at) - 1] : nullptr;
+        if (!before || (before != model && before->kind != journal_kind::kOblique)) {
+          why = noChain();
+          return false;
+        }
+      } else if (e.kind == journal_kind::kOblique) {
+        // One whose level has ended changed nothing here.
+        if (opensLevel(j, onChain, i)) ok = obliqueStep(e, names, columns, c, out.words, why);
+      } else if (e.kind == journal_kind::kRotation) {
+        ok = rotationStep(e, names, columns, c, out.words, why);
+      }
+      if (!ok) return false;
+    }
+    // The matrix shown in the chain's order of rows; its shape must still be the chain's.
+    out.names = names;
+    out.columns = columns;
+    const int rows = static_cast<int>(names.size());
+    bool same = s.varCount == rows && s.axisCount == columns;
+    out.pattern.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), 0.0);
+    for (int v = 1; same && v <= s.varCount; ++v) {
+      int row = 0;
+      while (row < rows && names[static_cast<std::size_t>(row)] != s.varNames[v].str()) ++row;
+      same = row < rows;
+      for (int a = 1; same && a <= columns; ++a) out.pattern[static_cast<std::size_t>(row * columns + a - 1)] = s.loadings[a][v];
+    }
+    return same && chainGives(out, out.pattern);
+  };
+  if (walk(out.variables)) return true;
+  // Principal axes of the marked variables' correlations, or, when the rotation took some of
+  // the variables, those of all the load's variables.
+  if (why.empty() && c.principalAxes && walk(dataSource().varNames)) return true;
   // A hand turn, an edit or a deleted axis makes a matrix that the chain does not give.
-  if (!same || !chainGives(out, out.pattern)) {
-    why = c.principalAxes && c.steps.size() == 1 ? noChain() : changedSince();
-    return false;
-  }
-  return true;
+  if (why.empty()) why = c.principalAxes && c.steps.size() == 1 ? noChain() : changedSince();
+  return false;
 }
 
 }  // namespace zk

@@ -84,9 +84,15 @@ TEST(BootstrapProgram, ManyNamedLoadingsAreWrappedIntoTheMessage) {
 
 // Principal axes of the load's correlations, three kept, then Oblimin: that chain too.
 TEST(BootstrapProgram, PrincipalAxesThenObliminAreResampledToo) {
-  const RunResult r = run("boot_axes", ":" + kEnter + kEnter + "r.h." + kEsc + kEsc + "\n:" + kRight + kRight + "^A>." + kEsc +
+  RunResult r = run("boot_axes", ":" + kEnter + kEnter + "r.h." + kEsc + kEsc + "\n:" + kRight + kRight + "^A>." + kEsc +
                                            "\n:r.f.o." + kEnter + "t.b." + kEnter + kEnter);
   EXPECT_NE(r.screen.find("Hauptachsen, 3 Faktoren, Oblimin-Muster (Gamma=0)"), std::string::npos) << r.screen;
+  EXPECT_NE(r.screen.find("1000 Stichproben, 1000 verwendet; 95%-Intervalle."), std::string::npos) << r.screen;
+  // Of six of the nine variables: the axes are those of all nine, the rotation took six rows.
+  const std::string kDown = "\xFAP";
+  r = run("boot_axes_six", ":" + kEnter + kEnter + "r.h." + kEsc + kEsc + "\n:" + kRight + kRight + "^A>." + kEsc +
+                               "\n:m." + kDown + kDown + kDown + kDown + kDown + kEsc + "v.v.r.f.o." + kEnter + "t.b." + kEnter + kEnter);
+  EXPECT_NE(r.screen.find("Hauptachsen, 3 Faktoren, Oblimin-Muster (Gamma=0) (6 Variablen)"), std::string::npos) << r.screen;
   EXPECT_NE(r.screen.find("1000 Stichproben, 1000 verwendet; 95%-Intervalle."), std::string::npos) << r.screen;
 }
 

@@ -21,8 +21,10 @@ using input::TableRead;
 
 // About 2.5 MB of four numeric columns around 1000 (so the origins matter), a text column whose
 // quoted cells hold delimiters and line breaks now and then (in every 50th row from quotedFrom
-// on), a stray text cell every 9 000 rows, and rows with missing cells.
-std::string sampleTable(char eol = '\n', int quotedFrom = 0) {
+// on), a stray text cell every 9 000 rows, and rows with missing cells. With strayQuotes the
+// text column also holds quotes that neither open nor close a field now and then (12" and a
+// quoted field with text after it), which the scanner alone decides.
+std::string sampleTable(char eol = '\n', int quotedFrom = 0, bool strayQuotes = false) {
   std::mt19937 gen(11);
   std::normal_distribution<double> d(0.0, 1.0);
   std::string csv = "a,b,c,d,name";
@@ -37,7 +39,9 @@ std::string sampleTable(char eol = '\n', int quotedFrom = 0) {
       }
       csv += ',';
     }
-    csv += r >= quotedFrom && r % 50 == 0 ? "\"Zeile\nmit, Umbruch\"" : "n" + std::to_string(r);
+    if (strayQuotes && r % 7000 == 123) csv += "12\" Zoll";
+    else if (strayQuotes && r % 7000 == 456) csv += "\"ab\"c";
+    else csv += r >= quotedFrom && r % 50 == 0 ? "\"Zeile\nmit, Umbruch\"" : "n" + std::to_string(r);
     csv += eol;
   }
   return csv;
@@ -61,10 +65,11 @@ void expectSameBits(const TableRead& a, const TableRead& b) {
 }
 
 TEST(CsvSplit, OneThreadAndManyGiveTheSameBits) {
-  // Quotes nowhere, everywhere, and only late (the windows before are cut at line feeds).
-  for (const int quotedFrom : {1 << 30, 0, 52000}) {
+  // Quotes nowhere, everywhere, only late (the windows before are cut at line feeds), and
+  // stray quotes among them.
+  for (const int quotedFrom : {1 << 30, 0, 52000, -1}) {
     SCOPED_TRACE(testing::Message() << "quoted from row " << quotedFrom);
-    const std::string csv = sampleTable('\n', quotedFrom);
+    const std::string csv = sampleTable('\n', std::max(quotedFrom, 0), quotedFrom < 0);
     TableRead one, many;
     ASSERT_TRUE(read(csv, {1, 4096, 1}, one)) << one.error;
     ASSERT_TRUE(read(csv, {8, 4096, 1}, many)) << many.error;
@@ -119,6 +124,24 @@ TEST(CsvSplit, AMappedFileAFileReadAndMemoryGiveTheSameBits) {
   }
 }
 
+// A record longer than 1 MB far into the file stops the read at its own line, however the window
+// before it ends, from memory and from a source only read.
+TEST(CsvSplit, ARecordLongerThanOneMegabyteIsNamedByItsLine) {
+  std::string csv = "a,b\n";
+  for (int r = 0; r < 150000; ++r) csv += std::to_string(r % 13) + "," + std::to_string(r % 7) + "\n";
+  csv += "1," + std::string(std::size_t{3} << 19, '7') + "\n3,4\n";  // line 150 002, 1.5 MB
+  for (const CsvSplit& split : {CsvSplit{}, CsvSplit{0, 4096, 1}}) {
+    SCOPED_TRACE(testing::Message() << "windows of " << split.windowBytes << " bytes");
+    MemorySource inMemory(csv);
+    ReadOnlySource copied(csv);
+    for (input::ByteSource* src : {static_cast<input::ByteSource*>(&inMemory), static_cast<input::ByteSource*>(&copied)}) {
+      TableRead t;
+      EXPECT_FALSE(input::ReadCsvTable(*src, t, {}, split));
+      EXPECT_EQ(t.error, cp("Zeile 150002 ist länger als 1 MB."));
+    }
+  }
+}
+
 // A mapped file cut while it is read (before the full pass, or within it) gives the message of a
 // changed file, not a crash nor a partial data set.
 TEST(CsvSplit, AMappedFileCutWhileItIsReadIsRefused) {
@@ -146,10 +169,12 @@ TEST(CsvSplit, AMappedFileCutWhileItIsReadIsRefused) {
 }
 
 TEST(CsvSplit, ManyPartsGiveTheStatisticsOfOnePart) {
-  // Line ends of every kind: LF, CR LF, and CR alone (no line feed to cut at).
+  // Line ends of every kind: LF, CR LF, and CR alone (no line feed to cut at); quotes that all
+  // open or close fields, and quotes elsewhere too.
+  for (const bool strayQuotes : {false, true})
   for (const char* eol : {"\n", "\r\n", "\r"}) {
-    SCOPED_TRACE(testing::PrintToString(std::string(eol)));
-    std::string csv = sampleTable('\n');
+    SCOPED_TRACE(testing::PrintToString(std::string(eol)) + (strayQuotes ? ", stray quotes" : ""));
+    std::string csv = sampleTable('\n', 0, strayQuotes);
     if (std::string(eol) != "\n") {
       std::string other;
       for (char c : csv) other += c == '\n' ? std::string(eol) : std::string(1, c);
@@ -158,6 +183,7 @@ TEST(CsvSplit, ManyPartsGiveTheStatisticsOfOnePart) {
     TableRead whole, parts;
     ASSERT_TRUE(read(csv, {1, std::size_t{1} << 30, std::size_t{1} << 30}, whole)) << whole.error;
     ASSERT_TRUE(read(csv, {0, 1000, 1}, parts)) << parts.error;
+    EXPECT_EQ(whole.casesRead, parts.casesRead);
     EXPECT_EQ(whole.validCases, parts.validCases);
     EXPECT_EQ(whole.shortRows, parts.shortRows);
     EXPECT_EQ(whole.strayCount, parts.strayCount);
