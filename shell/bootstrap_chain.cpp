@@ -137,7 +137,6 @@ std::string notRepeatable(RotationKind kind) {
       return cp("ihre Abtrennung hat keine Höchstzahl an Durchgängen");
     case RotationKind::DoubleSpaceAngles:
     case RotationKind::HalveSpaceAngles: return cp("sie ändert die Winkel zwischen den Variablen");
-    case RotationKind::Hand: return cp("sie ist eine Handdrehung");
     default: return {};
   }
 }
@@ -147,11 +146,8 @@ bool rotationStep(const JournalEntry& e, const std::vector<std::string>& names, 
                   std::string& words, std::string& why) {
   const std::string name = e.setting("Rotation");
   const numerics::RotationKindInfo* info = nullptr;
-  for (const numerics::RotationKindInfo& kind : numerics::rotationKinds()) {
-    std::string entry = numerics::menuEntryText(kind);
-    while (!entry.empty() && entry.back() == ' ') entry.pop_back();
-    if (entry == name && kind.kind != RotationKind::Hand) info = &kind;
-  }
+  for (const numerics::RotationKindInfo& kind : numerics::rotationKinds())
+    if (numerics::commandName(kind) == name && kind.kind != RotationKind::Hand) info = &kind;
   const std::string reason = info ? notRepeatable(info->kind) : cp("sie ist kein Befehl der Rotationsmenüs");
   if (!reason.empty()) {
     why = cp("Die Rotation ") + tui::Verbatim(name) + cp(" läßt sich auf Stichproben nicht \\ nachrechnen: ") + reason + ".";
