@@ -384,6 +384,7 @@ struct CsvPart {
   std::vector<long long> numbers, texts;
   long long rows = 0, lines = 0;
   bool ok = true;
+  bool outOfMemory = false;  // its read on a thread ran out of memory
 };
 
 // With handOn the part's cases go to the whole read's sinks; a part read once more only to
@@ -704,19 +705,57 @@ bool fullPass(RecordStream& rows, ByteSource& src, TableRead& out, const std::ve
   auto bytesOf = [](const CsvJob& job) { return job.window->bytes.substr(job.begin, job.end - job.begin); };
   long long line = rows.nextLine();
   std::size_t released = 0;  // the data before this is given back
+  // Takes part i into the whole read, in file order; false with out.error on a bad part.
+  auto takePart = [&](int i) {
+    const CsvJob job = std::move(jobs[slot(i)]);
+    if (job.chunk >= 0) return true;
+    CsvPart& part = *parts[slot(i)];
+    if (part.outOfMemory) {
+      outOfMemory = true;
+      return false;
+    }
+    const bool describe = part.read.strayCount > 0 && out.strayCells.size() < kStrayCellsShown;
+    if (!part.ok || describe) readPart(bytesOf(job), line, delimiter, headers, varOf, out, part, false);
+    if (!part.ok) {
+      out.error = part.read.error;
+      return false;
+    }
+    for (std::size_t c = 0; c < headers.size(); ++c) {
+      numbers[c] += part.numbers[c];
+      texts[c] += part.texts[c];
+    }
+    rowsSeen += part.rows;
+    out.sums.merge(part.read.sums);
+    if (part.read.surveyFailed || !out.survey.merge(part.read.survey)) {
+      out.error = cp("Nicht genügend Speicher für die Paartabellen!");
+      return false;
+    }
+    out.casesRead += part.read.casesRead;
+    out.validCases += part.read.validCases;
+    out.shortRows += part.read.shortRows;
+    out.strayCount += part.read.strayCount;
+    for (const std::string& cell : part.read.strayCells)
+      if (out.strayCells.size() < kStrayCellsShown) out.strayCells.push_back(cell);
+    line += part.lines;
+    // The pages a part shares with the one before it go back once both are read.
+    const std::size_t end = job.window->at + job.end;
+    src.release(released, end - released);
+    released = job.window->at + job.begin;
+    if (job.end == job.window->records && progress.count) progress.count(out.validCases, out.casesRead);
+    return true;
+  };
+  // Memory running out anywhere ends the stream with the message of missing memory.
   const bool done = platform::ParallelInOrder(
       threads, ahead,
       [&](int i) {
-        if (!cutter->next(jobs[slot(i)])) return false;
-        if (jobs[slot(i)].chunk < 0 && !parts[slot(i)]) {
-          try {
-            parts[slot(i)] = std::make_unique<CsvPart>();
-          } catch (const std::bad_alloc&) {
-            outOfMemory = true;
-            return false;
-          }
+        try {
+          if (!cutter->next(jobs[slot(i)])) return false;
+          if (jobs[slot(i)].chunk < 0 && !parts[slot(i)]) parts[slot(i)] = std::make_unique<CsvPart>();
+          return true;
+        } catch (const std::bad_alloc&) {
+          outOfMemory = true;
+          return false;
         }
-        return true;
       },
       [&](int i) {
         const CsvJob& job = jobs[slot(i)];
@@ -724,48 +763,28 @@ bool fullPass(RecordStream& rows, ByteSource& src, TableRead& out, const std::ve
           job.window->search(job.chunk);
           return;
         }
-        readPart(bytesOf(job), 1, delimiter, headers, varOf, out, *parts[slot(i)], true);
+        CsvPart& part = *parts[slot(i)];
+        part.outOfMemory = false;
+        try {
+          readPart(bytesOf(job), 1, delimiter, headers, varOf, out, part, true);
+        } catch (const std::bad_alloc&) {
+          part.outOfMemory = true;
+        }
         src.release(job.window->at + job.begin, job.end - job.begin);  // read: its pages go back
       },
       [&](int i) {
-        const CsvJob job = std::move(jobs[slot(i)]);
-        if (job.chunk >= 0) return true;
-        CsvPart& part = *parts[slot(i)];
-        const bool describe = part.read.strayCount > 0 && out.strayCells.size() < kStrayCellsShown;
-        if (!part.ok || describe) readPart(bytesOf(job), line, delimiter, headers, varOf, out, part, false);
-        if (!part.ok) {
-          out.error = part.read.error;
+        try {
+          return takePart(i);
+        } catch (const std::bad_alloc&) {
+          outOfMemory = true;
           return false;
         }
-        for (std::size_t c = 0; c < headers.size(); ++c) {
-          numbers[c] += part.numbers[c];
-          texts[c] += part.texts[c];
-        }
-        rowsSeen += part.rows;
-        out.sums.merge(part.read.sums);
-        if (part.read.surveyFailed || !out.survey.merge(part.read.survey)) {
-          out.error = cp("Nicht genügend Speicher für die Paartabellen!");
-          return false;
-        }
-        out.casesRead += part.read.casesRead;
-        out.validCases += part.read.validCases;
-        out.shortRows += part.read.shortRows;
-        out.strayCount += part.read.strayCount;
-        for (const std::string& cell : part.read.strayCells)
-          if (out.strayCells.size() < kStrayCellsShown) out.strayCells.push_back(cell);
-        line += part.lines;
-        // The pages a part shares with the one before it go back once both are read.
-        const std::size_t end = job.window->at + job.end;
-        src.release(released, end - released);
-        released = job.window->at + job.begin;
-        if (job.end == job.window->records && progress.count) progress.count(out.validCases, out.casesRead);
-        return true;
       });
-  if (!done) return false;
   if (outOfMemory) {
     out.error = cp("Nicht genügend Speicher für die Summen!");
     return false;
   }
+  if (!done) return false;
   if (cutter->readFailed) {
     out.error = cp("Lesefehler in der Datei.");
     return false;
