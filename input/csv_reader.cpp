@@ -1,7 +1,7 @@
 // The streamed CSV table read; see csv_reader.h.
 //
-// The header and a first look at up to 1000 rows are read in blocks of 4 MB; a record must fit
-// in 1 MB. The first look decides which columns are variables; the full pass then counts numbers
+// The header and a first look at up to 1000 rows are read (or viewed) in blocks of 4 MB; a record
+// must fit in 1 MB. The first look decides which columns are variables; the full pass then counts numbers
 // and text per column while it sums the complete cases, on all cores, parsing a mapped file
 // where it lies; a second pass runs only when the full counts decide the columns otherwise than
 // the first look did.
@@ -140,7 +140,7 @@ class RecordStream {
   std::string_view whole_;
   std::vector<char> buffer_;
   const char* base_ = nullptr;
-  std::size_t pos_ = 0, end_ = 0, taken_ = 0;  // taken_: bytes read from the source
+  std::size_t pos_ = 0, end_ = 0, taken_ = 0;  // taken_: where the block ends in the source
   bool eof_ = false;
   long long line_ = 0, nextLine_ = 1;
 };
@@ -552,9 +552,10 @@ struct CsvJob {
 };
 
 // The windows one after the other and the jobs they give, on the calling thread: each window is
-// searched while the one before it is read, cut at line feeds when it holds no quote, else at its
-// record starts (see lineStarts, recordStarts), and its parts handed out in file order. The
-// windows and parts depend on the data alone.
+// searched for quotes while the one before it is read, cut at line feeds when it holds none or
+// only quotes around fields (lineStarts, quotedLineStarts), else at its record starts
+// (recordStarts), and its parts handed out in file order. The windows and parts depend on the
+// data alone.
 class CsvCutter {
  public:
   CsvCutter(ByteSource& src, const RecordStream& rows, std::size_t windowBytes, std::size_t partBytes, char delimiter)
@@ -576,8 +577,8 @@ class CsvCutter {
     }
   }
 
-  // The next job; false at the end of the data, or when a window has no whole record in its
-  // first 1 MB (tooLong) or the source failed (readFailed).
+  // The next job; false at the end of the data, or when a window holds no whole record (one is
+  // longer than 1 MB: tooLong) or the source failed (readFailed).
   bool next(CsvJob& job) {
     for (;;) {
       if (!searches_.empty()) {
@@ -621,7 +622,7 @@ class CsvCutter {
       const std::size_t step = std::min(windowBytes_ - had, std::max<std::size_t>(had, std::size_t{1} << 16));
       w.copy.resize(had + step);
       std::size_t got = std::min(step, buffered_.size() - bufferedUsed_);
-      std::memcpy(w.copy.data() + had, buffered_.data() + bufferedUsed_, got);
+      if (got > 0) std::memcpy(w.copy.data() + had, buffered_.data() + bufferedUsed_, got);
       bufferedUsed_ += got;
       if (got == 0 && !sourceEnded_) got = src_.read(w.copy.data() + had, step);
       w.copy.resize(had + got);
