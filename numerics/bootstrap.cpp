@@ -95,9 +95,11 @@ Outcome runResample(const BootstrapRequest& q, int b, std::vector<double>& loadi
     return Outcome::NotConverged;
   }
   const Outcome outcome = RunChain(c, r, q.p, loadings, phi, weighsBySd(c) ? drawnSd(*q.cases, q.p, draw) : std::vector<double>{});
-  int rows = 0, columns = 0;
-  c.shape(q.p, rows, columns);
-  if (outcome == Outcome::Solved && q.align) ApplyAlignment(AlignColumns(q.pattern, loadings, rows, columns), loadings, rows, phi);
+  if (outcome != Outcome::Solved) return outcome;
+  // A command that adds axes as the data ask (the equal communalities) may add others here.
+  if (loadings.size() != q.pattern.size()) return Outcome::NoRotation;
+  const int rows = c.rows(q.p), columns = static_cast<int>(q.pattern.size()) / rows;
+  if (q.align) ApplyAlignment(AlignColumns(q.pattern, loadings, rows, columns), loadings, rows, phi);
   return outcome;
 }
 
@@ -244,14 +246,11 @@ bool BootstrapChain::hasPhi() const {
   return false;
 }
 
-void BootstrapChain::shape(int p, int& rows, int& columns) const {
-  rows = p;
-  columns = k;
+int BootstrapChain::rows(int p) const {
+  int rows = p;
   for (const Step& step : steps)
-    if (step.oblique) {
-      if (!step.rows.empty()) rows = static_cast<int>(step.rows.size());
-      if (!step.axes.empty()) columns = static_cast<int>(step.axes.size());
-    }
+    if (step.oblique && !step.rows.empty()) rows = static_cast<int>(step.rows.size());
+  return rows;
 }
 
 BootstrapChain::Step ObliqueStep(ObliqueKind kind, const ObliqueSettings& settings) {
@@ -264,12 +263,12 @@ BootstrapChain::Step ObliqueStep(ObliqueKind kind, const ObliqueSettings& settin
 
 bool RunBootstrap(const BootstrapRequest& q, BootstrapResult& result, const BootstrapProgress& progress) {
   result = BootstrapResult{};
-  const int p = q.p, k0 = q.chain.k;
-  int rows = 0, k = 0;
-  q.chain.shape(p, rows, k);
-  const auto pk = static_cast<std::size_t>(rows) * static_cast<std::size_t>(k);
-  if (!q.cases || q.n < 2 || p < 2 || k0 < 1 || k0 >= p || q.cases->size() != static_cast<std::size_t>(q.n) * static_cast<std::size_t>(p) ||
-      q.pattern.size() != pk || q.resamples < 2 || !(q.level > 0.0 && q.level < 1.0))
+  const int p = q.p, rows = q.chain.rows(p);
+  const auto pk = q.pattern.size();
+  const int k = rows > 0 ? static_cast<int>(pk / static_cast<std::size_t>(rows)) : 0;
+  if (!q.cases || q.n < 2 || p < 2 || q.chain.k < 1 || q.chain.k >= p ||
+      q.cases->size() != static_cast<std::size_t>(q.n) * static_cast<std::size_t>(p) || k < 1 ||
+      pk != static_cast<std::size_t>(rows) * static_cast<std::size_t>(k) || q.resamples < 2 || !(q.level > 0.0 && q.level < 1.0))
     return false;
   result.resamples = q.resamples;
   const auto total = static_cast<std::size_t>(q.resamples);

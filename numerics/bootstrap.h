@@ -48,8 +48,10 @@ struct BootstrapChain {
 
   // Whether an oblique rotation gives the chain a Φ.
   bool hasPhi() const;
-  // The size of the chain's solution on p variables (after an oblique rotation of part of them).
-  void shape(int p, int& rows, int& columns) const;
+  // The rows of the chain's solution on p variables (fewer after an oblique rotation of part of
+  // them); its columns are the model's, those an oblique rotation took, or more when a command
+  // added axes.
+  int rows(int p) const;
 };
 
 // An oblique rotation of the whole matrix at hand.
@@ -63,7 +65,7 @@ struct BootstrapRequest {
   std::int64_t n = 0;
   int p = 0;
   BootstrapChain chain;
-  std::vector<double> pattern;  // the solution shown (chain.shape), the resamples are aligned to it
+  std::vector<double> pattern;  // the solution shown (chain.rows × columns), the resamples are aligned to it
   int resamples = 1000;
   double level = 0.95;          // of the two-sided percentile intervals
   std::uint64_t seed = kBootstrapSeed;
@@ -80,14 +82,14 @@ struct BootstrapResult {
   int resamples = 0, used = 0;
   int notConverged = 0, heywood = 0, noRotation = 0;  // resamples left out, by the first reason
   bool cancelled = false;
-  std::vector<double> lower, upper, se;           // as the solution (chain.shape)
+  std::vector<double> lower, upper, se;           // as the solution
   std::vector<double> phiLower, phiUpper, phiSe;  // columns × columns, chains with Φ only
 };
 
 // How the chain ended on a correlation matrix.
 enum class ChainOutcome { Solved, NotConverged, Heywood, NoRotation };
 
-// The chain once on the p × p correlation matrix r: the loadings or pattern (chain.shape) and,
+// The chain once on the p × p correlation matrix r: the loadings or pattern (chain.rows × columns) and,
 // after an oblique rotation, Φ (carried through the rotations after it; empty without one).
 // sd: the p standard deviations the weighting by them uses (empty: all 1). What each resample
 // runs, and what the command runs on the load's matrix to see that a chain gives the solution

@@ -61,6 +61,11 @@ const RotationKindInfo& rotationKind(RotationKind kind) {
 
 std::string menuEntryText(const RotationKindInfo& info) { return cp(info.menuEntry); }
 std::string titleText(const RotationKindInfo& info) { return cp(info.title); }
+std::string commandName(const RotationKindInfo& info) {
+  std::string name = menuEntryText(info);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name;
+}
 
 void RunRotation(AnalysisSet& s, RotationKind kind) {
   const RotationKindInfo& info = rotationKind(kind);

@@ -53,6 +53,8 @@ std::span<const RotationKindInfo> rotationKinds();
 const RotationKindInfo& rotationKind(RotationKind kind);
 std::string menuEntryText(const RotationKindInfo& info);
 std::string titleText(const RotationKindInfo& info);
+// The command's name as its step and the journal keep it: the menu entry without trailing blanks.
+std::string commandName(const RotationKindInfo& info);
 
 // BuildMarkedLists (nothing at all when nothing is marked) → the window with the command's
 // title → the body → close the window → SortAxesBySumSq for the commands that sort. The calling

@@ -32,10 +32,16 @@ struct PlatformState {
   KeyLineDecoder decoder;
 };
 
-PlatformState& state() {
+// Made on first use, since start-up code elsewhere may call the platform before this file's
+// statics exist. Every platform call asks for it, the idle polls of a menu dozens of times each:
+// the check of `made` is inlined, the making is not.
+PlatformState* made = nullptr;
+[[gnu::noinline]] PlatformState& makeState() {
   static PlatformState s;
+  made = &s;
   return s;
 }
+inline PlatformState& state() { return made ? *made : makeState(); }
 
 constexpr std::uint64_t kMinPresentIntervalMs = 16;
 

@@ -1,9 +1,11 @@
 // SDL2 windows; see window_backend.h. SdlWindow owns one window and its SDL video
 // subsystem reference: it paints 16-colour pictures into the window surface and turns SDL events
 // into InputEvents (keys through sdl_keys.*). GraphicsWindow and WindowBackend are built on it.
+// SDL2 itself is loaded here when a window is first wanted, not by every start of a program.
 #include "platform/window_backend.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -43,22 +45,67 @@ std::string windowTitle() {
   return name.empty() ? "zelkoran" : name;
 }
 
+// The SDL functions used here. SDL's library needs some sixty others (X11, Wayland, sound),
+// whose loading cost every start of the programs about 3 ms, windows or none; so it is opened
+// with the first window instead, and its functions looked up once. startSdlVideo is the only way
+// to a window: every call below comes after it has loaded them.
+#define ZK_SDL_FUNCTIONS(X)                                                                           \
+  X(SDL_SetHint) X(SDL_SetHintWithPriority) X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_GetError)  \
+  X(SDL_GetCurrentVideoDriver) X(SDL_CreateWindow) X(SDL_DestroyWindow) X(SDL_StartTextInput)         \
+  X(SDL_GetWindowSize) X(SDL_SetWindowSize) X(SDL_GetWindowSurface) X(SDL_CreateRGBSurfaceWithFormatFrom) \
+  X(SDL_SetPaletteColors) X(SDL_FillRect) X(SDL_MapRGB) X(SDL_UpperBlit) X(SDL_FreeSurface)            \
+  X(SDL_UpdateWindowSurface) X(SDL_ConvertSurfaceFormat) X(SDL_PollEvent) X(SDL_WaitEventTimeout)     \
+  X(SDL_Delay)
+
+struct SdlLibrary {
+#define ZK_SDL_POINTER(name) decltype(&::name) name = nullptr;
+  ZK_SDL_FUNCTIONS(ZK_SDL_POINTER)
+#undef ZK_SDL_POINTER
+  std::string failure;  // empty when every function was found
+};
+
+const SdlLibrary& sdl() {
+  static const SdlLibrary library = [] {
+    SdlLibrary l;
+    void* handle = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+      const char* why = ::dlerror();
+      l.failure = why ? why : "libSDL2-2.0.so.0 not found";
+      return l;
+    }
+#define ZK_SDL_LOOKUP(name)                                                    \
+  l.name = reinterpret_cast<decltype(&::name)>(::dlsym(handle, #name));        \
+  if (!l.name) {                                                               \
+    l.failure = "libSDL2-2.0.so.0 without " #name;                             \
+    return l;                                                                  \
+  }
+    ZK_SDL_FUNCTIONS(ZK_SDL_LOOKUP)
+#undef ZK_SDL_LOOKUP
+    return l;
+  }();
+  return library;
+}
+
 // Starts SDL's video subsystem (reference-counted by SDL) with our driver choice.
 bool startSdlVideo(bool headlessRun, std::string& error) {
-  const SdlDriverChoice choice = chooseSdlDriver(headlessRun, std::getenv("SDL_VIDEODRIVER"), std::getenv("DISPLAY"),
-                                                 std::getenv("WAYLAND_DISPLAY"));
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the terminal backend owns the signals
-  // Our choice overrides SDL_VIDEODRIVER; the user's own choice replaces an earlier one of ours.
-  const char* driver = choice.driver.empty() ? std::getenv("SDL_VIDEODRIVER") : choice.driver.c_str();
-  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = SDL_GetError();
+  if (!sdl().failure.empty()) {
+    error = sdl().failure;
     return false;
   }
-  const char* current = SDL_GetCurrentVideoDriver();
+  const SdlDriverChoice choice = chooseSdlDriver(headlessRun, std::getenv("SDL_VIDEODRIVER"), std::getenv("DISPLAY"),
+                                                 std::getenv("WAYLAND_DISPLAY"));
+  sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the terminal backend owns the signals
+  // Our choice overrides SDL_VIDEODRIVER; the user's own choice replaces an earlier one of ours.
+  const char* driver = choice.driver.empty() ? std::getenv("SDL_VIDEODRIVER") : choice.driver.c_str();
+  sdl().SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
+  if (sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = sdl().SDL_GetError();
+    return false;
+  }
+  const char* current = sdl().SDL_GetCurrentVideoDriver();
   if (!driverShowsWindows(current ? current : "", headlessRun)) {
     error = std::string("no display (SDL video driver ") + (current ? current : "none") + ")";
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
   return true;
@@ -74,49 +121,49 @@ class SdlWindow {
   bool open(const std::string& title, int width, int height, bool headlessRun, std::string& error) {
     if (!startSdlVideo(headlessRun, error)) return false;
     videoStarted_ = true;
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
+    window_ = sdl().SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
     if (!window_) {
-      error = SDL_GetError();
+      error = sdl().SDL_GetError();
       close();
       return false;
     }
-    SDL_StartTextInput();
+    sdl().SDL_StartTextInput();
     return true;
   }
 
   void close() {
-    if (window_) SDL_DestroyWindow(window_);
+    if (window_) sdl().SDL_DestroyWindow(window_);
     window_ = nullptr;
-    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (videoStarted_) sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
     videoStarted_ = false;
   }
 
   void setSize(int width, int height) {
     int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    if (w != width || h != height) SDL_SetWindowSize(window_, width, height);
+    sdl().SDL_GetWindowSize(window_, &w, &h);
+    if (w != width || h != height) sdl().SDL_SetWindowSize(window_, width, height);
   }
 
   // Paints colour numbers through a 16-entry palette into the window and shows them.
   void showIndexed(const std::uint8_t* pixels, int width, int height, const Rgb8* palette) {
-    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    SDL_Surface* target = sdl().SDL_GetWindowSurface(window_);
     if (!target) return;
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels), width, height, 8,
+    SDL_Surface* source = sdl().SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels), width, height, 8,
                                                              width, SDL_PIXELFORMAT_INDEX8);
     if (!source) return;
     SDL_Color colours[16];
     for (int i = 0; i < 16; ++i) colours[i] = {palette[i].r, palette[i].g, palette[i].b, 255};
-    SDL_SetPaletteColors(source->format->palette, colours, 0, 16);
-    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-    SDL_BlitSurface(source, nullptr, target, nullptr);
-    SDL_FreeSurface(source);
-    SDL_UpdateWindowSurface(window_);
+    sdl().SDL_SetPaletteColors(source->format->palette, colours, 0, 16);
+    sdl().SDL_FillRect(target, nullptr, sdl().SDL_MapRGB(target->format, 0, 0, 0));
+    sdl().SDL_UpperBlit(source, nullptr, target, nullptr);
+    sdl().SDL_FreeSurface(source);
+    sdl().SDL_UpdateWindowSurface(window_);
   }
 
   bool snapshot(std::vector<std::uint8_t>& rgb, int& width, int& height) {
-    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    SDL_Surface* target = sdl().SDL_GetWindowSurface(window_);
     if (!target) return false;
-    SDL_Surface* copy = SDL_ConvertSurfaceFormat(target, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_Surface* copy = sdl().SDL_ConvertSurfaceFormat(target, SDL_PIXELFORMAT_RGB24, 0);
     if (!copy) return false;
     width = copy->w;
     height = copy->h;
@@ -125,7 +172,7 @@ class SdlWindow {
       std::memcpy(rgb.data() + static_cast<std::size_t>(y) * width * 3,
                   static_cast<const std::uint8_t*>(copy->pixels) + static_cast<std::size_t>(y) * copy->pitch,
                   static_cast<std::size_t>(width) * 3);
-    SDL_FreeSurface(copy);
+    sdl().SDL_FreeSurface(copy);
     return true;
   }
 
@@ -134,14 +181,14 @@ class SdlWindow {
   bool poll(std::deque<InputEvent>& out, int cellWidth, int cellHeight) {
     bool repaint = false;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) repaint |= translate(e, out, cellWidth, cellHeight);
+    while (sdl().SDL_PollEvent(&e)) repaint |= translate(e, out, cellWidth, cellHeight);
     return repaint;
   }
 
   bool wait(int timeoutMs, std::deque<InputEvent>& out, int cellWidth, int cellHeight, bool& repaint) {
     SDL_Event e;
     const std::size_t before = out.size();
-    if (SDL_WaitEventTimeout(&e, timeoutMs < 0 ? 1000 : timeoutMs)) {
+    if (sdl().SDL_WaitEventTimeout(&e, timeoutMs < 0 ? 1000 : timeoutMs)) {
       repaint |= translate(e, out, cellWidth, cellHeight);
       repaint |= poll(out, cellWidth, cellHeight);
     }
@@ -252,7 +299,7 @@ class WindowBackend final : public Backend {
     return static_cast<std::uint64_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_).count());
   }
-  void delayMs(int ms) override { SDL_Delay(static_cast<Uint32>(ms > 0 ? ms : 0)); }
+  void delayMs(int ms) override { sdl().SDL_Delay(static_cast<Uint32>(ms > 0 ? ms : 0)); }
   void shutdown() override { window_.close(); }
   bool mousePresent() const override { return true; }
 
@@ -346,7 +393,7 @@ bool WindowBackend::openGraphicsDisplay(std::unique_ptr<GraphicsDisplay>& displa
 
 bool sdlVideoAvailable(bool headlessRun, std::string& error) {
   if (!startSdlVideo(headlessRun, error)) return false;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return true;
 }
 

@@ -132,9 +132,11 @@ std::string partWords(const BootstrapChain::Step& step, const JournalEntry& e) {
 // Why a command of the Rotationen menus cannot be repeated on a resample; empty when it can.
 std::string notRepeatable(RotationKind kind) {
   switch (kind) {
+    case RotationKind::ProportionalCommunalities:
+      // Its split-off goes on until it comes out or ESC is pressed: on a resample it might not end.
+      return cp("ihre Abtrennung hat keine Höchstzahl an Durchgängen");
     case RotationKind::DoubleSpaceAngles:
     case RotationKind::HalveSpaceAngles: return cp("sie ändert die Winkel zwischen den Variablen");
-    case RotationKind::Hand: return cp("sie ist eine Handdrehung");
     default: return {};
   }
 }
@@ -144,11 +146,8 @@ bool rotationStep(const JournalEntry& e, const std::vector<std::string>& names, 
                   std::string& words, std::string& why) {
   const std::string name = e.setting("Rotation");
   const numerics::RotationKindInfo* info = nullptr;
-  for (const numerics::RotationKindInfo& kind : numerics::rotationKinds()) {
-    std::string entry = numerics::menuEntryText(kind);
-    while (!entry.empty() && entry.back() == ' ') entry.pop_back();
-    if (entry == name && kind.kind != RotationKind::Hand) info = &kind;
-  }
+  for (const numerics::RotationKindInfo& kind : numerics::rotationKinds())
+    if (numerics::commandName(kind) == name && kind.kind != RotationKind::Hand) info = &kind;
   const std::string reason = info ? notRepeatable(info->kind) : cp("sie ist kein Befehl der Rotationsmenüs");
   if (!reason.empty()) {
     why = cp("Die Rotation ") + tui::Verbatim(name) + cp(" läßt sich auf Stichproben nicht \\ nachrechnen: ") + reason + ".";
@@ -220,17 +219,22 @@ bool obliqueStep(const JournalEntry& e, std::vector<std::string>& names, int& co
   return true;
 }
 
+// The chain rerun on the load's correlations; false when it reaches no solution.
+bool rerun(const RepeatableChain& chain, std::vector<double>& pattern, std::vector<double>& phi) {
+  std::vector<double> r, sd;
+  std::vector<int> index;
+  std::string missing;
+  const int p = static_cast<int>(chain.variables.size());
+  return numerics::SourceCorrelationOf(dataSource(), chain.variables, r, sd, index, missing) &&
+         numerics::RunChain(chain.chain, r, p, pattern, phi, sd) == numerics::ChainOutcome::Solved;
+}
+
 // Whether the chain rerun on the load's correlations gives `shown` (rows × columns) up to the
 // order and signs of its columns.
 bool chainGives(const RepeatableChain& chain, const std::vector<double>& shown) {
-  std::vector<double> r, sd, pattern, phi;
-  std::vector<int> index;
-  std::string missing;
-  const int p = static_cast<int>(chain.variables.size()), rows = static_cast<int>(chain.names.size());
-  if (!numerics::SourceCorrelationOf(dataSource(), chain.variables, r, sd, index, missing) ||
-      numerics::RunChain(chain.chain, r, p, pattern, phi, sd) != numerics::ChainOutcome::Solved ||
-      pattern.size() != shown.size())
-    return false;
+  std::vector<double> pattern, phi;
+  const int rows = static_cast<int>(chain.names.size());
+  if (!rerun(chain, pattern, phi) || pattern.size() != shown.size()) return false;
   numerics::ApplyAlignment(numerics::AlignColumns(shown, pattern, rows, chain.columns), pattern, rows, phi);
   for (std::size_t e = 0; e < pattern.size(); ++e)
     if (!(std::fabs(pattern[e] - shown[e]) <= kSameChain)) return false;
@@ -323,6 +327,12 @@ bool RepeatableChainHere(RepeatableChain& out, std::string& why) {
         if (opensLevel(j, onChain, i)) ok = obliqueStep(e, names, columns, c, out.words, why);
       } else if (e.kind == journal_kind::kRotation) {
         ok = rotationStep(e, names, columns, c, out.words, why);
+        // A command that adds axes as the data ask: how many, the chain so far tells.
+        std::vector<double> pattern, phi;
+        if (ok && c.steps.back().rotation == RotationKind::EqualCommunalities) {
+          if (!rerun(out, pattern, phi)) return false;
+          columns = static_cast<int>(pattern.size() / names.size());
+        }
       }
       if (!ok) return false;
     }

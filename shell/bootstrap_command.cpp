@@ -69,6 +69,28 @@ std::string salientLines(const std::vector<std::string>& salient) {
   return text;
 }
 
+// A message line cut into lines of at most kLineWidth characters where `at` stands (it stays at
+// the end of a line, a " (" goes to the start of the next), joined by the message's line breaks.
+std::string wrapped(const std::string& line, const std::string& at) {
+  constexpr std::size_t kLineWidth = 72;
+  const bool before = at.front() == ' ';
+  std::string text, current;
+  std::size_t from = 0;
+  while (from < line.size()) {
+    std::size_t cut = line.find(at, from + (before ? 1 : 0));
+    cut = cut == std::string::npos ? line.size() : cut + (before ? 0 : at.size());
+    std::string piece = line.substr(from, cut - from);
+    if (!current.empty() && current.size() + piece.size() > kLineWidth) {
+      text += (text.empty() ? "" : " \\ ") + current;
+      current.clear();
+      while (!piece.empty() && piece.front() == ' ') piece.erase(0, 1);
+    }
+    current += piece;
+    from = cut;
+  }
+  return text + (text.empty() ? "" : " \\ ") + current;
+}
+
 void note(const std::string& text) { tui::ShowNote(" " + cp(kTitle) + " \\ " + text + " "); }
 
 std::string number(double x, const char* format) {
@@ -241,9 +263,9 @@ void RunBootstrapIntervals(LoadingMatrix&) {
       if (std::fabs(x) > kSalient && b.lower[e] <= bound && bound <= b.upper[e])
         salient.push_back(s.varNames[v].str() + "/" + headings[static_cast<std::size_t>(a)]);
     }
-  std::string text = " " + cp(kTitle) + " \\ " + chain.words + " \\ \\ " + std::to_string(resamples) +
-                     " Stichproben, " + std::to_string(b.used) + " verwendet" + leftOutText(b) + "; " + percent +
-                     "%-Intervalle. \\ ";
+  const std::string counts = std::to_string(resamples) + " Stichproben, " + std::to_string(b.used) + " verwendet";
+  std::string text = " " + cp(kTitle) + " \\ " + wrapped(chain.words, ", ") + " \\ \\ " +
+                     wrapped(counts + leftOutText(b) + "; " + percent + "%-Intervalle.", " (") + " \\ ";
   text += std::to_string(salient.size()) + cp(salient.size() == 1 ? " Ladung" : " Ladungen") + cp(" über 0.30 mit einem Intervall, das 0.30 einschließt") +
           (salient.empty() ? "." : ":") + " \\ ";
   text += salientLines(salient);

@@ -33,8 +33,7 @@ using numerics::RotationKind;
 
 // One rotation command is one step of the history, with the criterion values in the journal.
 void rotate(RotationKind kind) {
-  std::string name = numerics::menuEntryText(numerics::rotationKind(kind));
-  while (!name.empty() && name.back() == ' ') name.pop_back();
+  const std::string name = numerics::commandName(numerics::rotationKind(kind));
   const StepScope step(name);
   StepInfo info = RotationStepInfo(name);
   DescribeStep(info);

@@ -1,6 +1,6 @@
 // Speed of the bootstrap of the factor chain, 1 000 resamples on every core. Targets: the
 // Holzinger data (9 × 301), ML with 3 factors + Oblimin, at most 1 s; 25 items × 2 436 cases,
-// ML with 5 factors + Oblimin with 10 random starts, at most 10 s.
+// ML with 5 factors + Oblimin with 10 random starts, at most 10 s (also with Varimax before it).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -49,7 +49,9 @@ std::vector<double> SurveyCases(std::int64_t n) {
   return x;
 }
 
-void BM_Bootstrap(benchmark::State& state, bool survey) {
+// varimax: the menu's Varimax of the model's axes before the Oblimin (a rotation command rerun
+// on a set of its own in every resample); its target is that of the same chain without it.
+void BM_Bootstrap(benchmark::State& state, bool survey, bool varimax = false) {
   std::int64_t n = 2436;
   const std::vector<double> cases = survey ? SurveyCases(n) : HolzingerCases(n);
   const int p = survey ? 25 : 9;
@@ -61,12 +63,14 @@ void BM_Bootstrap(benchmark::State& state, bool survey) {
   q.chain.k = survey ? 5 : 3;
   ObliqueSettings settings;
   settings.randomStarts = 10;
+  if (varimax) {
+    BootstrapChain::Step step;
+    step.rotation = RotationKind::Varimax;
+    q.chain.steps.push_back(step);
+  }
   q.chain.steps.push_back(ObliqueStep(ObliqueKind::Oblimin, settings));
-  FactorModelResult model;
-  FitFactorModel(FactorMethod::Ml, ColumnCorrelations(cases, n, p), p, q.chain.k, model);
-  ObliqueResult rotated;
-  ObliqueRotate(ObliqueKind::Oblimin, model.loadings, p, q.chain.k, settings, {}, rotated);
-  q.pattern = rotated.pattern;
+  std::vector<double> phi;
+  RunChain(q.chain, ColumnCorrelations(cases, n, p), p, q.pattern, phi);
   q.resamples = 1000;
   BootstrapResult b;
   for (auto _ : state) {
@@ -80,6 +84,10 @@ void BM_Bootstrap(benchmark::State& state, bool survey) {
 
 BENCHMARK_CAPTURE(BM_Bootstrap, Holzinger_Ml3_Oblimin_1000, false)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Bootstrap, Items25x2436_Ml5_Oblimin10_1000, true)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Bootstrap, Items25x2436_Ml5_Varimax_Oblimin10_1000, true, true)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace zk::numerics

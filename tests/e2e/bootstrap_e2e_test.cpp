@@ -103,7 +103,8 @@ TEST(BootstrapProgram, PrincipalAxesThenObliminAreResampledToo) {
 TEST(BootstrapProgram, EveryRepeatableChainIsResampled) {
   const std::string ml = ":" + kEnter + kEnter + "m." + kRight + kRight + kEsc + "a.>.r.f.m.\r." + kEnter;
   const std::string kDown = "\xFAP", axes12 = "m." + kRight + kEsc + "a.>.",
-                    sixVariables = "m." + kDown + kDown + kDown + kDown + kDown + kEsc + "v.v.";
+                    sixVariables = "m." + kDown + kDown + kDown + kDown + kDown + kEsc + "v.v.",
+                    threeVariables = "m." + kDown + kDown + kEsc + "v.v.";
   struct Case {
     const char* name;
     std::string keys;
@@ -129,18 +130,29 @@ TEST(BootstrapProgram, EveryRepeatableChainIsResampled) {
                         Case{"oblimin_of_two", axes12 + "r.f.o." + kEnter, "ML 3 Faktoren, Oblimin-Muster (Gamma=0) (Achsen 1-2) "},
                         Case{"six_variables", sixVariables + "r.v." + kEsc, "ML 3 Faktoren, Varimax (6 Variablen) "},
                         Case{"oblimin_of_six", sixVariables + "r.f.o." + kEnter,
-                             "ML 3 Faktoren, Oblimin-Muster (Gamma=0) (6 Variablen) "}}) {
+                             "ML 3 Faktoren, Oblimin-Muster (Gamma=0) (6 Variablen) "},
+                        // three variables on three axes: the command adds axes as the data ask
+                        Case{"equal", threeVariables + "r.g." + kEsc, "ML 3 Faktoren, Gleich (3 Variablen) "},
+                        // a chain too long for one line goes on on the next, the counts as well
+                        Case{"long", "r.o." + kRight + kDown + kRight + kEnter + "v." + kEsc + axes12 + "r.f.o." + kEnter + "r.v." + kEsc,
+                             "Oblimin-Muster (Gamma=0) (Achsen 1-2), Varimax "}}) {
     SCOPED_TRACE(c.name);
     const RunResult r = run(std::string("boot_chain_") + c.name, ml + c.keys + "t.b." + kEnter + kEnter);
     EXPECT_NE(r.screen.find(c.chain), std::string::npos) << r.screen;
     EXPECT_NE(r.screen.find("1000 Stichproben, "), std::string::npos) << r.screen;
+    for (const std::string& line : r.screenLines())  // no line of the message cut short
+      if (line.find("Faktoren, ") != std::string::npos || line.find("Stichproben, ") != std::string::npos)
+        EXPECT_EQ(line.find("..."), std::string::npos) << line;
   }
   // A transform that changes the angles between the variables (here of three, on three axes)
-  // is no rotation: it says so.
-  const RunResult r = run("boot_chain_angles", ml + "m." + kDown + kDown + kEsc + "v.v.r.e.v." + kEsc + kEsc + "t.b.");
+  // is no rotation, and a split-off without a bound on its passes might not end: each says so.
+  RunResult r = run("boot_chain_angles", ml + threeVariables + "r.e.v." + kEsc + kEsc + "t.b.");
   EXPECT_NE(r.screen.find("Die Rotation Verdoppele alle Raumwinkel läßt sich auf Stichproben nicht"), std::string::npos)
       << r.screen;
   EXPECT_NE(r.screen.find("sie ändert die Winkel zwischen den Variablen."), std::string::npos) << r.screen;
+  r = run("boot_chain_split", ml + threeVariables + "r.p." + kEnter + kEsc + "t.b.");
+  EXPECT_NE(r.screen.find("Die Rotation Proportional multiple r² läßt sich auf Stichproben nicht"), std::string::npos)
+      << r.screen;
 }
 
 // After Varimax, Oblimin, then Varimax of its pattern, and after a target rotation: the table

@@ -266,6 +266,8 @@ TEST(Bootstrap, EveryRepeatableChainIsARotationOfItsModelAndIsResampled) {
       {"Wählbare Achsenzahl, answered 3", Ml3({chosenAxes})},
       {"Varimax of axes 1, 3", Ml3({Command(RotationKind::Varimax, {}, {0, 2})})},
       {"Varimax of six variables", Ml3({Command(RotationKind::Varimax, {0, 1, 2, 3, 4, 5})})},
+      // three variables on the three axes: it adds three empty axes and turns into them
+      {"Gleich, of three variables", Ml3({Command(RotationKind::EqualCommunalities, {0, 3, 6})})},
       {"Varimax, Oblimin of a part", Ml3({Command(RotationKind::Varimax), Part(ObliqueStep(ObliqueKind::Oblimin), {0, 1, 2, 6, 7, 8}, {0, 2})})},
       {"Oblimin, Varimax", Ml3({ObliqueStep(ObliqueKind::Oblimin), Command(RotationKind::Varimax)})},
       {"target", Ml3({target})},
@@ -275,8 +277,7 @@ TEST(Bootstrap, EveryRepeatableChainIsARotationOfItsModelAndIsResampled) {
     SCOPED_TRACE(c.name);
     std::vector<double> shown, phi;
     ASSERT_EQ(RunChain(c.chain, r, data.p, shown, phi, sd), ChainOutcome::Solved);
-    int rows = 0, k = 0;
-    c.chain.shape(data.p, rows, k);
+    const int rows = c.chain.rows(data.p), k = static_cast<int>(shown.size()) / rows;
     ASSERT_EQ(shown.size(), static_cast<std::size_t>(rows * k));
     EXPECT_EQ(phi.empty(), !c.chain.hasPhi());
     // The last step against what it was given: the same common part.
@@ -285,15 +286,15 @@ TEST(Bootstrap, EveryRepeatableChainIsARotationOfItsModelAndIsResampled) {
     before.steps.pop_back();
     std::vector<double> given, givenPhi;
     ASSERT_EQ(RunChain(before, r, data.p, given, givenPhi, sd), ChainOutcome::Solved);
-    int givenRows = 0, givenK = 0;
-    before.shape(data.p, givenRows, givenK);
+    const int givenK = static_cast<int>(given.size()) / before.rows(data.p);
     if (last.oblique && (!last.rows.empty() || !last.axes.empty())) {
       std::vector<double> part;
       for (int i : last.rows)
         for (int j : last.axes) part.push_back(given[static_cast<std::size_t>(i * givenK + j)]);
       given = part;
     }
-    const std::vector<double> now = Reproduced(shown, phi, rows, k), then = Reproduced(given, givenPhi, rows, k);
+    const std::vector<double> now = Reproduced(shown, phi, rows, k),
+                              then = Reproduced(given, givenPhi, rows, last.oblique ? k : givenK);
     for (std::size_t e = 0; e < now.size(); ++e) EXPECT_NEAR(now[e], then[e], 1e-9) << e;
     // A command leaves the axes it did not mark as they were, and turns at all.
     if (!last.oblique) {
@@ -301,9 +302,10 @@ TEST(Bootstrap, EveryRepeatableChainIsARotationOfItsModelAndIsResampled) {
       for (int v = 0; v < rows; ++v)
         for (int a = 0; a < k; ++a) {
           const auto e = static_cast<std::size_t>(v * k + a);
+          const double was = a < givenK ? given[static_cast<std::size_t>(v * givenK + a)] : 0.0;
           if (!last.axes.empty() && std::find(last.axes.begin(), last.axes.end(), a) == last.axes.end())
-            EXPECT_EQ(shown[e], given[e]) << "row " << v << ", axis " << a;
-          turned = std::max(turned, std::fabs(shown[e] - given[e]));
+            EXPECT_EQ(shown[e], was) << "row " << v << ", axis " << a;
+          turned = std::max(turned, std::fabs(shown[e] - was));
         }
       EXPECT_GT(turned, 1e-3);
     }
