@@ -11,45 +11,33 @@ namespace zk {
 namespace {
 using Lanes = double __attribute__((vector_size(4 * sizeof(double))));
 using Wide = double __attribute__((vector_size(8 * sizeof(double))));
-constexpr int kLanes = 4;
-constexpr int kWideLanes = 8;
+
+// The turn in blocks of V (four or eight lanes), then one element at a time; each element gets
+// the same operations whatever the width.
+template <typename V>
+[[gnu::always_inline]] inline void TurnBlocks(double* a, double* b, int n, double p, double q) {
+  constexpr int kWidth = static_cast<int>(sizeof(V) / sizeof(double));
+  int i = 0;
+  for (; i + kWidth <= n; i += kWidth) {
+    V x, y;
+    std::memcpy(&x, a + i, sizeof x);
+    std::memcpy(&y, b + i, sizeof y);
+    const V u = p * x - q * y, w = q * x + p * y;
+    std::memcpy(a + i, &u, sizeof u);
+    std::memcpy(b + i, &w, sizeof w);
+  }
+  for (; i < n; ++i) {
+    const double x = a[i], y = b[i];
+    a[i] = p * x - q * y;
+    b[i] = q * x + p * y;
+  }
+}
 
 __attribute__((target_clones("avx2", "default")))
-void TurnVectorsLanes(double* a, double* b, int n, double p, double q) {
-  int i = 0;
-  for (; i + kLanes <= n; i += kLanes) {
-    Lanes x, y;
-    std::memcpy(&x, a + i, sizeof x);
-    std::memcpy(&y, b + i, sizeof y);
-    const Lanes u = p * x - q * y, w = q * x + p * y;
-    std::memcpy(a + i, &u, sizeof u);
-    std::memcpy(b + i, &w, sizeof w);
-  }
-  for (; i < n; ++i) {
-    const double x = a[i], y = b[i];
-    a[i] = p * x - q * y;
-    b[i] = q * x + p * y;
-  }
-}
+void TurnVectorsLanes(double* a, double* b, int n, double p, double q) { TurnBlocks<Lanes>(a, b, n, p, q); }
 
-// Each element gets the same operations as above, whatever the width.
 __attribute__((target("avx512f")))
-void TurnVectorsWide(double* a, double* b, int n, double p, double q) {
-  int i = 0;
-  for (; i + kWideLanes <= n; i += kWideLanes) {
-    Wide x, y;
-    std::memcpy(&x, a + i, sizeof x);
-    std::memcpy(&y, b + i, sizeof y);
-    const Wide u = p * x - q * y, w = q * x + p * y;
-    std::memcpy(a + i, &u, sizeof u);
-    std::memcpy(b + i, &w, sizeof w);
-  }
-  for (; i < n; ++i) {
-    const double x = a[i], y = b[i];
-    a[i] = p * x - q * y;
-    b[i] = q * x + p * y;
-  }
-}
+void TurnVectorsWide(double* a, double* b, int n, double p, double q) { TurnBlocks<Wide>(a, b, n, p, q); }
 }  // namespace
 
 bool WideLanes() {

@@ -1,7 +1,7 @@
 // The streamed CSV table read; see csv_reader.h.
 //
-// The header and a first look at up to 1000 rows are read in blocks of 4 MB; a record must fit
-// in 1 MB. The first look decides which columns are variables; the full pass then counts numbers
+// The header and a first look at up to 1000 rows are read (or viewed) in blocks of 4 MB; a record
+// must fit in 1 MB. The first look decides which columns are variables; the full pass then counts numbers
 // and text per column while it sums the complete cases, on all cores, parsing a mapped file
 // where it lies; a second pass runs only when the full counts decide the columns otherwise than
 // the first look did.
@@ -140,7 +140,7 @@ class RecordStream {
   std::string_view whole_;
   std::vector<char> buffer_;
   const char* base_ = nullptr;
-  std::size_t pos_ = 0, end_ = 0, taken_ = 0;  // taken_: bytes read from the source
+  std::size_t pos_ = 0, end_ = 0, taken_ = 0;  // taken_: where the block ends in the source
   bool eof_ = false;
   long long line_ = 0, nextLine_ = 1;
 };
@@ -384,6 +384,7 @@ struct CsvPart {
   std::vector<long long> numbers, texts;
   long long rows = 0, lines = 0;
   bool ok = true;
+  bool outOfMemory = false;  // its read on a thread ran out of memory
 };
 
 // With handOn the part's cases go to the whole read's sinks; a part read once more only to
@@ -551,9 +552,10 @@ struct CsvJob {
 };
 
 // The windows one after the other and the jobs they give, on the calling thread: each window is
-// searched while the one before it is read, cut at line feeds when it holds no quote, else at its
-// record starts (see lineStarts, recordStarts), and its parts handed out in file order. The
-// windows and parts depend on the data alone.
+// searched for quotes while the one before it is read, cut at line feeds when it holds none or
+// only quotes around fields (lineStarts, quotedLineStarts), else at its record starts
+// (recordStarts), and its parts handed out in file order. The windows and parts depend on the
+// data alone.
 class CsvCutter {
  public:
   CsvCutter(ByteSource& src, const RecordStream& rows, std::size_t windowBytes, std::size_t partBytes, char delimiter)
@@ -575,8 +577,8 @@ class CsvCutter {
     }
   }
 
-  // The next job; false at the end of the data, or when a window has no whole record in its
-  // first 1 MB (tooLong) or the source failed (readFailed).
+  // The next job; false at the end of the data, or when a window holds no whole record (one is
+  // longer than 1 MB: tooLong) or the source failed (readFailed).
   bool next(CsvJob& job) {
     for (;;) {
       if (!searches_.empty()) {
@@ -620,7 +622,7 @@ class CsvCutter {
       const std::size_t step = std::min(windowBytes_ - had, std::max<std::size_t>(had, std::size_t{1} << 16));
       w.copy.resize(had + step);
       std::size_t got = std::min(step, buffered_.size() - bufferedUsed_);
-      std::memcpy(w.copy.data() + had, buffered_.data() + bufferedUsed_, got);
+      if (got > 0) std::memcpy(w.copy.data() + had, buffered_.data() + bufferedUsed_, got);
       bufferedUsed_ += got;
       if (got == 0 && !sourceEnded_) got = src_.read(w.copy.data() + had, step);
       w.copy.resize(had + got);
@@ -704,19 +706,57 @@ bool fullPass(RecordStream& rows, ByteSource& src, TableRead& out, const std::ve
   auto bytesOf = [](const CsvJob& job) { return job.window->bytes.substr(job.begin, job.end - job.begin); };
   long long line = rows.nextLine();
   std::size_t released = 0;  // the data before this is given back
+  // Takes part i into the whole read, in file order; false with out.error on a bad part.
+  auto takePart = [&](int i) {
+    const CsvJob job = std::move(jobs[slot(i)]);
+    if (job.chunk >= 0) return true;
+    CsvPart& part = *parts[slot(i)];
+    if (part.outOfMemory) {
+      outOfMemory = true;
+      return false;
+    }
+    const bool describe = part.read.strayCount > 0 && out.strayCells.size() < kStrayCellsShown;
+    if (!part.ok || describe) readPart(bytesOf(job), line, delimiter, headers, varOf, out, part, false);
+    if (!part.ok) {
+      out.error = part.read.error;
+      return false;
+    }
+    for (std::size_t c = 0; c < headers.size(); ++c) {
+      numbers[c] += part.numbers[c];
+      texts[c] += part.texts[c];
+    }
+    rowsSeen += part.rows;
+    out.sums.merge(part.read.sums);
+    if (part.read.surveyFailed || !out.survey.merge(part.read.survey)) {
+      out.error = cp("Nicht genügend Speicher für die Paartabellen!");
+      return false;
+    }
+    out.casesRead += part.read.casesRead;
+    out.validCases += part.read.validCases;
+    out.shortRows += part.read.shortRows;
+    out.strayCount += part.read.strayCount;
+    for (const std::string& cell : part.read.strayCells)
+      if (out.strayCells.size() < kStrayCellsShown) out.strayCells.push_back(cell);
+    line += part.lines;
+    // The pages a part shares with the one before it go back once both are read.
+    const std::size_t end = job.window->at + job.end;
+    src.release(released, end - released);
+    released = job.window->at + job.begin;
+    if (job.end == job.window->records && progress.count) progress.count(out.validCases, out.casesRead);
+    return true;
+  };
+  // Memory running out anywhere ends the stream with the message of missing memory.
   const bool done = platform::ParallelInOrder(
       threads, ahead,
       [&](int i) {
-        if (!cutter->next(jobs[slot(i)])) return false;
-        if (jobs[slot(i)].chunk < 0 && !parts[slot(i)]) {
-          try {
-            parts[slot(i)] = std::make_unique<CsvPart>();
-          } catch (const std::bad_alloc&) {
-            outOfMemory = true;
-            return false;
-          }
+        try {
+          if (!cutter->next(jobs[slot(i)])) return false;
+          if (jobs[slot(i)].chunk < 0 && !parts[slot(i)]) parts[slot(i)] = std::make_unique<CsvPart>();
+          return true;
+        } catch (const std::bad_alloc&) {
+          outOfMemory = true;
+          return false;
         }
-        return true;
       },
       [&](int i) {
         const CsvJob& job = jobs[slot(i)];
@@ -724,48 +764,28 @@ bool fullPass(RecordStream& rows, ByteSource& src, TableRead& out, const std::ve
           job.window->search(job.chunk);
           return;
         }
-        readPart(bytesOf(job), 1, delimiter, headers, varOf, out, *parts[slot(i)], true);
+        CsvPart& part = *parts[slot(i)];
+        part.outOfMemory = false;
+        try {
+          readPart(bytesOf(job), 1, delimiter, headers, varOf, out, part, true);
+        } catch (const std::bad_alloc&) {
+          part.outOfMemory = true;
+        }
         src.release(job.window->at + job.begin, job.end - job.begin);  // read: its pages go back
       },
       [&](int i) {
-        const CsvJob job = std::move(jobs[slot(i)]);
-        if (job.chunk >= 0) return true;
-        CsvPart& part = *parts[slot(i)];
-        const bool describe = part.read.strayCount > 0 && out.strayCells.size() < kStrayCellsShown;
-        if (!part.ok || describe) readPart(bytesOf(job), line, delimiter, headers, varOf, out, part, false);
-        if (!part.ok) {
-          out.error = part.read.error;
+        try {
+          return takePart(i);
+        } catch (const std::bad_alloc&) {
+          outOfMemory = true;
           return false;
         }
-        for (std::size_t c = 0; c < headers.size(); ++c) {
-          numbers[c] += part.numbers[c];
-          texts[c] += part.texts[c];
-        }
-        rowsSeen += part.rows;
-        out.sums.merge(part.read.sums);
-        if (part.read.surveyFailed || !out.survey.merge(part.read.survey)) {
-          out.error = cp("Nicht genügend Speicher für die Paartabellen!");
-          return false;
-        }
-        out.casesRead += part.read.casesRead;
-        out.validCases += part.read.validCases;
-        out.shortRows += part.read.shortRows;
-        out.strayCount += part.read.strayCount;
-        for (const std::string& cell : part.read.strayCells)
-          if (out.strayCells.size() < kStrayCellsShown) out.strayCells.push_back(cell);
-        line += part.lines;
-        // The pages a part shares with the one before it go back once both are read.
-        const std::size_t end = job.window->at + job.end;
-        src.release(released, end - released);
-        released = job.window->at + job.begin;
-        if (job.end == job.window->records && progress.count) progress.count(out.validCases, out.casesRead);
-        return true;
       });
-  if (!done) return false;
   if (outOfMemory) {
     out.error = cp("Nicht genügend Speicher für die Summen!");
     return false;
   }
+  if (!done) return false;
   if (cutter->readFailed) {
     out.error = cp("Lesefehler in der Datei.");
     return false;

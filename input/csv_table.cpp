@@ -181,7 +181,8 @@ CellKind ClassifyCell(std::string_view data, const CsvField& f, bool decimalComm
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
   if (text.empty() || text == "NA" || text == ".") return CellKind::Missing;
-  const bool ok = decimalComma ? parseRealWithComma(text, value) : parseReal(text, value);
+  const bool ok =
+      decimalComma ? parseRealWithComma(text, value) : parseRealInBuffer(text, data.data() + data.size(), value);
   if (!ok) return CellKind::Text;
   // parseRealWithComma reads every comma as a point; a number has one decimal mark at most.
   if (decimalComma && text.find(',') != std::string_view::npos && text.find(',') != text.rfind(','))

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <system_error>
 
 namespace zk::input {
@@ -41,7 +42,59 @@ bool parseShortDecimal(std::string_view text, double& value) {
   return true;
 }
 
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+
+// The bytes of w below byte n (n in 0..8).
+std::uint64_t lowBytes(std::uint64_t w, std::size_t n) { return n >= 8 ? w : w & ((std::uint64_t{1} << (8 * n)) - 1); }
+
+// parseShortDecimal for 1..8 characters at p, whose eight bytes from p may be read: the point (at
+// most one) is found and dropped, every other character checked to be a digit and the digits
+// combined, all eight bytes at once. The same integer and power of ten, so the same value.
+bool parsePlainDecimal8(const char* p, std::size_t len, double& value) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+  std::uint64_t w = 0;
+  std::memcpy(&w, p, 8);
+  w = lowBytes(w, len) | (~lowBytes(~std::uint64_t{0}, len) & (kOnes * '0'));  // beyond len: '0'
+  // The point: a byte equal to '.' (exact test, no false hits).
+  const std::uint64_t x = w ^ (kOnes * '.');
+  const std::uint64_t points = ~(((x & ~kHighs) + ~kHighs) | x) & kHighs;
+  std::size_t fraction = 0, digits = len;
+  if (points) {
+    if (points & (points - 1)) return false;  // two points
+    const auto at = static_cast<std::size_t>(__builtin_ctzll(points)) / 8;
+    fraction = len - at - 1;
+    digits = len - 1;
+    if (digits == 0) return false;  // "." alone
+    // Drop the point: the bytes after it move down by one, a '0' comes in at the top.
+    w = lowBytes(w, at) | ((w >> 8) & ~lowBytes(~std::uint64_t{0}, at)) | (std::uint64_t{'0'} << 56);
+  }
+  // Every byte a digit: '0' ≤ b ≤ '9'.
+  if (((w + kOnes * (0x7F - '9')) | (w - kOnes * '0')) & kHighs) return false;
+  // The digits in string order, led by zeros, combined in three steps.
+  std::uint64_t d = (w & (kOnes * 0x0F)) << (8 * (8 - digits));
+  d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FF;
+  d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFF;
+  d = (d * 10000 + (d >> 32)) & 0xFFFFFFFF;
+  double v = static_cast<double>(d);
+  if (fraction > 0) v /= kPowersOfTen[fraction];
+  value = v;
+  return true;
+}
+
 }  // namespace
+
+bool parseRealInBuffer(std::string_view text, const char* bufferEnd, double& value) {
+  const char* p = text.data();
+  std::size_t len = text.size();
+  const bool negative = len > 1 && p[0] == '-';
+  if (negative) {
+    ++p;
+    --len;
+  }
+  if (len == 0 || len > 8 || bufferEnd - p < 8 || !parsePlainDecimal8(p, len, value)) return parseReal(text, value);
+  if (negative) value = -value;
+  return true;
+}
 
 bool parseReal(std::string_view text, double& value) {
   std::string_view body = text;

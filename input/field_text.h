@@ -15,6 +15,11 @@ using zk::trimBlanks;
 // including "inf", "nan" and numbers too large for a 64-bit real.
 bool parseReal(std::string_view text, double& value);
 
+// The same for a field inside a larger buffer whose bytes up to bufferEnd may be read: a plain
+// decimal of up to eight characters after its sign ("50.123", "-3.5", "12") is checked and
+// converted eight bytes at a time, to the same value; anything else as parseReal.
+bool parseRealInBuffer(std::string_view text, const char* bufferEnd, double& value);
+
 // The same, with every "," read as "." (SPSS listings written with a decimal comma).
 bool parseRealWithComma(std::string_view text, double& value);
 

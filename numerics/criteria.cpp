@@ -38,15 +38,19 @@ PairTotals VarimaxSum(const PairCoordinates& z, int, int) {
 // rounding: no turn, as TryRotatePair would find after the square roots.
 constexpr double kStillSlope = 3.9 * kStillAngle;
 
-// W′ = W − S²/n, conjugated, a vector along its fourth root.
+// W′ = W − S²/n, conjugated, a vector along its fourth root; taken as n·W′ = n·W − S², which
+// points the same way without a division in the wait for the direction (the noise bound grows
+// with it).
 Complex VarimaxDirection(const PairTotals& t, int, int) {
   Complex w = t.w;
+  double noise = t.noise;
   if (t.n != 0.0) {
     const Complex s2 = ComplexSquare(t.s);
-    w.x -= s2.x / t.n;
-    w.y -= s2.y / t.n;
+    w.x = t.n * w.x - s2.x;
+    w.y = t.n * w.y - s2.y;
+    noise *= t.n;
   }
-  if (Negligible(w, t.noise) || std::fabs(w.y) <= kStillSlope * w.x) return {};
+  if (Negligible(w, noise) || std::fabs(w.y) <= kStillSlope * w.x) return {};
   return FourthRootVector(Conj(w));
 }
 

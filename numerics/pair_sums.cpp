@@ -19,28 +19,16 @@ using Wide = double __attribute__((vector_size(8 * sizeof(double))));
 constexpr int kLanes = 4;
 constexpr int kWideLanes = 8;
 
-// The block of x and y at position i: in place, or padded with zeros after m.
-inline void LoadBlock(const double* x, const double* y, int i, int m, Lanes& bx, Lanes& by) {
-  if (m - i >= kLanes) {
+// The block of x and y at position i (four or eight lanes): in place, or padded with zeros
+// after m.
+template <typename V>
+inline void LoadBlock(const double* x, const double* y, int i, int m, V& bx, V& by) {
+  constexpr int kWidth = static_cast<int>(sizeof(V) / sizeof(double));
+  if (m - i >= kWidth) {
     std::memcpy(&bx, x + i, sizeof bx);
     std::memcpy(&by, y + i, sizeof by);
   } else {
-    double px[kLanes] = {}, py[kLanes] = {};
-    const int left = m - i > 0 ? m - i : 0;
-    std::memcpy(px, x + i, sizeof(double) * static_cast<std::size_t>(left));
-    std::memcpy(py, y + i, sizeof(double) * static_cast<std::size_t>(left));
-    std::memcpy(&bx, px, sizeof bx);
-    std::memcpy(&by, py, sizeof by);
-  }
-}
-
-// Eight lanes at position i, padded with zeros after m.
-inline void LoadWide(const double* x, const double* y, int i, int m, Wide& bx, Wide& by) {
-  if (m - i >= kWideLanes) {
-    std::memcpy(&bx, x + i, sizeof bx);
-    std::memcpy(&by, y + i, sizeof by);
-  } else {
-    double px[kWideLanes] = {}, py[kWideLanes] = {};
+    double px[kWidth] = {}, py[kWidth] = {};
     const int left = m - i > 0 ? m - i : 0;
     std::memcpy(px, x + i, sizeof(double) * static_cast<std::size_t>(left));
     std::memcpy(py, y + i, sizeof(double) * static_cast<std::size_t>(left));
@@ -170,7 +158,7 @@ void SumZ2AndZ4Wide(const double* x, const double* y, int m, Complex& s2, TermSu
   Wide sd{}, sc{}, dd{}, cc{}, dc{};
   for (int i = 0; i < m; i += kWideLanes) {
     Wide bx, by;
-    LoadWide(x, y, i, m, bx, by);
+    LoadBlock(x, y, i, m, bx, by);
     const Wide d = bx * bx - by * by, c = bx * by;
     sd += d;
     sc += c;

@@ -1,13 +1,15 @@
 // Speed of principal axes, Varimax and Quartimax to convergence on square loading matrices:
 // the triangular factor of a fixed-seed correlation matrix with ten common factors, so that
 // all but ten dimensions are weak. Reports sweeps, time per sweep and the whole run; the
-// "Engine" variants run the sweeps without the command frame and its window.
+// "Engine" variants run the sweeps without the command frame and its window; "VarimaxFramed"
+// runs the command with the axis frame following the loadings, as after a load in the program.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
 #include <vector>
 
+#include "dataset/axis_frame.h"
 #include "numerics/criteria.h"
 #include "numerics/sweep.h"
 #include "platform/headless_backend.h"
@@ -39,15 +41,20 @@ void RunEngine(AnalysisSet& s) {
   SweepRotate(s, make());
 }
 
-template <void (*run)(AnalysisSet&)>
+template <void (*run)(AnalysisSet&), bool framed = false>
 void BM_Rotation(benchmark::State& state) {
   platform::useBackend(std::make_unique<platform::HeadlessBackend>("", "", 25));
   const auto start = testing::FactorStart(static_cast<int>(state.range(0)));
+  AxisFrame frame;
   double seconds = 0.0;
   long sweeps = 0, runs = 0;
   for (auto _ : state) {
     state.PauseTiming();
     LoadStart(start);
+    if (framed) {
+      StartAxisFrame(frame, analysisSet());
+      analysisSet().frame = &frame;
+    }
     state.ResumeTiming();
     const auto t0 = std::chrono::steady_clock::now();
     run(analysisSet());
@@ -67,6 +74,7 @@ BENCHMARK(BM_Rotation<RunCommand<PrincipalAxesRotation>>)->Name("PrincipalAxes")
 BENCHMARK(BM_Rotation<RunCommand<VarimaxRotation>>)->Name("Varimax")->Apply(Sizes);
 BENCHMARK(BM_Rotation<RunCommand<QuartimaxRotation>>)->Name("Quartimax")->Apply(Sizes);
 BENCHMARK(BM_Rotation<RunEngine<VarimaxCriterion>>)->Name("VarimaxEngine")->Apply(Sizes);
+BENCHMARK(BM_Rotation<RunCommand<VarimaxRotation>, true>)->Name("VarimaxFramed")->Apply(Sizes);
 
 }  // namespace
 }  // namespace zk::numerics

@@ -3,12 +3,14 @@
 //   once with ZK_SCREEN: the screen text is made only when the program ends, so the two must
 //   differ by less than 10 %;
 // - the raw Varimax of a 200 × 200 matrix (the triangular factor of a correlation matrix with ten
-//   common factors) read from a system file: start, read, rotate, idle end, under 60 ms;
+//   common factors) read from a system file: start, read, rotate, save as ROT.ZKS, quit, under
+//   60 ms;
 // - ML with ten factors on the same matrix: start, read, fit with its message, idle end, under
 //   80 ms.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -77,16 +79,26 @@ bool writeSynthetic() {
   return written;
 }
 
-// Times whole runs on SYN200 with `keys`; with `shows`, each run's final screen must hold it.
-void timeSyntheticRuns(benchmark::State& state, const char* keyName, const char* keys, const char* shows) {
+// Times whole runs on SYN200 with `keys`; with `shows`, each run's final screen must hold it;
+// with `writes`, each run must write that file of the folder (removed before the run, so the
+// save asks no question).
+void timeSyntheticRuns(benchmark::State& state, const char* keyName, const char* keys, const char* shows,
+                       const char* writes = nullptr) {
   if (!writeSynthetic()) {
     state.SkipWithError("no memory for the matrix");
     return;
   }
   const std::string keyPath = keyFile(keyName, keys);
   const std::string argument = (folder().path / "SYN200").string();
+  // A name typed into the program is taken in its working folder, which is the bench's.
+  std::filesystem::current_path(folder().path);
   for (auto _ : state) {
+    if (writes) std::filesystem::remove(folder().path / writes);
     const double s = runSeconds(argument, keyPath, shows != nullptr);
+    if (writes && !std::filesystem::exists(folder().path / writes)) {
+      state.SkipWithError("zelkoran did not write its file");
+      return;
+    }
     std::string screen;
     if (shows) {
       std::ifstream in(folder().path / "screen.txt");
@@ -101,8 +113,9 @@ void timeSyntheticRuns(benchmark::State& state, const char* keyName, const char*
 }
 
 void BM_VarimaxRun(benchmark::State& state) {
-  // A system file opens without a closing message: the bar, Rotationen, Varimax.
-  timeSyntheticRuns(state, "varimax.txt", ":^[r.v.\n", nullptr);
+  // A system file opens without a closing message: the bar, Rotationen, Varimax; Umgebung,
+  // Datensatz I/O, schreiben as ROT with an empty description of its data; Umgebung, Quit, ja.
+  timeSyntheticRuns(state, "varimax.txt", ":^[r.v.^[u.d.s.R.O.T.\r.\r.^[^[u.q.j.\n", nullptr, "ROT.ZKS");
   state.SetLabel("target < 60 ms");
 }
 BENCHMARK(BM_VarimaxRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -141,8 +141,9 @@ TEST(BootstrapProgram, EveryRepeatableChainIsResampled) {
     EXPECT_NE(r.screen.find(c.chain), std::string::npos) << r.screen;
     EXPECT_NE(r.screen.find("1000 Stichproben, "), std::string::npos) << r.screen;
     for (const std::string& line : r.screenLines())  // no line of the message cut short
-      if (line.find("Faktoren, ") != std::string::npos || line.find("Stichproben, ") != std::string::npos)
+      if (line.find("Faktoren, ") != std::string::npos || line.find("Stichproben, ") != std::string::npos) {
         EXPECT_EQ(line.find("..."), std::string::npos) << line;
+      }
   }
   // A transform that changes the angles between the variables (here of three, on three axes)
   // is no rotation, and a split-off without a bound on its passes might not end: each says so.

@@ -100,6 +100,41 @@ TEST(CsvScanner, RefusesOpenQuotesAndBinaryBytes) {
   EXPECT_EQ(last, CsvScan::BadByte) << "also inside quotes";
 }
 
+// An unquoted field ends at its delimiter, line end or bad byte wherever that falls; tabs (in
+// files of other delimiters), the DOS end-of-file mark and high bytes are ordinary text.
+TEST(CsvScanner, AnUnquotedFieldEndsWhereverItsEndFalls) {
+  struct Stop {
+    char byte;
+    const char* kind;  // "field", "line", "text" (ordinary), "bad"
+  };
+  for (const char delimiter : {',', ';', '\t'}) {
+    const Stop stops[] = {{delimiter, "field"}, {'\n', "line"}, {'\r', "line"}, {'\x01', "bad"},
+                          {delimiter == '\t' ? ',' : '\t', "text"}, {'\x1A', "text"}, {'\xE4', "text"}};
+    for (const Stop& stop : stops)
+      for (std::size_t k = 0; k <= 20; ++k) {
+        const std::string head(k, 'x');
+        const std::string text = head + stop.byte + "yz\n";
+        SCOPED_TRACE(testing::Message() << "delimiter " << int(delimiter) << ", byte " << int(stop.byte) << " after " << k);
+        CsvScan last = CsvScan::Record;
+        const std::string fields = splitText(text, delimiter, &last);
+        const std::string kind = stop.kind;
+        if (kind == "bad") {
+          EXPECT_EQ(last, CsvScan::BadByte);
+          WholeText w{text, delimiter};
+          w.next();
+          EXPECT_EQ(w.scanner.badAt, k);
+        } else if (kind == "field") {
+          EXPECT_EQ(fields, head + "|yz");
+        } else if (kind == "line") {
+          EXPECT_EQ(fields, k ? head + "/yz" : "yz");  // an empty first record joins as nothing
+        } else {
+          EXPECT_EQ(fields, head + stop.byte + "yz");
+        }
+      }
+  }
+  EXPECT_EQ(splitText("a\tb\tc\x1A" "d\xE4\te,f\n", ','), "a\tb\tc\x1A" "d\xE4\te|f");
+}
+
 TEST(CsvTable, DelimiterFromTheHeader) {
   struct Case {
     const char* header;

@@ -1,9 +1,11 @@
-// Number parsing of raw-data fields: what counts as a number, and the short-decimal fast path
-// giving exactly the correctly rounded value.
+// Number parsing of raw-data fields: what counts as a number, and the short-decimal fast paths
+// (one character at a time, and eight bytes at a time inside a buffer) giving exactly the
+// correctly rounded value.
 #include <gtest/gtest.h>
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -32,6 +34,17 @@ TEST(FieldText, WhatReadsAsANumber) {
     if (r.ok) {
       EXPECT_EQ(v, r.value) << r.text;
     }
+    // Inside a buffer, followed by what a row may hold next, and at its very end.
+    for (const std::string after : {",9\n", ".7,x\"\n", ""}) {
+      const std::string buffer = std::string(r.text) + after + std::string(after.empty() ? 0 : 8, '9');
+      double w = -7;
+      EXPECT_EQ(parseRealInBuffer(std::string_view(buffer).substr(0, std::strlen(r.text)), buffer.data() + buffer.size(), w),
+                r.ok)
+          << r.text << " before " << after;
+      if (r.ok) {
+        EXPECT_EQ(w, r.value) << r.text;
+      }
+    }
   }
   double v = 0;
   EXPECT_TRUE(parseRealWithComma("3,25", v));
@@ -55,10 +68,15 @@ TEST(FieldText, ShortDecimalsAreCorrectlyRounded) {
       text += '.';
       for (int d = 0; d < decimals; ++d) text += static_cast<char>('0' + gen() % 10);
     }
-    double expected = 0, got = 0;
+    double expected = 0, got = 0, inBuffer = 0;
     std::from_chars(text.data(), text.data() + text.size(), expected);
     ASSERT_TRUE(parseReal(text, got)) << text;
     ASSERT_EQ(got, expected) << text;
+    const std::string buffer = text + ",123456789";
+    ASSERT_TRUE(parseRealInBuffer(std::string_view(buffer).substr(0, text.size()), buffer.data() + buffer.size(), inBuffer))
+        << text;
+    ASSERT_EQ(std::signbit(inBuffer), std::signbit(expected)) << text;
+    ASSERT_EQ(inBuffer, expected) << text;
   }
 }
 

@@ -303,8 +303,9 @@ TEST(Bootstrap, EveryRepeatableChainIsARotationOfItsModelAndIsResampled) {
         for (int a = 0; a < k; ++a) {
           const auto e = static_cast<std::size_t>(v * k + a);
           const double was = a < givenK ? given[static_cast<std::size_t>(v * givenK + a)] : 0.0;
-          if (!last.axes.empty() && std::find(last.axes.begin(), last.axes.end(), a) == last.axes.end())
+          if (!last.axes.empty() && std::find(last.axes.begin(), last.axes.end(), a) == last.axes.end()) {
             EXPECT_EQ(shown[e], was) << "row " << v << ", axis " << a;
+          }
           turned = std::max(turned, std::fabs(shown[e] - was));
         }
       EXPECT_GT(turned, 1e-3);

@@ -191,11 +191,18 @@ TEST_F(NumericsTest, VarimaxConvergesOnManyWeakDimensions) {
 
 // The raw Varimax of the 200 × 200 triangular factor of a ten-factor correlation matrix reaches
 // at least the criterion Σ(Σx⁴ − (Σx²)²/n) that R's varimax(normalize = FALSE, eps = 1e-14)
-// reaches on the same matrix, 107.9474594871096.
+// reaches on the same matrix, 107.9474594871096. Its 550 000 turns keep each variable's length:
+// turns whose pair is off unit length by a rounding in the same direction each time would let
+// the lengths, and with them the criterion, drift.
 TEST_F(NumericsTest, VarimaxOfTwoHundredAxesReachesTheCriterionOfR) {
   Load(testing::FactorStart(200, 10));
+  const std::vector<double> lengths = Lengths();
   VarimaxRotation(set());
   EXPECT_GE(CriteriaOf(set()).varimax, 107.9474594871096 - 1e-10);
+  const std::vector<double> after = Lengths();
+  double drift = 0.0;
+  for (int v = 1; v <= 200; ++v) drift += (after[v] - lengths[v]) / lengths[v] / 200.0;
+  EXPECT_LT(std::fabs(drift), 1e-14);
 }
 
 // Varimax gives no direction at once where W′ is within a slope of 3.9e-9 of the positive real
