@@ -241,6 +241,17 @@ bool chainGives(const RepeatableChain& chain, const std::vector<double>& shown) 
   return true;
 }
 
+// Whether a journal entry is the rotation "Hauptkomponp." of every axis and every one of the
+// p variables: its result is the principal axes of their correlations.
+bool wholePrincipalAxes(const JournalEntry& e, int p) {
+  const numerics::RotationKindInfo* info = nullptr;
+  for (const numerics::RotationKindInfo& kind : numerics::rotationKinds())
+    if (kind.kind == RotationKind::PrincipalAxes) info = &kind;
+  const JournalValue* marked = e.find("Variablennamen");
+  return e.kind == journal_kind::kRotation && info && e.setting("Rotation") == numerics::commandName(*info) &&
+         e.setting("Achsen") == "1-" + std::to_string(p) && marked && static_cast<int>(JournalNameList(marked->text).size()) == p;
+}
+
 // Whether entry i of the chain opened a level on it: the next entry of the journal does, and
 // that level is on the chain (it has not ended).
 bool opensLevel(const std::vector<JournalEntry>& j, const std::vector<int>& onChain, std::size_t i) {
@@ -273,7 +284,20 @@ bool RepeatableChainHere(RepeatableChain& out, std::string& why) {
       break;
     }
   }
-  if (from == onChain.size()) {
+  // Or, at the first level, the principal axes of every variable (the rotation "Hauptkomponp."
+  // of the whole matrix) with the rotation commands after it on the leading axes marked now:
+  // the chain's solution is those axes, the others are left as they are.
+  const bool leadingAxes = from == onChain.size() && !model && s.level == 1;
+  int leading = 0;
+  if (leadingAxes) {
+    while (leading < s.axisCount && s.axisMarks[leading + 1] == 1) ++leading;
+    for (std::size_t i = onChain.size(); i-- > 0;)
+      if (wholePrincipalAxes(j[static_cast<std::size_t>(onChain[i])], s.varCount)) {
+        from = i;
+        break;
+      }
+  }
+  if (from == onChain.size() || (leadingAxes && leading != s.markedAxisCount)) {
     why = noChain();
     return false;
   }
@@ -287,6 +311,11 @@ bool RepeatableChainHere(RepeatableChain& out, std::string& why) {
       return false;
     }
     out.words = model->setting("Methode") + " " + std::to_string(c.k) + (c.k == 1 ? " Faktor" : " Faktoren");
+    ++from;
+  } else if (leadingAxes) {
+    c.principalAxes = true;
+    c.k = leading;
+    out.words = cp("Hauptachsen, ") + std::to_string(c.k) + (c.k == 1 ? " Faktor" : " Faktoren");
     ++from;
   } else {
     const JournalValue* input = first.find("Eingabe");
@@ -340,7 +369,7 @@ bool RepeatableChainHere(RepeatableChain& out, std::string& why) {
     out.names = names;
     out.columns = columns;
     const int rows = static_cast<int>(names.size());
-    bool same = s.varCount == rows && s.axisCount == columns;
+    bool same = s.varCount == rows && (leadingAxes ? s.axisCount >= columns : s.axisCount == columns);
     out.pattern.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), 0.0);
     for (int v = 1; same && v <= s.varCount; ++v) {
       int row = 0;
@@ -355,7 +384,7 @@ bool RepeatableChainHere(RepeatableChain& out, std::string& why) {
   // the variables, those of all the load's variables.
   if (why.empty() && c.principalAxes && walk(dataSource().varNames)) return true;
   // A hand turn, an edit or a deleted axis makes a matrix that the chain does not give.
-  if (why.empty()) why = c.principalAxes && c.steps.size() == 1 ? noChain() : changedSince();
+  if (why.empty()) why = c.principalAxes && !leadingAxes && c.steps.size() == 1 ? noChain() : changedSince();
   return false;
 }
 

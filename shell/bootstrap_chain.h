@@ -1,6 +1,6 @@
 // The chain of commands that made the present level, read from the journal for the bootstrap:
-// the model (or the principal axes an oblique rotation started from), then every rotation
-// command and oblique rotation on the way here with its settings, marked variables and axes.
+// the model (or the principal axes an oblique rotation started from, or those of the first
+// level with its leading axes marked), then every rotation command and oblique rotation on the way here with its settings, marked variables and axes.
 // A chain is taken only when its rerun on the load's correlations gives the matrix shown.
 #pragma once
 

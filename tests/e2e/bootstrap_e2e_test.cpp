@@ -96,6 +96,32 @@ TEST(BootstrapProgram, PrincipalAxesThenObliminAreResampledToo) {
   EXPECT_NE(r.screen.find("1000 Stichproben, 1000 verwendet; 95%-Intervalle."), std::string::npos) << r.screen;
 }
 
+// At the first level: the principal axes of every variable ("Hauptkomponp." of the whole matrix),
+// the first three kept marked, then a rotation command on them. The chain is those three axes,
+// the table has their three pairs of columns; a hand turn of them since is refused.
+TEST(BootstrapProgram, PrincipalAxesOfTheFirstLevelThenACommandAreResampled) {
+  const std::string axes = ":" + kEnter + kEnter + "r.h." + kEsc + kEsc + "\n:" + kRight + kRight + "^A>." + kEsc + "\n:";
+  struct Case {
+    const char* what;
+    std::string keys;
+    const char* says;
+  };
+  for (const Case& c : {Case{"axes", axes, "Hauptachsen, 3 Faktoren  "},
+                        Case{"varimax", axes + "r.v." + kEsc, "Hauptachsen, 3 Faktoren, Varimax  "},
+                        Case{"quartimax", axes + "r.q." + kEsc, "Hauptachsen, 3 Faktoren, Quartimax  "},
+                        Case{"turned", axes + "r.v." + kEsc + kEsc + "*." + kEsc, "Die Matrix wurde seit der Lösung verändert"}}) {
+    SCOPED_TRACE(c.what);
+    RunResult r = run(std::string("boot_first_") + c.what, c.keys + "t.b." + kEnter + kEnter);
+    EXPECT_NE(r.screen.find(c.says), std::string::npos) << r.screen;
+    if (std::string(c.what) == "turned") continue;
+    EXPECT_NE(r.screen.find("1000 Stichproben, 1000 verwendet; 95%-Intervalle."), std::string::npos) << r.screen;
+    r = run(std::string("boot_first_table_") + c.what, c.keys + "t.b." + kEnter + kEnter + kEnter);
+    EXPECT_NE(r.screenLines()[24].find("Bootstrap 95%"), std::string::npos) << r.screen;
+    EXPECT_NE(r.screenLines()[1].find("F1 unten  F1 oben F2 unten  F2 oben F3 unten  F3 oben  "), std::string::npos) << r.screen;
+    EXPECT_EQ(r.screenLines()[1].find("F4"), std::string::npos) << r.screen;
+  }
+}
+
 // Every rotation command after the model, on all of it or on the marked axes or variables,
 // with the answer to its question, an oblique rotation after them or they after it, and a
 // target rotation: the chain is rerun on the load's correlations, gives the matrix shown, and
