@@ -207,6 +207,12 @@ std::string adequacySentence(const JournalEntry& a, const Words& w) {
   return s + ". ";
 }
 
+// An interval of two bounded numbers: "[.41, .63]", in German "[0,41; 0,63]" (a comma there is the
+// decimal sign).
+std::string boundedInterval(double lower, double upper, int decimals, Language l) {
+  return "[" + Number(lower, decimals, true, l) + (l == Language::German ? "; " : ", ") + Number(upper, decimals, true, l) + "]";
+}
+
 // The bootstrap's interval of variable `name` (UTF-8) on factor j as "[.41, .63]"; "" when the
 // bootstrap did not cover it.
 std::string bootstrapInterval(const Input& in, const std::string& name, int j, Language l) {
@@ -224,11 +230,11 @@ std::string bootstrapInterval(const Input& in, const std::string& name, int j, L
   }
   if (row >= lower->rows) return "";
   const auto e = static_cast<std::size_t>(row * in.k + j);
-  return "[" + Number(lower->numbers[e], kDecimals, true, l) + ", " + Number(upper->numbers[e], kDecimals, true, l) + "]";
+  return boundedInterval(lower->numbers[e], upper->numbers[e], kDecimals, l);
 }
 
 std::string bootstrapSentence(const JournalEntry& b, const Words& w) {
-  const std::string level = fixed(value(b, "Niveau") * 100.0, 0);
+  const std::string level = general(value(b, "Niveau") * 100.0, "%g", w.language);  // 97.5 stays 97.5
   return w("Die Intervalle der Ladungen sind Perzentil-Intervalle (", "The intervals of the loadings are percentile intervals (") +
          level + w(" %) aus ", "%) from ") + whole(value(b, "Stichproben")) +
          w(" Bootstrap-Stichproben der Fälle (", " bootstrap resamples of the cases (") + whole(value(b, "verwendet")) +
@@ -361,8 +367,7 @@ Table fitTable(const JournalEntry& m, const Words& w, std::string caption) {
     t.rows.push_back({"p", p < 0.001 ? PValue(p, l) : Number(p, 3, true, l)});
     t.rows.push_back({"RMSEA", Number(value(m, "RMSEA"), 3, true, l)});
     t.rows.push_back({w("RMSEA 90 %-KI", "RMSEA 90% CI"),
-                      "[" + Number(value(m, "RMSEA 90% unten"), 3, true, l) + (l == Language::German ? "; " : ", ") +
-                          Number(value(m, "RMSEA 90% oben"), 3, true, l) + "]"});
+                      boundedInterval(value(m, "RMSEA 90% unten"), value(m, "RMSEA 90% oben"), 3, l)});
     t.rows.push_back({"TLI", Number(value(m, "TLI"), 3, false, l)});
     t.rows.push_back({"BIC", Number(value(m, "BIC"), 2, false, l)});
   } else if (has(m, "df")) {

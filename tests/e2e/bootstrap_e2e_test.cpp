@@ -245,5 +245,40 @@ TEST(BootstrapProgram, ALevelWithoutARepeatableChainSaysWhy) {
   EXPECT_NE(r.screen.find("Die Matrix wurde seit der Lösung verändert"), std::string::npos) << r.screen;
 }
 
+// Loads without cases (a correlation matrix, a system file written by the program) and a level
+// changed since its solution (a value typed with F8, a deleted or inserted axis) each say why
+// they cannot be resampled, and no question is asked.
+TEST(BootstrapProgram, LoadsWithoutCasesAndChangedLevelsSayWhy) {
+  const std::string modelThenOblimin = "m." + kRight + kRight + kEsc + "a.>.r.f.m.\r." + kEnter + "r.f.o." + kEnter;
+  const std::string noCases = "Die Daten wurden als Korrelationsmatrix oder Systemfile geladen:";
+  const std::string changed = "Die Matrix wurde seit der Lösung verändert (Handdrehung,";
+  const std::string dir = scratchDir("boot_refusals");
+  for (const char* file : {"holzinger9.csv", "holzinger9_cor.csv"})
+    std::ofstream(dir + file, std::ios::binary) << platform::readWholeFile(sourcePath(std::string("tests/reference/") + file)).value_or("");
+  RunOptions o;
+  o.workDir = dir;
+  o.keys = ":" + kEnter + kEnter + "u.d.s." + kBackspace + kBackspace + kBackspace + kBackspace + kBackspace + kBackspace +
+           kBackspace + kBackspace + kBackspace + kBackspace + "S.Y.S.F." + kEnter + "\n";
+  runProgram(programPath("zelkoran"), {"holzinger9.csv"}, o);
+  ASSERT_TRUE(platform::readWholeFile(dir + "SYSF.ZKS").has_value());
+  struct Case {
+    const char* what;
+    std::string load;
+    std::string keys;
+    const std::string& says;
+  };
+  for (const Case& c : {Case{"correlation matrix", "holzinger9_cor.csv", ":3.0.1." + kEnter + kEnter + kEsc + modelThenOblimin, noCases},
+                        Case{"system file", "SYSF", ":" + kEsc + modelThenOblimin, noCases},
+                        Case{"value typed", "holzinger9.csv", kMlOblimin + kEsc + "\xFA" "B0.0.5." + kEnter + kEsc, changed},
+                        Case{"axis deleted", "holzinger9.csv", kMlOblimin + "a.l.", changed},
+                        Case{"axis inserted", "holzinger9.csv", kMlOblimin + "a.e.", changed}}) {
+    SCOPED_TRACE(c.what);
+    o.keys = c.keys + "t.b.\n";
+    const RunResult r = runProgram(programPath("zelkoran"), {c.load}, o);
+    EXPECT_NE(r.screen.find(c.says), std::string::npos) << r.screen;
+    EXPECT_EQ(r.screen.find("Stichproben:"), std::string::npos) << r.screen;
+  }
+}
+
 }  // namespace
 }  // namespace zk::e2e

@@ -168,6 +168,46 @@ TEST(ReportResults, BootstrapIntervalsAndReliabilityFromTheJournal) {
   EXPECT_NE(text.find("Reliability: ordinal α = .75 (from the polychoric correlations)."), std::string::npos) << text;
 }
 
+// The interval beside a loading in each language (in German the comma is the decimal sign, so
+// the bounds are parted by a semicolon), and a level that is not whole kept as it was asked.
+TEST(ReportResults, BootstrapIntervalsInEachLanguageAndAnyLevel) {
+  struct Case {
+    Language language;
+    double level;
+    const char* cell;
+    const char* method;
+  };
+  for (const Case& c : {Case{Language::English, 0.975, ".52 [.41, .63]", "percentile intervals (97.5%) from 1000"},
+                        Case{Language::German, 0.975, "0,52 [0,41; 0,63]", "Perzentil-Intervalle (97,5 %) aus 1000"},
+                        Case{Language::German, 0.9, "0,52 [0,41; 0,63]", "Perzentil-Intervalle (90 %) aus 1000"}}) {
+    SCOPED_TRACE(c.cell);
+    Input in;
+    in.p = 1;
+    in.k = 1;
+    in.names = {"a"};
+    in.labels = {""};
+    in.loadings = {0.52};
+    JournalResult boot("bootstrap", "Bootstrap");
+    boot.setting("Variablennamen", "a").value("Stichproben", 1000).value("verwendet", 990).value("Niveau", c.level);
+    boot.matrix("unten", {0.41}, 1, 1).matrix("oben", {0.63}, 1, 1);
+    JournalEntry b;
+    b.results = boot.values;
+    in.bootstrap = b;
+    Settings settings;
+    settings.language = c.language;
+    std::string text;
+    const Table* loadings = nullptr;
+    const Document d = BuildReport(in, settings);
+    for (const Block& block : d.blocks) {
+      text += block.text + "\n";
+      if (block.kind == Block::Kind::Table && block.table.id == "loadings") loadings = &block.table;
+    }
+    ASSERT_NE(loadings, nullptr);
+    EXPECT_EQ(loadings->rows[0][1], c.cell);
+    EXPECT_NE(text.find(c.method), std::string::npos) << text;
+  }
+}
+
 std::string AllParagraphs(const Document& d) {
   std::string all;
   for (const Block& b : d.blocks)
