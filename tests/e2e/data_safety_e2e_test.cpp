@@ -17,12 +17,6 @@
 namespace zk::e2e {
 namespace {
 
-// A typed name: every character with its filler.
-std::string typed(const std::string& text) {
-  std::string out;
-  for (char c : text) out += std::string(1, c) + ".";
-  return out;
-}
 const std::string kEnter = "\r.";
 const std::string kEsc = "^[";
 

@@ -124,6 +124,12 @@ std::string keys(std::initializer_list<std::string> tokens) {
   return line + "\n";
 }
 
+std::string typed(const std::string& text) {
+  std::string out;
+  for (char c : text) out += std::string(1, c) + ".";
+  return out;
+}
+
 std::string copySample(const std::string& dir, const std::string& base) {
   for (const char* ext : {".DEF", ".RAW"}) {
     std::ofstream(dir + base + ext, std::ios::binary) << readFile(sourcePath(std::string("data/HOLZ9") + ext));

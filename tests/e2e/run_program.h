@@ -40,6 +40,8 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
 // One line of the key file: ":" and the tokens (plain characters with the filler ".", named
 // keys as their tokens).
 std::string keys(std::initializer_list<std::string> tokens);
+// The characters of `text` as key tokens, each with the filler ".".
+std::string typed(const std::string& text);
 // The sample pair (data/HOLZ9.DEF and .RAW) copied into dir as base + ".DEF" and ".RAW";
 // returns dir + base.
 std::string copySample(const std::string& dir, const std::string& base = "HOLZ9");

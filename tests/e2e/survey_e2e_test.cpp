@@ -33,13 +33,6 @@ RunResult run(const std::string& dir, const std::vector<std::string>& args, cons
   return runProgram(programPath("zelkoran"), args, o);
 }
 
-// The characters of `text` as key tokens.
-std::string typed(const std::string& text) {
-  std::string out;
-  for (char c : text) out += std::string(1, c) + ".";
-  return out;
-}
-
 const std::string kLoadLikert = "u.d.t." + typed("likert12.csv") + kEnter + kEnter;
 
 TEST(SurveyProgram, TheClosingMessageSaysWhatWasDone) {

@@ -21,7 +21,7 @@ std::string keys(std::initializer_list<std::string> tokens, const std::string& t
                  std::initializer_list<std::string> after = {}) {
   std::string line = ":";
   for (const auto& t : tokens) line += t;
-  for (char c : typed) line += std::string(1, c) + ".";
+  line += e2e::typed(typed);
   for (const auto& t : after) line += t;
   return line + "\n";
 }

@@ -35,11 +35,6 @@ std::string fixture(const std::string& name) {
 // Key tokens of the key file.
 const std::string kEsc = "\x1B.", kEnter = "^#", kInsert = "\xFA" "R", kUp = "\xFA" "H", kDown = "\xFA" "P";
 std::string keyLine(const std::string& tokens) { return ":" + tokens + "\r\n"; }
-std::string plain(const std::string& text) {
-  std::string t;
-  for (char c : text) t += std::string(1, c) + ".";
-  return t;
-}
 
 struct ViewerRun {
   RunResult result;
@@ -282,7 +277,7 @@ TEST(ViewerLog, AWriteErrorIsShownAndTheViewerGoesOn) {
 }
 
 TEST(ViewerModes, InsertInTheAxisModeAddsANamedVector) {
-  const ViewerRun run = runViewer({"rechnen.LAD", "/q"}, keyLine("r.x." + kInsert + plain("Neu") + kEnter + kEsc));
+  const ViewerRun run = runViewer({"rechnen.LAD", "/q"}, keyLine("r.x." + kInsert + e2e::typed("Neu") + kEnter + kEsc));
   ASSERT_TRUE(run.picture.ok);
   EXPECT_TRUE(showsText(run.picture, 500, 54, "Neu", 4));
   EXPECT_TRUE(showsText(run.picture, 248, 220, " 1.00", 15));  // vector 4 on axis 1
