@@ -271,7 +271,7 @@ void RunBootstrapIntervals(LoadingMatrix&) {
   text += salientLines(salient);
 
   // The intervals in the order of the level's variables (the table's and the report's rows).
-  std::vector<double> lower, upper, se;
+  std::vector<double> lower, upper, se, shown;
   std::string rowNamesText;
   for (int v = 1; v <= s.varCount; ++v) {
     rowNamesText += (v == 1 ? "" : "\t") + s.varNames[v].str();
@@ -280,6 +280,7 @@ void RunBootstrapIntervals(LoadingMatrix&) {
       lower.push_back(b.lower[e]);
       upper.push_back(b.upper[e]);
       se.push_back(b.se[e]);
+      shown.push_back(chain.pattern[e]);
     }
   }
   JournalResult j(journal_kind::kBootstrap, cp("Bootstrap: ") + std::to_string(resamples) + " Stichproben, " +
@@ -289,6 +290,7 @@ void RunBootstrapIntervals(LoadingMatrix&) {
   j.value("nicht konvergiert", b.notConverged).value(cp("Heywood-Fälle"), b.heywood).value(cp("ohne Rotationslösung"), b.noRotation);
   j.setting("Variablennamen", rowNamesText);
   j.matrix("unten", lower, s.varCount, k).matrix("oben", upper, s.varCount, k).matrix("Standardfehler", se, s.varCount, k);
+  j.matrix(cp("Lösung"), shown, s.varCount, k);  // the solution they belong to (the report checks it is still shown)
   if (chain.chain.hasPhi()) j.matrix(cp("Φ unten"), b.phiLower, k, k).matrix(cp("Φ oben"), b.phiUpper, k, k);
   RecordResult(std::move(j));
   if (!tui::ShowResultMessage(text)) return;

@@ -1,6 +1,8 @@
 // The Ergebnisbericht menu and the report's input from the live set; see report_menu.h.
 #include "shell/report_menu.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "dataset/data_source.h"
@@ -31,6 +33,29 @@ std::string trimmed(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
   const std::size_t from = text.find_first_not_of(' ');
   return from == std::string::npos ? std::string() : text.substr(from);
+}
+
+// Whether the level still shows the solution a bootstrap entry was computed for, as the report
+// prints it: the marked axes are the first ones of that solution, and every marked variable's
+// shown value on them is the entry's. A rotation, a turn, a sign change or a display weighting
+// since then would put the intervals beside other loadings.
+bool bootstrapStillShown(const JournalEntry& boot, const LoadingMatrix& loadings) {
+  const AnalysisSet& s = analysisSet();
+  const JournalValue* solution = boot.find(cp("Lösung"));
+  const std::vector<std::string> names = JournalNameList(boot.setting("Variablennamen"));
+  if (!solution || solution->rows != static_cast<int>(names.size()) || s.markedAxisCount > solution->columns) return false;
+  constexpr double kSame = 1e-12;
+  for (int j = 1; j <= s.markedAxisCount; ++j) {
+    if (s.markedAxes[j] != j) return false;
+    for (int i = 1; i <= s.markedVarCount; ++i) {
+      const std::string name = s.varNames[s.markedVars[i]].str();
+      const auto row = static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+      if (row == names.size()) return false;
+      const double then = solution->numbers[row * static_cast<std::size_t>(solution->columns) + static_cast<std::size_t>(j - 1)];
+      if (!(std::fabs(DisplayValue(loadings, j, s.markedVars[i]) - then) <= kSame)) return false;
+    }
+  }
+  return true;
 }
 
 std::string fileNameOf(const std::string& path) {
@@ -180,7 +205,8 @@ report::Input LiveReportInput(const LoadingMatrix& loadings, Language language) 
   if (const JournalEntry* e = LastOnChain(journal_kind::kAdequacy, level)) in.adequacy = *e;
   if (const JournalEntry* e = LastOnChain(journal_kind::kParallel, level)) in.parallel = *e;
   if (const JournalEntry* e = LastOnChain(journal_kind::kMap, level)) in.map = *e;
-  if (const JournalEntry* e = LastOnChain(journal_kind::kBootstrap, level); e && e->level == level) in.bootstrap = *e;
+  if (const JournalEntry* e = LastOnChain(journal_kind::kBootstrap, level); e && e->level == level && bootstrapStillShown(*e, loadings))
+    in.bootstrap = *e;
   if (const JournalEntry* e = LastOnChain(journal_kind::kReliability, level); e && e->level == level) in.reliability = *e;
   if (const JournalEntry* e = LastOnChain(journal_kind::kFactorPanel, level)) in.factorPanel = *e;
 

@@ -271,6 +271,30 @@ TEST(BootstrapProgram, ALevelWithoutARepeatableChainSaysWhy) {
   EXPECT_NE(r.screen.find("Die Matrix wurde seit der Lösung verändert"), std::string::npos) << r.screen;
 }
 
+// The report (Markdown) shows the intervals beside the loadings only while the level still shows
+// the solution they were computed for: a Varimax of the model or a sign change of an axis after
+// the bootstrap would put them beside other loadings (x1 0,32 [0,34; 0,61], x5 -0,89 [0,83; 0,94]).
+TEST(BootstrapProgram, TheReportShowsOnlyIntervalsOfTheSolutionShown) {
+  const std::string ml = ":" + kEnter + kEnter + "m." + kRight + kRight + kEsc + "a.>.r.f.m.\r." + kEnter;
+  const std::string boot = "t.b." + kEnter + kEnter + kEsc + kEsc, report = "u.e.m." + kEnter + kEnter;
+  struct Case {
+    const char* name;
+    std::string keys;
+    const char* row;  // of x5 (or x1) in the loadings table
+  };
+  for (const Case& c : {Case{"last", ml + "r.v." + kEsc + boot + report, "| x1 | 0,32 [0,20; 0,43] |"},
+                        Case{"rotated_since", ml + boot + "r.v." + kEsc + report, "| x1 | 0,32 |  |"},
+                        Case{"flipped_after", kMlOblimin + "a.v." + boot + report, "| x5 | -0,89 [-0,94; -0,83] |"},
+                        Case{"flipped_since", kMlOblimin + boot + "a.v." + report, "| x5 | -0,89 |  |"}}) {
+    SCOPED_TRACE(c.name);
+    run(std::string("boot_report_") + c.name, c.keys);
+    const std::string text =
+        platform::readWholeFile(scratchDirPath(std::string("boot_report_") + c.name) + "holzinger9_bericht.md").value_or("");
+    EXPECT_NE(text.find(c.row), std::string::npos) << text;
+    EXPECT_EQ(text.find("Perzentil-Intervalle") != std::string::npos, std::string(c.name).find("since") == std::string::npos) << text;
+  }
+}
+
 // ML with four factors makes x5 a Heywood case on the Holzinger data themselves: the model and an
 // oblique rotation of it say so (not that the matrix was changed), and no question is asked.
 TEST(BootstrapProgram, AModelThatIsAHeywoodCaseOnTheDataSaysSo) {
