@@ -304,6 +304,17 @@ bool RepeatableChainHere(RepeatableChain& out, std::string& why) {
   const JournalEntry& first = j[static_cast<std::size_t>(onChain[from])];
   out.variables = JournalNameList(first.setting("Variablennamen"));
   if (model) {
+    // A model that ends in a Heywood case or does not converge on the load's own data: the
+    // resamples that do so are left out, so there is no interval of that solution.
+    if (const std::string heywood = model->setting("Heywood-Fall"); !heywood.empty()) {
+      why = cp("Das Modell ist schon auf den geladenen Daten ein Heywood-Fall \\ (") + tui::Verbatim(heywood) +
+            cp("): Stichproben mit Heywood-Fällen werden weggelassen, \\ Intervalle dieser Lösung gibt es nicht.");
+      return false;
+    }
+    if (model->setting("konvergiert") == "nein") {
+      why = cp("Das Modell ist auf den geladenen Daten nicht konvergiert: \\ Intervalle dieser Lösung gibt es nicht.");
+      return false;
+    }
     c.k = static_cast<int>(model->number("Faktoren"));
     if (!methodOf(model->setting("Methode"), c.method) || static_cast<int>(model->number("Variablen")) !=
                                                                 static_cast<int>(out.variables.size())) {

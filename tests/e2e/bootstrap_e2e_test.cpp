@@ -271,6 +271,18 @@ TEST(BootstrapProgram, ALevelWithoutARepeatableChainSaysWhy) {
   EXPECT_NE(r.screen.find("Die Matrix wurde seit der Lösung verändert"), std::string::npos) << r.screen;
 }
 
+// ML with four factors makes x5 a Heywood case on the Holzinger data themselves: the model and an
+// oblique rotation of it say so (not that the matrix was changed), and no question is asked.
+TEST(BootstrapProgram, AModelThatIsAHeywoodCaseOnTheDataSaysSo) {
+  const std::string ml4 = ":" + kEnter + kEnter + "m." + kRight + kRight + kRight + kEsc + "a.>.r.f.m.\r." + kEnter;
+  for (const std::string& chain : {ml4, ml4 + "r.f.o." + kEnter}) {
+    const RunResult r = run("boot_heywood", chain + "t.b.");
+    EXPECT_NE(r.screen.find("Das Modell ist schon auf den geladenen Daten ein Heywood-Fall"), std::string::npos) << r.screen;
+    EXPECT_NE(r.screen.find("(x5): Stichproben mit Heywood-Fällen werden weggelassen,"), std::string::npos) << r.screen;
+    EXPECT_EQ(r.screen.find("Stichproben:"), std::string::npos) << r.screen;
+  }
+}
+
 // Loads without cases (a correlation matrix, a system file written by the program) and a level
 // changed since its solution (a value typed with F8, a deleted or inserted axis) each say why
 // they cannot be resampled, and no question is asked.
