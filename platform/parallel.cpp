@@ -2,6 +2,8 @@
 // out one by one through an atomic counter, so a slow index does not hold back the others.
 #include "platform/parallel.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -15,9 +17,17 @@ namespace zk::platform {
 
 int WorkerThreads(int threads) {
   if (threads > 0) return threads;
-  // Asked once: the system reads it from a file each time, which costs a small read dearly.
-  static const unsigned cores = std::thread::hardware_concurrency();
-  return cores > 0 ? static_cast<int>(cores) : 1;
+  // The cores this process may run on (taskset, a container's cpuset), not all the machine
+  // has: more threads than those only wait for each other. Asked once: the system reads it
+  // from a file each time, which costs a small read dearly.
+  static const int cores = [] {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+    const unsigned all = std::thread::hardware_concurrency();
+    return all > 0 ? static_cast<int>(all) : 1;
+  }();
+  return cores;
 }
 
 void ParallelFor(int count, int threads, const std::function<void(int index)>& work) {

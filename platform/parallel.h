@@ -9,7 +9,7 @@
 
 namespace zk::platform {
 
-// The number of threads `threads` stands for (0: the cores of the machine), at least 1.
+// The number of threads `threads` stands for (0: the cores this process may run on), at least 1.
 int WorkerThreads(int threads = 0);
 
 // work must not throw. With one thread (or one index) everything runs on the calling thread.
