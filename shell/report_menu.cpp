@@ -36,14 +36,14 @@ std::string trimmed(std::string text) {
 }
 
 // Whether the level still shows the solution a bootstrap entry was computed for, as the report
-// prints it: the marked axes are the first ones of that solution, and every marked variable's
+// prints it: the marked axes are that solution's axes, and every marked variable's
 // shown value on them is the entry's. A rotation, a turn, a sign change or a display weighting
 // since then would put the intervals beside other loadings.
 bool bootstrapStillShown(const JournalEntry& boot, const LoadingMatrix& loadings) {
   const AnalysisSet& s = analysisSet();
   const JournalValue* solution = boot.find(cp("Lösung"));
   const std::vector<std::string> names = JournalNameList(boot.setting("Variablennamen"));
-  if (!solution || solution->rows != static_cast<int>(names.size()) || s.markedAxisCount > solution->columns) return false;
+  if (!solution || solution->rows != static_cast<int>(names.size()) || s.markedAxisCount != solution->columns) return false;
   constexpr double kSame = 1e-12;
   for (int j = 1; j <= s.markedAxisCount; ++j) {
     if (s.markedAxes[j] != j) return false;
