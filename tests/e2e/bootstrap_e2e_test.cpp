@@ -285,7 +285,9 @@ TEST(BootstrapProgram, TheReportShowsOnlyIntervalsOfTheSolutionShown) {
   for (const Case& c : {Case{"last", ml + "r.v." + kEsc + boot + report, "| x1 | 0,32 [0,20; 0,43] |"},
                         Case{"rotated_since", ml + boot + "r.v." + kEsc + report, "| x1 | 0,32 |  |"},
                         Case{"flipped_after", kMlOblimin + "a.v." + boot + report, "| x5 | -0,89 [-0,94; -0,83] |"},
-                        Case{"flipped_since", kMlOblimin + boot + "a.v." + report, "| x5 | -0,89 |  |"}}) {
+                        Case{"flipped_since", kMlOblimin + boot + "a.v." + report, "| x5 | -0,89 |  |"},
+                        // two of its three axes marked since: no intervals, and no sentence about them
+                        Case{"unmarked_since", kMlOblimin + boot + "m." + kRight + kEsc + "a.>." + report, "| x9 |  | 0,37 |"}}) {
     SCOPED_TRACE(c.name);
     run(std::string("boot_report_") + c.name, c.keys);
     const std::string text =
