@@ -28,9 +28,8 @@ using numerics::RotationKind;
 constexpr double kSameChain = 1e-6;
 
 std::string noChain() {
-  return cp("Nur die Lösung eines Faktorenmodells (PAF, ML, Minres), eine \\ schiefwinklige Rotation"
-            " davon oder von Hauptachsen läßt sich \\ nachrechnen: diese Ebene stammt aus keiner solchen"
-            " Kette.");
+  return cp("Nachrechnen läßt sich ein Faktorenmodell (PAF, ML, Minres) oder \\ Hauptachsen und die"
+            " Rotationen danach: diese Ebene \\ stammt aus keiner solchen Kette.");
 }
 std::string changedSince() {
   return cp("Die Matrix wurde seit der Lösung verändert (Handdrehung, \\ Änderung oder Löschen einer Achse): diese"

@@ -160,26 +160,37 @@ bool readCases(const std::vector<std::string>& names, std::vector<double>& cases
     note(cp("Die Variable ") + tui::Verbatim(missing) + cp(" ist keine Variable der geladenen Daten."));
     return false;
   }
-  const double bytes = static_cast<double>(analysisSet().caseCount) * static_cast<double>(names.size()) * 8.0;
-  if (bytes > kMaxCaseBytes) {
-    note(cp("Die Fälle brauchten ") + number(bytes / (1024.0 * 1024 * 1024), "%.1f") +
+  // The cases are held as doubles; more than 2 GB of them are not drawn. The load's count
+  // says so before the read; a pairwise load keeps every row, so the rows kept are counted too.
+  const double perCase = static_cast<double>(names.size()) * 8.0;
+  const auto tooLarge = [&](double count) {
+    if (count * perCase <= kMaxCaseBytes) return false;
+    note(cp("Die Fälle brauchten ") + number(count * perCase / (1024.0 * 1024 * 1024), "%.1f") +
          cp(" GB Speicher; mehr als 2 GB \\ werden nicht gezogen."));
-    return false;
-  }
+    return true;
+  };
+  if (tooLarge(static_cast<double>(analysisSet().caseCount))) return false;
   const bool everyRow = dataSource().matrixInfo.survey && dataSource().matrixInfo.missing == MissingHandling::Pairwise;
+  double kept = 0.0;
   CaseSink sink;
   sink.take = [](const double*) {};
   sink.row = [&](const double* x, bool complete, std::string_view) {
-    if (complete || everyRow)
+    if (!complete && !everyRow) return;
+    kept += 1.0;
+    if (kept * perCase <= kMaxCaseBytes)
       for (int i : index) cases.push_back(x[i]);
   };
-  sink.restart = [&] { cases.clear(); };
+  sink.restart = [&] {
+    cases.clear();
+    kept = 0.0;
+  };
   // A sink that runs out of memory is caught there and reported as a problem.
   std::string problem;
   if (!input::ReadSourceCases(dataSource(), analysisSet().caseCount, sink, problem)) {
     note(problem);
     return false;
   }
+  if (tooLarge(kept)) return false;
   n = static_cast<std::int64_t>(cases.size() / names.size());
   return true;
 }

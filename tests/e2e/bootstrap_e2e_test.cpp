@@ -265,7 +265,7 @@ TEST(BootstrapProgram, EscapeDuringTheResamplingOpensNothing) {
 
 TEST(BootstrapProgram, ALevelWithoutARepeatableChainSaysWhy) {
   RunResult r = run("boot_top", ":" + kEnter + kEnter + "t.b.");
-  EXPECT_NE(r.screen.find("Nur die Lösung eines Faktorenmodells"), std::string::npos) << r.screen;
+  EXPECT_NE(r.screen.find("Nachrechnen läßt sich ein Faktorenmodell (PAF, ML, Minres) oder"), std::string::npos) << r.screen;
   // A hand turn at the Oblimin level (the "*" key in the matrix view).
   r = run("boot_turned", kMlOblimin + kEsc + "*." + kEsc + "t.b.");
   EXPECT_NE(r.screen.find("Die Matrix wurde seit der Lösung verändert"), std::string::npos) << r.screen;
