@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dataset/analysis_variables.h"
 #include "dataset/data_source.h"
 #include "dataset/journal.h"
 #include "dataset/run_state.h"
@@ -265,8 +266,13 @@ void RunBootstrapIntervals(LoadingMatrix&) {
     while (chain.names[static_cast<std::size_t>(row)] != s.varNames[v].str()) ++row;
     rowOf.push_back(row);
   }
+  // The message and the table show the marked variables (all when none is marked); the
+  // journal keeps every variable of the solution.
+  std::vector<int> shownVars = AnalysisVariables(s);
+  if (shownVars.empty())
+    for (int v = 1; v <= s.varCount; ++v) shownVars.push_back(v);
   std::vector<std::string> salient;
-  for (int v = 1; v <= s.varCount; ++v)
+  for (int v : shownVars)
     for (int a = 0; a < k; ++a) {
       const auto e = static_cast<std::size_t>(rowOf[static_cast<std::size_t>(v - 1)] * k + a);
       const double x = chain.pattern[e];
@@ -307,21 +313,21 @@ void RunBootstrapIntervals(LoadingMatrix&) {
   if (!tui::ShowResultMessage(text)) return;
 
   std::vector<std::vector<double>> rows;
-  for (int v = 0; v < s.varCount; ++v) {
+  std::vector<std::string> rowNames;
+  for (int v : shownVars) {
     std::vector<double> row;
     for (int a = 0; a < k; ++a) {
-      row.push_back(lower[static_cast<std::size_t>(v * k + a)]);
-      row.push_back(upper[static_cast<std::size_t>(v * k + a)]);
+      row.push_back(lower[static_cast<std::size_t>((v - 1) * k + a)]);
+      row.push_back(upper[static_cast<std::size_t>((v - 1) * k + a)]);
     }
     rows.push_back(std::move(row));
+    rowNames.push_back(s.varNames[v].str());
   }
   std::vector<std::string> columns;
   for (const std::string& h : headings) {
     columns.push_back(h + " unten");
     columns.push_back(h + " oben");
   }
-  std::vector<std::string> rowNames;
-  for (int v = 1; v <= s.varCount; ++v) rowNames.push_back(s.varNames[v].str());
   const int subLevel = s.level + 1;
   if (chain.chain.hasPhi()) phiIntervals().push_back(PhiIntervals{subLevel, k, b.phiLower, b.phiUpper, headings});
   OpenResultTable(rows, "Bootstrap " + percent + "%", TableNames{RowNaming::MarkedVariables, rowNames, columns});

@@ -263,6 +263,17 @@ TEST(BootstrapProgram, EscapeDuringTheResamplingOpensNothing) {
   EXPECT_EQ(r.screen.find("Meldung"), std::string::npos) << r.screen;
 }
 
+// Variables unmarked after the solution: the chain is still the solution's, but the message
+// and the table show the marked variables only.
+TEST(BootstrapProgram, TheTableHasOneRowPerMarkedVariable) {
+  const std::string kDown = "\xFAP";
+  const RunResult r = run("boot_marked_rows", kMlOblimin + "m." + kDown + kDown + kDown + kDown + kDown + kEsc + "v.v." +
+                                                  "t.b." + kEnter + kEnter + kEnter);
+  EXPECT_NE(r.screenLines()[24].find("Bootstrap 95%"), std::string::npos) << r.screen;
+  for (const char* shown : {"      x1 ", "      x6 "}) EXPECT_NE(r.screen.find(shown), std::string::npos) << shown << "\n" << r.screen;
+  for (const char* hidden : {"      x7 ", "      x9 "}) EXPECT_EQ(r.screen.find(hidden), std::string::npos) << hidden << "\n" << r.screen;
+}
+
 TEST(BootstrapProgram, ALevelWithoutARepeatableChainSaysWhy) {
   RunResult r = run("boot_top", ":" + kEnter + kEnter + "t.b.");
   EXPECT_NE(r.screen.find("Nachrechnen läßt sich ein Faktorenmodell (PAF, ML, Minres) oder"), std::string::npos) << r.screen;
