@@ -249,7 +249,7 @@ class TablePass {
       }
       ++rowsRead;
       ++rowsSeen_;
-      if (fields.size() < columns && sum) ++out_.shortRows;
+      if (fields.size() < columns && sum && ++out_.shortRows == 1) out_.firstShortLine = rows_.line();
       bool complete = true;
       std::fill(x.begin(), x.end(), std::numeric_limits<double>::quiet_NaN());
       const std::size_t present = std::min(fields.size(), columns);
@@ -346,7 +346,7 @@ bool takeVariables(TableRead& out, const std::vector<std::string>& headers, cons
     out.error = cp("Nicht genügend Speicher für die Summen!");
     return false;
   }
-  out.casesRead = out.validCases = out.shortRows = out.strayCount = 0;
+  out.casesRead = out.validCases = out.shortRows = out.strayCount = out.firstShortLine = 0;
   out.strayCells.clear();
   return true;
 }
@@ -394,7 +394,7 @@ void readPart(std::string_view bytes, long long firstLine, char delimiter, const
   RecordStream rows(bytes, firstLine);
   rows.scanner.delimiter = delimiter;
   part.read.varCount = whole.varCount;
-  part.read.casesRead = part.read.validCases = part.read.shortRows = part.read.strayCount = 0;
+  part.read.casesRead = part.read.validCases = part.read.shortRows = part.read.strayCount = part.read.firstShortLine = 0;
   part.read.strayCells.clear();
   part.read.error.clear();
   part.ok = part.read.sums.start(whole.varCount);
@@ -715,7 +715,9 @@ bool fullPass(RecordStream& rows, ByteSource& src, TableRead& out, const std::ve
       outOfMemory = true;
       return false;
     }
-    const bool describe = part.read.strayCount > 0 && out.strayCells.size() < kStrayCellsShown;
+    // Stray cells still to be described, or the first short row, need the part's true lines.
+    const bool describe = (part.read.strayCount > 0 && out.strayCells.size() < kStrayCellsShown) ||
+                          (part.read.shortRows > 0 && out.shortRows == 0);
     if (!part.ok || describe) readPart(bytesOf(job), line, delimiter, headers, varOf, out, part, false);
     if (!part.ok) {
       out.error = part.read.error;
@@ -733,6 +735,7 @@ bool fullPass(RecordStream& rows, ByteSource& src, TableRead& out, const std::ve
     }
     out.casesRead += part.read.casesRead;
     out.validCases += part.read.validCases;
+    if (out.shortRows == 0) out.firstShortLine = part.read.firstShortLine;
     out.shortRows += part.read.shortRows;
     out.strayCount += part.read.strayCount;
     for (const std::string& cell : part.read.strayCells)

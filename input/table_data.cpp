@@ -103,7 +103,9 @@ std::string TableNotes(const TableRead& t) {
     if (t.strayCount > static_cast<long long>(t.strayCells.size())) notes += "   ...\\";
   }
   if (t.shortRows > 0)
-    notes += " " + std::to_string(t.shortRows) + cp(" Zeile(n) mit zu wenigen Feldern: fehlende Felder als fehlend gezählt. \\");
+    notes += " " + std::to_string(t.shortRows) + cp(" Zeile(n) mit zu wenigen Feldern") +
+             (t.firstShortLine > 0 ? cp(", die erste Zeile ") + std::to_string(t.firstShortLine) : std::string()) +
+             cp(": \\ fehlende Felder als fehlend gezählt. \\");
   if (t.extraVars > 0)
     notes += cp(" Mehr als 200 numerische Variablen (") + std::to_string(t.varCount + t.extraVars) +
              cp("):\\ nur die ersten 200 werden gelesen. \\");

@@ -31,6 +31,7 @@ struct TableRead {
   std::vector<double> surveyOrigins;   // [k − 1]: origin of variable k's pairwise sums (NaN: its first value)
   long long casesRead = 0, validCases = 0;
   long long shortRows = 0;             // rows with fewer fields than the header
+  long long firstShortLine = 0;        // the line of the first of them (0: none yet)
   long long strayCount = 0;            // text cells in numeric columns, counted as missing
   std::vector<std::string> strayCells; // the first few of them, described
   // Variables left out for their values: one value only among the complete cases, or (in a

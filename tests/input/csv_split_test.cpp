@@ -222,6 +222,17 @@ TEST(CsvSplit, MessagesNameTheLineInTheFile) {
       const std::string where = "Zeile " + std::to_string(lineOfRow(40001)) + (cells == ",1,2" ? " hat" : ":");
       EXPECT_EQ(b.error.substr(0, where.size()), where) << b.error;
     }
+
+    // Rows with too few fields are counted as missing, the first named by its line, on one
+    // thread and on many.
+    std::string shortRows = csv;
+    for (const char* row : {",n50001", ",n40001"}) shortRows.erase(shortRows.find(row + eol), std::string(row).size());
+    for (const int threads : {1, 0}) {
+      TableRead s;
+      ASSERT_TRUE(read(shortRows, {threads, 512, 1}, s)) << s.error;
+      EXPECT_EQ(s.shortRows, 2);
+      EXPECT_EQ(s.firstShortLine, lineOfRow(40001)) << threads << " threads";
+    }
   }
 }
 

@@ -163,7 +163,7 @@ TEST_F(TableReaderTest, MissingCellsStrayTextAndShortRowsDropTheirCases) {
   EXPECT_EQ(analysisSet().caseCount, 301 - 5);
   EXPECT_EQ(analysisSet().varCount, 9);
   EXPECT_TRUE(log.contains("Zeile 21, Spalte 4 (x4): \"abc\"")) << log.all();
-  EXPECT_TRUE(log.contains("1 Zeile(n) mit zu wenigen Feldern")) << log.all();
+  EXPECT_TRUE(log.contains("1 Zeile(n) mit zu wenigen Feldern, die erste Zeile 31:")) << log.all();
 }
 
 // Every line of a reader's message starts with a blank and its widest lines end with one, so
