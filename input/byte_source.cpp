@@ -30,7 +30,14 @@ bool FileSource::open(std::string_view path) {
 }
 
 bool FileSource::changedSinceOpen() const {
-  return file_ && (mapping_.cut() || platform::changedSince(opened_, file_, path_));
+  return file_ && (cutBefore_ || mapping_.cut() || platform::changedSince(opened_, file_, path_));
+}
+
+bool FileSource::dropMapping() {
+  if (!mapping_.mapped()) return false;
+  cutBefore_ = cutBefore_ || mapping_.cut();
+  mapping_.unmap();
+  return true;
 }
 
 std::size_t FileSource::read(char* dst, std::size_t n) {

@@ -32,6 +32,10 @@ class ByteSource {
   virtual std::string_view inMemory() const { return {}; }
   // The reader is done with inMemory()[offset, offset + length): its memory may be given back.
   virtual void release(std::size_t /*offset*/, std::size_t /*length*/) {}
+  // Stops handing the bytes out in memory: from then on they are read. True when they were
+  // handed out before (a mapped file); a read that ran out of address space with the mapping
+  // is made again that way.
+  virtual bool dropMapping() { return false; }
 };
 
 class MemorySource final : public ByteSource {
@@ -65,11 +69,13 @@ class FileSource final : public ByteSource {
   bool changedSinceOpen() const override;
   std::string_view inMemory() const override { return mapping_.bytes(); }
   void release(std::size_t offset, std::size_t length) override { mapping_.release(offset, length); }
+  bool dropMapping() override;
 
  private:
   std::FILE* file_ = nullptr;
   platform::MappedFile mapping_;
   bool failed_ = false;
+  bool cutBefore_ = false;  // the mapping dropped had been cut
   std::string path_;
   platform::FileStamp opened_;
 };

@@ -891,7 +891,20 @@ bool readCsvTable(ByteSource& src, TableRead& out, const TableProgress& progress
 }  // namespace
 
 bool ReadCsvTable(ByteSource& src, TableRead& out, const TableProgress& progress, const CsvSplit& split) {
-  const bool ok = readCsvTable(src, out, progress, split);
+  const TableRead start = out;
+  bool ok = readCsvTable(src, out, progress, split);
+  // Under a limit of address space (ulimit -v) the mapping of a big file counts, and so do
+  // every thread's stack and heap, though little of them is resident: memory that ran out is
+  // tried once more on one thread with the file read into windows (the same bits: the parts
+  // depend on the file only).
+  if (!ok && out.error.starts_with(cp("Nicht genügend Speicher")) && !src.changedSinceOpen() &&
+      (src.dropMapping() || platform::WorkerThreads(split.threads) > 1)) {
+    if (progress.restart) progress.restart();
+    out = start;
+    CsvSplit alone = split;
+    alone.threads = 1;
+    ok = readCsvTable(src, out, progress, alone);
+  }
   // A file cut, grown or replaced while it was read gives no partial data set, whatever the
   // read itself made of it.
   if (src.changedSinceOpen()) {

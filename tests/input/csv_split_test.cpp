@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <new>
 #include <random>
+#include <utility>
 #include <string>
 
 #include "input/csv_reader.h"
@@ -95,6 +97,65 @@ class ReadOnlySource final : public input::ByteSource {
  private:
   MemorySource memory_;
 };
+
+// A source whose bytes are in memory until its mapping is dropped, as a mapped file's.
+class MappedLikeSource final : public input::ByteSource {
+ public:
+  explicit MappedLikeSource(std::string_view bytes) : bytes_(bytes), memory_(bytes) {}
+  std::size_t read(char* dst, std::size_t n) override { return memory_.read(dst, n); }
+  bool rewind() override { return memory_.rewind(); }
+  bool failed() const override { return false; }
+  std::string_view inMemory() const override { return mapped_ ? bytes_ : std::string_view(); }
+  bool dropMapping() override {
+    ++drops;
+    return std::exchange(mapped_, false);
+  }
+  int drops = 0;
+
+ private:
+  std::string_view bytes_;
+  MemorySource memory_;
+  bool mapped_ = true;
+};
+
+// Memory that runs out while the mapping is held (an address-space limit) is tried once more
+// from read windows on one thread: the whole table, its sinks told to start again. Memory that
+// runs out then too gives the message.
+TEST(CsvSplit, MemoryRunningOutWithTheMappingIsTriedAgainFromReadWindows) {
+  const std::string csv = sampleTable();
+  TableRead plain;
+  ASSERT_TRUE(read(csv, {}, plain)) << plain.error;
+  for (const bool failsAgain : {false, true}) {
+    SCOPED_TRACE(failsAgain ? "fails again" : "fails once");
+    MappedLikeSource src(csv);
+    long long taken = 0;
+    int restarts = 0, failures = 0;
+    TableRead t;
+    t.sums.setCaseSink([&](const double*) {
+      if (taken == 30000 && (failures == 0 || failsAgain)) {
+        ++failures;
+        throw std::bad_alloc();
+      }
+      ++taken;
+    });
+    input::TableProgress progress;
+    progress.restart = [&] {
+      taken = 0;
+      ++restarts;
+    };
+    const bool ok = input::ReadCsvTable(src, t, progress);
+    EXPECT_EQ(src.drops, 1);
+    if (failsAgain) {
+      EXPECT_FALSE(ok);
+      EXPECT_EQ(t.error, cp("Nicht genügend Speicher für die Summen!"));
+      continue;
+    }
+    ASSERT_TRUE(ok) << t.error;
+    EXPECT_GE(restarts, 1);
+    EXPECT_EQ(taken, plain.validCases);
+    expectSameBits(t, plain);
+  }
+}
 
 TEST(CsvSplit, AMappedFileAFileReadAndMemoryGiveTheSameBits) {
   for (const int quotedFrom : {1 << 30, 52000}) {
