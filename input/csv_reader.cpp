@@ -295,7 +295,9 @@ class TablePass {
 
   void noteStray(std::string_view data, const CsvField& f, std::size_t column) {
     if (out_.strayCells.size() < kStrayCellsShown) {
-      std::string text = TextToCp437(FieldText(data, f)).substr(0, 20);
+      // The cell's first 20 characters; a longer one says that it goes on.
+      std::string text = TextToCp437(FieldText(data, f));
+      if (text.size() > 20) text = text.substr(0, 20) + "...";
       out_.strayCells.push_back(lineText(rows_.line()) + ", Spalte " + std::to_string(column + 1) + " (" +
                                 headers_[column].substr(0, 12) + "): \"" + text + "\"");
     }

@@ -157,12 +157,14 @@ TEST_F(TableReaderTest, MissingCellsStrayTextAndShortRowsDropTheirCases) {
   rows[9][0] = "";
   rows[12][8] = ".";
   rows[20][3] = "abc";  // a stray text cell in a numeric column
+  rows[25][5] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";  // a long one, shown cut
   rows[30].resize(7);   // a short row
   MessageLog log;
   ASSERT_TRUE(readTableFile("holes.csv", joined(rows, ",", "\n"), log)) << log.all();
-  EXPECT_EQ(analysisSet().caseCount, 301 - 5);
+  EXPECT_EQ(analysisSet().caseCount, 301 - 6);
   EXPECT_EQ(analysisSet().varCount, 9);
   EXPECT_TRUE(log.contains("Zeile 21, Spalte 4 (x4): \"abc\"")) << log.all();
+  EXPECT_TRUE(log.contains("Zeile 26, Spalte 6 (x6): \"ABCDEFGHIJKLMNOPQRST...\"")) << log.all();
   EXPECT_TRUE(log.contains("1 Zeile(n) mit zu wenigen Feldern, die erste Zeile 31:")) << log.all();
 }
 
