@@ -159,6 +159,9 @@ struct AnalysisSet {
 
 struct RunState;
 
+// A level that shows a result table (its columns are no loadings): the one without sum rows.
+inline bool IsResultTable(const AnalysisSet& s) { return !s.sumRows; }
+
 // The maintenance operations, each on the set it is given.
 void MarkAllVars(AnalysisSet& s);
 void MarkAllAxes(AnalysisSet& s);

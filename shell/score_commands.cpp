@@ -57,6 +57,12 @@ struct MarkedSolution {
 bool markedSolution(const char* title, int minimumAxes, MarkedSolution& out) {
   AnalysisSet& s = analysisSet();
   if (!s.loaded) return false;
+  // The intervals, MSA values or correlations of a result table would be taken for loadings.
+  if (IsResultTable(s)) {
+    note(title, cp("Diese Ebene ist die Ergebnistabelle \"") + tui::Verbatim(s.title.str()) +
+                    cp("\", keine \\ Faktorlösung: ihre Spalten sind keine Ladungen."));
+    return false;
+  }
   BuildMarkedLists();
   out.variables = AnalysisVariables(s);
   out.m = static_cast<int>(out.variables.size());

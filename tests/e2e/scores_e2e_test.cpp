@@ -251,18 +251,21 @@ TEST(Reliability, APolychoricLoadGivesOrdinalAlphaOnly) {
   EXPECT_EQ(r.screen.find("ordinales Alpha"), std::string::npos) << r.screen;
 }
 
-// Axis headings longer than "F1" (here those of the bootstrap table, "F1 unten" …) are named
-// whole in the determinacy lines, each line inside the frame.
-TEST(CaseScores, LongAxisHeadingsAreNamedWholeInTheMessage) {
-  const std::string dir = dataDir("scores_headings", "holzinger9.csv");
-  const RunResult r = run(dir, "holzinger9.csv", kMlOblimin + "t.b." + kEnter + kEnter + kEnter + "u.d.w.r.");
-  for (const char* heading : {"F1 unten ", "F1 oben ", "F2 unten ", "F2 oben ", "F3 unten ", "F3 oben "})
-    EXPECT_NE(r.screen.find(heading), std::string::npos) << heading << "\n" << r.screen;
-  for (const std::string& l : r.screenLines())
-    if (l.find("║  F") != std::string::npos && l.find(" unten 0.") != std::string::npos) {
-      EXPECT_EQ(l.find("..."), std::string::npos) << l;
-      EXPECT_NE(l.find(" ║"), std::string::npos) << l;
-    }
+// A result table (here the bootstrap's intervals, "F1 unten" …) is no solution: neither the
+// scores nor the reliability take its columns for loadings, and no file is written.
+TEST(CaseScores, AResultTableIsNoSolutionToScore) {
+  struct Case {
+    const char* name;
+    const char* keys;
+  };
+  for (const Case& c : {Case{"scores", "u.d.w."}, Case{"reliability", "t.l."}}) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = dataDir(std::string("result_table_") + c.name, "holzinger9.csv");
+    const RunResult r = run(dir, "holzinger9.csv", kMlOblimin + "t.b." + kEnter + kEnter + kEnter + c.keys);
+    EXPECT_NE(r.screen.find("Diese Ebene ist die Ergebnistabelle \"Bootstrap 95%\", keine"), std::string::npos) << r.screen;
+    EXPECT_NE(r.screen.find("Faktorlösung: ihre Spalten sind keine Ladungen."), std::string::npos) << r.screen;
+    EXPECT_FALSE(platform::fileExists(dir + "holzinger9_faktorwerte.csv"));
+  }
 }
 
 TEST(Reliability, AlphaAndOmegasThenTheSchmidLeimanTable) {
