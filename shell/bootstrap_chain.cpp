@@ -32,8 +32,11 @@ std::string noChain() {
             " Rotationen danach: diese Ebene \\ stammt aus keiner solchen Kette.");
 }
 std::string changedSince() {
-  return cp("Die Matrix wurde seit der Lösung verändert (Handdrehung, \\ Änderung oder Löschen einer Achse): diese"
-            " Kette \\ läßt sich nicht nachrechnen.");
+  // The rerun gave another matrix: changed since the solution, or a start the chain does not
+  // model (principal axes of part of the variables, or weighted).
+  return cp("Die Matrix ist nicht die, die ihre Kette auf den geladenen \\ Daten gibt: von Hand gedreht oder"
+            " geändert, eine Achse \\ gelöscht, oder Hauptachsen eines Teils der Variablen bzw. \\ gewichtet."
+            " Diese Kette läßt sich nicht nachrechnen.");
 }
 std::string partOfModel() {
   return cp("Die Rotation galt nur einem Teil des Modells (markierte Variablen \\ oder Achsen): das läßt sich nicht"

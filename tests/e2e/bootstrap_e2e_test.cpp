@@ -109,7 +109,7 @@ TEST(BootstrapProgram, PrincipalAxesOfTheFirstLevelThenACommandAreResampled) {
   for (const Case& c : {Case{"axes", axes, "Hauptachsen, 3 Faktoren  "},
                         Case{"varimax", axes + "r.v." + kEsc, "Hauptachsen, 3 Faktoren, Varimax  "},
                         Case{"quartimax", axes + "r.q." + kEsc, "Hauptachsen, 3 Faktoren, Quartimax  "},
-                        Case{"turned", axes + "r.v." + kEsc + kEsc + "*." + kEsc, "Die Matrix wurde seit der Lösung verändert"}}) {
+                        Case{"turned", axes + "r.v." + kEsc + kEsc + "*." + kEsc, "Die Matrix ist nicht die, die ihre Kette auf den geladenen"}}) {
     SCOPED_TRACE(c.what);
     RunResult r = run(std::string("boot_first_") + c.what, c.keys + "t.b." + kEnter + kEnter);
     EXPECT_NE(r.screen.find(c.says), std::string::npos) << r.screen;
@@ -279,7 +279,7 @@ TEST(BootstrapProgram, ALevelWithoutARepeatableChainSaysWhy) {
   EXPECT_NE(r.screen.find("Nachrechnen läßt sich ein Faktorenmodell (PAF, ML, Minres) oder"), std::string::npos) << r.screen;
   // A hand turn at the Oblimin level (the "*" key in the matrix view).
   r = run("boot_turned", kMlOblimin + kEsc + "*." + kEsc + "t.b.");
-  EXPECT_NE(r.screen.find("Die Matrix wurde seit der Lösung verändert"), std::string::npos) << r.screen;
+  EXPECT_NE(r.screen.find("Die Matrix ist nicht die, die ihre Kette auf den geladenen"), std::string::npos) << r.screen;
 }
 
 // The report (Markdown) shows the intervals beside the loadings only while the level still shows
@@ -326,7 +326,7 @@ TEST(BootstrapProgram, AModelThatIsAHeywoodCaseOnTheDataSaysSo) {
 TEST(BootstrapProgram, LoadsWithoutCasesAndChangedLevelsSayWhy) {
   const std::string modelThenOblimin = "m." + kRight + kRight + kEsc + "a.>.r.f.m.\r." + kEnter + "r.f.o." + kEnter;
   const std::string noCases = "Die Daten wurden als Korrelationsmatrix oder Systemfile geladen:";
-  const std::string changed = "Die Matrix wurde seit der Lösung verändert (Handdrehung,";
+  const std::string changed = "Die Matrix ist nicht die, die ihre Kette auf den geladenen";
   const std::string dir = scratchDir("boot_refusals");
   for (const char* file : {"holzinger9.csv", "holzinger9_cor.csv"})
     std::ofstream(dir + file, std::ios::binary) << platform::readWholeFile(sourcePath(std::string("tests/reference/") + file)).value_or("");
