@@ -15,6 +15,7 @@
 #include "numerics/parallel_analysis.h"
 #include "numerics/row_major.h"
 #include "numerics/symmetric_eigen.h"
+#include "numerics/wishart.h"
 #include "platform/parallel.h"
 
 namespace zk::numerics {
@@ -23,12 +24,8 @@ namespace {
 
 using Outcome = ChainOutcome;
 
-std::uint64_t splitMix(std::uint64_t x) {
-  x += 0x9E3779B97F4A7C15ULL;
-  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
-  return x ^ (x >> 31);
-}
+// The first SplitMix64 number of a stream started at x.
+std::uint64_t splitMix(std::uint64_t x) { return SplitMix64(x); }
 
 // The correlations of the drawn cases.
 std::vector<double> resampleCorrelation(const std::vector<double>& cases, std::int64_t n, int p,

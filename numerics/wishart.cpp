@@ -11,19 +11,12 @@ namespace zk::numerics {
 
 namespace {
 
-std::uint64_t splitMix(std::uint64_t& x) {
-  std::uint64_t z = (x += 0x9E3779B97F4A7C15ULL);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-  return z ^ (z >> 31);
-}
-
 std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
 }  // namespace
 
 RandomSource::RandomSource(std::uint64_t seed) {
-  for (auto& word : s_) word = splitMix(seed);
+  for (auto& word : s_) word = SplitMix64(seed);
 }
 
 std::uint64_t RandomSource::bits() {

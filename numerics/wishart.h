@@ -17,6 +17,14 @@ constexpr std::uint64_t ReplicationSeed(std::uint64_t seed, int index) {
   return seed + static_cast<std::uint64_t>(index);
 }
 
+// SplitMix64 (Steele, Lea & Flood): the next number of the stream whose state is x; x moves on.
+constexpr std::uint64_t SplitMix64(std::uint64_t& x) {
+  std::uint64_t z = (x += 0x9E3779B97F4A7C15ULL);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  return z ^ (z >> 31);
+}
+
 // xoshiro256** (Blackman & Vigna) seeded through SplitMix64, with standard normals by the polar
 // method and chi-squares by Marsaglia & Tsang's gamma method.
 class RandomSource {
