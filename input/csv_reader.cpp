@@ -684,12 +684,10 @@ bool fullPass(RecordStream& rows, ByteSource& src, TableRead& out, const std::ve
   numbers.assign(headers.size(), 0);
   texts.assign(headers.size(), 0);
   rowsSeen = 0;
-  if (out.choices.needsPairSums() && !out.survey.start(out.varCount, out.choices, out.threads)) {
+  if (!StartSurveySums(out)) {
     out.error = cp("Nicht genügend Speicher für die Paartabellen!");
     return false;
   }
-  if (out.survey.pairwiseOn() && out.surveyOrigins.size() == static_cast<std::size_t>(out.varCount))
-    out.survey.pairwise.fixOrigins(out.surveyOrigins.data());
   const int ahead = 2 * platform::WorkerThreads(threads) + CsvWindow::kChunks;
   // A slot's part is made when a part first goes there: a small file needs one.
   std::vector<CsvJob> jobs;

@@ -4,13 +4,12 @@
 #include <algorithm>
 #include <array>
 #include <limits>
-#include <atomic>
 #include <bit>
 #include <cmath>
 #include <new>
 #include <numeric>
-#include <system_error>
-#include <thread>
+
+#include "platform/parallel.h"
 
 namespace zk::input {
 
@@ -20,23 +19,6 @@ constexpr int kWords = PairTables::kBlockCases / 64;
 constexpr std::size_t kCells = static_cast<std::size_t>(kMaxCategories) * kMaxCategories;
 
 bool usable(const CategoryCounts& c) { return c.whole && !c.overflow; }
-
-// Runs body(i) for i in [first, last] on up to `threads` threads, rows handed out one by one.
-template <typename Body>
-void forEachRow(int first, int last, int threads, Body body) {
-  std::atomic<int> next{first};
-  auto work = [&] {
-    for (int i = next++; i <= last; i = next++) body(i);
-  };
-  std::vector<std::thread> pool;
-  try {
-    for (int k = 1; k < threads; ++k) pool.emplace_back(work);
-  } catch (const std::system_error&) {
-    // fewer threads: the rest share the rows
-  }
-  work();
-  for (std::thread& t : pool) t.join();
-}
 
 }  // namespace
 
@@ -110,7 +92,9 @@ void PairTables::addBlock(const PairTables& from, const std::vector<std::array<i
   auto mask = [&](int i, int a) {
     return &from.masks_[(static_cast<std::size_t>(i - 1) * kMaxCategories + static_cast<std::size_t>(a)) * kWords];
   };
-  forEachRow(1, vars_ - 1, threads_, [&](int i) {
+  // Rows 1 … vars_ − 1 on up to threads_ threads; each row writes only its own tables.
+  platform::ParallelFor(vars_ - 1, threads_, [&](int row) {
+    const int i = row + 1;
     const CategoryCounts& ci = cats_[static_cast<std::size_t>(i - 1)];
     const int ki = from.cats_[static_cast<std::size_t>(i - 1)].count;
     if (!usable(ci)) return;

@@ -296,9 +296,6 @@ std::string ReadStatFailureText(readstat_error_t error, const std::string& reads
   return text + "(ReadStat: " + readstatText + ")";
 }
 
-// One parse of the source with the handlers of this file; false when no parser could be made.
-bool parseOnce(SourceFile& source, StatFileFormat format, ReadContext& c, readstat_error_t& result);
-
 readstat_error_t parse(readstat_parser_t* parser, StatFileFormat format, const char* path, void* ctx) {
   switch (format) {
     case StatFileFormat::Sav: return readstat_parse_sav(parser, path, ctx);
@@ -310,6 +307,7 @@ readstat_error_t parse(readstat_parser_t* parser, StatFileFormat format, const c
   return READSTAT_ERROR_PARSE;
 }
 
+// One parse of the source with the handlers of this file; false when no parser could be made.
 bool parseOnce(SourceFile& source, StatFileFormat format, ReadContext& c, readstat_error_t& result) {
   readstat_parser_t* parser = readstat_parser_init();
   if (!parser) return false;

@@ -28,12 +28,17 @@ void NameVariable(VarArray<VarName>& names, VarArray<VarLabel>& labels, int k, i
   labels[k] = trimBlanks(label);
 }
 
+bool StartSurveySums(TableRead& out) {
+  if (out.choices.needsPairSums() && !out.survey.start(out.varCount, out.choices, out.threads)) return false;
+  if (out.survey.pairwiseOn() && out.surveyOrigins.size() == static_cast<std::size_t>(out.varCount))
+    out.survey.pairwise.fixOrigins(out.surveyOrigins.data());
+  return true;
+}
+
 namespace {
 // The survey sums start with the first case of a pass (a second pass starts them again).
 void startSurvey(TableRead& out) {
-  if (out.choices.needsPairSums() && !out.survey.start(out.varCount, out.choices, out.threads)) out.surveyFailed = true;
-  else if (out.survey.pairwiseOn() && out.surveyOrigins.size() == static_cast<std::size_t>(out.varCount))
-    out.survey.pairwise.fixOrigins(out.surveyOrigins.data());
+  if (!StartSurveySums(out)) out.surveyFailed = true;
 }
 }  // namespace
 

@@ -63,6 +63,9 @@ struct TableProgress {
 // x[1..varCount] holds NaN where a value is missing; the codes of out.choices make more values
 // missing, and every case goes into the survey sums the choices ask for.
 void TakeCase(TableRead& out, double* x, bool complete, const TableProgress& progress, std::string_view id = {});
+// Starts the survey sums that out.choices ask for, the pairwise ones at out.surveyOrigins when
+// these are given; false when memory runs out.
+bool StartSurveySums(TableRead& out);
 // After the last case: the sums flushed and the final count reported.
 void FinishCases(TableRead& out, const TableProgress& progress);
 

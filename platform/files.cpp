@@ -113,9 +113,14 @@ std::string followLinks(std::string native) {
   return {};
 }
 
-bool sameStamp(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+// What stat tells of a file, as a stamp.
+FileStamp stampFromStat(const struct stat& st) {
+  FileStamp f;
+  f.device = static_cast<std::uint64_t>(st.st_dev);
+  f.inode = static_cast<std::uint64_t>(st.st_ino);
+  f.size = static_cast<std::uint64_t>(st.st_size);
+  f.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return f;
 }
 
 // Reads a whole native file; empty optional when it cannot be read, or when it changed while it
@@ -131,7 +136,8 @@ std::optional<std::string> readNative(const std::string& native) {
   while ((got = std::fread(block, 1, sizeof block, f)) > 0) bytes.append(block, got);
   const bool failed = std::ferror(f) != 0;
   const bool same = stamped && ::fstat(::fileno(f), &after) == 0 && ::stat(native.c_str(), &named) == 0 &&
-                    sameStamp(before, after) && sameStamp(before, named);
+                    stampFromStat(before) == stampFromStat(after) &&
+                    stampFromStat(before) == stampFromStat(named);
   std::fclose(f);
   if (failed || !same) return std::nullopt;
   return bytes;
@@ -224,17 +230,6 @@ bool sameFile(std::string_view a, std::string_view b) {
   return ::stat(resolveNative(a).c_str(), &sa) == 0 && ::stat(resolveNative(b).c_str(), &sb) == 0 &&
          sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
-
-namespace {
-FileStamp stampFromStat(const struct stat& st) {
-  FileStamp f;
-  f.device = static_cast<std::uint64_t>(st.st_dev);
-  f.inode = static_cast<std::uint64_t>(st.st_ino);
-  f.size = static_cast<std::uint64_t>(st.st_size);
-  f.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-  return f;
-}
-}  // namespace
 
 std::optional<FileStamp> stampOf(std::FILE* file) {
   struct stat st{};
