@@ -9,12 +9,11 @@
 #include "numerics/polychoric.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <limits>
-#include <thread>
 
 #include "numerics/bivariate_normal.h"
+#include "platform/parallel.h"
 
 namespace zk::numerics {
 
@@ -135,19 +134,12 @@ PolychoricEstimate EstimatePolychoric(const PolychoricTask& t) {
 
 std::vector<PolychoricEstimate> EstimatePolychoricPairs(const std::vector<PolychoricTask>& tasks, int threads) {
   std::vector<PolychoricEstimate> out(tasks.size());
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t i = next++; i < tasks.size(); i = next++) out[i] = EstimatePolychoric(tasks[i]);
-  };
+  // At least one thread, and at most one per 16 pairs.
   const int count = std::clamp(threads, 1, static_cast<int>(std::max<std::size_t>(1, tasks.size() / 16)));
-  std::vector<std::thread> pool;
-  try {
-    for (int k = 1; k < count; ++k) pool.emplace_back(work);
-  } catch (const std::system_error&) {
-    // Fewer threads than asked: the others and this one share the work.
-  }
-  work();
-  for (std::thread& th : pool) th.join();
+  platform::ParallelFor(static_cast<int>(tasks.size()), count, [&](int i) {
+    const auto k = static_cast<std::size_t>(i);
+    out[k] = EstimatePolychoric(tasks[k]);
+  });
   return out;
 }
 
