@@ -259,12 +259,20 @@ void RunBootstrapIntervals(LoadingMatrix&) {
   const std::string percent = number(level * 100.0, "%g");
   std::vector<std::string> headings;
   for (int a = 1; a <= k; ++a) headings.push_back(cp(exports::AxisHeading(s, a)));
-  // The rows in the order of the level's variables.
-  std::vector<int> rowOf;
+  // The intervals in the order of the level's variables (the table's and the report's rows).
+  std::vector<double> lower, upper, se, shown;
+  std::string rowNamesText;
   for (int v = 1; v <= s.varCount; ++v) {
+    rowNamesText += (v == 1 ? "" : "\t") + s.varNames[v].str();
     int row = 0;
     while (chain.names[static_cast<std::size_t>(row)] != s.varNames[v].str()) ++row;
-    rowOf.push_back(row);
+    for (int a = 0; a < k; ++a) {
+      const auto e = static_cast<std::size_t>(row * k + a);
+      lower.push_back(b.lower[e]);
+      upper.push_back(b.upper[e]);
+      se.push_back(b.se[e]);
+      shown.push_back(chain.pattern[e]);
+    }
   }
   // The message and the table show the marked variables (all when none is marked); the
   // journal keeps every variable of the solution.
@@ -274,10 +282,10 @@ void RunBootstrapIntervals(LoadingMatrix&) {
   std::vector<std::string> salient;
   for (int v : shownVars)
     for (int a = 0; a < k; ++a) {
-      const auto e = static_cast<std::size_t>(rowOf[static_cast<std::size_t>(v - 1)] * k + a);
-      const double x = chain.pattern[e];
+      const auto e = static_cast<std::size_t>((v - 1) * k + a);
+      const double x = shown[e];
       const double bound = x > 0 ? kSalient : -kSalient;
-      if (std::fabs(x) > kSalient && b.lower[e] <= bound && bound <= b.upper[e])
+      if (std::fabs(x) > kSalient && lower[e] <= bound && bound <= upper[e])
         salient.push_back(s.varNames[v].str() + "/" + headings[static_cast<std::size_t>(a)]);
     }
   const std::string counts = std::to_string(resamples) + " Stichproben, " + std::to_string(b.used) + " verwendet";
@@ -287,19 +295,6 @@ void RunBootstrapIntervals(LoadingMatrix&) {
           (salient.empty() ? "." : ":") + " \\ ";
   text += salientLines(salient);
 
-  // The intervals in the order of the level's variables (the table's and the report's rows).
-  std::vector<double> lower, upper, se, shown;
-  std::string rowNamesText;
-  for (int v = 1; v <= s.varCount; ++v) {
-    rowNamesText += (v == 1 ? "" : "\t") + s.varNames[v].str();
-    for (int a = 0; a < k; ++a) {
-      const auto e = static_cast<std::size_t>(rowOf[static_cast<std::size_t>(v - 1)] * k + a);
-      lower.push_back(b.lower[e]);
-      upper.push_back(b.upper[e]);
-      se.push_back(b.se[e]);
-      shown.push_back(chain.pattern[e]);
-    }
-  }
   JournalResult j(journal_kind::kBootstrap, cp("Bootstrap: ") + std::to_string(resamples) + " Stichproben, " +
                                    std::to_string(b.used) + " verwendet, " + percent + "%-Intervalle");
   j.setting("Kette", chain.words).setting("Methode", "Perzentil").value("Stichproben", resamples).value("Niveau", level);
